@@ -1,0 +1,91 @@
+# bloop_add_test(NAME LABEL <area> [DISPLAY] [LOCK] [ENV VAR=VALUE ...]
+#                {SOURCES ... [LIBS ...] | COMMAND ...})
+#
+# Every test of the project goes through here, so that all share one
+# environment: scratch HOME and XDG_DATA_HOME, no audio device, no window
+# unless DISPLAY is given. An ENV entry replaces the default of that name.
+# LOCK serialises tests that find windows by title or grab the whole screen.
+# Exit status 77 and GoogleTest's skip marker count as skipped.
+include(CTest)
+include(GoogleTest)
+find_package(GTest REQUIRED)
+
+set(BLOOP_TEST_SCRATCH ${CMAKE_BINARY_DIR}/test-scratch)
+set(BLOOP_TEST_OUTPUT ${CMAKE_BINARY_DIR}/test-output)
+file(MAKE_DIRECTORY ${BLOOP_TEST_OUTPUT})
+
+function(bloop_add_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 T "DISPLAY;LOCK" "LABEL" "ENV;SOURCES;LIBS;COMMAND")
+  if(NOT T_LABEL)
+    message(FATAL_ERROR "bloop_add_test(${name}) needs a LABEL")
+  endif()
+
+  set(scratch ${BLOOP_TEST_SCRATCH}/${name})
+  file(MAKE_DIRECTORY ${scratch}/home ${scratch}/data)
+  set(defaults
+      SDL_AUDIODRIVER=dummy
+      ALSOFT_DRIVERS=null
+      HOME=${scratch}/home
+      XDG_DATA_HOME=${scratch}/data
+      BLOOP_TEST_OUTPUT=${BLOOP_TEST_OUTPUT}
+      BLOOP_SOURCE_DIR=${CMAKE_SOURCE_DIR}
+      BLOOP_BINARY_DIR=${CMAKE_BINARY_DIR})
+  set(labels ${T_LABEL})
+  if(T_DISPLAY)
+    list(APPEND labels display)
+    # libX11 and Mesa leak at exit and no suppression can name those leaks.
+    list(APPEND defaults ASAN_OPTIONS=detect_leaks=0)
+  else()
+    list(APPEND defaults SDL_VIDEODRIVER=dummy)
+  endif()
+
+  set(env "")
+  foreach(entry IN LISTS defaults)
+    string(REGEX REPLACE "=.*" "" key "${entry}")
+    set(overridden FALSE)
+    foreach(override IN LISTS T_ENV)
+      string(REGEX REPLACE "=.*" "" okey "${override}")
+      if(okey STREQUAL key)
+        set(overridden TRUE)
+      endif()
+    endforeach()
+    if(NOT overridden)
+      list(APPEND env "${entry}")
+    endif()
+  endforeach()
+  list(APPEND env ${T_ENV})
+
+  set(props
+      LABELS "${labels}"
+      TIMEOUT 120
+      ENVIRONMENT "${env}"
+      SKIP_RETURN_CODE 77
+      SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+  if(T_LOCK)
+    list(APPEND props RESOURCE_LOCK x11-screen)
+  endif()
+
+  if(T_COMMAND)
+    add_test(NAME ${name} COMMAND ${T_COMMAND})
+    set_tests_properties(${name} PROPERTIES ${props})
+    return()
+  endif()
+
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} bloop_testsupport GTest::gtest_main
+                                        GTest::gmock)
+  # Discovery reads the list of cases at test time, so a build never has to
+  # run a test binary (and never needs a display to finish).
+  string(REPLACE ";" "\\;" env_escaped "${env}")
+  string(REPLACE ";" "\\;" labels_escaped "${labels}")
+  set(discover_props
+      LABELS "${labels_escaped}"
+      TIMEOUT 120
+      ENVIRONMENT "${env_escaped}"
+      SKIP_REGULAR_EXPRESSION "\\\\[  SKIPPED \\\\]")
+  if(T_LOCK)
+    list(APPEND discover_props RESOURCE_LOCK x11-screen)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES ${discover_props})
+endfunction()

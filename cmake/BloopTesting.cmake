@@ -75,17 +75,26 @@ function(bloop_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} bloop_testsupport GTest::gtest_main
                                         GTest::gmock)
   # Discovery reads the list of cases at test time, so a build never has to
-  # run a test binary (and never needs a display to finish).
-  string(REPLACE ";" "\\;" env_escaped "${env}")
-  string(REPLACE ";" "\\;" labels_escaped "${labels}")
-  set(discover_props
-      LABELS "${labels_escaped}"
-      TIMEOUT 120
-      ENVIRONMENT "${env_escaped}"
-      SKIP_REGULAR_EXPRESSION "\\\\[  SKIPPED \\\\]")
-  if(T_LOCK)
-    list(APPEND discover_props RESOURCE_LOCK x11-screen)
-  endif()
+  # run a test binary (and never needs a display to finish). The case names
+  # carry the executable's name, so suites of the same name never collide.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ${discover_props})
+                       TEST_PREFIX "${name}." TEST_LIST ${name}_TESTS)
+  # The discovery script cannot carry list-valued properties, so a second
+  # script, run after it, sets them on every case it found.
+  set(props_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  set(lock_line "")
+  if(T_LOCK)
+    set(lock_line "RESOURCE_LOCK x11-screen")
+  endif()
+  file(GENERATE OUTPUT ${props_file} CONTENT
+"foreach(case IN LISTS ${name}_TESTS)
+  set_tests_properties(\"\${case}\" PROPERTIES
+    LABELS \"${labels}\"
+    TIMEOUT 120
+    ENVIRONMENT \"${env}\"
+    SKIP_REGULAR_EXPRESSION \"\\\\[  SKIPPED \\\\]\"
+    ${lock_line})
+endforeach()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props_file})
 endfunction()

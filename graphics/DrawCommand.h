@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+// One queued quad: everything present() needs to draw it, copied by value into the queue.
+// The quad is in the command's local space; matrix is the current matrix (16 floats,
+// column-major) when the command was made; clip is the clip rectangle in window pixels
+// measured from the top-left of the letterboxed area, (-1, -1, -1, -1) for none.
+struct DrawCommand {
+    float depth = 0.0f;
+    // GL texture name, 0 for a flat quad in its colour.
+    uint32_t texture = 0;
+    // s1, t1, s2, t2: texture coordinates of the left, top, right and bottom edges.
+    float texRect[4] = {0, 0, 0, 0};
+    // x1, y1, x2, y2
+    float quad[4] = {0, 0, 0, 0};
+    float matrix[16] = {};
+    float color[4] = {0, 0, 0, 0};
+    float clip[4] = {-1, -1, -1, -1};
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+
+// Every call the renderer makes into SDL's video subsystem and into OpenGL goes through this
+// interface, so that the renderer's decisions (the letterbox, the order of a mode change, the
+// batching of quads) can be watched and tested without a window. SdlGlDriver is the real one;
+// tests use a driver that records the calls.
+//
+// Units are window pixels for viewports, scissor boxes and read-backs; texture names are GL
+// names (0 is "none"). GL calls are only valid on the main thread, between a successful
+// setVideoMode and the next quitVideo.
+class RenderDriver {
+public:
+    enum class Attribute { DoubleBuffer, SwapControl };
+    enum class Capability { Texture2D, Blend, DepthTest, Scissor };
+    enum class PixelFormat { RGBA, BGRA };
+    enum class Filter { Nearest, Linear };
+
+    virtual ~RenderDriver() = default;
+
+    // SDL video
+    virtual bool initVideo() = 0;
+    virtual void quitVideo() = 0;
+    virtual void enableUnicode(bool enable) = 0;
+    virtual void setAttribute(Attribute attribute, int value) = 0;
+    // An OpenGL window: frameless when fullScreen, else resizable. False when SDL returns no
+    // surface.
+    virtual bool setVideoMode(int width, int height, int bitsPerPixel, bool fullScreen) = 0;
+    // Size of the desktop as SDL saw it when video started; false when unknown.
+    virtual bool getDesktopSize(int& width, int& height) = 0;
+    virtual const char* getError() = 0;
+    virtual void swapBuffers() = 0;
+
+    // Fixed-state GL
+    virtual void setViewport(int x, int y, int width, int height) = 0;
+    // Orthographic projection with y growing downward: (0, width) x (height, 0), near -1, far 1.
+    virtual void setProjection(int logicalWidth, int logicalHeight) = 0;
+    // Loads 16 column-major floats as the modelview matrix.
+    virtual void loadModelview(const float* matrix) = 0;
+    virtual void setEnabled(Capability capability, bool enabled) = 0;
+    // Source alpha, one minus source alpha; texture environment modulate; depth less-or-equal.
+    virtual void setDefaultBlendAndDepth() = 0;
+    virtual void setClearColor(float r, float g, float b, float a) = 0;
+    virtual void setClearDepth(float depth) = 0;
+    virtual void clearBuffers() = 0;
+    virtual void setScissor(int x, int y, int width, int height) = 0;
+
+    // Immediate-mode quads. quad() is one colour and four corners, each a texture coordinate
+    // then a vertex: (s1, t1) at (x1, y1), (s1, t2) at (x1, y2), (s2, t2) at (x2, y2),
+    // (s2, t1) at (x2, y1).
+    virtual void beginQuads() = 0;
+    virtual void quad(const float color[4], const float texture[4], const float corners[4]) = 0;
+    virtual void endQuads() = 0;
+
+    // Textures. The 2D texture is defined at level 0 with internal format RGBA.
+    virtual uint32_t createTexture() = 0;
+    virtual void bindTexture(uint32_t texture) = 0;
+    virtual void deleteTexture(uint32_t texture) = 0;
+    virtual void uploadTexture(int width, int height, PixelFormat format, const void* pixels,
+                               Filter filter, bool repeat) = 0;
+
+    // Reads the back buffer as RGBA rows, bottom row first (GL's order), 4 * width bytes apart.
+    virtual void readPixels(int x, int y, int width, int height, uint8_t* rgba) = 0;
+};

@@ -1,0 +1,57 @@
+#pragma once
+// Reading and writing the per-user files (settings, records, window state,
+// menu choice). Every file is read whole into memory, at most 4 MiB, and
+// parsed from there; every file is written through an atomic replace, so a
+// failed save leaves the old file as it was. A file that is present but not
+// accepted whole is copied to "<name>.bad" before anything overwrites it.
+
+#include "core/String.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// What a parser made of a file.
+enum class UserFileOutcome {
+    Missing,  // no file, or not a regular file
+    Foreign,  // short or wrong magic: nothing taken from it
+    Complete, // every field read
+    Damaged,  // the magic was right, then the data ended or a length was impossible
+};
+
+struct UserFileData {
+    bool present = false;      // a regular file was found and read
+    bool overCap = false;      // the file was longer than the cap; bytes holds the first 4 MiB
+    std::vector<uint8_t> bytes;
+};
+
+// The result of one parse: the outcome and the offset where reading stopped.
+struct UserFileStatus {
+    UserFileOutcome outcome = UserFileOutcome::Missing;
+    size_t offset = 0;
+};
+
+constexpr size_t kUserFileCap = 4u * 1024u * 1024u;
+
+// Reads a whole file. A path that is not a regular file (a FIFO, a folder)
+// counts as missing; the open never blocks.
+UserFileData readUserFile(const String& path);
+
+// Atomic replace of path with bytes; false when anything failed, in which
+// case the old file is unchanged.
+bool writeUserFile(const String& path, const std::vector<uint8_t>& bytes);
+
+// True when a loaded file was not taken whole (foreign, damaged, trailing
+// bytes, over the cap) and so deserves a ".bad" copy.
+bool needsDamagedCopy(const UserFileData& data, const UserFileStatus& status);
+
+// Copies the bytes to path + ".bad" (atomically, replacing an older copy)
+// when needsDamagedCopy says so.
+void keepDamagedCopy(const String& path, const UserFileData& data, const UserFileStatus& status);
+
+// folder + name; folder ends in "/" (or is empty when there is no folder, in
+// which case the result is empty and nothing is read or written).
+String userFilePath(const String& folder, const char* name);
+
+// The per-user support folder of the platform.
+String defaultUserFolder();

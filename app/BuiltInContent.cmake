@@ -1,0 +1,18 @@
+# The puzzle-set names are kept once, in tools/puzzle-sets.txt; the table in
+# BuiltInContent.cpp is made from it at configure time.
+set(bloop_puzzle_list ${CMAKE_SOURCE_DIR}/tools/puzzle-sets.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${bloop_puzzle_list})
+file(STRINGS ${bloop_puzzle_list} bloop_puzzle_names)
+list(LENGTH bloop_puzzle_names bloop_puzzle_count)
+if(NOT bloop_puzzle_count EQUAL 108)
+  message(FATAL_ERROR "tools/puzzle-sets.txt lists ${bloop_puzzle_count} sets, the game needs 108")
+endif()
+set(bloop_puzzle_inc "")
+foreach(name IN LISTS bloop_puzzle_names)
+  if(NOT name MATCHES "^[a-z0-9_-]+\\.bpz$")
+    message(FATAL_ERROR "tools/puzzle-sets.txt: bad puzzle-set name '${name}'")
+  endif()
+  string(APPEND bloop_puzzle_inc "    \"${name}\",\n")
+endforeach()
+file(CONFIGURE OUTPUT ${BLOOP_GENERATED_DIR}/puzzle_set_names.inc CONTENT "${bloop_puzzle_inc}")
+target_include_directories(bloop_app PRIVATE ${BLOOP_GENERATED_DIR})

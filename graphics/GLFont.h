@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <unordered_map>
@@ -40,8 +41,7 @@ public:
     // Logical units per window pixel. Drops both caches (deleting the text textures) and sets
     // the face to size / scale pixels per em.
     void setScale(float scale);
-    // Drops both caches without touching GL: for when the context that made the textures is
-    // already gone.
+    // Drops both caches, deleting the text textures while the renderer has a context.
     void forgetCaches();
     // Fills texture, texture rectangle, quad and colour of out for one line of text at the
     // anchor; the renderer adds depth, matrix and clip.
@@ -91,7 +91,7 @@ private:
     void touchGlyph(int code);
     const TextTexture& renderText(const String& text);
     void touchText(const String& text);
-    void dropCaches(bool deleteTextures);
+    void dropCaches();
     void setCharSize(long charSize);
     const TextTexture* findText(const String& text) const;
 

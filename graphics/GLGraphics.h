@@ -132,9 +132,6 @@ public:
     int getLiveFontCount() const { return static_cast<int>(m_fonts.size()); }
 
 private:
-    struct Letterbox;
-
-    void applyMode(int width, int height, bool fullScreen, bool restart);
     bool trySetMode(int width, int height, bool fullScreen);
     void setGLState();
     void computeLetterbox(int width, int height);
@@ -143,8 +140,7 @@ private:
                    const Vector3& size, const Color& color);
     void drawTextLines(const String& text, Font* font, const Color& color, const Vector3& anchor,
                        bool centered);
-    void drawTextLine(const String& line, Font* font, const Color& color,
-                      const Vector3& anchor);
+    void drawTextLine(const String& line, Font* font, const Color& color, const Vector3& anchor);
     void captureFrame();
 
     Application* m_application;

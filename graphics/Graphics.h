@@ -46,8 +46,8 @@ public:
 
     // The whole image at its pixel size, one logical unit per pixel.
     virtual void drawImage(Image* image, const Vector3& anchor, int flip, const Color& color) = 0;
-    virtual void drawImageScaled(Image* image, const Vector3& anchor, const Vector3& size,
-                                 int flip, const Color& color) = 0;
+    virtual void drawImageScaled(Image* image, const Vector3& anchor, const Vector3& size, int flip,
+                                 const Color& color) = 0;
     // Repeats the image at its pixel size over the area from its top-left corner, opaque white;
     // the last column and row are cut to what remains.
     virtual void drawImageTiled(Image* image, const Vector3& anchor, const Vector3& area,

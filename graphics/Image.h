@@ -8,7 +8,7 @@
 // anchor that centres the image on the drawing origin.
 class Image : public Asset {
 public:
-    Image() : Asset(0) {}
+    Image() : Asset(kKindImage) {}
     ~Image() override = default;
 
     virtual int getWidth() const = 0;

@@ -37,8 +37,8 @@ public:
     uint32_t createTexture() override;
     void bindTexture(uint32_t texture) override;
     void deleteTexture(uint32_t texture) override;
-    void uploadTexture(int width, int height, PixelFormat format, const void* pixels,
-                       Filter filter, bool repeat) override;
+    void uploadTexture(int width, int height, PixelFormat format, const void* pixels, Filter filter,
+                       bool repeat) override;
 
     void readPixels(int x, int y, int width, int height, uint8_t* rgba) override;
 

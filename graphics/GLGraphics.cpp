@@ -1,0 +1,625 @@
+#include "graphics/GLGraphics.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <list>
+
+#include "core/Precondition.h"
+#include "graphics/GLFont.h"
+#include "graphics/GLImage.h"
+#include "graphics/Matrix.h"
+#include "graphics/SdlGlDriver.h"
+#include "graphics/Sprite.h"
+#include "graphics/VideoHost.h"
+
+namespace {
+
+// The window a failed mode falls back to: the smallest the game allows.
+const int kFallbackWidth = 800;
+const int kFallbackHeight = 600;
+const float kClearColor[4] = {0.0f, 0.0f, 0.25f, 0.0f};
+
+int powerOfTwoAtLeast(int value) {
+    int result = 1;
+    while (result < value) {
+        result *= 2;
+    }
+    return result;
+}
+
+bool clipsEqual(const float* a, const float* b) {
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3];
+}
+
+bool isNoClip(const float* clip) {
+    return clip[0] == -1.0f && clip[1] == -1.0f && clip[2] == -1.0f && clip[3] == -1.0f;
+}
+
+} // namespace
+
+GLGraphics::GLGraphics(Application* application, const String& resourceDir, int logicalWidth,
+                       int logicalHeight, bool fullScreen, RenderDriver* driver, VideoHost* host)
+    : m_application(application), m_logicalWidth(logicalWidth), m_logicalHeight(logicalHeight),
+      m_resourceDir(resourceDir), m_viewportOffset(0.0f, 0.0f, 0.0f), m_driver(driver),
+      m_host(host) {
+    setIdentity(m_matrix);
+    if (m_driver == nullptr) {
+        m_ownedDriver.reset(new SdlGlDriver());
+        m_driver = m_ownedDriver.get();
+    }
+    if (fullScreen) {
+        setVideoMode(-1, -1);
+    } else {
+        setVideoMode(logicalWidth, logicalHeight);
+    }
+}
+
+GLGraphics::~GLGraphics() {
+    m_queue.clear();
+    m_fonts.clear();
+    std::lock_guard<std::mutex> lock(m_imageLock);
+    m_images.clear();
+}
+
+// ---- video mode ------------------------------------------------------------------------------
+
+void GLGraphics::setVideoMode(int width, int height) {
+    const bool fullScreen = width == -1 && height == -1;
+    // Only a switch between windowed and full screen needs a new window; a windowed resize keeps
+    // the window, its context and every texture in it.
+    const bool restart = m_videoStarted && fullScreen != m_fullScreen;
+    if (m_host != nullptr) {
+        m_host->prepareVideoMode(fullScreen, restart, width, height);
+    }
+
+    if (m_hasContext) {
+        for (GLFont* font : m_fonts) {
+            font->forgetCaches();
+        }
+        if (restart) {
+            std::lock_guard<std::mutex> lock(m_imageLock);
+            for (GLImage* image : m_images) {
+                image->deleteTexture();
+            }
+        }
+    }
+
+    if (!m_videoStarted || restart) {
+        if (restart) {
+            m_hasContext = false;
+            m_driver->quitVideo();
+        }
+        if (!m_driver->initVideo()) {
+            preconditionFailed(m_driver->getError());
+        }
+        m_driver->enableUnicode(true);
+        m_driver->setAttribute(RenderDriver::Attribute::DoubleBuffer, 1);
+        m_driver->setAttribute(RenderDriver::Attribute::SwapControl, 1);
+        m_videoStarted = true;
+    }
+
+    if (fullScreen && (width <= 0 || height <= 0)) {
+        if (!m_driver->getDesktopSize(width, height)) {
+            width = m_logicalWidth;
+            height = m_logicalHeight;
+        }
+    }
+
+    bool setFullScreen = fullScreen;
+    if (!trySetMode(width, height, fullScreen)) {
+        const bool retry = fullScreen || width != kFallbackWidth || height != kFallbackHeight;
+        setFullScreen = false;
+        width = kFallbackWidth;
+        height = kFallbackHeight;
+        if (!retry || !trySetMode(width, height, false)) {
+            std::fprintf(stderr, "Bloopland: could not set the video mode: %s\n",
+                         m_driver->getError());
+            std::exit(1);
+        }
+    }
+
+    m_hasContext = true;
+    m_fullScreen = setFullScreen;
+    m_windowWidth = width;
+    m_windowHeight = height;
+    setGLState();
+    if (restart) {
+        std::lock_guard<std::mutex> lock(m_imageLock);
+        for (GLImage* image : m_images) {
+            image->upload();
+        }
+    }
+    if (m_host != nullptr) {
+        m_host->videoModeSet(setFullScreen, width, height);
+    }
+}
+
+bool GLGraphics::trySetMode(int width, int height, bool fullScreen) {
+    computeLetterbox(width, height);
+    for (GLFont* font : m_fonts) {
+        font->setScale(m_scale);
+    }
+    return m_driver->setVideoMode(width, height, 32, fullScreen);
+}
+
+void GLGraphics::computeLetterbox(int width, int height) {
+    const float aspect = static_cast<float>(m_logicalWidth) / static_cast<float>(m_logicalHeight);
+    float viewportHeight = static_cast<float>(height);
+    float viewportWidth = static_cast<float>(height) * aspect;
+    if (viewportWidth > static_cast<float>(width)) {
+        viewportHeight = static_cast<float>(width) / aspect;
+        viewportWidth = static_cast<float>(width);
+    }
+    m_viewportOffset = Vector3(static_cast<float>(width / 2) - viewportWidth * 0.5f,
+                               static_cast<float>(height / 2) - viewportHeight * 0.5f, 0.0f);
+    m_scale = static_cast<float>(m_logicalWidth) / viewportWidth;
+    m_viewportWidth = viewportWidth;
+    m_viewportHeight = viewportHeight;
+}
+
+void GLGraphics::setGLState() {
+    m_driver->setViewport(static_cast<int>(m_viewportOffset.x),
+                          static_cast<int>(m_viewportOffset.y), static_cast<int>(m_viewportWidth),
+                          static_cast<int>(m_viewportHeight));
+    m_driver->setProjection(m_logicalWidth, m_logicalHeight);
+    m_driver->setEnabled(RenderDriver::Capability::Texture2D, true);
+    m_driver->setEnabled(RenderDriver::Capability::Blend, true);
+    m_driver->setDefaultBlendAndDepth();
+    m_driver->setEnabled(RenderDriver::Capability::DepthTest, true);
+    m_driver->setClearColor(kClearColor[0], kClearColor[1], kClearColor[2], kClearColor[3]);
+    m_driver->setClearDepth(1.0f);
+}
+
+void GLGraphics::getViewportSize(float& width, float& height) const {
+    width = m_viewportWidth;
+    height = m_viewportHeight;
+}
+
+// ---- matrices ----------------------------------------------------------------------------------
+
+void GLGraphics::pushMatrix() {
+    std::array<float, 16> saved;
+    std::memcpy(saved.data(), m_matrix, sizeof(m_matrix));
+    m_matrixStack.push_back(saved);
+}
+
+void GLGraphics::popMatrix() {
+    if (m_matrixStack.empty()) {
+        return;
+    }
+    std::memcpy(m_matrix, m_matrixStack.back().data(), sizeof(m_matrix));
+    m_matrixStack.pop_back();
+}
+
+void GLGraphics::translate(const Vector3& offset) {
+    float t[16];
+    setIdentity(t);
+    t[12] = offset.x;
+    t[13] = offset.y;
+    t[14] = offset.z;
+    multiplyMatrices(m_matrix, t, m_matrix);
+}
+
+void GLGraphics::rotate(float radians) {
+    // Degrees as the callers' angle, turned back the way OpenGL's rotation does.
+    const float degrees = radians / 6.28318f * 360.0f;
+    const float angle = degrees * static_cast<float>(M_PI) / 180.0f;
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    float r[16];
+    setIdentity(r);
+    r[0] = c;
+    r[1] = s;
+    r[4] = -s;
+    r[5] = c;
+    multiplyMatrices(m_matrix, r, m_matrix);
+}
+
+void GLGraphics::scale(const Vector3& factors) {
+    float s[16];
+    setIdentity(s);
+    s[0] = factors.x;
+    s[5] = factors.y;
+    s[10] = factors.z;
+    multiplyMatrices(m_matrix, s, m_matrix);
+}
+
+void GLGraphics::loadIdentity() {
+    setIdentity(m_matrix);
+}
+
+// ---- drawing -----------------------------------------------------------------------------------
+
+void GLGraphics::queue(const DrawCommand& command) {
+    // A NaN depth has no place in the order; drawing it anywhere would be a guess.
+    if (std::isnan(command.depth)) {
+        return;
+    }
+    m_queue[command.depth].push_back(command);
+}
+
+void GLGraphics::queueQuad(uint32_t texture, const float* texRect, const Vector3& anchor,
+                           const Vector3& size, const Color& color) {
+    DrawCommand command;
+    command.depth = transformPoint(m_matrix, anchor).z;
+    command.texture = texture;
+    std::memcpy(command.texRect, texRect, sizeof(command.texRect));
+    command.quad[0] = -anchor.x;
+    command.quad[1] = -anchor.y;
+    command.quad[2] = size.x - anchor.x;
+    command.quad[3] = size.y - anchor.y;
+    std::memcpy(command.matrix, m_matrix, sizeof(m_matrix));
+    command.color[0] = color.r;
+    command.color[1] = color.g;
+    command.color[2] = color.b;
+    command.color[3] = color.a;
+    std::memcpy(command.clip, m_clip, sizeof(m_clip));
+    queue(command);
+}
+
+void GLGraphics::drawImagePartScaled(Image* image, const Vector3& anchor, const Vector3& size,
+                                     const Rect& source, int flip, const Color& color) {
+    GLImage* glImage = static_cast<GLImage*>(image);
+    const Rect t = glImage->mapSourceRect(source);
+    float texRect[4] = {0, 0, 0, 0};
+    switch (flip) {
+    case 0:
+        texRect[0] = t.x1, texRect[1] = t.y1, texRect[2] = t.x2, texRect[3] = t.y2;
+        break;
+    case 1:
+        texRect[0] = t.x2, texRect[1] = t.y1, texRect[2] = t.x1, texRect[3] = t.y2;
+        break;
+    case 2:
+        texRect[0] = t.x1, texRect[1] = t.y2, texRect[2] = t.x2, texRect[3] = t.y1;
+        break;
+    case 3:
+        texRect[0] = t.x2, texRect[1] = t.y2, texRect[2] = t.x1, texRect[3] = t.y1;
+        break;
+    default:
+        break;
+    }
+    queueQuad(glImage->getTexture(), texRect, anchor, size, color);
+}
+
+void GLGraphics::drawImagePart(Image* image, const Vector3& anchor, const Rect& source, int flip,
+                               const Color& color) {
+    const Vector3 size(static_cast<float>(image->getWidth()) * (source.x2 - source.x1),
+                       static_cast<float>(image->getHeight()) * (source.y2 - source.y1), 0.0f);
+    drawImagePartScaled(image, anchor, size, source, flip, color);
+}
+
+void GLGraphics::drawImage(Image* image, const Vector3& anchor, int flip, const Color& color) {
+    drawImagePart(image, anchor, Rect(0.0f, 0.0f, 1.0f, 1.0f), flip, color);
+}
+
+void GLGraphics::drawImageScaled(Image* image, const Vector3& anchor, const Vector3& size, int flip,
+                                 const Color& color) {
+    drawImagePartScaled(image, anchor, size, Rect(0.0f, 0.0f, 1.0f, 1.0f), flip, color);
+}
+
+void GLGraphics::drawImageTiled(Image* image, const Vector3& anchor, const Vector3& area,
+                                int flip) {
+    drawImageTiledPart(image, anchor, area, Rect(0.0f, 0.0f, 1.0f, 1.0f), flip,
+                       Color(1.0f, 1.0f, 1.0f, 1.0f));
+}
+
+void GLGraphics::drawImageTiledPart(Image* image, const Vector3& anchor, const Vector3& area,
+                                    const Rect& source, int flip, const Color& color) {
+    const float tileWidth = static_cast<float>(image->getWidth());
+    const float tileHeight = static_cast<float>(image->getHeight());
+    // A zero step would never reach the end of the area.
+    if (area.y <= 0.0f || tileWidth <= 0.0f || tileHeight <= 0.0f) {
+        return;
+    }
+    Rect part = source;
+    float rowHeight = tileHeight;
+    for (float y = 0.0f; y < area.y; y += rowHeight) {
+        part.x2 = source.x2;
+        if (rowHeight > area.y - y) {
+            rowHeight = area.y - y;
+            part.y2 = rowHeight / tileHeight;
+        }
+        if (area.x <= 0.0f) {
+            continue;
+        }
+        float columnWidth = tileWidth;
+        for (float x = 0.0f; x < area.x; x += columnWidth) {
+            if (columnWidth > area.x - x) {
+                columnWidth = area.x - x;
+                part.x2 = columnWidth / tileWidth;
+            }
+            drawImagePart(image, Vector3(anchor.x - x, anchor.y - y, anchor.z), part, flip, color);
+        }
+    }
+}
+
+void GLGraphics::drawSpriteFrame(Sprite* sprite, int frame, const Vector3& anchor, int flip,
+                                 const Color& color) {
+    drawImagePart(sprite->getImage(), anchor, sprite->getFrameRect(frame), flip, color);
+}
+
+void GLGraphics::drawSpriteFrameScaled(Sprite* sprite, int frame, const Vector3& anchor,
+                                       const Vector3& size, int flip, const Color& color) {
+    drawImagePartScaled(sprite->getImage(), anchor, size, sprite->getFrameRect(frame), flip, color);
+}
+
+void GLGraphics::fillRect(const Color& color, const Vector3& anchor, const Vector3& size) {
+    const float none[4] = {0, 0, 0, 0};
+    queueQuad(0, none, anchor, size, color);
+}
+
+void GLGraphics::drawLine(const Vector3& direction, const Vector3& anchor, const Color& color,
+                          float width) {
+    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y +
+                                   direction.z * direction.z);
+    if (length == 0.0f) {
+        return;
+    }
+    pushMatrix();
+    translate(Vector3(-anchor.x, -anchor.y, -anchor.z));
+    float r[16] = {};
+    r[0] = direction.x / length;
+    r[1] = direction.y / length;
+    r[4] = -direction.y / length;
+    r[5] = direction.x / length;
+    r[10] = 1.0f;
+    r[15] = 1.0f;
+    multiplyMatrices(m_matrix, r, m_matrix);
+    fillRect(color, Vector3(width / 2.0f, width / 2.0f, 0.0f),
+             Vector3(length + width, width, 0.0f));
+    popMatrix();
+}
+
+void GLGraphics::drawText(String text, Font* font, const Color& color, const Vector3& anchor) {
+    drawTextLines(text, font, color, anchor, false);
+}
+
+void GLGraphics::drawTextCentered(String text, Font* font, const Color& color,
+                                  const Vector3& anchor) {
+    drawTextLines(text, font, color, anchor, true);
+}
+
+void GLGraphics::drawTextLines(const String& text, Font* font, const Color& color,
+                               const Vector3& anchor, bool centered) {
+    std::list<String> lines;
+    text.split('\n', lines);
+    Vector3 at = anchor;
+    for (const String& line : lines) {
+        if (centered) {
+            at.x = anchor.x + static_cast<float>(font->getWidth(line) / 2);
+        }
+        drawTextLine(line, font, color, at);
+        // The anchor moves up so that the next line lands lower.
+        at.y -= static_cast<float>(font->getHeight(line) + 3);
+    }
+}
+
+void GLGraphics::drawTextLine(const String& line, Font* font, const Color& color,
+                              const Vector3& anchor) {
+    // An empty line only moves the next one down; there is nothing to rasterise.
+    if (line.empty()) {
+        return;
+    }
+    GLFont* glFont = static_cast<GLFont*>(font);
+    DrawCommand command;
+    glFont->makeTextQuad(command, line, color, anchor);
+    command.depth = transformPoint(m_matrix, anchor).z;
+    std::memcpy(command.matrix, m_matrix, sizeof(m_matrix));
+    std::memcpy(command.clip, m_clip, sizeof(m_clip));
+    queue(command);
+}
+
+// ---- clipping ----------------------------------------------------------------------------------
+
+void GLGraphics::setClipRect(const Rect& rect) {
+    m_clip[0] = rect.x1 / m_scale;
+    m_clip[1] = rect.y1 / m_scale;
+    m_clip[2] = rect.x2 / m_scale;
+    m_clip[3] = rect.y2 / m_scale;
+    if (m_clip[0] > m_clip[2]) {
+        m_clip[2] = m_clip[0];
+    }
+    if (m_clip[1] > m_clip[3]) {
+        m_clip[3] = m_clip[1];
+    }
+}
+
+void GLGraphics::setClipRectTransformed(const Rect& rect) {
+    const Vector3 topLeft = transformPoint(m_matrix, Vector3(rect.x1, rect.y1, 0.0f));
+    const Vector3 bottomRight = transformPoint(m_matrix, Vector3(rect.x2, rect.y2, 0.0f));
+    setClipRect(Rect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y));
+}
+
+void GLGraphics::clearClipRect() {
+    for (float& value : m_clip) {
+        value = -1.0f;
+    }
+}
+
+// ---- images and fonts --------------------------------------------------------------------------
+
+Image* GLGraphics::createImage(const void* pixels, int /*byteCount*/, int width, int height,
+                               int pitch) {
+    const int texWidth = powerOfTwoAtLeast(width);
+    const int texHeight = powerOfTwoAtLeast(height);
+    const size_t texPitch = static_cast<size_t>(texWidth) * 4;
+    uint8_t* buffer = new uint8_t[texPitch * static_cast<size_t>(texHeight)]();
+    const uint8_t* source = static_cast<const uint8_t*>(pixels);
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    if (width == texWidth && height == texHeight && static_cast<size_t>(pitch) == rowBytes) {
+        std::memcpy(buffer, source, rowBytes * static_cast<size_t>(height));
+    } else {
+        for (int row = 0; row < height; ++row) {
+            std::memcpy(buffer + texPitch * static_cast<size_t>(row),
+                        source + static_cast<size_t>(pitch) * static_cast<size_t>(row), rowBytes);
+        }
+    }
+    GLImage* image = new GLImage(this, buffer, width, height);
+    std::lock_guard<std::mutex> lock(m_imageLock);
+    m_images.push_back(image);
+    return image;
+}
+
+Font* GLGraphics::getFont(const String& name, int size) {
+    const String path = m_resourceDir + name;
+    for (GLFont* font : m_fonts) {
+        if (font->matches(path, size)) {
+            font->addRef();
+            return font;
+        }
+    }
+    GLFont* font = new GLFont(this, path, size);
+    if (m_scale != 1.0f) {
+        font->setScale(m_scale);
+    }
+    m_fonts.push_back(font);
+    return font;
+}
+
+void GLGraphics::removeFont(GLFont* font) {
+    for (auto it = m_fonts.begin(); it != m_fonts.end();) {
+        it = (*it == font) ? m_fonts.erase(it) : it + 1;
+    }
+}
+
+void GLGraphics::removeImage(GLImage* image) {
+    std::lock_guard<std::mutex> lock(m_imageLock);
+    for (auto it = m_images.begin(); it != m_images.end();) {
+        it = (*it == image) ? m_images.erase(it) : it + 1;
+    }
+}
+
+int GLGraphics::getLiveImageCount() {
+    std::lock_guard<std::mutex> lock(m_imageLock);
+    return static_cast<int>(m_images.size());
+}
+
+// ---- frame -------------------------------------------------------------------------------------
+
+void GLGraphics::clear() {
+    if (m_hasContext) {
+        m_driver->clearBuffers();
+    }
+    m_queue.clear();
+}
+
+void GLGraphics::present() {
+    if (!m_hasContext) {
+        return;
+    }
+    pushMatrix();
+    m_driver->setEnabled(RenderDriver::Capability::Scissor, false);
+    m_driver->setEnabled(RenderDriver::Capability::Texture2D, false);
+    float identity[16];
+    setIdentity(identity);
+    // Whatever the last frame loaded, the first batch compares against the identity.
+    m_driver->loadModelview(identity);
+
+    bool inBatch = false;
+    uint32_t lastTexture = 0;
+    float lastMatrix[16];
+    std::memcpy(lastMatrix, identity, sizeof(identity));
+    float lastClip[4] = {-1, -1, -1, -1};
+    bool scissorOn = false;
+
+    for (const auto& group : m_queue) {
+        for (const DrawCommand& command : group.second) {
+            const bool sameMatrix = matricesEqual(command.matrix, lastMatrix);
+            const bool sameClip = clipsEqual(command.clip, lastClip);
+            if (!(inBatch && command.texture == lastTexture && sameMatrix && sameClip)) {
+                if (inBatch) {
+                    m_driver->endQuads();
+                }
+                if (command.texture != lastTexture) {
+                    if (lastTexture == 0) {
+                        m_driver->setEnabled(RenderDriver::Capability::Texture2D, true);
+                    }
+                    if (command.texture == 0) {
+                        m_driver->setEnabled(RenderDriver::Capability::Texture2D, false);
+                    } else {
+                        m_driver->bindTexture(command.texture);
+                    }
+                    lastTexture = command.texture;
+                }
+                if (!sameMatrix) {
+                    std::memcpy(lastMatrix, command.matrix, sizeof(lastMatrix));
+                    m_driver->loadModelview(lastMatrix);
+                }
+                if (!sameClip) {
+                    std::memcpy(lastClip, command.clip, sizeof(lastClip));
+                    if (isNoClip(lastClip)) {
+                        m_driver->setEnabled(RenderDriver::Capability::Scissor, false);
+                        scissorOn = false;
+                    } else {
+                        // GL's y grows upward from the bottom of the viewport.
+                        const float viewportHeight = static_cast<float>(m_logicalHeight) / m_scale;
+                        m_driver->setScissor(
+                            static_cast<int>(lastClip[0]) + static_cast<int>(m_viewportOffset.x),
+                            static_cast<int>(viewportHeight) - static_cast<int>(lastClip[3]) +
+                                static_cast<int>(m_viewportOffset.y),
+                            static_cast<int>(lastClip[2] - lastClip[0] + 1.0f),
+                            static_cast<int>(lastClip[3] - lastClip[1] + 1.0f));
+                        m_driver->setEnabled(RenderDriver::Capability::Scissor, true);
+                        scissorOn = true;
+                    }
+                }
+                inBatch = true;
+                m_driver->beginQuads();
+            }
+            m_driver->quad(command.color, command.texRect, command.quad);
+        }
+    }
+    if (inBatch) {
+        m_driver->endQuads();
+    }
+    if (scissorOn) {
+        m_driver->setEnabled(RenderDriver::Capability::Scissor, false);
+    }
+    popMatrix();
+    if (m_captureRequested) {
+        captureFrame();
+    }
+    m_driver->swapBuffers();
+}
+
+void GLGraphics::captureFrame() {
+    m_captureRequested = false;
+    const int width = m_windowWidth;
+    const int height = m_windowHeight;
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> bottomUp(rowBytes * static_cast<size_t>(height));
+    m_driver->readPixels(0, 0, width, height, bottomUp.data());
+    m_capture.resize(bottomUp.size());
+    for (int row = 0; row < height; ++row) {
+        std::memcpy(m_capture.data() + rowBytes * static_cast<size_t>(row),
+                    bottomUp.data() + rowBytes * static_cast<size_t>(height - 1 - row), rowBytes);
+    }
+    m_captureWidth = width;
+    m_captureHeight = height;
+    m_hasCapture = true;
+}
+
+bool GLGraphics::takeCapturedFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!m_hasCapture) {
+        return false;
+    }
+    m_hasCapture = false;
+    rgba.swap(m_capture);
+    m_capture.clear();
+    width = m_captureWidth;
+    height = m_captureHeight;
+    return true;
+}
+
+std::vector<DrawCommand> GLGraphics::getQueuedCommands() const {
+    std::vector<DrawCommand> commands;
+    for (const auto& group : m_queue) {
+        commands.insert(commands.end(), group.second.begin(), group.second.end());
+    }
+    return commands;
+}

@@ -1,0 +1,192 @@
+#include "graphics/SdlGlDriver.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+
+#include "core/Precondition.h"
+
+namespace {
+
+GLenum toGL(RenderDriver::Capability capability) {
+    switch (capability) {
+    case RenderDriver::Capability::Texture2D:
+        return GL_TEXTURE_2D;
+    case RenderDriver::Capability::Blend:
+        return GL_BLEND;
+    case RenderDriver::Capability::DepthTest:
+        return GL_DEPTH_TEST;
+    case RenderDriver::Capability::Scissor:
+        return GL_SCISSOR_TEST;
+    }
+    return GL_TEXTURE_2D;
+}
+
+} // namespace
+
+SdlGlDriver::SdlGlDriver() : m_mainThread(pthread_self()) {}
+
+void SdlGlDriver::checkThread() const {
+    if (!pthread_equal(pthread_self(), m_mainThread)) {
+        preconditionFailed("OpenGL call off the main thread");
+    }
+}
+
+bool SdlGlDriver::initVideo() {
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+void SdlGlDriver::quitVideo() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlGlDriver::enableUnicode(bool enable) {
+    SDL_EnableUNICODE(enable ? 1 : 0);
+}
+
+void SdlGlDriver::setAttribute(Attribute attribute, int value) {
+    SDL_GL_SetAttribute(
+        attribute == Attribute::DoubleBuffer ? SDL_GL_DOUBLEBUFFER : SDL_GL_SWAP_CONTROL, value);
+}
+
+bool SdlGlDriver::setVideoMode(int width, int height, int bitsPerPixel, bool fullScreen) {
+    // SDL's own full-screen flag would change the screen's mode; a frameless window the size of
+    // the monitor keeps the desktop as it is.
+    const Uint32 flags = SDL_OPENGL | (fullScreen ? SDL_NOFRAME : SDL_RESIZABLE);
+    return SDL_SetVideoMode(width, height, bitsPerPixel, flags) != nullptr;
+}
+
+bool SdlGlDriver::getDesktopSize(int& width, int& height) {
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    if (info == nullptr || info->current_w <= 0 || info->current_h <= 0) {
+        return false;
+    }
+    width = info->current_w;
+    height = info->current_h;
+    return true;
+}
+
+const char* SdlGlDriver::getError() {
+    return SDL_GetError();
+}
+
+void SdlGlDriver::swapBuffers() {
+    checkThread();
+    SDL_GL_SwapBuffers();
+}
+
+void SdlGlDriver::setViewport(int x, int y, int width, int height) {
+    checkThread();
+    glViewport(x, y, width, height);
+}
+
+void SdlGlDriver::setProjection(int logicalWidth, int logicalHeight) {
+    checkThread();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, logicalWidth, logicalHeight, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void SdlGlDriver::loadModelview(const float* matrix) {
+    checkThread();
+    glLoadMatrixf(matrix);
+}
+
+void SdlGlDriver::setEnabled(Capability capability, bool enabled) {
+    checkThread();
+    if (enabled) {
+        glEnable(toGL(capability));
+    } else {
+        glDisable(toGL(capability));
+    }
+}
+
+void SdlGlDriver::setDefaultBlendAndDepth() {
+    checkThread();
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+}
+
+void SdlGlDriver::setClearColor(float r, float g, float b, float a) {
+    checkThread();
+    glClearColor(r, g, b, a);
+}
+
+void SdlGlDriver::setClearDepth(float depth) {
+    checkThread();
+    glClearDepth(depth);
+}
+
+void SdlGlDriver::clearBuffers() {
+    checkThread();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void SdlGlDriver::setScissor(int x, int y, int width, int height) {
+    checkThread();
+    glScissor(x, y, width, height);
+}
+
+void SdlGlDriver::beginQuads() {
+    checkThread();
+    glBegin(GL_QUADS);
+}
+
+void SdlGlDriver::quad(const float color[4], const float texture[4], const float corners[4]) {
+    // Called per quad inside glBegin/glEnd; the thread was checked by beginQuads.
+    glColor4fv(color);
+    glTexCoord2f(texture[0], texture[1]);
+    glVertex2f(corners[0], corners[1]);
+    glTexCoord2f(texture[0], texture[3]);
+    glVertex2f(corners[0], corners[3]);
+    glTexCoord2f(texture[2], texture[3]);
+    glVertex2f(corners[2], corners[3]);
+    glTexCoord2f(texture[2], texture[1]);
+    glVertex2f(corners[2], corners[1]);
+}
+
+void SdlGlDriver::endQuads() {
+    glEnd();
+}
+
+uint32_t SdlGlDriver::createTexture() {
+    checkThread();
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    return name;
+}
+
+void SdlGlDriver::bindTexture(uint32_t texture) {
+    checkThread();
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+void SdlGlDriver::deleteTexture(uint32_t texture) {
+    checkThread();
+    const GLuint name = texture;
+    glDeleteTextures(1, &name);
+}
+
+void SdlGlDriver::uploadTexture(int width, int height, PixelFormat format, const void* pixels,
+                                Filter filter, bool repeat) {
+    checkThread();
+    const GLint glFilter = filter == Filter::Linear ? GL_LINEAR : GL_NEAREST;
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0,
+                 format == PixelFormat::BGRA ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, glFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, glFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+void SdlGlDriver::readPixels(int x, int y, int width, int height, uint8_t* rgba) {
+    checkThread();
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}

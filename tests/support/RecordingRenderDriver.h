@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "graphics/RenderDriver.h"
+
+// A RenderDriver without a window: it records every call by name with its arguments as floats,
+// keeps the textures it was given, and checks the rule that GL is only called while a context
+// exists (after a successful set-mode, before the next quitVideo). Knobs let a test make
+// set-mode fail or change the desktop size.
+class RecordingRenderDriver : public RenderDriver {
+public:
+    struct Call {
+        std::string name;
+        std::vector<float> args;
+    };
+    struct Texture {
+        int width = 0;
+        int height = 0;
+        PixelFormat format = PixelFormat::RGBA;
+        Filter filter = Filter::Nearest;
+        bool repeat = false;
+        std::vector<uint8_t> pixels;
+    };
+
+    bool initVideo() override;
+    void quitVideo() override;
+    void enableUnicode(bool enable) override;
+    void setAttribute(Attribute attribute, int value) override;
+    bool setVideoMode(int width, int height, int bitsPerPixel, bool fullScreen) override;
+    bool getDesktopSize(int& width, int& height) override;
+    const char* getError() override;
+    void swapBuffers() override;
+
+    void setViewport(int x, int y, int width, int height) override;
+    void setProjection(int logicalWidth, int logicalHeight) override;
+    void loadModelview(const float* matrix) override;
+    void setEnabled(Capability capability, bool enabled) override;
+    void setDefaultBlendAndDepth() override;
+    void setClearColor(float r, float g, float b, float a) override;
+    void setClearDepth(float depth) override;
+    void clearBuffers() override;
+    void setScissor(int x, int y, int width, int height) override;
+
+    void beginQuads() override;
+    void quad(const float color[4], const float texture[4], const float corners[4]) override;
+    void endQuads() override;
+
+    uint32_t createTexture() override;
+    void bindTexture(uint32_t texture) override;
+    void deleteTexture(uint32_t texture) override;
+    void uploadTexture(int width, int height, PixelFormat format, const void* pixels, Filter filter,
+                       bool repeat) override;
+
+    void readPixels(int x, int y, int width, int height, uint8_t* rgba) override;
+
+    // Recorded calls, oldest first.
+    const std::vector<Call>& calls() const { return m_calls; }
+    void clearCalls() { m_calls.clear(); }
+    int count(const std::string& name) const;
+    // Only the calls of that name, in order.
+    std::vector<Call> callsNamed(const std::string& name) const;
+    // Index of the first call of that name at or after from, or -1.
+    int indexOf(const std::string& name, int from = 0) const;
+    // The names of all calls since from, for checking an order.
+    std::vector<std::string> namesSince(int from) const;
+
+    // GL calls made while no context existed; must stay 0.
+    int glCallsWithoutContext() const { return m_glWithoutContext; }
+    // Deletions of names that were not alive (never made, or already deleted).
+    int strayDeletions() const { return m_strayDeletions; }
+    bool isTextureAlive(uint32_t texture) const { return m_textures.count(texture) != 0; }
+    const Texture* texture(uint32_t name) const;
+    int liveTextureCount() const { return static_cast<int>(m_textures.size()); }
+    uint32_t boundTexture() const { return m_bound; }
+
+    // The next n set-mode calls fail.
+    void failNextSetModes(int n) { m_setModeFailures = n; }
+    void setDesktopSize(int width, int height, bool known = true);
+
+private:
+    void record(const char* name, std::vector<float> args);
+    void recordGL(const char* name, std::vector<float> args);
+
+    std::vector<Call> m_calls;
+    std::map<uint32_t, Texture> m_textures;
+    uint32_t m_nextTexture = 1;
+    uint32_t m_bound = 0;
+    bool m_videoUp = false;
+    bool m_contextUp = false;
+    int m_glWithoutContext = 0;
+    int m_strayDeletions = 0;
+    int m_setModeFailures = 0;
+    int m_desktopWidth = 1440;
+    int m_desktopHeight = 900;
+    bool m_desktopKnown = true;
+};

@@ -1,0 +1,3 @@
+#include "core/Asset.h"
+
+Asset::~Asset() {}

@@ -1,0 +1,3 @@
+#include "core/AssetIO.h"
+
+AssetIO::~AssetIO() {}

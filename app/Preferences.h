@@ -37,16 +37,16 @@ struct PrefSaverFile;
 // The preference keys; every value is a signed 32-bit integer, switches are
 // 1 for on and 0 for off.
 enum PrefKey : int {
-    kPrefStatsReminder = 0,  // after OK, remind that a statistics set is in use
-    kPrefWarnCheesy = 1,     // warn when the settings make scores cheesy
-    kPrefChildAimer = 2,     // the aimer at Child difficulty
-    kPrefAimerAlways = 3,    // the aimer at every difficulty (cheesy)
-    kPrefGearLink = 4,       // the gear-page link on the main menu
-    kPrefPleaseSound = 5,    // the please sound at start-up
-    kPrefGongSound = 6,      // the gong when the last piece of a kind is gone
-    kPrefUnused7 = 7,        // kept and saved, nothing reads it
-    kPrefDangerFlash = 8,    // the danger sign flashes with a full danger bar
-    kPrefMagicChance = 9,    // magic-piece chance in 1/10000; 101 or more is cheesy
+    kPrefStatsReminder = 0, // after OK, remind that a statistics set is in use
+    kPrefWarnCheesy = 1,    // warn when the settings make scores cheesy
+    kPrefChildAimer = 2,    // the aimer at Child difficulty
+    kPrefAimerAlways = 3,   // the aimer at every difficulty (cheesy)
+    kPrefGearLink = 4,      // the gear-page link on the main menu
+    kPrefPleaseSound = 5,   // the please sound at start-up
+    kPrefGongSound = 6,     // the gong when the last piece of a kind is gone
+    kPrefUnused7 = 7,       // kept and saved, nothing reads it
+    kPrefDangerFlash = 8,   // the danger sign flashes with a full danger bar
+    kPrefMagicChance = 9,   // magic-piece chance in 1/10000; 101 or more is cheesy
     kPrefMusicOn = 10,
     kPrefEffectsOn = 11,
     kPrefMusicVolume = 12,   // percent
@@ -181,11 +181,6 @@ public:
     bool fileExists(const String& path) const;
     const uint8_t* getReserved() const { return m_reserved; }
     String getFolder() const { return m_folder; }
-
-    static const char* const kBuiltInPieceSets[3];
-    static const char* const kMusicTitles[kMusicCount];
-    static const char* const kMusicPaths[kMusicCount];
-    static const char* const kBlankBackground;
 
 private:
     struct DialogPuzzleSet {

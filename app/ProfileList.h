@@ -71,8 +71,8 @@ struct ProfileFileRecord {
 
 struct ProfileFile {
     UserFileStatus status;
-    bool countRead = false;  // N was read
-    int32_t count = 0;       // N as stored
+    bool countRead = false; // N was read
+    int32_t count = 0;      // N as stored
     std::vector<ProfileFileRecord> profiles;
     bool currentRead = false;
     int32_t currentIndex = -1;

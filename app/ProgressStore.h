@@ -18,7 +18,8 @@ struct ProgressKey {
     int32_t extra = 0;
 
     ProgressKey() = default;
-    ProgressKey(const GameTypeKey& keyValue, int32_t extraValue) : key(keyValue), extra(extraValue) {}
+    ProgressKey(const GameTypeKey& keyValue, int32_t extraValue)
+        : key(keyValue), extra(extraValue) {}
 
     bool operator==(const ProgressKey& other) const {
         return key == other.key && extra == other.extra;

@@ -20,8 +20,8 @@ enum class UserFileOutcome {
 };
 
 struct UserFileData {
-    bool present = false;      // a regular file was found and read
-    bool overCap = false;      // the file was longer than the cap; bytes holds the first 4 MiB
+    bool present = false; // a regular file was found and read
+    bool overCap = false; // the file was longer than the cap; bytes holds the first 4 MiB
     std::vector<uint8_t> bytes;
 };
 

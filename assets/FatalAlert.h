@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/String.h"
+
+// The last word of the asset code: a missing or damaged package and an asset that cannot be
+// loaded end the program with an alert box and exit status 1. The box itself belongs to the
+// platform layer, which the application installs here at start-up; tools and tests install a
+// function of their own (or keep the default, which only prints). Whatever is installed, the
+// title and text are also written to standard error, and the process then exits with status 1
+// even when the installed function returns.
+using FatalAlertFunction = void (*)(const String& title, const String& text);
+
+// Replaces the function that shows fatal alerts; null restores the default.
+void setFatalAlertFunction(FatalAlertFunction function);
+
+// Shows the alert and ends the process with exit status 1. Any thread.
+[[noreturn]] void showFatalAlert(const String& title, const String& text);

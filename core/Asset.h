@@ -12,8 +12,8 @@
 
 class Asset : public RefCounter {
 public:
-    static const int32_t kKindImage = 0;
-    static const int32_t kKindSound = 1;
+    static constexpr int32_t kKindImage = 0;
+    static constexpr int32_t kKindSound = 1;
 
     // kind: kKindImage for Image, kKindSound for Sound. The id starts at 0,
     // which no path ever gets.

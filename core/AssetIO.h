@@ -14,9 +14,9 @@
 class AssetIO : public RefCounter {
 public:
     // Origins of seek, as in stdio.
-    static const int32_t kSeekSet = 0;
-    static const int32_t kSeekCur = 1;
-    static const int32_t kSeekEnd = 2;
+    static constexpr int32_t kSeekSet = 0;
+    static constexpr int32_t kSeekCur = 1;
+    static constexpr int32_t kSeekEnd = 2;
 
     ~AssetIO() override;
 

@@ -21,7 +21,7 @@ class ByteReader {
 public:
     // 4 MiB: far above any file the game writes, low enough that a damaged
     // or hostile file cannot exhaust memory.
-    static const size_t kMaxSize = 4u * 1024u * 1024u;
+    static constexpr size_t kMaxSize = 4u * 1024u * 1024u;
 
     enum LoadResult {
         kLoaded,

@@ -31,7 +31,7 @@ template <class K> struct HashMapKey<K, typename std::enable_if<std::is_integral
 
 template <class K, class V> class HashMap {
 public:
-    static const uint32_t kInitialBuckets = 127;
+    static constexpr uint32_t kInitialBuckets = 127;
 
     HashMap() : m_buckets(new Bucket[kInitialBuckets]), m_bucketCount(kInitialBuckets), m_size(0) {}
     // A copy has the same bucket count and the same order inside each bucket.

@@ -14,9 +14,9 @@
 
 class MersenneTwister {
 public:
-    static const uint32_t kStateWords = 624;
-    static const int32_t kIndexRegenerate = 624;
-    static const int32_t kIndexUnseeded = 625;
+    static constexpr uint32_t kStateWords = 624;
+    static constexpr int32_t kIndexRegenerate = 624;
+    static constexpr int32_t kIndexUnseeded = 625;
 
     // Seeded with the wall clock in seconds, time(NULL).
     MersenneTwister();

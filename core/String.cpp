@@ -71,7 +71,7 @@ String String::operator+(const String& other) const {
     Block* const block = allocate(a + b);
     std::memcpy(textOf(block), c_str(), a);
     std::memcpy(textOf(block) + a, other.c_str(), b);
-    return String(block);
+    return String(block, Adopt());
 }
 
 String String::operator+(const char* other) const {
@@ -85,7 +85,7 @@ String String::operator+(const char* other) const {
     if (b > 0) {
         std::memcpy(textOf(block) + a, other, b);
     }
-    return String(block);
+    return String(block, Adopt());
 }
 
 bool String::operator==(const String& other) const {

@@ -21,7 +21,7 @@
 class String {
 public:
     // Marks "up to the end" for lengths and positions.
-    static const uint32_t kNoPos = 0xFFFFFFFFu;
+    static constexpr uint32_t kNoPos = 0xFFFFFFFFu;
 
     // The shared empty String.
     String() : m_block(emptyBlock()) {}
@@ -89,7 +89,8 @@ private:
         char nul;
     };
 
-    explicit String(Block* adopted) : m_block(adopted) {}
+    struct Adopt {};
+    String(Block* adopted, Adopt) : m_block(adopted) {}
 
     static Block* emptyBlock() { return &s_empty.header; }
     static Block* allocate(uint32_t length);

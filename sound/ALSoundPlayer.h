@@ -1,13 +1,12 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <string>
 
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include "core/HashMap.h"
 #include "core/RefPtr.h"
 #include "core/String.h"
 #include "sound/SoundPlayer.h"
@@ -105,7 +104,7 @@ private:
     bool m_requestedLoop = false;
     ALCdevice* m_device = nullptr;
     ALCcontext* m_context = nullptr;
-    std::map<std::string, RefPtr<SoundStreamerFactory>> m_factories;
+    HashMap<String, RefPtr<SoundStreamerFactory>> m_factories;
     bool m_silent = false;
     int m_underruns = 0;
 };

@@ -7,6 +7,6 @@
 // Reference-counted; the asset manager's groups hold it while loaded.
 class Sound : public Asset {
 public:
-    Sound() : Asset(1) {}
+    Sound() : Asset(kKindSound) {}
     ~Sound() override = default;
 };

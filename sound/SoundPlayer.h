@@ -19,7 +19,8 @@ public:
 
     // Music files whose extension (text after the last ".") matches use this factory; a later
     // registration replaces an earlier one. The player takes its own reference.
-    virtual void registerStreamerFactory(const String& extension, SoundStreamerFactory* factory) = 0;
+    virtual void registerStreamerFactory(const String& extension,
+                                         SoundStreamerFactory* factory) = 0;
     // Plays the effect at a position; nothing for a null sound or while effects are disabled.
     // When all effect sources are busy the effect is dropped.
     virtual void playSound(Sound* sound, const Vector3& position) = 0;

@@ -1,0 +1,68 @@
+#include "sound/OggDecode.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include "assets/FileLoader.h"
+#include "core/AssetIO.h"
+#include "sound/OggAssetCallbacks.h"
+#include "sound/StreamFill.h"
+
+namespace {
+
+[[noreturn]] void refuse(OggVorbis_File* file) {
+    ov_clear(file);
+    throw FileLoaderError(0);
+}
+
+} // namespace
+
+DecodedSound decodeOggSound(AssetIO* stream) {
+    OggVorbis_File file;
+    if (ov_open_callbacks(stream, &file, nullptr, 0, oggAssetCallbacks()) != 0) {
+        // A failed open leaves the stream to us.
+        stream->close();
+        throw FileLoaderError(0);
+    }
+
+    const vorbis_info* info = ov_info(&file, -1);
+    if (info == nullptr || (info->channels != 1 && info->channels != 2)) {
+        refuse(&file);
+    }
+    if (info->rate < 1 || info->rate > kMaxSampleRate) {
+        refuse(&file);
+    }
+    const ogg_int64_t frames = ov_pcm_total(&file, -1);
+    if (frames < 0 || frames > static_cast<ogg_int64_t>(kMaxEffectSeconds) * info->rate) {
+        refuse(&file);
+    }
+
+    DecodedSound sound;
+    sound.channels = info->channels;
+    sound.rate = static_cast<int>(info->rate);
+    sound.byteCount = static_cast<int>(frames) * sound.channels * 2;
+    // Zeroed, so a stream that ends early leaves silence rather than whatever the heap held.
+    sound.pcm.reset(new int16_t[sound.byteCount / 2]());
+
+    char* const bytes = reinterpret_cast<char*>(sound.pcm.get());
+    int position = 0;
+    int holesInARow = 0;
+    while (position < sound.byteCount) {
+        int section = 0;
+        const long got =
+            ov_read(&file, bytes + position, sound.byteCount - position, 0, 2, 1, &section);
+        if (got == OV_HOLE) {
+            if (++holesInARow >= kMaxHolesInARow) {
+                break;
+            }
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        holesInARow = 0;
+        position += static_cast<int>(got);
+    }
+
+    ov_clear(&file);
+    return sound;
+}

@@ -1,0 +1,7 @@
+#include "sound/OggSoundStreamerFactory.h"
+
+#include "sound/OggSoundStreamer.h"
+
+SoundStreamer* OggSoundStreamerFactory::create() {
+    return new OggSoundStreamer();
+}

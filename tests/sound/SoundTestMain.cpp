@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+#include "tests/sound/SoundTestMain.h"
+
+namespace {
+
+std::string g_wavPath;
+
+std::string scratchFile(const char* prefix, const char* suffix) {
+    const char* output = std::getenv("BLOOP_TEST_OUTPUT");
+    std::string folder = output != nullptr ? output : testing::TempDir();
+    if (!folder.empty() && folder.back() != '/') {
+        folder += '/';
+    }
+    return folder + prefix + std::to_string(getpid()) + suffix;
+}
+
+} // namespace
+
+const std::string& waveCapturePath() {
+    return g_wavPath;
+}
+
+// openal-soft reads its settings at its first call, once per process; each process of a
+// parallel run gets its own capture file before that happens. Its warnings go to stderr, which
+// is unbuffered, so a test can capture them around the calls it checks.
+int main(int argc, char** argv) {
+    g_wavPath = scratchFile("capture_", ".wav");
+    setenv("ALSOFT_LOGLEVEL", "2", 1);
+    setenv("BLOOPLAND_WAV_OUT", g_wavPath.c_str(), 1);
+    testing::InitGoogleTest(&argc, argv);
+    const int status = RUN_ALL_TESTS();
+    unlink(g_wavPath.c_str());
+    return status;
+}

@@ -37,4 +37,5 @@ public:
 
 private:
     std::atomic<int32_t> m_count;
+    static_assert(std::atomic<int32_t>::is_always_lock_free, "a count never takes a lock");
 };

@@ -82,7 +82,9 @@ private:
         std::atomic<uint32_t> count;
         constexpr Block(uint32_t len, uint32_t h, uint32_t c) : length(len), hash(h), count(c) {}
     };
-    static_assert(sizeof(std::atomic<uint32_t>) == 4, "String block layout");
+    static_assert(sizeof(std::atomic<uint32_t>) == 4 && std::atomic<uint32_t>::is_always_lock_free,
+                  "String block layout");
+    static_assert(sizeof(Block) == 12, "the text follows a 12-byte header");
 
     struct EmptyBlock {
         Block header;

@@ -58,6 +58,7 @@ public:
     int getCachedTextCount() const { return static_cast<int>(m_textCache.size()); }
     int getCachedGlyphCount() const { return static_cast<int>(m_glyphCache.size()); }
     bool isTextCached(const String& text) const;
+    bool isGlyphCached(int code) const { return m_glyphCache.count(code) != 0; }
     // The texture of a cached string, 0 when the string is not cached.
     uint32_t getTextTexture(const String& text) const;
 

@@ -120,11 +120,18 @@ void GLGraphics::setVideoMode(int width, int height) {
         }
     }
 
+    const bool resized = m_hasContext;
     m_hasContext = true;
     m_fullScreen = setFullScreen;
     m_windowWidth = width;
     m_windowHeight = height;
     setGLState();
+    if (resized) {
+        // Some GL drivers (Mesa's software rasteriser) pick up the new window size only at a
+        // buffer swap; without one the next frame would be drawn, and cut, at the old size.
+        m_driver->clearBuffers();
+        m_driver->swapBuffers();
+    }
     if (restart) {
         std::lock_guard<std::mutex> lock(m_imageLock);
         for (GLImage* image : m_images) {

@@ -7,6 +7,9 @@
 
 namespace {
 
+const int kVideoInitAttempts = 20;
+const Uint32 kVideoInitRetryMs = 100;
+
 GLenum toGL(RenderDriver::Capability capability) {
     switch (capability) {
     case RenderDriver::Capability::Texture2D:
@@ -32,7 +35,15 @@ void SdlGlDriver::checkThread() const {
 }
 
 bool SdlGlDriver::initVideo() {
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    // An X server whose last client has just gone resets and refuses connections for a moment;
+    // leaving full screen closes our connection, so the next one can land in that moment.
+    for (int attempt = 0; attempt < kVideoInitAttempts; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            return true;
+        }
+        SDL_Delay(kVideoInitRetryMs);
+    }
+    return false;
 }
 
 void SdlGlDriver::quitVideo() {

@@ -1,0 +1,164 @@
+#include <string>
+
+#include "graphics/GLFont.h"
+#include "tests/graphics/GraphicsFixture.h"
+
+namespace {
+
+class FontTest : public GraphicsTest {
+protected:
+    void SetUp() override {
+        GraphicsTest::SetUp();
+        m_font = static_cast<GLFont*>(m_graphics->getFont("VeraBd.ttf", 12));
+    }
+    void TearDown() override {
+        m_font->release();
+        GraphicsTest::TearDown();
+    }
+
+    // Queues one line, which renders it into the text cache.
+    uint32_t draw(const String& text) {
+        m_graphics->drawText(text, m_font, Color(1, 1, 1, 1), Vector3());
+        return m_font->getTextTexture(text);
+    }
+
+    GLFont* m_font = nullptr;
+};
+
+TEST_F(FontTest, FaceSizeFollowsTheScale) {
+    EXPECT_EQ(m_font->getCharSize(), 768);
+    m_graphics->setVideoMode(1280, 960);
+    EXPECT_EQ(m_font->getCharSize(), 1228);
+    // A font made while the window is already scaled starts at the scaled size.
+    GLFont* later = static_cast<GLFont*>(m_graphics->getFont("VeraBd.ttf", 14));
+    EXPECT_EQ(later->getCharSize(), static_cast<long>(14 / 0.625f * 64));
+    later->release();
+    m_graphics->setVideoMode(800, 600);
+    EXPECT_EQ(m_font->getCharSize(), 768);
+}
+
+TEST_F(FontTest, MeasuresInLogicalUnitsFromPixels) {
+    const String text("Bloopland 1280");
+    const int pixels = m_font->textWidthPixels(text);
+    EXPECT_GT(pixels, 0);
+    EXPECT_EQ(m_font->getWidth(text), pixels);
+    EXPECT_GT(m_font->getHeight("Hg"), m_font->getHeight("H"));
+    EXPECT_GT(m_font->getAscent("H"), 0);
+
+    m_graphics->setVideoMode(1280, 960);
+    const int scaledPixels = m_font->textWidthPixels(text);
+    // Rasterised larger, but the same size in the logical space, give or take rounding.
+    EXPECT_GT(scaledPixels, pixels);
+    EXPECT_EQ(m_font->getWidth(text), static_cast<int>(scaledPixels * 0.625f));
+    EXPECT_NEAR(m_font->getWidth(text), pixels, 0.1 * pixels);
+}
+
+TEST_F(FontTest, EmptyStringMeasuresZeroAndIsNeverRasterised) {
+    EXPECT_EQ(m_font->getWidth(""), 0);
+    EXPECT_EQ(m_font->getHeight(""), 0);
+    EXPECT_EQ(m_font->getAscent(""), 0);
+    EXPECT_EQ(m_font->getCachedGlyphCount(), 0);
+    m_graphics->drawText("", m_font, Color(1, 1, 1, 1), Vector3());
+    EXPECT_EQ(m_driver.count("createTexture"), 0);
+}
+
+TEST_F(FontTest, StringTextureIsWhiteWithCoverageAsAlpha) {
+    const uint32_t name = draw("Hi!");
+    const RecordingRenderDriver::Texture* texture = m_driver.texture(name);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->format, RenderDriver::PixelFormat::RGBA);
+    EXPECT_EQ(texture->filter, RenderDriver::Filter::Nearest);
+    const int width = m_font->textWidthPixels("Hi!");
+    const int height = m_font->textHeightPixels("Hi!");
+    EXPECT_GE(texture->width, width);
+    EXPECT_LT(texture->width, 2 * width);
+    EXPECT_GE(texture->height, height);
+    int covered = 0;
+    for (size_t i = 0; i < texture->pixels.size(); i += 4) {
+        if (texture->pixels[i + 3] != 0) {
+            ++covered;
+            EXPECT_EQ(texture->pixels[i], 255);
+            EXPECT_EQ(texture->pixels[i + 1], 255);
+            EXPECT_EQ(texture->pixels[i + 2], 255);
+        }
+    }
+    EXPECT_GT(covered, 20);
+
+    // The quad is the string's pixel size in logical units, its texture the used corner.
+    const auto commands = m_graphics->getQueuedCommands();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_FLOAT_EQ(commands[0].quad[2], static_cast<float>(width));
+    EXPECT_FLOAT_EQ(commands[0].texRect[2], static_cast<float>(width) / texture->width);
+    EXPECT_FLOAT_EQ(commands[0].texRect[3], static_cast<float>(height) / texture->height);
+}
+
+TEST_F(FontTest, SixtyFifthStringEvictsTheOneDrawnLongestAgo) {
+    const uint32_t first = draw("string 0");
+    for (int i = 1; i < 64; ++i) {
+        draw(("string " + std::to_string(i)).c_str());
+    }
+    // Drawing the first again makes it the newest, so string 1 is the one to go.
+    EXPECT_EQ(draw("string 0"), first);
+    draw("string 64");
+    EXPECT_EQ(m_font->getCachedTextCount(), 64);
+    EXPECT_TRUE(m_font->isTextCached("string 0"));
+    EXPECT_FALSE(m_font->isTextCached("string 1"));
+
+    const uint32_t second = m_font->getTextTexture("string 2");
+    draw("string 65");
+    EXPECT_FALSE(m_font->isTextCached("string 2"));
+    EXPECT_FALSE(m_driver.isTextureAlive(second));
+    const uint32_t again = draw("string 2");
+    EXPECT_NE(again, 0u);
+    EXPECT_NE(again, second);
+    EXPECT_EQ(m_font->getCachedTextCount(), 64);
+    EXPECT_EQ(m_driver.strayDeletions(), 0);
+}
+
+TEST_F(FontTest, RenderedStringKeepsItsMetricsAfterItsGlyphsAreEvicted) {
+    draw("Hello");
+    const int width = m_font->textWidthPixels("Hello");
+    const int height = m_font->textHeightPixels("Hello");
+    const int ascent = m_font->textAscentPixels("Hello");
+    // Every other code pushes the glyphs of "Hello" out of the 128-glyph cache.
+    std::string others;
+    for (int code = -128; code < 128; ++code) {
+        if (code != 0 && std::string("Helo").find(static_cast<char>(code)) == std::string::npos) {
+            others.push_back(static_cast<char>(code));
+        }
+    }
+    m_font->getWidth(String(others.c_str(), static_cast<uint32_t>(others.size())));
+    EXPECT_EQ(m_font->getCachedGlyphCount(), 128);
+    EXPECT_FALSE(m_font->isGlyphCached('H'));
+
+    EXPECT_EQ(m_font->textWidthPixels("Hello"), width);
+    EXPECT_EQ(m_font->textHeightPixels("Hello"), height);
+    EXPECT_EQ(m_font->textAscentPixels("Hello"), ascent);
+    EXPECT_FALSE(m_font->isGlyphCached('H')) << "measuring a cached string loads no glyph";
+}
+
+TEST_F(FontTest, BytesAbove127DrawGlyphZero) {
+    const int notdef = m_font->textWidthPixels("\x80");
+    EXPECT_GT(notdef, 0);
+    for (const char* text : {"\xA9", "\xE9", "\xFF"}) {
+        EXPECT_EQ(m_font->textWidthPixels(text), notdef) << static_cast<int>(text[0] & 0xFF);
+    }
+    EXPECT_NE(m_font->textWidthPixels("i"), notdef);
+}
+
+TEST_F(FontTest, ModeChangeDropsTheCachesAndTheirTextures) {
+    const uint32_t name = draw("Hello");
+    m_graphics->setVideoMode(1040, 780);
+    EXPECT_FALSE(m_font->isTextCached("Hello"));
+    EXPECT_EQ(m_font->getCachedGlyphCount(), 0);
+    EXPECT_FALSE(m_driver.isTextureAlive(name));
+    EXPECT_NE(draw("Hello"), 0u);
+}
+
+TEST_F(FontTest, MissingFontFileEndsTheProgramWithStatusOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(m_graphics->getFont("NoSuchFont.ttf", 12), ::testing::ExitedWithCode(1),
+                "Missing data file");
+}
+
+} // namespace

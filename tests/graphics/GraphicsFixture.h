@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "graphics/GLGraphics.h"
+#include "graphics/GLImage.h"
+#include "graphics/VideoHost.h"
+#include "tests/support/RecordingRenderDriver.h"
+
+// The build's Resources/ folder (VeraBd.ttf lives there), with its trailing slash.
+inline String testResourceDir() {
+    const char* binary = std::getenv("BLOOP_BINARY_DIR");
+    return String((std::string(binary != nullptr ? binary : ".") + "/Resources/").c_str());
+}
+
+// Remembers what the renderer told it and answers a fixed monitor size for full screen.
+class RecordingVideoHost : public VideoHost {
+public:
+    struct Event {
+        std::string what;
+        bool fullScreen;
+        bool restart;
+        int width;
+        int height;
+    };
+
+    void prepareVideoMode(bool fullScreen, bool restart, int& width, int& height) override {
+        events.push_back({"prepare", fullScreen, restart, width, height});
+        if (fullScreen && monitorWidth > 0) {
+            width = monitorWidth;
+            height = monitorHeight;
+        }
+    }
+    void videoModeSet(bool fullScreen, int width, int height) override {
+        events.push_back({"set", fullScreen, false, width, height});
+    }
+
+    int monitorWidth = 1440;
+    int monitorHeight = 900;
+    std::vector<Event> events;
+};
+
+// A renderer over the recording driver, opened as a window of the logical size.
+class GraphicsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_graphics.reset(
+            new GLGraphics(nullptr, testResourceDir(), 800, 600, false, &m_driver, &m_host));
+    }
+    void TearDown() override { m_graphics.reset(); }
+
+    // A solid image of the given size, uploaded as the asset manager would.
+    GLImage* makeImage(int width, int height, uint32_t bgra = 0xFF808080u) {
+        std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, bgra);
+        Image* image = m_graphics->createImage(pixels.data(), static_cast<int>(pixels.size() * 4),
+                                               width, height, width * 4);
+        image->finishLoad();
+        return static_cast<GLImage*>(image);
+    }
+
+    RecordingRenderDriver m_driver;
+    RecordingVideoHost m_host;
+    std::unique_ptr<GLGraphics> m_graphics;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+// The command object behind a menu item: selected() runs when the item is
+// chosen, on the main thread.
+
+#include "core/RefCounter.h"
+
+class Application;
+
+class MenuHandler : public virtual RefCounter {
+public:
+    ~MenuHandler() override = default;
+
+    virtual void selected(Application* app) = 0;
+};

@@ -1,0 +1,210 @@
+#pragma once
+
+// The Application of the game, on SDL 1.2, OpenGL and the platform layer. One
+// exists per run, built by the program entry on the main thread.
+//
+// The main loop is event-driven: each iteration delivers finished asset
+// loads, services music streaming, drains the event queue into the input
+// handlers, runs the update handlers, draws only when a redraw was asked for,
+// and sleeps for the rest of the frame time (16 ms unless set).
+//
+// Owns the renderer, sound player, asset manager and settings store; every
+// handler in its lists is held by reference count. It is also the renderer's
+// VideoHost: after each video mode it puts back the window state SDL loses
+// (title, hidden cursor and grab, size hints, position).
+//
+// A test builds it through the Seams constructor, with a fake clock, a
+// scripted event source, a renderer of its choice and a fake platform
+// (none of them owned), and without the asset, sound, theme and settings
+// services unless it asks for them.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/EventSource.h"
+#include "core/RefPtr.h"
+#include "core/String.h"
+#include "core/Vector3.h"
+#include "graphics/VideoHost.h"
+
+class Clock;
+class DrawHandler;
+class InputHandler;
+class Platform;
+class UpdateHandler;
+class FileSelectHandler;
+
+class SDLApplication : public Application, public VideoHost {
+public:
+    // Makes the renderer; the host is the application itself.
+    using GraphicsFactory =
+        std::function<Graphics*(Application* app, VideoHost* host, const String& resourceDir,
+                                int logicalWidth, int logicalHeight, bool fullScreen)>;
+
+    struct Seams {
+        Clock* clock = nullptr;
+        EventSource* events = nullptr;
+        // Null: the real GLGraphics.
+        GraphicsFactory graphics;
+        Platform* platform = nullptr;
+        // Build the asset manager, sound player, loaders, theme and settings.
+        bool services = false;
+    };
+
+    SDLApplication(int argc, char** argv, const String& title, int logicalWidth, int logicalHeight,
+                   bool fullScreen);
+    SDLApplication(int argc, char** argv, const String& title, int logicalWidth, int logicalHeight,
+                   bool fullScreen, const Seams& seams);
+    ~SDLApplication() override;
+
+    SDLApplication(const SDLApplication&) = delete;
+    SDLApplication& operator=(const SDLApplication&) = delete;
+
+    void run() override;
+    void quit() override;
+    void hide() override;
+    void hideOthers() override;
+
+    void addDrawHandler(DrawHandler* handler) override;
+    void removeDrawHandler(DrawHandler* handler) override;
+    void addInputHandler(InputHandler* handler) override;
+    void removeInputHandler(InputHandler* handler) override;
+    void addUpdateHandler(UpdateHandler* handler) override;
+    void removeUpdateHandler(UpdateHandler* handler) override;
+
+    void requestRedraw() override;
+
+    Graphics* getGraphics() override { return m_graphics.get(); }
+    SoundPlayer* getSoundPlayer() override { return m_soundPlayer; }
+    AssetManager* getAssetManager() override { return m_assetManager; }
+    Theme* getTheme() override { return m_theme; }
+    void setTheme(Theme* theme) override;
+
+    void captureMouse(bool capture) override;
+    uint32_t getTicks() override;
+    void setTitle(const String& title) override;
+    void setFrameRate(int fps) override;
+    String getResourcePath(const String& name) override;
+    String getExtension(const String& path) override;
+
+    void showOpenDialog(const String& message, const String& types,
+                        FileSelectHandler* handler) override;
+    void showSaveDialog(const String& message, const String& type,
+                        FileSelectHandler* handler) override;
+
+    AppMenuBar* getMenuBar() override { return m_menuBar; }
+    void setMenuBar(AppMenuBar* bar) override;
+    AppMenuBar* createMenuBar() override;
+
+    Preferences* getPreferences() override { return m_preferences; }
+    void setPreferences(Preferences* preferences) override;
+
+    bool isFullScreen() override { return m_fullScreen; }
+    Vector3 getWindowPosition() override;
+    void getViewportSize(float& width, float& height) override;
+    void setFullScreenFlag(bool fullScreen) override { m_fullScreen = fullScreen; }
+    void setWindowPosition(const Vector3& position) override;
+    void setWindowSize(const Vector3& size) override;
+    void resetWindowSize() override;
+    void resetMedWindowSize() override;
+    void resetLargeWindowSize() override;
+    void setFullScreenWindowSize() override;
+
+    // VideoHost
+    void prepareVideoMode(bool fullScreen, bool restart, int& width, int& height) override;
+    void videoModeSet(bool fullScreen, int width, int height) override;
+
+    // One iteration of the main loop, as run() repeats it; for tests.
+    void runIteration();
+    // Where the pointer is held while captured, in window pixels.
+    void getWarpPoint(int& x, int& y) const;
+    // The folder the resources are read from, ending in "/" (or empty).
+    const String& getResourceDir() const { return m_resourceDir; }
+    bool isRunning() const { return m_running; }
+    bool isMouseCaptured() const { return m_mouseCaptured; }
+    uint32_t getFrameMs() const { return m_frameMs; }
+    bool isMonitorEnabled() const { return m_monitorEnabled; }
+    // The completion of a file panel; context is the application.
+    static void completeFileDialog(void* context, bool ok, const String& path);
+
+private:
+    struct UpdateEntry {
+        RefPtr<UpdateHandler> handler;
+        uint32_t startTicks;
+    };
+
+    void construct(int argc, char** argv, const String& title, const Seams& seams);
+    // The constructor's steps that belong to the asset, sound and settings
+    // services; each is one clearly separated place.
+    void createAssetManager();
+    void createSoundPlayer();
+    void registerLoaders();
+    void createTheme();
+    void createPreferences();
+    void installMinimalMenuBar();
+
+    void pollEvents();
+    void handleEvent(const SDL_Event& event);
+    void applyPendingResize();
+    void runUpdates();
+    void drawAll();
+    void monitorFrameTime(uint32_t elapsed);
+    void applyVideoMode(int width, int height);
+    void warpToWarpPoint();
+
+    bool handleAppHotkeys(int key, int modifiers);
+    void dispatchKeyDown(int key, char unicode, int modifiers);
+    void dispatchKeyUp(int key, char unicode, int modifiers);
+    void dispatchMouseDown(int buttonMask, int modifiers);
+    void dispatchMouseUp(int buttonMask, int modifiers);
+    void dispatchMouseMove(int x, int y, int dx, int dy);
+    void dispatchFocusChanged(bool gained);
+
+    bool m_fullScreen;
+    bool m_running = false;
+    bool m_redrawRequested = true;
+    bool m_mouseCaptured = false;
+    int32_t m_captureCount = 0;
+    uint32_t m_frameMs = 16;
+    String m_resourceDir;
+    bool m_polling = false;
+    bool m_resizePending = false;
+    Vector3 m_pendingSize;
+    std::vector<RefPtr<DrawHandler>> m_drawHandlers;
+    std::vector<RefPtr<InputHandler>> m_inputHandlers;
+    std::vector<UpdateEntry> m_updateHandlers;
+    std::unique_ptr<Graphics> m_graphics;
+    SoundPlayer* m_soundPlayer = nullptr;
+    AssetManager* m_assetManager = nullptr;
+    // The theme and the menu bar are reference-counted; the holders keep the
+    // count, the raw pointers the type.
+    Theme* m_theme = nullptr;
+    RefPtr<RefCounter> m_themeHolder;
+    Preferences* m_preferences = nullptr;
+    RefPtr<FileSelectHandler> m_fileHandler;
+    AppMenuBar* m_menuBar = nullptr;
+    RefPtr<RefCounter> m_menuBarHolder;
+    bool m_monitorEnabled = true;
+    uint32_t m_slowStreak = 0;
+    std::deque<uint32_t> m_frameTimes;
+
+    String m_title;
+    int m_logicalWidth;
+    int m_logicalHeight;
+    Clock* m_clock = nullptr;
+    EventSource* m_events = nullptr;
+    Platform* m_platform = nullptr;
+    std::unique_ptr<Clock> m_ownedClock;
+    std::unique_ptr<EventSource> m_ownedEvents;
+    std::unique_ptr<Platform> m_ownedPlatform;
+    // The last windowed position, put back after each windowed mode and when
+    // full screen is left.
+    bool m_haveWindowPosition = false;
+    int m_windowX = 0;
+    int m_windowY = 0;
+    bool m_windowOpen = false;
+};

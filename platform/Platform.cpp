@@ -1,0 +1,163 @@
+#include "platform/Platform.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+Platform* g_platform = nullptr;
+
+} // namespace
+
+void Platform::openFileDialog(const String&, const String&, FileDialogCompletion completion,
+                              void* context) {
+    completion(context, false, String());
+}
+
+void Platform::saveFileDialog(const String&, const String&, FileDialogCompletion completion,
+                              void* context) {
+    completion(context, false, String());
+}
+
+void installPlatform(Platform* platform) {
+    g_platform = platform;
+}
+
+Platform* getInstalledPlatform() {
+    return g_platform;
+}
+
+void platformPreInit() {
+    setenv("SDL_MOUSE_RELATIVE", "0", 1);
+    setenv("SDL_VIDEO_X11_WMCLASS", "bloopland", 1);
+    // Without a display SDL 1.2 falls through to a driver that writes escape
+    // codes to the terminal; naming x11 makes it fail plainly instead.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const char* display = std::getenv("DISPLAY");
+    if ((driver == nullptr || driver[0] == '\0') && (display == nullptr || display[0] == '\0')) {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+    // A closed pipe (a helper program gone) must not end the game.
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+void openFileDialog(const String& message, const String& types, FileDialogCompletion completion,
+                    void* context) {
+    if (g_platform == nullptr) {
+        completion(context, false, String());
+        return;
+    }
+    g_platform->openFileDialog(message, types, completion, context);
+}
+
+void saveFileDialog(const String& message, const String& type, FileDialogCompletion completion,
+                    void* context) {
+    if (g_platform == nullptr) {
+        completion(context, false, String());
+        return;
+    }
+    g_platform->saveFileDialog(message, type, completion, context);
+}
+
+void showMessageBox(const String& title, const String& text) {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    std::fflush(stderr);
+    if (g_platform != nullptr) {
+        g_platform->showMessageBox(title, text);
+    }
+}
+
+String getClipboardText() {
+    return g_platform != nullptr ? g_platform->getClipboardText() : String();
+}
+
+void openUrl(const String& url) {
+    if (g_platform != nullptr) {
+        g_platform->openUrl(url);
+    }
+}
+
+void hideApplication() {
+    if (g_platform != nullptr) {
+        g_platform->hideApplication();
+    }
+}
+
+void hideOtherApplications() {
+    if (g_platform != nullptr) {
+        g_platform->hideOtherApplications();
+    }
+}
+
+void getWindowPosition(int& x, int& y) {
+    x = 0;
+    y = 0;
+    if (g_platform != nullptr) {
+        g_platform->getWindowPosition(x, y);
+    }
+}
+
+void setWindowPosition(int x, int y) {
+    if (g_platform != nullptr) {
+        g_platform->setWindowPosition(x, y);
+    }
+}
+
+void enterFullScreen(int& width, int& height) {
+    if (g_platform != nullptr) {
+        g_platform->enterFullScreen(width, height);
+    }
+}
+
+void leaveFullScreen() {
+    if (g_platform != nullptr) {
+        g_platform->leaveFullScreen();
+    }
+}
+
+void setContentAspectRatio(int width, int height) {
+    if (g_platform != nullptr) {
+        g_platform->setContentAspectRatio(width, height);
+    }
+}
+
+void hideCursor() {
+    if (g_platform != nullptr) {
+        g_platform->hideCursor();
+    }
+}
+
+void showCursor() {
+    if (g_platform != nullptr) {
+        g_platform->showCursor();
+    }
+}
+
+AppMenuBar* createPlatformMenuBar(Application* app) {
+    return g_platform != nullptr ? g_platform->createMenuBar(app) : nullptr;
+}
+
+void installMenuBar(AppMenuBar* bar) {
+    if (g_platform != nullptr) {
+        g_platform->installMenuBar(bar);
+    }
+}
+
+void platformStartup() {
+    if (g_platform != nullptr) {
+        g_platform->startup();
+    }
+}
+
+void platformFrame() {
+    if (g_platform != nullptr) {
+        g_platform->frame();
+    }
+}
+
+void platformSystemEvent(void* message) {
+    if (g_platform != nullptr) {
+        g_platform->systemEvent(message);
+    }
+}

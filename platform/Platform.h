@@ -1,0 +1,113 @@
+#pragma once
+
+// The game's window-system services that SDL 1.2 does not give: window
+// position, full-screen placement and aspect hints, cursor hiding and grab,
+// hiding the game, alerts, the clipboard, web links, file panels, the menu bar
+// and the per-frame hooks. One Platform object is installed at a time (the
+// X11Platform in the game, a recording fake in tests); the free functions
+// below forward to it and do nothing (or return empty values) while none is
+// installed. Main thread only.
+//
+// Coordinates are root-window pixels of the client area's top-left corner.
+
+#include "core/String.h"
+#include "platform/SupportFolder.h"
+
+class AppMenuBar;
+class Application;
+
+// How a file panel reports its outcome: ok is false when it was cancelled;
+// path is the chosen file (may be empty when ok).
+using FileDialogCompletion = void (*)(void* context, bool ok, const String& path);
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Window title and icon title.
+    virtual void setTitle(const String& title) = 0;
+    // Iconifies the window.
+    virtual void hideApplication() = 0;
+    virtual void hideOtherApplications() = 0;
+    // Hides the cursor and grabs the pointer and keyboard, so a fast flick
+    // cannot leave the window; showCursor undoes both.
+    virtual void hideCursor() = 0;
+    virtual void showCursor() = 0;
+    // Moves the pointer to window pixel (x, y).
+    virtual void warpMouse(int x, int y) = 0;
+
+    // (0, 0) when there is no window.
+    virtual void getWindowPosition(int& x, int& y) = 0;
+    // Moves the window now, and places the next window created there.
+    virtual void setWindowPosition(int x, int y) = 0;
+    // Before a full-screen mode is set: answers the size of the monitor that
+    // holds the window's centre (or of the screen) and places the next window
+    // at that monitor's origin.
+    virtual void enterFullScreen(int& width, int& height) = 0;
+    // After the full-screen window is up: moves it to the monitor's origin and
+    // asks the window manager for the full-screen state.
+    virtual void showFullScreen() = 0;
+    virtual void leaveFullScreen() = 0;
+    // After each windowed mode is set: aspect width:height, minimum size
+    // 800 x 600, static gravity (so moves do not drift by the frame).
+    virtual void setContentAspectRatio(int width, int height) = 0;
+
+    // A modal alert; returns when it is dismissed.
+    virtual void showMessageBox(const String& title, const String& text) = 0;
+    virtual String getClipboardText() { return String(); }
+    virtual void openUrl(const String& url) { (void)url; }
+
+    // The completion runs on the main thread, possibly after the call returns.
+    // Without panels of its own the platform reports a cancel at once.
+    virtual void openFileDialog(const String& message, const String& types,
+                                FileDialogCompletion completion, void* context);
+    virtual void saveFileDialog(const String& message, const String& type,
+                                FileDialogCompletion completion, void* context);
+
+    // A new empty menu bar with one reference for the caller, or null while
+    // the platform has none.
+    virtual AppMenuBar* createMenuBar(Application* app) {
+        (void)app;
+        return nullptr;
+    }
+    virtual void installMenuBar(AppMenuBar* bar) { (void)bar; }
+
+    // Called once by the application's constructor.
+    virtual void startup() {}
+    // Called once per loop iteration after the event poll.
+    virtual void frame() {}
+    // The message of an SDL system-window event.
+    virtual void systemEvent(void* message) { (void)message; }
+};
+
+// Installs platform for the free functions below (not owned); null removes it.
+void installPlatform(Platform* platform);
+Platform* getInstalledPlatform();
+
+// Runs first of all, before SDL starts: SDL_MOUSE_RELATIVE=0 (relative mode
+// would fight the warp point), the window class, the x11 video driver when no
+// driver and no display are named, and SIGPIPE ignored.
+void platformPreInit();
+
+void openFileDialog(const String& message, const String& types, FileDialogCompletion completion,
+                    void* context);
+void saveFileDialog(const String& message, const String& type, FileDialogCompletion completion,
+                    void* context);
+// Also written to stderr as "title: text".
+void showMessageBox(const String& title, const String& text);
+String getClipboardText();
+void openUrl(const String& url);
+void hideApplication();
+void hideOtherApplications();
+void getWindowPosition(int& x, int& y);
+void setWindowPosition(int x, int y);
+void enterFullScreen(int& width, int& height);
+void leaveFullScreen();
+void setContentAspectRatio(int width, int height);
+void hideCursor();
+void showCursor();
+AppMenuBar* createPlatformMenuBar(Application* app);
+void installMenuBar(AppMenuBar* bar);
+void platformStartup();
+void platformFrame();
+void platformSystemEvent(void* message);

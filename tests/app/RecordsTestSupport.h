@@ -1,0 +1,114 @@
+#pragma once
+// Helpers shared by the tests of the per-user files: a temporary folder per
+// fixture, whole-file reads and writes, hex literals, and a save run in a
+// child process under a file-size limit.
+
+#include "core/String.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <ftw.h>
+#include <functional>
+#include <iterator>
+#include <signal.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace records_test {
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = "/tmp/bloop-records-XXXXXX";
+        char* made = ::mkdtemp(&pattern[0]);
+        m_path = made != nullptr ? std::string(made) : std::string();
+    }
+    ~TempFolder() {
+        if (!m_path.empty()) {
+            ::nftw(m_path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+        }
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    // With the trailing "/", as the support folder is given.
+    String folder() const { return String((m_path + "/").c_str()); }
+    std::string file(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    static int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
+        return ::remove(path);
+    }
+    std::string m_path;
+};
+
+inline std::vector<uint8_t> readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
+}
+
+inline void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+inline bool exists(const std::string& path) {
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// "42 50 52 30" -> bytes; blanks are ignored.
+inline std::vector<uint8_t> hex(const std::string& text) {
+    std::vector<uint8_t> bytes;
+    std::string digits;
+    for (char c : text) {
+        if (c != ' ' && c != '\n') {
+            digits += c;
+        }
+    }
+    for (size_t i = 0; i + 1 < digits.size(); i += 2) {
+        bytes.push_back(static_cast<uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
+    }
+    return bytes;
+}
+
+inline std::vector<uint8_t> prefix(const std::vector<uint8_t>& bytes, size_t length) {
+    return std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+}
+
+// Runs save in a forked child whose files may not grow beyond limit bytes.
+// The child prints nothing (its stdout may be a file under the same limit)
+// and reports through its exit status. Returns save's result.
+inline bool saveUnderFileLimit(const std::function<bool()>& save, rlim_t limit) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit cap = {limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &cap);
+        ::_exit(save() ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
+// Expects a failed save with an old file in place: the result is false, the
+// old bytes stay, and no temporary is left behind.
+inline void expectFailedSaveKeepsOld(const std::string& path, const std::vector<uint8_t>& old,
+                                     size_t newSize, const std::function<bool()>& save) {
+    writeBytes(path, old);
+    ASSERT_GT(newSize, 0u);
+    EXPECT_FALSE(saveUnderFileLimit(save, static_cast<rlim_t>(newSize - 1)));
+    EXPECT_EQ(readBytes(path), old);
+    EXPECT_FALSE(exists(path + ".tmp"));
+}
+
+} // namespace records_test

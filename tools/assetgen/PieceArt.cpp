@@ -1,0 +1,775 @@
+#include "tools/assetgen/PieceArt.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+
+// Hues far apart, plus an emblem each, so no two kinds rely on colour alone.
+const int kGlossyColors[kPieceKinds][3] = {
+    {214, 38, 46},  {246, 132, 22}, {246, 212, 30}, {58, 178, 60},
+    {40, 196, 214}, {44, 92, 222},  {150, 62, 200}, {62, 60, 72},
+};
+const int kFlatColors[kPieceKinds][3] = {
+    {236, 70, 84},  {250, 150, 60}, {250, 226, 84},  {96, 204, 92},
+    {84, 214, 226}, {84, 128, 236}, {178, 102, 224}, {84, 80, 96},
+};
+const int kPixelColors[kPieceKinds][3] = {
+    {200, 24, 32}, {232, 112, 0}, {232, 200, 0},  {32, 160, 40},
+    {0, 184, 200}, {24, 72, 208}, {136, 40, 184}, {56, 56, 64},
+};
+
+enum class Emblem { Heart, Triangle, Star, Clover, Drop, Diamond, Moon, Skull };
+
+Rgb bodyOf(PieceStyle style, int kind) {
+    int c[3];
+    pieceBodyColor(style, kind, c);
+    return rgb255(c[0], c[1], c[2]);
+}
+
+// The blob: a superellipse, rounder than a square and fuller than a circle,
+// so the probe patch in the lower left lies well inside it.
+void blobPath(cairo_t* cr, double cx, double cy, double rx, double ry, double power,
+              double bottomPower) {
+    const int steps = 96;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = 2 * kPi * i / steps;
+        const double c = std::cos(t), s = std::sin(t);
+        const double p = s > 0 ? bottomPower : power;
+        const double x = cx + rx * (c < 0 ? -1 : 1) * std::pow(std::fabs(c), 2 / p);
+        const double y = cy + ry * (s < 0 ? -1 : 1) * std::pow(std::fabs(s), 2 / p);
+        if (i == 0) {
+            cairo_move_to(cr, x, y);
+        } else {
+            cairo_line_to(cr, x, y);
+        }
+    }
+    cairo_close_path(cr);
+}
+
+void emblemPath(cairo_t* cr, Emblem e, double cx, double cy, double r) {
+    switch (e) {
+    case Emblem::Heart:
+        cairo_move_to(cr, cx, cy + r);
+        cairo_curve_to(cr, cx - 1.6 * r, cy - 0.1 * r, cx - 0.8 * r, cy - 1.3 * r, cx,
+                       cy - 0.45 * r);
+        cairo_curve_to(cr, cx + 0.8 * r, cy - 1.3 * r, cx + 1.6 * r, cy - 0.1 * r, cx, cy + r);
+        cairo_close_path(cr);
+        break;
+    case Emblem::Triangle:
+        cairo_move_to(cr, cx, cy - r);
+        cairo_line_to(cr, cx + r * 0.95, cy + r * 0.75);
+        cairo_line_to(cr, cx - r * 0.95, cy + r * 0.75);
+        cairo_close_path(cr);
+        break;
+    case Emblem::Star:
+        for (int i = 0; i < 10; ++i) {
+            const double a = -kPi / 2 + i * kPi / 5;
+            const double rr = (i % 2 == 0) ? r * 1.1 : r * 0.45;
+            const double x = cx + rr * std::cos(a), y = cy + rr * std::sin(a);
+            i == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
+        }
+        cairo_close_path(cr);
+        break;
+    case Emblem::Clover:
+        for (int i = 0; i < 3; ++i) {
+            const double a = -kPi / 2 + i * 2 * kPi / 3;
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx + 0.48 * r * std::cos(a), cy + 0.48 * r * std::sin(a), 0.48 * r, 0,
+                      2 * kPi);
+        }
+        break;
+    case Emblem::Drop:
+        cairo_move_to(cr, cx, cy - r * 1.1);
+        cairo_curve_to(cr, cx + r * 0.3, cy - r * 0.5, cx + r * 0.85, cy, cx + r * 0.8,
+                       cy + r * 0.35);
+        cairo_arc(cr, cx, cy + r * 0.35, r * 0.8, 0, kPi);
+        cairo_curve_to(cr, cx - r * 0.85, cy, cx - r * 0.3, cy - r * 0.5, cx, cy - r * 1.1);
+        cairo_close_path(cr);
+        break;
+    case Emblem::Diamond:
+        cairo_move_to(cr, cx, cy - r * 1.1);
+        cairo_line_to(cr, cx + r * 0.8, cy);
+        cairo_line_to(cr, cx, cy + r * 1.1);
+        cairo_line_to(cr, cx - r * 0.8, cy);
+        cairo_close_path(cr);
+        break;
+    case Emblem::Moon:
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+        cairo_new_sub_path(cr);
+        cairo_arc_negative(cr, cx + r * 0.5, cy - r * 0.3, r * 0.8, 2 * kPi, 0);
+        break;
+    case Emblem::Skull:
+        break;
+    }
+}
+
+// The white skull drawn over the dark body of kind 8: cranium, jaw, teeth,
+// and deep eye sockets, large enough to read at half size.
+void skullGlyph(cairo_t* cr, double cx, double cy, double s, int face) {
+    cairo_save(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, 14 * s, kPi * 0.82, kPi * 2.18);
+    cairo_line_to(cr, cx + 8 * s, cy + 16 * s);
+    cairo_line_to(cr, cx - 8 * s, cy + 16 * s);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, 0.96, 0.95, 0.90);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.12);
+    cairo_set_line_width(cr, 1.4 * s);
+    cairo_stroke(cr);
+    // sockets
+    cairo_set_source_rgb(cr, 0.08, 0.08, 0.1);
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_new_path(cr);
+        if (face == 1) {
+            cairo_rectangle(cr, cx + side * 6 * s - 4.5 * s, cy + 1 * s, 9 * s, 2.5 * s);
+        } else {
+            cairo_arc(cr, cx + side * 6 * s, cy + 2 * s, 4.6 * s, 0, 2 * kPi);
+        }
+        cairo_fill(cr);
+    }
+    if (face == 2 || face == 3) {
+        cairo_set_source_rgb(cr, 1.0, 0.25, 0.2);
+        for (int side = -1; side <= 1; side += 2) {
+            cairo_arc(cr, cx + side * 6 * s, cy + 2 * s, 1.6 * s, 0, 2 * kPi);
+            cairo_fill(cr);
+        }
+    }
+    // nose and teeth
+    cairo_set_source_rgb(cr, 0.08, 0.08, 0.1);
+    cairo_move_to(cr, cx, cy + 6 * s);
+    cairo_line_to(cr, cx + 2.2 * s, cy + 9.5 * s);
+    cairo_line_to(cr, cx - 2.2 * s, cy + 9.5 * s);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 1.2 * s);
+    for (int i = -2; i <= 2; ++i) {
+        cairo_move_to(cr, cx + i * 3 * s, cy + 12 * s);
+        cairo_line_to(cr, cx + i * 3 * s, cy + 16 * s);
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+// Faces, in sheet rows: 0 neutral, 1 blink, 2-3 startled, then happy, sad,
+// wink, laughing, sleepy, worried and dizzy.
+void drawFace(cairo_t* cr, int face, double s, bool pixel) {
+    const double ex[2] = {23, 41};
+    const double ey = 25;
+    const double lw = pixel ? 4 : 2.6;
+    cairo_set_line_cap(cr, pixel ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, lw * s);
+    auto eyeOpen = [&](double x, double size, double px, double py) {
+        cairo_new_path(cr);
+        if (pixel) {
+            cairo_rectangle(cr, (x - 4) * s, (ey - 6) * s, 8 * s, 10 * s);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_fill(cr);
+            cairo_rectangle(cr, (x - 4 + 4 * (px > 0)) * s, (ey - 2 + 0 * py) * s, 4 * s, 4 * s);
+            cairo_set_source_rgb(cr, 0.05, 0.05, 0.08);
+            cairo_fill(cr);
+            return;
+        }
+        cairo_save(cr);
+        cairo_translate(cr, x * s, ey * s);
+        cairo_scale(cr, 0.8 * size, size);
+        cairo_arc(cr, 0, 0, 6.5 * s, 0, 2 * kPi);
+        cairo_restore(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.55);
+        cairo_set_line_width(cr, 1.2 * s);
+        cairo_stroke(cr);
+        cairo_arc(cr, (x + px) * s, (ey + py) * s, 3.2 * s * std::min(size, 1.0), 0, 2 * kPi);
+        cairo_set_source_rgb(cr, 0.06, 0.06, 0.1);
+        cairo_fill(cr);
+        cairo_arc(cr, (x + px - 1.2) * s, (ey + py - 1.3) * s, 1.1 * s, 0, 2 * kPi);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill(cr);
+        cairo_set_line_width(cr, lw * s);
+    };
+    auto arcLine = [&](double x, double y, double w, double bend) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, (x - w / 2) * s, y * s);
+        cairo_curve_to(cr, (x - w / 4) * s, (y + bend) * s, (x + w / 4) * s, (y + bend) * s,
+                       (x + w / 2) * s, y * s);
+        cairo_set_source_rgb(cr, 0.08, 0.06, 0.1);
+        cairo_stroke(cr);
+    };
+    auto mouthO = [&](double r) {
+        cairo_new_path(cr);
+        cairo_arc(cr, 32 * s, 39 * s, r * s, 0, 2 * kPi);
+        cairo_set_source_rgb(cr, 0.2, 0.02, 0.06);
+        cairo_fill(cr);
+    };
+    switch (face) {
+    case 0:
+        eyeOpen(ex[0], 1, 0.5, 0.8);
+        eyeOpen(ex[1], 1, 0.5, 0.8);
+        arcLine(32, 37, 12, 4);
+        break;
+    case 1:
+        arcLine(ex[0], ey, 10, 3);
+        arcLine(ex[1], ey, 10, 3);
+        arcLine(32, 37, 12, 4);
+        break;
+    case 2:
+        eyeOpen(ex[0], 1.2, -1.5, 0);
+        eyeOpen(ex[1], 1.2, -1.5, 0);
+        mouthO(3.5);
+        break;
+    case 3:
+        eyeOpen(ex[0], 1.25, 1.5, -0.5);
+        eyeOpen(ex[1], 1.25, 1.5, -0.5);
+        mouthO(4.5);
+        break;
+    case 4: // happy
+        arcLine(ex[0], ey + 2, 10, -5);
+        arcLine(ex[1], ey + 2, 10, -5);
+        arcLine(32, 36, 16, 7);
+        break;
+    case 5: // sad
+        eyeOpen(ex[0], 0.9, 0, 2);
+        eyeOpen(ex[1], 0.9, 0, 2);
+        arcLine(32, 41, 12, -4);
+        break;
+    case 6: // wink
+        eyeOpen(ex[0], 1, 0.5, 0.8);
+        arcLine(ex[1], ey + 1, 10, -4);
+        arcLine(32, 36, 14, 6);
+        break;
+    case 7: // laughing
+        arcLine(ex[0], ey + 2, 10, -5);
+        arcLine(ex[1], ey + 2, 10, -5);
+        cairo_new_path(cr);
+        cairo_move_to(cr, 24 * s, 35 * s);
+        cairo_curve_to(cr, 26 * s, 47 * s, 38 * s, 47 * s, 40 * s, 35 * s);
+        cairo_close_path(cr);
+        cairo_set_source_rgb(cr, 0.25, 0.02, 0.06);
+        cairo_fill(cr);
+        break;
+    case 8: // sleepy
+        arcLine(ex[0], ey + 1, 10, 1.5);
+        arcLine(ex[1], ey + 1, 10, 1.5);
+        mouthO(2.2);
+        break;
+    case 9: // worried
+        eyeOpen(ex[0], 1.05, 1, -1);
+        eyeOpen(ex[1], 1.05, -1, -1);
+        arcLine(ex[0], ey - 9, 9, 0);
+        arcLine(ex[1], ey - 9, 9, 0);
+        cairo_new_path(cr);
+        cairo_move_to(cr, 26 * s, 39 * s);
+        for (int i = 1; i <= 4; ++i) {
+            cairo_line_to(cr, (26 + 3 * i) * s, (39 + (i % 2 ? -2 : 0)) * s);
+        }
+        cairo_set_source_rgb(cr, 0.08, 0.06, 0.1);
+        cairo_stroke(cr);
+        break;
+    default: // dizzy
+        for (const double x : ex) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, (x - 4) * s, (ey - 4) * s);
+            cairo_line_to(cr, (x + 4) * s, (ey + 4) * s);
+            cairo_move_to(cr, (x + 4) * s, (ey - 4) * s);
+            cairo_line_to(cr, (x - 4) * s, (ey + 4) * s);
+            cairo_set_source_rgb(cr, 0.08, 0.06, 0.1);
+            cairo_stroke(cr);
+        }
+        arcLine(32, 39, 12, -2.5);
+        break;
+    }
+}
+
+void drawEmblem(cairo_t* cr, int kind, double s, const Rgb& body) {
+    const Emblem e = static_cast<Emblem>(kind - 1);
+    cairo_new_path(cr);
+    emblemPath(cr, e, 46.5 * s, 47.5 * s, 7.5 * s);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+    cairo_fill_preserve(cr);
+    const Rgb edge = darker(body, 0.55);
+    cairo_set_source_rgb(cr, edge.m_r, edge.m_g, edge.m_b);
+    cairo_set_line_width(cr, 1.3 * s);
+    cairo_stroke(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+}
+
+void glossyPiece(cairo_t* cr, int kind, int face, double s) {
+    const Rgb body = bodyOf(PieceStyle::Glossy, kind);
+    auto shape = [&](double dx, double dy) {
+        cairo_new_path(cr);
+        blobPath(cr, (32 + dx) * s, (32 + dy) * s, 29.5 * s, 29.5 * s, 2.8, 2.8);
+    };
+    shape(0, 0);
+    const Rgb shade = darker(body, 0.42);
+    cairo_set_source_rgb(cr, shade.m_r, shade.m_g, shade.m_b);
+    cairo_fill(cr);
+    cairo_save(cr);
+    shape(0, 0);
+    cairo_clip(cr);
+    shape(-4.5, -4.5);
+    cairo_set_source_rgb(cr, body.m_r, body.m_g, body.m_b);
+    cairo_fill(cr);
+    // the gloss: a soft white band across the top
+    cairo_new_path(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 30 * s, 15 * s);
+    cairo_scale(cr, 1.0, 0.5);
+    cairo_arc(cr, 0, 0, 21 * s, 0, 2 * kPi);
+    cairo_restore(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 4 * s, 0, 26 * s);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.85);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0.05);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_arc(cr, 15 * s, 13 * s, 3 * s, 0, 2 * kPi);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    shape(0, 0);
+    const Rgb rim = darker(body, 0.65);
+    cairo_set_source_rgb(cr, rim.m_r, rim.m_g, rim.m_b);
+    cairo_set_line_width(cr, 1.6 * s);
+    cairo_stroke(cr);
+    if (kind == 8) {
+        skullGlyph(cr, 33 * s, 25 * s, s, face);
+        return;
+    }
+    drawFace(cr, face, s, false);
+    drawEmblem(cr, kind, s, body);
+}
+
+// A gumdrop: rounder on top, wider at the foot, with a jelly's soft shine.
+void flatPiece(cairo_t* cr, int kind, int face, double s) {
+    const Rgb body = bodyOf(PieceStyle::Flat, kind);
+    const double wob = (face % 3) * 0.4;
+    auto shape = [&]() {
+        cairo_new_path(cr);
+        blobPath(cr, 32 * s, (33 + wob * 0.5) * s, (29.5 + wob) * s, (28.5 - wob * 0.5) * s, 2.3,
+                 4.5);
+    };
+    shape();
+    cairo_set_source_rgb(cr, body.m_r, body.m_g, body.m_b);
+    cairo_fill_preserve(cr);
+    const Rgb edge = darker(body, 0.35);
+    cairo_set_source_rgb(cr, edge.m_r, edge.m_g, edge.m_b);
+    cairo_set_line_width(cr, 2.6 * s);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    shape();
+    cairo_clip(cr);
+    const Rgb shine = lighter(body, 0.55);
+    cairo_new_path(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 20 * s, 13 * s);
+    cairo_rotate(cr, -0.5);
+    cairo_scale(cr, 1, 0.55);
+    cairo_arc(cr, 0, 0, 8 * s, 0, 2 * kPi);
+    cairo_restore(cr);
+    cairo_set_source_rgba(cr, shine.m_r, shine.m_g, shine.m_b, 0.95);
+    cairo_fill(cr);
+    cairo_arc(cr, 31 * s, 8.5 * s, 2 * s, 0, 2 * kPi);
+    cairo_fill(cr);
+    // jelly's inner glow towards the lower right
+    cairo_arc(cr, 48 * s, 52 * s, 5 * s, 0, 2 * kPi);
+    cairo_set_source_rgba(cr, shine.m_r, shine.m_g, shine.m_b, 0.35);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    if (kind == 8) {
+        skullGlyph(cr, 33 * s, 25 * s, s, face);
+        return;
+    }
+    drawFace(cr, face, s, false);
+    drawEmblem(cr, kind, s, body);
+}
+
+// 5 x 5 emblems for the pixel set, one bit per block.
+const char* const kPixelEmblems[7][5] = {
+    {".#.#.", "#####", "#####", ".###.", "..#.."}, {"..#..", ".###.", ".###.", "#####", "#####"},
+    {"..#..", "#####", ".###.", ".#.#.", "#...#"}, {".##..", ".####", "####.", "..##.", "..#.."},
+    {"..#..", ".###.", "#####", "#####", ".###."}, {"..#..", ".###.", "#####", ".###.", "..#.."},
+    {".###.", "##...", "##...", "##...", ".###."},
+};
+
+// The pixel set on a 16 x 16 grid of 4-pixel blocks, drawn without
+// anti-aliasing so every block stays crisp.
+void pixelPiece(cairo_t* cr, int kind, int face, double s) {
+    const Rgb body = bodyOf(PieceStyle::Pixel, kind);
+    const Rgb edge = darker(body, 0.6);
+    const Rgb hi = lighter(body, 0.5);
+    const Rgb lo = darker(body, 0.3);
+    const double b = 4 * s;
+    cairo_save(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    auto inside = [](int x, int y) {
+        const double dx = (x + 0.5 - 8) / 7.6, dy = (y + 0.5 - 8) / 7.6;
+        return std::pow(std::fabs(dx), 3) + std::pow(std::fabs(dy), 3) <= 1.0;
+    };
+    auto block = [&](int x, int y, const Rgb& c) {
+        cairo_rectangle(cr, x * b, y * b, b, b);
+        cairo_set_source_rgb(cr, c.m_r, c.m_g, c.m_b);
+        cairo_fill(cr);
+    };
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            if (!inside(x, y)) {
+                continue;
+            }
+            const bool border =
+                !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+            Rgb c = body;
+            if (border) {
+                c = edge;
+            } else if (!inside(x + 1, y + 1) || !inside(x + 2, y + 1)) {
+                c = (x > 5) ? lo : body;
+            } else if ((x == 3 || x == 4) && (y == 3 || y == 4) && !(x == 4 && y == 4)) {
+                c = hi;
+            }
+            block(x, y, c);
+        }
+    }
+    const Rgb ink{0.05, 0.05, 0.08};
+    if (kind == 8) {
+        static const char* const kSkull[9] = {"..#####..", ".#######.", "#########",
+                                              "#..###..#", "#..###..#", "####.####",
+                                              ".#######.", "..#.#.#..", "..#####.."};
+        const Rgb bone{0.96, 0.95, 0.9};
+        const Rgb eye = (face == 2 || face == 3) ? Rgb{1.0, 0.2, 0.15} : ink;
+        for (int y = 0; y < 9; ++y) {
+            for (int x = 0; x < 9; ++x) {
+                const bool socket = (y == 3 || y == 4) && (x == 1 || x == 2 || x == 6 || x == 7);
+                if (face == 1 && socket && y == 3) {
+                    block(4 + x, 1 + y, bone);
+                } else if (kSkull[y][x] == '#') {
+                    block(4 + x, 1 + y, bone);
+                } else if (socket || (y == 5 && x == 4)) {
+                    block(4 + x, 1 + y, eye);
+                }
+            }
+        }
+        cairo_restore(cr);
+        return;
+    }
+    const Rgb white{1, 1, 1};
+    const int eyeX[2] = {4, 9};
+    for (const int x : eyeX) {
+        switch (face) {
+        case 1:
+        case 8:
+            block(x, 6, ink);
+            block(x + 1, 6, ink);
+            break;
+        case 4:
+        case 7:
+            block(x, 5, ink);
+            block(x + 1, 5, ink);
+            block(x - 1, 6, ink);
+            block(x + 2, 6, ink);
+            break;
+        case 10:
+            block(x, 5, ink);
+            block(x + 1, 6, ink);
+            block(x, 7, ink);
+            break;
+        default:
+            for (int yy = 4; yy <= 6; ++yy) {
+                block(x, yy, white);
+                block(x + 1, yy, white);
+            }
+            block(face == 2 ? x : x + 1, face == 3 ? 4 : 5, ink);
+            block(face == 2 ? x : x + 1, face == 3 ? 5 : 6, ink);
+            break;
+        }
+    }
+    switch (face) {
+    case 2:
+    case 3:
+    case 8:
+        block(7, 9, ink);
+        if (face != 8) {
+            block(7, 10, ink);
+            block(6, 9, ink);
+            block(6, 10, ink);
+        }
+        break;
+    case 5:
+    case 9:
+    case 10:
+        block(5, 10, ink);
+        block(6, 9, ink);
+        block(7, 9, ink);
+        block(8, 10, ink);
+        break;
+    default:
+        block(5, 9, ink);
+        block(6, 10, ink);
+        block(7, 10, ink);
+        block(8, 9, ink);
+        if (face == 7) {
+            block(6, 9, ink);
+            block(7, 9, ink);
+        }
+        break;
+    }
+    const char* const* glyph = kPixelEmblems[kind - 1];
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            if (glyph[y][x] == '#') {
+                cairo_rectangle(cr, (40 + x * 3) * s, (42 + y * 3) * s, 3 * s, 3 * s);
+            }
+        }
+    }
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+// The probe patch is painted last and exactly, whatever the style drew.
+void probePatch(cairo_t* cr, const Rgb& body, double s) {
+    cairo_save(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_rectangle(cr, (kProbeX - kProbeSize / 2) * s, (kProbeY - kProbeSize / 2) * s,
+                    kProbeSize * s, kProbeSize * s);
+    cairo_set_source_rgb(cr, body.m_r, body.m_g, body.m_b);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+} // namespace
+
+void pieceBodyColor(PieceStyle style, int kind, int rgb[3]) {
+    const int(*table)[3] = style == PieceStyle::Glossy ? kGlossyColors
+                           : style == PieceStyle::Flat ? kFlatColors
+                                                       : kPixelColors;
+    for (int i = 0; i < 3; ++i) {
+        rgb[i] = table[kind - 1][i];
+    }
+}
+
+void paintPiece(Canvas& canvas, PieceStyle style, int kind, int face, double x, double y,
+                double scale) {
+    cairo_t* cr = canvas.cr();
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    switch (style) {
+    case PieceStyle::Glossy:
+        glossyPiece(cr, kind, face, scale);
+        break;
+    case PieceStyle::Flat:
+        flatPiece(cr, kind, face, scale);
+        break;
+    case PieceStyle::Pixel:
+        pixelPiece(cr, kind, face, scale);
+        break;
+    }
+    if (scale == 1.0) {
+        probePatch(cr, bodyOf(style, kind), scale);
+    }
+    cairo_restore(cr);
+}
+
+void paintPieceSheet(Canvas& canvas, PieceStyle style) {
+    for (int row = 0; row < kPieceFaces; ++row) {
+        for (int kind = 1; kind <= kPieceKinds; ++kind) {
+            // Keep the 2-pixel gutter clear: pieces are drawn at 60/64 scale
+            // would shrink the probe, so the blob itself stays inside 2..62.
+            cairo_save(canvas.cr());
+            cairo_rectangle(canvas.cr(), (kind - 1) * kPieceCell + 2, row * kPieceCell + 2,
+                            kPieceCell - 4, kPieceCell - 4);
+            cairo_clip(canvas.cr());
+            paintPiece(canvas, style, kind, row, (kind - 1) * kPieceCell, row * kPieceCell, 1.0);
+            cairo_restore(canvas.cr());
+        }
+    }
+}
+
+void paintPaletteSheet(Canvas& canvas) {
+    for (int kind = 1; kind <= kPieceKinds; ++kind) {
+        cairo_save(canvas.cr());
+        cairo_rectangle(canvas.cr(), (kind - 1) * kPieceCell + 2, 2, kPieceCell - 4,
+                        kPieceCell - 4);
+        cairo_clip(canvas.cr());
+        paintPiece(canvas, PieceStyle::Glossy, kind, 0, (kind - 1) * kPieceCell, 0, 1.0);
+        cairo_restore(canvas.cr());
+    }
+}
+
+namespace {
+
+void stone(cairo_t* cr, double s, bool cracked, int crackLevel) {
+    cairo_new_path(cr);
+    const double pts[8][2] = {{12, 10}, {34, 4},  {54, 12}, {60, 34},
+                              {52, 56}, {30, 60}, {8, 52},  {4, 28}};
+    for (int i = 0; i < 8; ++i) {
+        i == 0 ? cairo_move_to(cr, pts[i][0] * s, pts[i][1] * s)
+               : cairo_line_to(cr, pts[i][0] * s, pts[i][1] * s);
+    }
+    cairo_close_path(cr);
+    cairo_pattern_t* g = cairo_pattern_create_radial(24 * s, 20 * s, 4 * s, 32 * s, 32 * s, 34 * s);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.78, 0.76, 0.72);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.38, 0.36, 0.34);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_source_rgb(cr, 0.18, 0.17, 0.16);
+    cairo_set_line_width(cr, 2 * s);
+    cairo_stroke(cr);
+    if (!cracked) {
+        return;
+    }
+    cairo_set_source_rgb(cr, 0.1, 0.08, 0.06);
+    cairo_set_line_width(cr, 1.8 * s);
+    cairo_move_to(cr, 34 * s, 5 * s);
+    cairo_line_to(cr, 30 * s, 22 * s);
+    cairo_line_to(cr, 38 * s, 33 * s);
+    cairo_line_to(cr, 31 * s, 58 * s);
+    if (crackLevel > 0) {
+        cairo_move_to(cr, 38 * s, 33 * s);
+        cairo_line_to(cr, 58 * s, 36 * s);
+        cairo_move_to(cr, 30 * s, 22 * s);
+        cairo_line_to(cr, 8 * s, 30 * s);
+    }
+    cairo_stroke(cr);
+}
+
+void wildcard(cairo_t* cr, double s, int frame) {
+    cairo_new_path(cr);
+    cairo_arc(cr, 32 * s, 32 * s, 28 * s, 0, 2 * kPi);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 4 * s, 0, 60 * s);
+    for (int i = 0; i < 7; ++i) {
+        const Rgb c = hsv(i * 52.0 + frame * 30, 0.75, 1.0);
+        cairo_pattern_add_color_stop_rgb(g, i / 6.0, c.m_r, c.m_g, c.m_b);
+    }
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.3);
+    cairo_set_line_width(cr, 2 * s);
+    cairo_stroke(cr);
+    cairo_new_path(cr);
+    for (int i = 0; i < 16; ++i) {
+        const double a = -kPi / 2 + i * kPi / 8 + frame * 0.2;
+        const double r = (i % 2 == 0 ? 17 : 7) * s;
+        const double x = 32 * s + r * std::cos(a), y = 32 * s + r * std::sin(a);
+        i == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
+    }
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+    cairo_fill(cr);
+}
+
+void rowbuilder(cairo_t* cr, double s, int frame) {
+    cairo_new_path(cr);
+    cairo_arc(cr, 32 * s, 32 * s, 28 * s, 0, 2 * kPi);
+    cairo_pattern_t* g = cairo_pattern_create_radial(24 * s, 20 * s, 3 * s, 32 * s, 32 * s, 30 * s);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.95, 0.96, 1.0);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.45, 0.5, 0.62);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_source_rgb(cr, 0.15, 0.2, 0.35);
+    cairo_set_line_width(cr, 2 * s);
+    cairo_stroke(cr);
+    // three bricks in a row with arrows either side: it builds a row
+    for (int i = 0; i < 3; ++i) {
+        cairo_rectangle(cr, (15 + i * 12) * s, (27 - (frame == i ? 2 : 0)) * s, 10 * s, 10 * s);
+    }
+    cairo_set_source_rgb(cr, 0.15, 0.35, 0.8);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.1, 0.15, 0.3);
+    cairo_move_to(cr, 5 * s, 32 * s);
+    cairo_line_to(cr, 12 * s, 26 * s);
+    cairo_line_to(cr, 12 * s, 38 * s);
+    cairo_close_path(cr);
+    cairo_move_to(cr, 59 * s, 32 * s);
+    cairo_line_to(cr, 52 * s, 26 * s);
+    cairo_line_to(cr, 52 * s, 38 * s);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+} // namespace
+
+void paintMagicSheet(Canvas& canvas) {
+    cairo_t* cr = canvas.cr();
+    const double cw = canvas.width() / 3.0;
+    const double ch = canvas.height() / 4.0;
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            cairo_save(cr);
+            const double x0 = std::ceil(col * cw) + 2, y0 = std::ceil(row * ch) + 2;
+            const double x1 = std::floor((col + 1) * cw) - 2, y1 = std::floor((row + 1) * ch) - 2;
+            cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+            cairo_clip(cr);
+            // Each cell is drawn in a 64-unit design box stretched to the
+            // cell, since the game scales the cell back to 64 x 64.
+            cairo_translate(cr, x0, y0);
+            cairo_scale(cr, (x1 - x0) / 64.0, (y1 - y0) / 64.0);
+            if (col == 0) {
+                stone(cr, 1.0, row == 3, row == 3 ? 1 : 0);
+            } else if (col == 1) {
+                wildcard(cr, 1.0, row);
+            } else {
+                rowbuilder(cr, 1.0, row);
+            }
+            cairo_restore(cr);
+        }
+    }
+}
+
+void paintSpider(Canvas& canvas) {
+    cairo_t* cr = canvas.cr();
+    // The head points down the screen, towards the cannon.
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_source_rgb(cr, 0.12, 0.1, 0.14);
+    cairo_set_line_width(cr, 3.2);
+    for (int side = -1; side <= 1; side += 2) {
+        for (int i = 0; i < 4; ++i) {
+            const double ay = 22 + i * 6;
+            cairo_move_to(cr, 32, ay);
+            cairo_curve_to(cr, 32 + side * 16, ay - 10 + i * 3, 32 + side * 24, ay - 4 + i * 4,
+                           32 + side * 29, ay + 6 + i * 5);
+        }
+    }
+    cairo_stroke(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, 32, 24, 14, 0, 2 * kPi);
+    cairo_pattern_t* g = cairo_pattern_create_radial(28, 18, 2, 32, 24, 15);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.55, 0.35, 0.7);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.18, 0.1, 0.24);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_arc(cr, 32, 44, 9, 0, 2 * kPi);
+    cairo_set_source_rgb(cr, 0.22, 0.14, 0.28);
+    cairo_fill(cr);
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_arc(cr, 32 + side * 4, 48, 2.6, 0, 2 * kPi);
+        cairo_set_source_rgb(cr, 1, 0.9, 0.3);
+        cairo_fill(cr);
+        cairo_arc(cr, 32 + side * 4, 48.6, 1.1, 0, 2 * kPi);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_fill(cr);
+    }
+    cairo_move_to(cr, 29, 53);
+    cairo_line_to(cr, 28, 58);
+    cairo_move_to(cr, 35, 53);
+    cairo_line_to(cr, 36, 58);
+    cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    // a white hourglass mark on the back
+    cairo_move_to(cr, 28, 18);
+    cairo_line_to(cr, 36, 18);
+    cairo_line_to(cr, 28, 30);
+    cairo_line_to(cr, 36, 30);
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, 1, 0.35, 0.35, 0.9);
+    cairo_fill(cr);
+}

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/RefPtr.h"
 #include "graphics/GLGraphics.h"
 #include "tests/graphics/TestScene.h"
 #include "tools/png/PngWriter.h"
@@ -112,15 +113,15 @@ int main(int argc, char** argv) {
             graphics.setVideoMode(options.width, options.height);
         }
         SDL_WM_SetCaption("Bloopland test scene", "Bloopland test scene");
-        TestScene scene(&graphics);
+        RefPtr<TestScene> scene = RefPtr<TestScene>::adopt(new TestScene(&graphics));
         if (options.screenshot != nullptr) {
-            status = screenshot(graphics, scene, options.screenshot);
+            status = screenshot(graphics, *scene, options.screenshot);
         } else {
             bool running = true;
             bool redraw = true;
             while (running) {
                 if (redraw) {
-                    drawFrame(graphics, scene);
+                    drawFrame(graphics, *scene);
                     redraw = false;
                 }
                 SDL_Event event;

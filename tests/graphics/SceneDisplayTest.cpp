@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/RefPtr.h"
 #include "graphics/Font.h"
 #include "graphics/GLGraphics.h"
 #include "graphics/GLImage.h"
@@ -85,10 +86,10 @@ protected:
         }
         ASSERT_EQ(SDL_Init(SDL_INIT_NOPARACHUTE), 0) << SDL_GetError();
         m_graphics.reset(new GLGraphics(nullptr, testResourceDir(), 800, 600, false));
-        m_scene.reset(new TestScene(m_graphics.get()));
+        m_scene = RefPtr<TestScene>::adopt(new TestScene(m_graphics.get()));
     }
     void TearDown() override {
-        m_scene.reset();
+        m_scene = nullptr;
         m_graphics.reset();
         SDL_Quit();
     }
@@ -186,7 +187,7 @@ protected:
     }
 
     std::unique_ptr<GLGraphics> m_graphics;
-    std::unique_ptr<TestScene> m_scene;
+    RefPtr<TestScene> m_scene;
 };
 
 TEST_F(SceneDisplayTest, SceneIsRightInAWideWindowWithBars) {

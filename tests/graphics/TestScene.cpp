@@ -95,6 +95,11 @@ TestScene::~TestScene() {
     m_flipImage->release();
 }
 
+bool TestScene::draw(Application* /*app*/, Graphics* graphics) {
+    draw(graphics);
+    return false;
+}
+
 void TestScene::draw(Graphics* graphics) {
     const Color white(1, 1, 1, 1);
     fillRect(graphics, Rect(0, 0, 800, 600), background(), -0.9f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DrawHandler.h"
 #include "core/Color.h"
 #include "core/String.h"
 #include "core/Vector3.h"
@@ -16,8 +17,9 @@ class Sprite;
 // centred, a clipped square, two overlapping quads queued against their depth order, and a
 // line. Its images are made in code, so it needs nothing but the font.
 //
-// Positions below are logical units; probes name points whose colour is known.
-class TestScene {
+// Positions below are logical units; probes name points whose colour is known. A draw handler,
+// so the application can show it; reference-counted like every handler.
+class TestScene : public DrawHandler {
 public:
     // Quadrant colours of the flip image, as 0xRRGGBB.
     static const unsigned kTopLeft = 0xFF0000;
@@ -53,11 +55,13 @@ public:
     // Makes the images (uploaded at once; call on the main thread after the first video mode)
     // and takes the two fonts.
     explicit TestScene(Graphics* graphics);
-    ~TestScene();
+    ~TestScene() override;
 
     TestScene(const TestScene&) = delete;
     TestScene& operator=(const TestScene&) = delete;
 
+    // Draws the scene and lets the handlers behind it draw too.
+    bool draw(Application* app, Graphics* graphics) override;
     void draw(Graphics* graphics);
 
     Font* getPlainFont() const { return m_plainFont; }

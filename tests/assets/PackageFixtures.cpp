@@ -30,8 +30,8 @@ TestPackage signTestBytes(const std::vector<uint8_t>& bytes) {
 
 std::string writeTestFile(const std::string& name, const std::vector<uint8_t>& bytes) {
     const char* folder = std::getenv("BLOOP_TEST_OUTPUT");
-    const std::string path = std::string(folder != nullptr ? folder : "/tmp") + "/" + name + "." +
-                             std::to_string(getpid());
+    const std::string path = std::string(folder != nullptr ? folder : "/tmp") + "/" +
+                             std::to_string(getpid()) + "-" + name;
     FILE* out = std::fopen(path.c_str(), "wb");
     if (out == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
         throw std::runtime_error("cannot write " + path);

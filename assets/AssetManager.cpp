@@ -1,0 +1,312 @@
+#include "assets/AssetManager.h"
+
+#include "app/Application.h"
+#include "assets/FatalAlert.h"
+#include "assets/FileAssetIO.h"
+#include "core/AssetIO.h"
+#include "core/Precondition.h"
+#include "graphics/Image.h"
+#include "sound/Sound.h"
+
+#include <SDL.h>
+#include <SDL_thread.h>
+
+#include <cassert>
+#include <cstdio>
+
+AssetManager::AssetManager(Application* application)
+    : m_app(application), m_workPending(0), m_groupDone(0), m_loadedLock(1), m_requestLock(1),
+      m_completionLock(1), m_waitLock(1), m_mainThread(std::this_thread::get_id()) {
+    m_package =
+        RefPtr<PackageFile>::adopt(new PackageFile(application->getResourcePath("Bloop.bpk")));
+    start();
+}
+
+AssetManager::AssetManager(Application* application, PackageFile* package)
+    : m_app(application), m_workPending(0), m_groupDone(0), m_loadedLock(1), m_requestLock(1),
+      m_completionLock(1), m_waitLock(1), m_package(package),
+      m_mainThread(std::this_thread::get_id()) {
+    start();
+}
+
+AssetManager::~AssetManager() {
+    if (!m_shutDown) {
+        shutdown();
+    }
+}
+
+void AssetManager::start() {
+    m_thread = SDL_CreateThread(loaderThreadEntry, this);
+    bloopRequire(m_thread != nullptr, "the asset loader thread could not be started");
+}
+
+int AssetManager::loaderThreadEntry(void* manager) {
+    static_cast<AssetManager*>(manager)->loaderThread();
+    return 0;
+}
+
+void AssetManager::registerLoader(const String& extension, FileLoader* loader) {
+    m_loaders[extension] = loader;
+}
+
+AssetGroup* AssetManager::newGroup() {
+    return new AssetGroup(this);
+}
+
+void AssetManager::loadGroupAsync(AssetGroup* group, AssetLoadHandler* handler) {
+    // A second queueing would count every shared asset twice.
+    bloopRequire(group->getState() == AssetGroup::kIdle,
+                 "AssetManager::loadGroupAsync on a group that is queued or loaded");
+    group->setUnloadPending(false);
+    group->setState(AssetGroup::kQueued);
+    LoadRequest request;
+    request.m_group = group;
+    request.m_handler = handler;
+    m_requestLock.wait();
+    m_requests.push_back(std::move(request));
+    m_requestLock.post();
+    m_workPending.post();
+}
+
+void AssetManager::waitForGroup(AssetGroup* group) {
+    bloopRequire(group->getState() != AssetGroup::kIdle,
+                 "AssetManager::waitForGroup on a group that was never queued");
+    bloopRequire(!m_waiting, "AssetManager::waitForGroup called from a handler it delivers");
+    m_waiting = true;
+    // waitLock spans the first delivery and the setting of waitedGroup, so the loader thread's
+    // wake-up for this group cannot fall between the two.
+    m_waitLock.wait();
+    pump();
+    // Delivered, not just loaded: a group whose unload was pending is idle again right after
+    // its delivery, and no wake-up will follow.
+    if (group->getState() != AssetGroup::kQueued) {
+        m_waitLock.post();
+    } else {
+        m_waitedGroup = group;
+        m_waitLock.post();
+        m_groupDone.wait();
+    }
+    pump();
+    m_waiting = false;
+}
+
+void AssetManager::unloadGroup(AssetGroup* group) {
+    if (!group->isLoaded()) {
+        group->setUnloadPending(true);
+        return;
+    }
+    for (AssetEntry& entry : *group) {
+        RefPtr<Asset> asset;
+        asset.swap(entry.m_asset);
+        if (!asset) {
+            continue;
+        }
+        m_loadedLock.wait();
+        LoadedAsset* loaded = m_loaded.find(entry.m_id);
+        if (loaded != nullptr && --loaded->m_useCount <= 0) {
+            m_loaded.erase(entry.m_id);
+        }
+        m_loadedLock.post();
+        // The local reference goes outside the lock: the asset may die here.
+    }
+    group->setLoaded(false);
+}
+
+Asset* AssetManager::findLoaded(int id, int32_t kind) {
+    m_loadedLock.wait();
+    const LoadedAsset* loaded = m_loaded.find(id);
+    Asset* const asset = loaded != nullptr ? loaded->m_asset.get() : nullptr;
+    m_loadedLock.post();
+    return asset != nullptr && asset->getKind() == kind ? asset : nullptr;
+}
+
+Image* AssetManager::getImage(int id) {
+    return static_cast<Image*>(findLoaded(id, Asset::kKindImage));
+}
+
+Sound* AssetManager::getSound(int id) {
+    return static_cast<Sound*>(findLoaded(id, Asset::kKindSound));
+}
+
+AssetIO* AssetManager::openStream(const String& path) {
+    return m_package ? m_package->open(path) : nullptr;
+}
+
+int AssetManager::getAssetId(const String& path) {
+    const String key = m_app->getResourcePath(path);
+    if (const int* id = m_ids.find(key)) {
+        return *id;
+    }
+    const int id = m_nextId++;
+    m_ids[key] = id;
+    return id;
+}
+
+void AssetManager::pump() {
+    assert(isMainThread());
+    m_completionLock.wait();
+    while (!m_completions.empty()) {
+        LoadCompletion completion = std::move(m_completions.front());
+        m_completions.pop_front();
+        m_completionLock.post();
+
+        if (completion.m_status == LoadCompletion::kFailed) {
+            if (completion.m_handler) {
+                completion.m_handler->assetFailed(completion.m_group, completion.m_path);
+            } else {
+                fatalAssetError(completion.m_path);
+            }
+        } else if (completion.m_status == LoadCompletion::kFresh) {
+            completion.m_asset->finishLoad();
+            m_loadedLock.wait();
+            // Two entries of one path can both load fresh before either is delivered; each
+            // delivery is one holder, so the first unload cannot drop an asset still held.
+            LoadedAsset& loaded = m_loaded[completion.m_asset->getId()];
+            if (!loaded.m_asset) {
+                loaded.m_asset = completion.m_asset;
+            }
+            ++loaded.m_useCount;
+            m_loadedLock.post();
+        }
+        if (completion.m_handler) {
+            completion.m_handler->assetLoaded(completion.m_group, completion.m_countSoFar);
+        }
+        // The completion's asset and handler references go here, on the main thread.
+        completion = LoadCompletion();
+        m_completionLock.wait();
+    }
+    while (!m_doneGroups.empty()) {
+        LoadRequest done = std::move(m_doneGroups.front());
+        m_doneGroups.pop_front();
+        m_completionLock.post();
+
+        AssetGroup* const group = done.m_group;
+        group->setLoaded(true);
+        if (done.m_handler) {
+            done.m_handler->groupLoaded(group);
+        }
+        if (group->isUnloadPending()) {
+            group->setUnloadPending(false);
+            unloadGroup(group);
+        }
+        done = LoadRequest();
+        m_completionLock.wait();
+    }
+    m_completionLock.post();
+}
+
+void AssetManager::shutdown() {
+    m_shutDown = true;
+    m_quitting = true;
+    m_workPending.post();
+    SDL_WaitThread(m_thread, nullptr);
+    m_thread = nullptr;
+    pump();
+    // Requests that never started go now, on this thread; their groups become idle again so
+    // their owners can delete them.
+    m_requestLock.wait();
+    std::deque<LoadRequest> dropped;
+    dropped.swap(m_requests);
+    m_requestLock.post();
+    for (LoadRequest& request : dropped) {
+        request.m_group->setState(AssetGroup::kIdle);
+    }
+}
+
+void AssetManager::fatalAssetError(const String& path) {
+    showFatalAlert("Asset Load Error", String("Bloopland could not load the required asset '") +
+                                           path +
+                                           "'.\nIf the problem persists, please re-install "
+                                           "Bloopland.");
+}
+
+void AssetManager::loaderThread() {
+    while (!m_quitting) {
+        m_workPending.wait();
+        if (m_quitting) {
+            return;
+        }
+        LoadRequest request;
+        m_requestLock.wait();
+        if (!m_requests.empty()) {
+            request = std::move(m_requests.front());
+            m_requests.pop_front();
+        }
+        m_requestLock.post();
+        if (request.m_group != nullptr) {
+            loadGroup(request);
+        }
+    }
+}
+
+void AssetManager::loadGroup(LoadRequest& request) {
+    AssetGroup* const group = request.m_group;
+    int32_t countSoFar = 0;
+    for (AssetEntry& entry : *group) {
+        LoadCompletion completion;
+        completion.m_path = entry.m_path;
+        completion.m_group = group;
+        completion.m_handler = request.m_handler;
+
+        m_loadedLock.wait();
+        LoadedAsset* const loaded = m_loaded.find(entry.m_id);
+        if (loaded != nullptr) {
+            entry.m_asset = loaded->m_asset;
+            ++loaded->m_useCount;
+            completion.m_status = LoadCompletion::kAlreadyLoaded;
+        }
+        m_loadedLock.post();
+
+        if (loaded == nullptr) {
+            entry.m_asset = loadEntry(entry);
+            completion.m_asset = entry.m_asset;
+            completion.m_status = entry.m_asset ? LoadCompletion::kFresh : LoadCompletion::kFailed;
+        }
+        m_completionLock.wait();
+        completion.m_countSoFar = ++countSoFar;
+        m_completions.push_back(std::move(completion));
+        m_completionLock.post();
+    }
+    // The handler reference moves into the done item, so its last release (and the handler's
+    // destructor) happens on the main thread.
+    m_completionLock.wait();
+    m_doneGroups.push_back(std::move(request));
+    m_completionLock.post();
+    m_waitLock.wait();
+    if (m_waitedGroup == group) {
+        m_waitedGroup = nullptr;
+        m_groupDone.post();
+    }
+    m_waitLock.post();
+}
+
+RefPtr<Asset> AssetManager::loadEntry(const AssetEntry& entry) {
+    const String filePath = entry.m_external ? entry.m_path : m_app->getResourcePath(entry.m_path);
+    try {
+        const String extension = m_app->getExtension(filePath);
+        const RefPtr<FileLoader>* loader = m_loaders.find(extension);
+        if (loader == nullptr || !*loader) {
+            throw kFileLoaderNoLoader;
+        }
+        RefPtr<AssetIO> stream;
+        if (entry.m_external) {
+            FILE* const file = std::fopen(filePath.c_str(), "rb");
+            if (file == nullptr) {
+                throw kFileLoaderCannotOpen;
+            }
+            stream = RefPtr<AssetIO>::adopt(new FileAssetIO(file));
+        } else {
+            stream = RefPtr<AssetIO>::adopt(openStream(entry.m_path));
+            if (!stream) {
+                throw kFileLoaderCannotOpen;
+            }
+        }
+        RefPtr<Asset> asset = RefPtr<Asset>::adopt((*loader)->load(m_app, stream.get()));
+        if (asset) {
+            asset->setId(entry.m_id);
+        }
+        return asset;
+    } catch (FileLoaderError) {
+        return RefPtr<Asset>();
+    }
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "assets/AssetGroup.h"
+#include "assets/AssetLoadHandler.h"
+#include "assets/FileLoader.h"
+#include "assets/PackageFile.h"
+#include "core/Asset.h"
+#include "core/HashMap.h"
+#include "core/RefPtr.h"
+#include "core/Semaphore.h"
+#include "core/String.h"
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <thread>
+
+class Application;
+class AssetIO;
+class Image;
+class Sound;
+struct SDL_Thread;
+
+// Every image and sound of the game by path and id, loaded in groups on the one worker thread
+// of the program. A group is queued with loadGroupAsync; the loader thread reads each entry
+// from the asset package (or, for an external entry, from the user's disk), decodes it with
+// the FileLoader registered for its extension and queues a completion. pump(), once per frame
+// on the main thread, delivers the completions: only there are assets finished (texture and
+// sound-buffer uploads), the table of loaded assets filled and handlers called, and only there
+// do assets and handlers die.
+//
+// Each path has one id for the life of the program (the first path gets 1). An asset is shared
+// by every loaded group that names its path and released when the last of them is unloaded.
+// Owned by the application; all operations are for the main thread.
+//
+// Locks are semaphores used as mutexes, never nested, and never held while a handler runs or
+// an asset is finished, except that the first delivery inside waitForGroup runs under waitLock
+// (so a handler called from waitForGroup must not call it again: that is a precondition
+// failure rather than a deadlock).
+class AssetManager {
+public:
+    // Opens application->getResourcePath("Bloop.bpk") (a missing or damaged package ends the
+    // program) and starts the loader thread.
+    explicit AssetManager(Application* application);
+    // Uses the given package (may be null: every package entry then fails) instead; for tests
+    // and tools. Takes a reference.
+    AssetManager(Application* application, PackageFile* package);
+    ~AssetManager();
+    AssetManager(const AssetManager&) = delete;
+    AssetManager& operator=(const AssetManager&) = delete;
+
+    // extension without the dot, matched exactly. Only before the first group is queued.
+    void registerLoader(const String& extension, FileLoader* loader);
+
+    // A new empty group bound to this manager; the caller owns and deletes it.
+    AssetGroup* newGroup();
+    // Queues an idle group; handler may be null (a failure is then fatal). The group must stay
+    // alive and unchanged until its groupLoaded.
+    void loadGroupAsync(AssetGroup* group, AssetLoadHandler* handler);
+    // Blocks until a queued group has been read by the loader thread, then delivers it. On a
+    // loaded group it only delivers what is queued.
+    void waitForGroup(AssetGroup* group);
+    // Releases the group's assets now, or right after its delivery when it is still queued.
+    void unloadGroup(AssetGroup* group);
+
+    // The loaded asset of an id, or null (not loaded, unloaded, or another kind). No reference
+    // is added: the pointer is good while a group holding it stays loaded.
+    Image* getImage(int id);
+    Sound* getSound(int id);
+
+    // A new stream (count 1) over a package member, or null. Any thread.
+    AssetIO* openStream(const String& path);
+    // The id of a path, keyed by its resource path; a new path gets the next id.
+    int getAssetId(const String& path);
+
+    void pump();
+    // Stops and joins the loader thread after the group it is on, then delivers what it made.
+    void shutdown();
+
+    // The "Asset Load Error" alert for path, then exit status 1.
+    [[noreturn]] void fatalAssetError(const String& path);
+
+    Application* getApplication() const { return m_app; }
+    // Whether the caller runs on the thread that made the manager.
+    bool isMainThread() const { return std::this_thread::get_id() == m_mainThread; }
+
+private:
+    struct LoadRequest {
+        AssetGroup* m_group = nullptr;
+        RefPtr<AssetLoadHandler> m_handler;
+    };
+    struct LoadCompletion {
+        enum Status { kFresh = 0, kAlreadyLoaded = 1, kFailed = 2 };
+        RefPtr<Asset> m_asset;
+        int32_t m_status = kFresh;
+        String m_path;
+        AssetGroup* m_group = nullptr;
+        RefPtr<AssetLoadHandler> m_handler;
+        int32_t m_countSoFar = 0;
+    };
+    struct LoadedAsset {
+        RefPtr<Asset> m_asset;
+        int32_t m_useCount = 0;
+    };
+
+    void start();
+    static int loaderThreadEntry(void* manager);
+    void loaderThread();
+    void loadGroup(LoadRequest& request);
+    RefPtr<Asset> loadEntry(const AssetEntry& entry);
+    Asset* findLoaded(int id, int32_t kind);
+
+    Application* m_app;
+    HashMap<String, RefPtr<FileLoader>> m_loaders;
+    HashMap<int, LoadedAsset> m_loaded;
+    std::deque<LoadRequest> m_requests;
+    std::deque<LoadRequest> m_doneGroups;
+    std::deque<LoadCompletion> m_completions;
+    SDL_Thread* m_thread = nullptr;
+    Semaphore m_workPending;
+    Semaphore m_groupDone;
+    Semaphore m_loadedLock;
+    Semaphore m_requestLock;
+    Semaphore m_completionLock;
+    Semaphore m_waitLock;
+    std::atomic<bool> m_quitting{false};
+    AssetGroup* m_waitedGroup = nullptr;
+    int32_t m_nextId = 1;
+    HashMap<String, int> m_ids;
+    RefPtr<PackageFile> m_package;
+    std::thread::id m_mainThread;
+    bool m_waiting = false;
+    bool m_shutDown = false;
+};

@@ -1,0 +1,161 @@
+#pragma once
+
+// Stand-ins for the asset tests: an application that only knows its resource folder, images
+// and sounds that record which thread finished and destroyed them, a loader that can be held
+// at a latch, and a handler that writes down what it was told.
+
+#include "app/Application.h"
+#include "assets/AssetLoadHandler.h"
+#include "assets/FileLoader.h"
+#include "core/Semaphore.h"
+#include "graphics/Image.h"
+#include "sound/Sound.h"
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Threads on which the fakes ran their main-thread-only steps.
+struct ThreadLog {
+    std::mutex m_mutex;
+    std::vector<std::thread::id> m_threads;
+    void record() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_threads.push_back(std::this_thread::get_id());
+    }
+    bool allOn(std::thread::id id) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const std::thread::id& t : m_threads) {
+            if (t != id) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+extern ThreadLog g_finishThreads;
+extern ThreadLog g_destroyThreads;
+extern std::atomic<int> g_liveAssets;
+
+class FakeImage : public Image {
+public:
+    explicit FakeImage(const std::string& bytes) : m_bytes(bytes) { ++g_liveAssets; }
+    ~FakeImage() override;
+    void finishLoad() override;
+    int getWidth() const override { return 1; }
+    int getHeight() const override { return 1; }
+    Vector3 getCenter() const override { return Vector3(); }
+    bool isFinished() const { return m_finished; }
+    const std::string& getBytes() const { return m_bytes; }
+
+private:
+    std::string m_bytes;
+    bool m_finished = false;
+};
+
+class FakeSound : public Sound {
+public:
+    FakeSound() { ++g_liveAssets; }
+    ~FakeSound() override;
+    void finishLoad() override { g_finishThreads.record(); }
+};
+
+// Reads the whole stream; bytes starting "bad" are undecodable. Makes a FakeImage, or a
+// FakeSound when made for sounds. When latched, every load first waits for one release().
+class FakeLoader : public FileLoader {
+public:
+    explicit FakeLoader(bool sounds = false) : m_sounds(sounds) {}
+    Asset* load(Application* application, AssetIO* stream) override;
+
+    void latch() { m_latched = true; }
+    void release() { m_gate.post(); }
+    // Blocks until n more loads have finished since the last call.
+    void waitForLoads(int n) {
+        for (int i = 0; i < n; ++i) {
+            m_loadsDone.wait();
+        }
+    }
+    // Blocks until a load has started (and, when latched, waits at the latch).
+    void waitForEntry() { m_entered.wait(); }
+    int getLoadCount() const { return m_loads; }
+
+private:
+    bool m_sounds;
+    std::atomic<bool> m_latched{false};
+    std::atomic<int> m_loads{0};
+    Semaphore m_gate{0};
+    Semaphore m_loadsDone{0};
+    Semaphore m_entered{0};
+};
+
+class RecordingHandler : public AssetLoadHandler {
+public:
+    explicit RecordingHandler(bool tolerateFailures = true) : m_tolerate(tolerateFailures) {}
+    ~RecordingHandler() override { g_destroyThreads.record(); }
+    void groupLoaded(AssetGroup*) override { m_events.push_back("group"); }
+    void assetLoaded(AssetGroup*, int countSoFar) override {
+        m_events.push_back("loaded " + std::to_string(countSoFar));
+    }
+    void assetFailed(AssetGroup* group, const String& path) override {
+        if (!m_tolerate) {
+            AssetLoadHandler::assetFailed(group, path);
+        }
+        m_events.push_back(std::string("failed ") + path.c_str());
+    }
+    std::vector<std::string> m_events;
+
+private:
+    bool m_tolerate;
+};
+
+// Resources live under "/res/"; the extension is the text after the last '.'. Everything else
+// an application does is absent.
+class FakeAssetApplication : public Application {
+public:
+    void run() override {}
+    void quit() override {}
+    void hide() override {}
+    void hideOthers() override {}
+    void addDrawHandler(DrawHandler*) override {}
+    void removeDrawHandler(DrawHandler*) override {}
+    void addInputHandler(InputHandler*) override {}
+    void removeInputHandler(InputHandler*) override {}
+    void addUpdateHandler(UpdateHandler*) override {}
+    void removeUpdateHandler(UpdateHandler*) override {}
+    void requestRedraw() override {}
+    Graphics* getGraphics() override { return m_graphics; }
+    SoundPlayer* getSoundPlayer() override { return nullptr; }
+    AssetManager* getAssetManager() override { return m_assetManager; }
+    Theme* getTheme() override { return nullptr; }
+    void setTheme(Theme*) override {}
+    void captureMouse(bool) override {}
+    uint32_t getTicks() override { return 0; }
+    void setTitle(const String&) override {}
+    void setFrameRate(int) override {}
+    String getResourcePath(const String& name) override { return m_resourceDir + name; }
+    String getExtension(const String& path) override;
+    void showOpenDialog(const String&, const String&, FileSelectHandler*) override {}
+    void showSaveDialog(const String&, const String&, FileSelectHandler*) override {}
+    AppMenuBar* getMenuBar() override { return nullptr; }
+    void setMenuBar(AppMenuBar*) override {}
+    AppMenuBar* createMenuBar() override { return nullptr; }
+    Preferences* getPreferences() override { return nullptr; }
+    void setPreferences(Preferences*) override {}
+    bool isFullScreen() override { return false; }
+    Vector3 getWindowPosition() override { return Vector3(); }
+    void getViewportSize(float& width, float& height) override { width = height = 0; }
+    void setFullScreenFlag(bool) override {}
+    void setWindowPosition(const Vector3&) override {}
+    void setWindowSize(const Vector3&) override {}
+    void resetWindowSize() override {}
+    void resetMedWindowSize() override {}
+    void resetLargeWindowSize() override {}
+    void setFullScreenWindowSize() override {}
+
+    String m_resourceDir = "/res/";
+    Graphics* m_graphics = nullptr;
+    AssetManager* m_assetManager = nullptr;
+};

@@ -26,6 +26,7 @@
 
 #include "app/Application.h"
 #include "app/EventSource.h"
+#include "core/RefCounter.h"
 #include "core/RefPtr.h"
 #include "core/String.h"
 #include "core/Vector3.h"
@@ -207,4 +208,7 @@ private:
     int m_windowX = 0;
     int m_windowY = 0;
     bool m_windowOpen = false;
+    // What the last mode actually set (a failed full screen falls back to a
+    // window).
+    bool m_platformFullScreen = false;
 };

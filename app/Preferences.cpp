@@ -80,9 +80,9 @@ Preferences::Preferences(Application* app) : Preferences(app, defaultUserFolder(
 
 Preferences::Preferences(Application* app, const String& folder, FileExistsCheck fileExists)
     : m_app(app), m_folder(folder), m_fileExists(std::move(fileExists)) {
-    std::copy(kDefaultValues, kDefaultValues + kKeyCount, m_edited);
     setDefaults();
     load();
+    std::copy(m_values, m_values + kKeyCount, m_edited);
 }
 
 Preferences::~Preferences() {

@@ -1,6 +1,7 @@
 #include "app/UserFile.h"
 
 #include "core/AtomicFile.h"
+#include "platform/SupportFolder.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -72,11 +73,6 @@ String userFilePath(const String& folder, const char* name) {
     return folder + name;
 }
 
-#if __has_include("platform/Platform.h")
-#include "platform/Platform.h"
-String defaultUserFolder() { return getSupportFolder(); }
-#else
-// Until the platform layer exists there is no support folder: readers find
-// nothing and writers write nothing.
-String defaultUserFolder() { return String(); }
-#endif
+String defaultUserFolder() {
+    return getSupportFolder();
+}

@@ -867,3 +867,11 @@ TEST(PreferencesSeamTest, InitHandsTheSoundSettingsOverInOrder) {
     EXPECT_TRUE(prefs.isCheesy());
     EXPECT_EQ(prefs.getValue(kPrefMusicVolume), 150); // kept as stored
 }
+
+TEST_F(PrefsFileTest, EditedValuesStartAsTheLoadedOnes) {
+    PrefImage image;
+    image.values[kPrefMagicChance] = 500;
+    write(image);
+    auto prefs = load();
+    EXPECT_EQ(prefs->getEditedValue(kPrefMagicChance), 500);
+}

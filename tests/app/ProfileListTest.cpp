@@ -139,3 +139,30 @@ TEST(ProfileListTest, CurrentIndexAndRepeatedKeysFromFile) {
     EXPECT_EQ(list.at(1)->getScoreTable(GameTypeKey(0, 1, 2)),
               (std::vector<int32_t>{9, 8, 7, 6, 5}));
 }
+
+TEST(ProfileListTest, ACutFileKeepsTheWholeProfilesAndIsKeptAside) {
+    TempFolder temp;
+    ProfileList defaults;
+    createDefaultProfiles(defaults);
+    ASSERT_TRUE(saveProfiles(defaults, temp.folder()));
+    std::vector<uint8_t> bytes = readBytes(temp.file("Profiles.dat"));
+    bytes.resize(150); // inside Hortense's record
+    writeBytes(temp.file("Profiles.dat"), bytes);
+
+    ProfileList loaded;
+    ASSERT_TRUE(loadProfiles(loaded, temp.folder()));
+    ASSERT_EQ(loaded.size(), 5);
+    EXPECT_STREQ(loaded.at(4)->getName().c_str(), "Poppy");
+    EXPECT_EQ(loaded.getCurrent(), nullptr);
+    ASSERT_TRUE(saveProfiles(loaded, temp.folder()));
+    EXPECT_EQ(readBytes(temp.file("Profiles.dat")).size(), 136u);
+    EXPECT_EQ(readBytes(temp.file("Profiles.dat.bad")), bytes);
+
+    // Nothing usable: the caller makes the defaults.
+    TempFolder empty;
+    ProfileList none;
+    EXPECT_FALSE(loadProfiles(none, empty.folder()));
+    writeBytes(empty.file("Profiles.dat"), hex("42 50 52 31 00 00 00 00"));
+    EXPECT_FALSE(loadProfiles(none, empty.folder()));
+    EXPECT_EQ(none.size(), 0);
+}

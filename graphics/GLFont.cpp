@@ -230,8 +230,10 @@ const GLFont::TextTexture& GLFont::renderText(const String& text) {
         m_textOrder.pop_back();
         const auto found = m_textCache.find(oldest);
         if (found != m_textCache.end()) {
-            if (found->second.texture != 0 && graphics->hasContext()) {
-                graphics->getDriver()->deleteTexture(found->second.texture);
+            // The string may be queued in this very frame; its texture must last until the
+            // frame is done.
+            if (found->second.texture != 0) {
+                graphics->deleteTextureAfterFrame(found->second.texture);
             }
             m_textCache.erase(found);
         }

@@ -75,6 +75,7 @@ void GLGraphics::setVideoMode(int width, int height) {
     }
 
     if (m_hasContext) {
+        deleteRetiredTextures();
         for (GLFont* font : m_fonts) {
             font->forgetCaches();
         }
@@ -88,6 +89,7 @@ void GLGraphics::setVideoMode(int width, int height) {
 
     if (!m_videoStarted || restart) {
         if (restart) {
+            m_retiredTextures.clear();
             m_hasContext = false;
             m_driver->quitVideo();
         }
@@ -510,6 +512,16 @@ void GLGraphics::clear() {
         m_driver->clearBuffers();
     }
     m_queue.clear();
+    deleteRetiredTextures();
+}
+
+void GLGraphics::deleteRetiredTextures() {
+    if (m_hasContext) {
+        for (const uint32_t texture : m_retiredTextures) {
+            m_driver->deleteTexture(texture);
+        }
+    }
+    m_retiredTextures.clear();
 }
 
 void GLGraphics::present() {

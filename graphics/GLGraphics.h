@@ -105,6 +105,10 @@ public:
     void removeFont(GLFont* font);
     void removeImage(GLImage* image);
 
+    // Deletes a texture at the next clear() (or mode change), when no queued command can still
+    // name it.
+    void deleteTextureAfterFrame(uint32_t texture) { m_retiredTextures.push_back(texture); }
+
     RenderDriver* getDriver() const { return m_driver; }
     Application* getApplication() const { return m_application; }
     // The host may be set after construction for the changes that follow; not owned.
@@ -142,6 +146,7 @@ private:
                        bool centered);
     void drawTextLine(const String& line, Font* font, const Color& color, const Vector3& anchor);
     void captureFrame();
+    void deleteRetiredTextures();
 
     Application* m_application;
     int m_logicalWidth;
@@ -156,6 +161,7 @@ private:
     std::vector<GLFont*> m_fonts;
     std::mutex m_imageLock;
     std::vector<GLImage*> m_images;
+    std::vector<uint32_t> m_retiredTextures;
     std::map<float, std::vector<DrawCommand>> m_queue;
 
     std::vector<std::array<float, 16>> m_matrixStack;

@@ -107,11 +107,30 @@ TEST_F(FontTest, SixtyFifthStringEvictsTheOneDrawnLongestAgo) {
     const uint32_t second = m_font->getTextTexture("string 2");
     draw("string 65");
     EXPECT_FALSE(m_font->isTextCached("string 2"));
+    m_graphics->clear();
     EXPECT_FALSE(m_driver.isTextureAlive(second));
     const uint32_t again = draw("string 2");
     EXPECT_NE(again, 0u);
     EXPECT_NE(again, second);
     EXPECT_EQ(m_font->getCachedTextCount(), 64);
+    EXPECT_EQ(m_driver.strayDeletions(), 0);
+}
+
+TEST_F(FontTest, StringEvictedWithinAFrameStillDrawsWithItsTexture) {
+    m_graphics->clear();
+    const uint32_t first = draw("line 0");
+    for (int i = 1; i <= 64; ++i) {
+        draw(("line " + std::to_string(i)).c_str());
+    }
+    EXPECT_FALSE(m_font->isTextCached("line 0"));
+    EXPECT_TRUE(m_driver.isTextureAlive(first));
+    m_driver.clearCalls();
+    m_graphics->present();
+    EXPECT_EQ(m_driver.count("quad"), 65);
+    EXPECT_EQ(m_driver.strayBinds(), 0);
+    // Once the frame is gone, so is the texture.
+    m_graphics->clear();
+    EXPECT_FALSE(m_driver.isTextureAlive(first));
     EXPECT_EQ(m_driver.strayDeletions(), 0);
 }
 

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "graphics/Font.h"
 #include "graphics/Matrix.h"
@@ -53,7 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LetterboxCase{-1, -1, 1200, 900, 120, 0, 0.6666667f, {120, 0, 1200, 900}},
                       LetterboxCase{900, 700, 900, 675, 0, 12.5f, 800.0f / 900, {0, 12, 900, 675}},
                       LetterboxCase{1200, 600, 800, 600, 200, 0, 1.0f, {200, 0, 800, 600}},
-                      LetterboxCase{800, 700, 800, 600, 0, 50, 1.0f, {0, 50, 800, 600}}));
+                      LetterboxCase{800, 700, 800, 600, 0, 50, 1.0f, {0, 50, 800, 600}}),
+    [](const ::testing::TestParamInfo<LetterboxCase>& info) {
+        return info.param.width < 0
+                   ? std::string("FullScreen")
+                   : std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    });
 
 // ---- queue and batches
 // ---------------------------------------------------------------------------
@@ -230,7 +236,10 @@ INSTANTIATE_TEST_SUITE_P(
         ScissorCase{800, 600, Rect(100, 100, 50, 50), {100, 100, 100, 100}, {100, 500, 1, 1}},
         ScissorCase{800, 600, Rect(10, 20, 110, 70), {10, 20, 110, 70}, {10, 530, 101, 51}},
         ScissorCase{-1, -1, Rect(100, 100, 400, 300), {150, 150, 600, 450}, {270, 450, 451, 301}},
-        ScissorCase{1200, 600, Rect(0, 0, 800, 600), {0, 0, 800, 600}, {200, 0, 801, 601}}));
+        ScissorCase{1200, 600, Rect(0, 0, 800, 600), {0, 0, 800, 600}, {200, 0, 801, 601}}),
+    [](const ::testing::TestParamInfo<ScissorCase>& info) {
+        return "Case" + std::to_string(info.index);
+    });
 
 TEST_F(GraphicsTest, TransformedClipTakesTheCornersThroughTheMatrix) {
     m_graphics->translate(Vector3(100, 50, 0));
@@ -275,7 +284,10 @@ INSTANTIATE_TEST_SUITE_P(Flips, FlipTest,
                                            FlipCase{1, {kS2, kT1, kS1, kT2}},
                                            FlipCase{2, {kS1, kT2, kS2, kT1}},
                                            FlipCase{3, {kS2, kT2, kS1, kT1}},
-                                           FlipCase{7, {0, 0, 0, 0}}, FlipCase{-1, {0, 0, 0, 0}}));
+                                           FlipCase{7, {0, 0, 0, 0}}, FlipCase{-1, {0, 0, 0, 0}}),
+                         [](const ::testing::TestParamInfo<FlipCase>& info) {
+                             return "Flip" + std::to_string(info.index);
+                         });
 
 TEST_F(GraphicsTest, TilingCutsTheLastColumnAndRow) {
     GLImage* tile = makeImage(64, 64);

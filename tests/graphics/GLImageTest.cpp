@@ -1,3 +1,5 @@
+#include <string>
+
 #include "tests/graphics/GraphicsFixture.h"
 
 namespace {
@@ -38,12 +40,14 @@ TEST_P(ImageSizeTest, TextureSidesArePowersOfTwoAndTheRectInsetsHalfATexel) {
     image->release();
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ImageSizeTest,
-                         ::testing::Values(SizeCase{100, 50, 128, 64, 50, 25},
-                                           SizeCase{64, 64, 64, 64, 32, 32},
-                                           SizeCase{65, 1, 128, 1, 32.5f, 0.5f},
-                                           SizeCase{3, 3, 4, 4, 1.5f, 1.5f},
-                                           SizeCase{1, 1, 1, 1, 0.5f, 0.5f}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ImageSizeTest,
+    ::testing::Values(SizeCase{100, 50, 128, 64, 50, 25}, SizeCase{64, 64, 64, 64, 32, 32},
+                      SizeCase{65, 1, 128, 1, 32.5f, 0.5f}, SizeCase{3, 3, 4, 4, 1.5f, 1.5f},
+                      SizeCase{1, 1, 1, 1, 0.5f, 0.5f}),
+    [](const ::testing::TestParamInfo<SizeCase>& info) {
+        return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    });
 
 struct SourceCase {
     Rect source;
@@ -70,7 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{Rect(0, 0, 0.5f, 1), Rect(0.5f / 128, 0.5f / 64, 49.5f / 128, 49.5f / 64)},
         SourceCase{Rect(0, 0.5f, 1, 1), Rect(0.5f / 128, 25.5f / 64, 99.5f / 128, 49.5f / 64)},
         // Beyond 1 the texture repeats; the mapping is not clamped.
-        SourceCase{Rect(1, 0, 2, 1), Rect(100.5f / 128, 0.5f / 64, 199.5f / 128, 49.5f / 64)}));
+        SourceCase{Rect(1, 0, 2, 1), Rect(100.5f / 128, 0.5f / 64, 199.5f / 128, 49.5f / 64)}),
+    [](const ::testing::TestParamInfo<SourceCase>& info) {
+        return "Part" + std::to_string(info.index);
+    });
 
 TEST_F(GraphicsTest, PartDrawnAtItsNaturalSize) {
     GLImage* image = makeImage(100, 50);

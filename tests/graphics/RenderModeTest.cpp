@@ -88,6 +88,11 @@ TEST_F(GraphicsTest, SwitchToFullScreenRestartsVideoWithNothingBetweenRestartAnd
               uploaded->pixels);
     EXPECT_FALSE(glFont->isTextCached("Hello"));
     EXPECT_FLOAT_EQ(glFont->getScale(), 0.6666667f);
+    m_graphics->clear();
+    m_graphics->drawImage(image, Vector3(), 0, Color(1, 1, 1, 1));
+    m_graphics->drawText("Hello", font, Color(1, 1, 1, 1), Vector3());
+    m_graphics->present();
+    EXPECT_EQ(m_driver.strayBinds(), 0);
 
     // The host was asked first, while the old window lived, and told last.
     ASSERT_GE(m_host.events.size(), 2u);

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "graphics/Sprite.h"
 #include "tests/graphics/GraphicsFixture.h"
 
@@ -35,7 +37,10 @@ TEST_P(SpriteFrameTest, FramesRunRowByRowFromTheTopLeft) {
 INSTANTIATE_TEST_SUITE_P(Frames, SpriteFrameTest,
                          ::testing::Values(FrameCase{0, Rect(0, 0, 0.25f, 1.0f / 3)},
                                            FrameCase{5, Rect(0.25f, 1.0f / 3, 0.5f, 2.0f / 3)},
-                                           FrameCase{11, Rect(0.75f, 2.0f / 3, 1.0f, 1.0f)}));
+                                           FrameCase{11, Rect(0.75f, 2.0f / 3, 1.0f, 1.0f)}),
+                         [](const ::testing::TestParamInfo<FrameCase>& info) {
+                             return "Frame" + std::to_string(info.param.frame);
+                         });
 
 TEST_F(GraphicsTest, SpriteHoldsItsImageAndMeasuresFrames) {
     GLImage* image = makeImage(100, 50);

@@ -135,6 +135,9 @@ uint32_t RecordingRenderDriver::createTexture() {
 
 void RecordingRenderDriver::bindTexture(uint32_t texture) {
     recordGL("bindTexture", {static_cast<float>(texture)});
+    if (texture != 0 && m_textures.count(texture) == 0) {
+        ++m_strayBinds;
+    }
     m_bound = texture;
 }
 

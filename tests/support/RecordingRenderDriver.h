@@ -72,6 +72,8 @@ public:
     int glCallsWithoutContext() const { return m_glWithoutContext; }
     // Deletions of names that were not alive (never made, or already deleted).
     int strayDeletions() const { return m_strayDeletions; }
+    // Binds of names that were not alive: a quad drawn with a deleted texture.
+    int strayBinds() const { return m_strayBinds; }
     bool isTextureAlive(uint32_t texture) const { return m_textures.count(texture) != 0; }
     const Texture* texture(uint32_t name) const;
     int liveTextureCount() const { return static_cast<int>(m_textures.size()); }
@@ -93,6 +95,7 @@ private:
     bool m_contextUp = false;
     int m_glWithoutContext = 0;
     int m_strayDeletions = 0;
+    int m_strayBinds = 0;
     int m_setModeFailures = 0;
     int m_desktopWidth = 1440;
     int m_desktopHeight = 900;

@@ -2,7 +2,7 @@
 
 #include <vorbis/vorbisfile.h>
 
-#include "assets/FileLoader.h"
+#include "assets/FileLoaderError.h"
 #include "core/AssetIO.h"
 #include "sound/OggAssetCallbacks.h"
 #include "sound/StreamFill.h"
@@ -11,7 +11,7 @@ namespace {
 
 [[noreturn]] void refuse(OggVorbis_File* file) {
     ov_clear(file);
-    throw FileLoaderError(0);
+    throw kFileLoaderBadData;
 }
 
 } // namespace
@@ -21,7 +21,7 @@ DecodedSound decodeOggSound(AssetIO* stream) {
     if (ov_open_callbacks(stream, &file, nullptr, 0, oggAssetCallbacks()) != 0) {
         // A failed open leaves the stream to us.
         stream->close();
-        throw FileLoaderError(0);
+        throw kFileLoaderBadData;
     }
 
     const vorbis_info* info = ov_info(&file, -1);

@@ -20,6 +20,7 @@ const int kMaxSampleRate = 192000;
 
 // Decodes a whole Ogg Vorbis effect from the stream (which stays the caller's; it is closed).
 // A stream that ends before its claimed length leaves silence in the rest of the buffer.
-// Throws FileLoaderError 0 when the stream is not Ogg Vorbis, claims a negative length or one
-// over kMaxEffectSeconds, has other than 1 or 2 channels, or a rate outside 1..kMaxSampleRate.
+// Throws kFileLoaderBadData (FileLoaderError 0) when the stream is not Ogg Vorbis, claims a
+// negative length or one over kMaxEffectSeconds, has other than 1 or 2 channels, or a rate
+// outside 1..kMaxSampleRate.
 DecodedSound decodeOggSound(AssetIO* stream);

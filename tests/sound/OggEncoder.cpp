@@ -27,7 +27,8 @@ void drainBlocks(vorbis_dsp_state& dsp, vorbis_block& block, ogg_stream_state& s
         vorbis_bitrate_addblock(&block);
         while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
             ogg_stream_packetin(&stream, &packet);
-            while (ogg_stream_pageout(&stream, &page) != 0) {
+            // Small pages, so a damaged copy can lose one page in the middle of the audio.
+            while (ogg_stream_pageout_fill(&stream, &page, 512) != 0) {
                 appendPage(out, page);
             }
         }
@@ -147,7 +148,8 @@ std::vector<float> steppedSamples(int rate, int channels) {
 
 std::vector<uint8_t> zeroMiddlePage(const EncodedOgg& ogg) {
     std::vector<uint8_t> bytes = ogg.bytes;
-    // Pages 0 and 1 hold the headers; pick an audio page well inside the stream.
+    // Pages 0 and 1 hold the headers and the last one the final length; pick an audio page
+    // between them.
     const size_t audioPages = ogg.pageStarts.size() - 2;
     const size_t page = 2 + audioPages / 2;
     const size_t begin = ogg.pageStarts[page];

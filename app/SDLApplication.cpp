@@ -18,6 +18,7 @@
 #include "graphics/Graphics.h"
 #include "platform/Platform.h"
 #include "platform/X11Platform.h"
+#include "sound/ALSoundPlayer.h"
 #include "sound/SoundPlayer.h"
 
 // The services of later parts of the game are compiled in as they appear.
@@ -183,7 +184,16 @@ void SDLApplication::installMinimalMenuBar() {
 }
 
 void SDLApplication::createSoundPlayer() {
-    // Step 7 of the services: the OpenAL sound player.
+    // Step 9: the OpenAL sound player. Music tracks are members of the package; without an
+    // audio device the player stays silent and the game runs on.
+#if BLOOP_HAVE_ASSET_MANAGER
+    AssetManager* const assets = m_assetManager;
+    m_soundPlayer = new ALSoundPlayer([assets](const String& path) -> AssetIO* {
+        return assets != nullptr ? assets->openStream(path) : nullptr;
+    });
+#else
+    m_soundPlayer = new ALSoundPlayer([](const String&) -> AssetIO* { return nullptr; });
+#endif
 }
 
 void SDLApplication::registerLoaders() {

@@ -1,0 +1,158 @@
+#include "assets/ImageDecoding.h"
+
+#include "assets/FileLoaderError.h"
+#include "core/AssetIO.h"
+
+#include <SDL_image.h>
+
+#include <cstdint>
+
+namespace {
+
+const Uint32 kRedMask = 0x00ff0000;
+const Uint32 kGreenMask = 0x0000ff00;
+const Uint32 kBlueMask = 0x000000ff;
+const Uint32 kAlphaMask = 0xff000000;
+const int kMaximumSide = 2048;
+
+bool hasRendererLayout(const SDL_Surface* surface) {
+    const SDL_PixelFormat* format = surface->format;
+    return format->BitsPerPixel == 32 && format->Rmask == kRedMask && format->Gmask == kGreenMask &&
+           format->Bmask == kBlueMask && format->Amask == kAlphaMask;
+}
+
+// SDL_RWops over an AssetIO, for one decode; the stream is not owned.
+int streamSeek(SDL_RWops* context, int offset, int whence) {
+    AssetIO* const stream = static_cast<AssetIO*>(context->hidden.unknown.data1);
+    stream->seek(offset, whence);
+    return stream->tell();
+}
+
+int streamRead(SDL_RWops* context, void* buffer, int size, int count) {
+    if (size <= 0 || count <= 0) {
+        return 0;
+    }
+    AssetIO* const stream = static_cast<AssetIO*>(context->hidden.unknown.data1);
+    return int(stream->read(buffer, size_t(size), size_t(count)));
+}
+
+int streamWrite(SDL_RWops*, const void*, int, int) {
+    return 0;
+}
+
+int streamClose(SDL_RWops* context) {
+    AssetIO* const stream = static_cast<AssetIO*>(context->hidden.unknown.data1);
+    const int result = stream->close();
+    SDL_FreeRW(context);
+    return result;
+}
+
+Uint8 scaleChannel(Uint8 value, float factor) {
+    const float scaled = float(value) * factor;
+    if (!(scaled > 0.0f)) {
+        return 0;
+    }
+    return scaled >= 255.0f ? 255 : Uint8(scaled);
+}
+
+} // namespace
+
+SDL_Surface* createRendererSurface(int width, int height) {
+    SDL_Surface* const surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, kRedMask,
+                                                      kGreenMask, kBlueMask, kAlphaMask);
+    if (surface != nullptr) {
+        SDL_FillRect(surface, nullptr, 0);
+    }
+    return surface;
+}
+
+SDL_Surface* convertToRendererLayout(SDL_Surface* source) {
+    if (hasRendererLayout(source)) {
+        return source;
+    }
+    SDL_Surface* const converted = createRendererSurface(source->w, source->h);
+    if (converted == nullptr) {
+        SDL_FreeSurface(source);
+        throw kFileLoaderBadData;
+    }
+    if (source->format->BitsPerPixel == 24) {
+        SDL_SetColorKey(source, SDL_SRCCOLORKEY, SDL_MapRGB(source->format, 0, 0, 0));
+    }
+    if (source->format->Amask != 0) {
+        // Without per-surface alpha the blit copies the source's alpha instead of blending.
+        SDL_SetAlpha(source, 0, 255);
+    }
+    SDL_BlitSurface(source, nullptr, converted, nullptr);
+    SDL_FreeSurface(source);
+    return converted;
+}
+
+SDL_Surface* limitToMaximumSize(SDL_Surface* source) {
+    const int w = source->w;
+    const int h = source->h;
+    if (w <= kMaximumSide && h <= kMaximumSide) {
+        return source;
+    }
+    int newWidth = kMaximumSide;
+    int newHeight = kMaximumSide;
+    if (w > h) {
+        newHeight = int(int64_t(h) * kMaximumSide / w);
+    } else {
+        newWidth = int(int64_t(w) * kMaximumSide / h);
+    }
+    // A very thin image would otherwise lose its last row or column altogether.
+    newWidth = newWidth < 1 ? 1 : newWidth;
+    newHeight = newHeight < 1 ? 1 : newHeight;
+    SDL_Surface* const scaled = createRendererSurface(newWidth, newHeight);
+    if (scaled == nullptr) {
+        SDL_FreeSurface(source);
+        throw kFileLoaderBadData;
+    }
+    SDL_LockSurface(source);
+    SDL_LockSurface(scaled);
+    for (int y = 0; y < newHeight; ++y) {
+        const int sourceY = int(int64_t(y) * h / newHeight);
+        const Uint32* sourceRow = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(source->pixels) + sourceY * source->pitch);
+        Uint32* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(scaled->pixels) + y * scaled->pitch);
+        for (int x = 0; x < newWidth; ++x) {
+            row[x] = sourceRow[int64_t(x) * w / newWidth];
+        }
+    }
+    SDL_UnlockSurface(scaled);
+    SDL_UnlockSurface(source);
+    SDL_FreeSurface(source);
+    return scaled;
+}
+
+SDL_Surface* decodeTintedImage(AssetIO* stream, const ImageTint& tint) {
+    SDL_RWops* const adapter = SDL_AllocRW();
+    if (adapter == nullptr) {
+        throw kFileLoaderBadData;
+    }
+    adapter->hidden.unknown.data1 = stream;
+    adapter->seek = streamSeek;
+    adapter->read = streamRead;
+    adapter->write = streamWrite;
+    adapter->close = streamClose;
+    SDL_Surface* const decoded = IMG_Load_RW(adapter, 1);
+    if (decoded == nullptr) {
+        throw kFileLoaderBadData;
+    }
+    SDL_Surface* const surface = convertToRendererLayout(decoded);
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y) {
+        Uint32* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->pitch / 4; ++x) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(row[x], surface->format, &r, &g, &b, &a);
+            row[x] = SDL_MapRGBA(surface->format, scaleChannel(r, tint.m_red),
+                                 scaleChannel(g, tint.m_green), scaleChannel(b, tint.m_blue),
+                                 scaleChannel(a, tint.m_alpha));
+        }
+    }
+    SDL_UnlockSurface(surface);
+    return surface;
+}

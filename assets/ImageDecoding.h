@@ -1,0 +1,35 @@
+#pragma once
+
+// The pixel work shared by the image loaders, on SDL surfaces in the renderer's layout: 32 bits
+// per pixel whose bytes in memory are blue, green, red, alpha (red mask 0xff0000, green
+// 0xff00, blue 0xff, alpha 0xff000000). Surfaces made here start zero-filled, every pixel
+// transparent black. Loader thread; no OpenGL.
+
+#include <SDL.h>
+
+class AssetIO;
+
+// Factors for red, green, blue and alpha.
+struct ImageTint {
+    float m_red;
+    float m_green;
+    float m_blue;
+    float m_alpha;
+};
+
+// A zero-filled surface of the given size in the renderer's layout, or null.
+SDL_Surface* createRendererSurface(int width, int height);
+
+// The surface in the renderer's layout: returned as it is when it already is, otherwise a new
+// surface replaces it (the source is freed). A 24-bit source keys out pure black, so those
+// pixels stay transparent and all others arrive opaque; a source with alpha keeps its alpha.
+SDL_Surface* convertToRendererLayout(SDL_Surface* source);
+
+// Nearest-neighbour downscale into 2048 x 2048, keeping the aspect ratio within integer
+// rounding and no side below 1; the surface itself when it fits (the larger one is freed).
+SDL_Surface* limitToMaximumSize(SDL_Surface* source);
+
+// Decodes an image read in place from the stream (closed by the decode) and multiplies every
+// channel by the tint, clamped to 0..255. Throws FileLoaderError 0 when it cannot be decoded.
+// The caller frees the surface.
+SDL_Surface* decodeTintedImage(AssetIO* stream, const ImageTint& tint);

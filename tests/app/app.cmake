@@ -1,0 +1,5 @@
+# The application, its main loop and the platform layer under it, over fakes
+# (no window), and the real game under a display.
+bloop_add_test(app_application LABEL app
+  SOURCES ApplicationInputTest.cpp ApplicationLoopTest.cpp ApplicationWindowTest.cpp
+  LIBS bloop_app)

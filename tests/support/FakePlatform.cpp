@@ -1,0 +1,92 @@
+#include "tests/support/FakePlatform.h"
+
+void FakePlatform::setTitle(const String& title) {
+    record(std::string("title ") + title.c_str());
+}
+
+void FakePlatform::hideApplication() {
+    record("hide");
+}
+
+void FakePlatform::hideOtherApplications() {
+    record("hideOthers");
+}
+
+void FakePlatform::hideCursor() {
+    record("hideCursor");
+}
+
+void FakePlatform::showCursor() {
+    record("showCursor");
+}
+
+void FakePlatform::warpMouse(int x, int y) {
+    record("warp " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void FakePlatform::getWindowPosition(int& x, int& y) {
+    x = m_x;
+    y = m_y;
+}
+
+void FakePlatform::setWindowPosition(int x, int y) {
+    m_x = x;
+    m_y = y;
+    record("position " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void FakePlatform::enterFullScreen(int& width, int& height) {
+    width = m_screenWidth;
+    height = m_screenHeight;
+    record("enterFullScreen");
+}
+
+void FakePlatform::showFullScreen() {
+    record("showFullScreen");
+}
+
+void FakePlatform::leaveFullScreen() {
+    record("leaveFullScreen");
+}
+
+void FakePlatform::setContentAspectRatio(int width, int height) {
+    record("aspect " + std::to_string(width) + " " + std::to_string(height));
+}
+
+void FakePlatform::showMessageBox(const String& title, const String& text) {
+    record(std::string("alert ") + title.c_str() + ": " + text.c_str());
+}
+
+void FakePlatform::openFileDialog(const String& message, const String& types,
+                                  FileDialogCompletion completion, void* context) {
+    record(std::string("open ") + message.c_str() + " " + types.c_str());
+    pendingCompletion = completion;
+    pendingContext = context;
+}
+
+void FakePlatform::saveFileDialog(const String& message, const String& type,
+                                  FileDialogCompletion completion, void* context) {
+    record(std::string("save ") + message.c_str() + " " + type.c_str());
+    pendingCompletion = completion;
+    pendingContext = context;
+}
+
+int FakePlatform::count(const std::string& call) const {
+    int n = 0;
+    for (const std::string& c : m_calls) {
+        if (c == call) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+std::vector<std::string> FakePlatform::callsStartingWith(const std::string& prefix) const {
+    std::vector<std::string> result;
+    for (const std::string& c : m_calls) {
+        if (c.compare(0, prefix.size(), prefix) == 0) {
+            result.push_back(c);
+        }
+    }
+    return result;
+}

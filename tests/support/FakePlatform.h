@@ -1,0 +1,61 @@
+#pragma once
+
+// A Platform that does nothing to any window and writes down what it was
+// asked, one line per call ("title Bloopland", "hideCursor", "warp 400 277",
+// "position 100 40", "aspect 1040 780", ...). The window position and the
+// full-screen size it answers are set by the test.
+
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+class FakePlatform : public Platform {
+public:
+    void setTitle(const String& title) override;
+    void hideApplication() override;
+    void hideOtherApplications() override;
+    void hideCursor() override;
+    void showCursor() override;
+    void warpMouse(int x, int y) override;
+    void getWindowPosition(int& x, int& y) override;
+    void setWindowPosition(int x, int y) override;
+    void enterFullScreen(int& width, int& height) override;
+    void showFullScreen() override;
+    void leaveFullScreen() override;
+    void setContentAspectRatio(int width, int height) override;
+    void showMessageBox(const String& title, const String& text) override;
+    void openFileDialog(const String& message, const String& types, FileDialogCompletion completion,
+                        void* context) override;
+    void saveFileDialog(const String& message, const String& type, FileDialogCompletion completion,
+                        void* context) override;
+
+    // Calls since the last clear, oldest first.
+    const std::vector<std::string>& calls() const { return m_calls; }
+    void clearCalls() { m_calls.clear(); }
+    int count(const std::string& call) const;
+    // Calls whose text starts with prefix.
+    std::vector<std::string> callsStartingWith(const std::string& prefix) const;
+
+    void setReportedPosition(int x, int y) {
+        m_x = x;
+        m_y = y;
+    }
+    void setScreenSize(int width, int height) {
+        m_screenWidth = width;
+        m_screenHeight = height;
+    }
+
+    // The completion and context of the last panel, for the test to finish it.
+    FileDialogCompletion pendingCompletion = nullptr;
+    void* pendingContext = nullptr;
+
+private:
+    void record(const std::string& call) { m_calls.push_back(call); }
+
+    std::vector<std::string> m_calls;
+    int m_x = 0;
+    int m_y = 0;
+    int m_screenWidth = 1440;
+    int m_screenHeight = 900;
+};

@@ -1,0 +1,87 @@
+#include "tests/support/RecordingGraphics.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string numbers(const char* name, float a, float b, float c) {
+    char text[128];
+    std::snprintf(text, sizeof(text), "%s %g %g %g", name, static_cast<double>(a),
+                  static_cast<double>(b), static_cast<double>(c));
+    return text;
+}
+
+} // namespace
+
+RecordingGraphics::RecordingGraphics(int logicalWidth, int logicalHeight, int screenWidth,
+                                     int screenHeight)
+    : m_logicalWidth(logicalWidth), m_logicalHeight(logicalHeight), m_screenWidth(screenWidth),
+      m_screenHeight(screenHeight), m_viewportWidth(static_cast<float>(logicalWidth)),
+      m_viewportHeight(static_cast<float>(logicalHeight)) {}
+
+void RecordingGraphics::setVideoMode(int width, int height) {
+    record("mode " + std::to_string(width) + " " + std::to_string(height));
+    if (width == -1 && height == -1) {
+        width = m_screenWidth;
+        height = m_screenHeight;
+    }
+    const float aspect = static_cast<float>(m_logicalWidth) / static_cast<float>(m_logicalHeight);
+    float viewportHeight = static_cast<float>(height);
+    float viewportWidth = static_cast<float>(height) * aspect;
+    if (viewportWidth > static_cast<float>(width)) {
+        viewportHeight = static_cast<float>(width) / aspect;
+        viewportWidth = static_cast<float>(width);
+    }
+    m_offset = Vector3(static_cast<float>(width / 2) - viewportWidth * 0.5f,
+                       static_cast<float>(height / 2) - viewportHeight * 0.5f, 0.0f);
+    m_scale = static_cast<float>(m_logicalWidth) / viewportWidth;
+    m_viewportWidth = viewportWidth;
+    m_viewportHeight = viewportHeight;
+}
+
+void RecordingGraphics::getViewportSize(float& width, float& height) const {
+    width = m_viewportWidth;
+    height = m_viewportHeight;
+}
+
+void RecordingGraphics::translate(const Vector3& offset) {
+    record(numbers("translate", offset.x, offset.y, offset.z));
+}
+
+void RecordingGraphics::rotate(float radians) {
+    char text[64];
+    std::snprintf(text, sizeof(text), "rotate %g", static_cast<double>(radians));
+    record(text);
+}
+
+void RecordingGraphics::scale(const Vector3& factors) {
+    record(numbers("scale", factors.x, factors.y, factors.z));
+}
+
+void RecordingGraphics::drawText(String text, Font*, const Color&, const Vector3&) {
+    record(std::string("drawText ") + text.c_str());
+}
+
+void RecordingGraphics::drawTextCentered(String text, Font*, const Color&, const Vector3&) {
+    record(std::string("drawTextCentered ") + text.c_str());
+}
+
+int RecordingGraphics::count(const std::string& call) const {
+    int n = 0;
+    for (const std::string& c : m_calls) {
+        if (c == call) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+std::vector<std::string> RecordingGraphics::callsStartingWith(const std::string& prefix) const {
+    std::vector<std::string> result;
+    for (const std::string& c : m_calls) {
+        if (c.compare(0, prefix.size(), prefix) == 0) {
+            result.push_back(c);
+        }
+    }
+    return result;
+}

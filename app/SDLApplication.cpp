@@ -24,6 +24,9 @@
 // The services of later parts of the game are compiled in as they appear.
 #if __has_include("assets/AssetManager.h")
 #include "assets/AssetManager.h"
+#include "assets/BBImageLoader.h"
+#include "assets/FatalAlert.h"
+#include "assets/SDLImageLoader.h"
 #define BLOOP_HAVE_ASSET_MANAGER 1
 #endif
 #if __has_include("assets/Theme.h")
@@ -176,6 +179,13 @@ void SDLApplication::construct(int argc, char** argv, const String& title, const
 
 void SDLApplication::createAssetManager() {
     // Step 5: the asset manager opens the package and starts its loader thread.
+#if BLOOP_HAVE_ASSET_MANAGER
+    // A missing or damaged package, or an asset that cannot load, ends the game with the
+    // platform's alert box.
+    setFatalAlertFunction(
+        [](const String& title, const String& text) { showMessageBox(title, text); });
+    m_assetManager = new AssetManager(this);
+#endif
 }
 
 void SDLApplication::installMinimalMenuBar() {
@@ -198,10 +208,22 @@ void SDLApplication::createSoundPlayer() {
 
 void SDLApplication::registerLoaders() {
     // Step 11: image and sound loaders by extension.
+#if BLOOP_HAVE_ASSET_MANAGER
+    const RefPtr<FileLoader> images = RefPtr<FileLoader>::adopt(new SDLImageLoader());
+    for (const char* extension : {"bmp", "png", "jpg", "jpeg", "tif", "tiff", "gif"}) {
+        m_assetManager->registerLoader(extension, images.get());
+    }
+#endif
+#if BLOOP_HAVE_ASSET_MANAGER
+    m_assetManager->registerLoader("bbd", RefPtr<FileLoader>::adopt(new BBImageLoader()).get());
+#endif
 }
 
 void SDLApplication::createTheme() {
     // Step 12: the "default" theme.
+#if BLOOP_HAVE_THEME
+    setTheme(RefPtr<Theme>::adopt(new Theme(m_assetManager, "default")).get());
+#endif
 }
 
 void SDLApplication::createPreferences() {

@@ -2,4 +2,5 @@
 # (no window), and the real game under a display.
 bloop_add_test(app_application LABEL app
   SOURCES ApplicationInputTest.cpp ApplicationLoopTest.cpp ApplicationWindowTest.cpp
+          ApplicationSdlEventsTest.cpp
   LIBS bloop_app)

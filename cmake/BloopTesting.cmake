@@ -67,7 +67,16 @@ function(bloop_add_test name)
 
   if(T_COMMAND)
     add_test(NAME ${name} COMMAND ${T_COMMAND})
-    set_tests_properties(${name} PROPERTIES ${props})
+    # Quoted one by one: the lists (labels, environment) must stay whole.
+    set_tests_properties(${name} PROPERTIES
+      LABELS "${labels}"
+      TIMEOUT 120
+      ENVIRONMENT "${env}"
+      SKIP_RETURN_CODE 77
+      SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+    if(T_LOCK)
+      set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x11-screen)
+    endif()
     return()
   endif()
 

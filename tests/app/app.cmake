@@ -4,3 +4,7 @@ bloop_add_test(app_application LABEL app
   SOURCES ApplicationInputTest.cpp ApplicationLoopTest.cpp ApplicationWindowTest.cpp
           ApplicationSdlEventsTest.cpp
   LIBS bloop_app)
+
+bloop_add_test(app_bloopland_display LABEL app DISPLAY LOCK
+  ENV SDL_VIDEODRIVER=x11
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/bloopland_display.sh $<TARGET_FILE:bloopland>)

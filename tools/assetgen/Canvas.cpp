@@ -163,9 +163,11 @@ double Canvas::textWidth(const std::string& text, double size) {
 
 double Canvas::textPath(const std::string& text, double size, double cx, double cy) {
     selectFont(m_cr, size);
-    cairo_text_extents_t ext;
+    cairo_text_extents_t ext, cap;
     cairo_text_extents(m_cr, text.c_str(), &ext);
-    cairo_move_to(m_cr, cx - ext.width / 2 - ext.x_bearing, cy - ext.height / 2 - ext.y_bearing);
+    // Lines sit on the capital height, so descenders do not lift a word.
+    cairo_text_extents(m_cr, "H", &cap);
+    cairo_move_to(m_cr, cx - ext.width / 2 - ext.x_bearing, cy - cap.height / 2 - cap.y_bearing);
     cairo_text_path(m_cr, text.c_str());
     return ext.width;
 }

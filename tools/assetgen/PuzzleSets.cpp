@@ -302,7 +302,9 @@ bool suggestPuzzle(const std::string& family, int rows, int columns, int colours
         for (int tries = 0; tries < 50; ++tries) {
             const int r = 1 + random.below(std::max(1, usable - 1));
             const int c = random.below(columns);
-            if (out.m_cells[idx(r, c)] != 0 && out.m_cells[idx(r, c)] != 8) {
+            const uint8_t here = out.m_cells[idx(r, c)];
+            if (here != 0 && here != 8 &&
+                std::count(out.m_cells.begin(), out.m_cells.end(), here) >= 4) {
                 out.m_cells[idx(r, c)] = 8;
                 break;
             }
@@ -318,7 +320,28 @@ bool suggestPuzzle(const std::string& family, int rows, int columns, int colours
             }
         }
     }
-    // the centre column of a mirrored board maps to itself; nothing to do
+    // Bands can miss a colour on a small shape; give each missing colour a
+    // few cells of the left half so a mirrored board keeps it too.
+    for (int colour = 1; colour <= colours; ++colour) {
+        const uint8_t kind = static_cast<uint8_t>(kinds[colour - 1]);
+        if (std::find(out.m_cells.begin(), out.m_cells.end(), kind) != out.m_cells.end()) {
+            continue;
+        }
+        for (int placed = 0, tries = 0; placed < 3 && tries < 200; ++tries) {
+            const int r = random.below(usable), c = random.below(columns);
+            const int m = mirrorColumn(r, c, columns);
+            const uint8_t here = out.m_cells[idx(r, c)];
+            if (here == 0 || here == 8 || (symmetric && m < c) ||
+                std::count(out.m_cells.begin(), out.m_cells.end(), here) < 4) {
+                continue;
+            }
+            out.m_cells[idx(r, c)] = kind;
+            if (symmetric && m >= 0 && m < columns) {
+                out.m_cells[idx(r, m)] = kind;
+            }
+            ++placed;
+        }
+    }
     pieces = 0;
     for (const uint8_t k : out.m_cells) {
         pieces += k != 0;
@@ -595,9 +618,10 @@ bool buildPuzzleSet(const std::string& dir, const std::string& setName,
         if (!parsePuzzleText(text, own, out, error)) {
             return false;
         }
-        for (const PuzzleBoard& b : out) {
-            // a set's own text says how many colours it needs by its boards
-            const std::string why = checkPuzzle(b, 2);
+        for (size_t i = 0; i < out.size(); ++i) {
+            const PuzzleBoard& b = out[i];
+            // the default set's first tier teaches with two colours
+            const std::string why = checkPuzzle(b, setName == "default" && i < 10 ? 2 : 3);
             if (!why.empty()) {
                 error = own + ": puzzle \"" + b.m_name + "\": " + why;
                 return false;

@@ -1,0 +1,63 @@
+// Two runs of the generator into fresh folders, with different numbers of
+// workers, must write the same bytes: nothing may depend on the clock, the
+// order of work or shared random state.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::map<std::string, std::string> readTree(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[fs::relative(entry.path(), root).string()] =
+            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+TEST(AssetgenDeterminism, TwoRunsWriteTheSameBytes) {
+    const char* scratch = std::getenv("BLOOP_TEST_OUTPUT");
+    const fs::path base = fs::path(scratch ? scratch : "/tmp") / "assetgen_determinism";
+    fs::remove_all(base);
+    const fs::path a = base / "a", b = base / "b";
+    const std::string exe = BLOOP_ASSETGEN_EXE;
+    ASSERT_EQ(
+        std::system(
+            (exe + " -j 8 --out " + a.string() + " --probes " + (base / "a.h").string()).c_str()),
+        0);
+    ASSERT_EQ(
+        std::system(
+            (exe + " -j 3 --out " + b.string() + " --probes " + (base / "b.h").string()).c_str()),
+        0);
+    const auto first = readTree(a), second = readTree(b);
+    EXPECT_GT(first.size(), 300u);
+    ASSERT_EQ(first.size(), second.size());
+    int differing = 0;
+    for (const auto& [name, bytes] : first) {
+        const auto other = second.find(name);
+        ASSERT_NE(other, second.end()) << name;
+        if (other->second != bytes) {
+            ADD_FAILURE() << name << " differs between runs";
+            ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    std::ifstream ha(base / "a.h"), hb(base / "b.h");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(ha)), std::istreambuf_iterator<char>()),
+              std::string((std::istreambuf_iterator<char>(hb)), std::istreambuf_iterator<char>()));
+    fs::remove_all(base);
+}
+
+} // namespace

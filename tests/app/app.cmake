@@ -8,3 +8,8 @@ bloop_add_test(app_application LABEL app
 bloop_add_test(app_bloopland_display LABEL app DISPLAY LOCK
   ENV SDL_VIDEODRIVER=x11
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/bloopland_display.sh $<TARGET_FILE:bloopland>)
+bloop_add_test(app_application_display LABEL app DISPLAY LOCK
+  ENV SDL_VIDEODRIVER=x11
+  SOURCES ApplicationDisplayTest.cpp
+  LIBS bloop_app)
+add_dependencies(app_application_display bloop_resources)

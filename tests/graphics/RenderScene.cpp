@@ -1,21 +1,25 @@
-// Shows the renderer's test scene in a window, or writes one frame of it to a PNG.
+// Shows the renderer's test scene in the game's own application and window, or writes one
+// frame of it to a PNG and exits.
 //
 //   render_scene [--size WxH | --full] [--screenshot F.png]
 //
-// F toggles full screen, Escape or Q quits; the window can be resized.
+// F toggles full screen; Escape, Ctrl+Q or the close button quit; the window can be resized.
 
 #include <SDL.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "app/Clock.h"
+#include "app/EventSource.h"
+#include "app/InputHandler.h"
+#include "app/SDLApplication.h"
+#include "app/UpdateHandler.h"
 #include "core/RefPtr.h"
 #include "graphics/GLGraphics.h"
+#include "platform/X11Platform.h"
 #include "tests/graphics/TestScene.h"
 #include "tools/png/PngWriter.h"
 
@@ -27,10 +31,6 @@ struct Options {
     bool fullScreen = false;
     const char* screenshot = nullptr;
 };
-
-void usage() {
-    std::fprintf(stderr, "usage: render_scene [--size WxH | --full] [--screenshot F.png]\n");
-}
 
 bool parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
@@ -51,112 +51,102 @@ bool parse(int argc, char** argv, Options& options) {
     return true;
 }
 
-// The executable's folder + "../Resources/", as the game finds its own.
-String resourceDir(const char* argv0) {
-    char exe[PATH_MAX] = {};
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    std::string path = n > 0 ? std::string(exe, static_cast<size_t>(n)) : std::string(argv0);
-    const size_t slash = path.rfind('/');
-    path = slash == std::string::npos ? std::string() : path.substr(0, slash + 1) + "../Resources/";
-    return String(path.c_str());
-}
-
-void drawFrame(GLGraphics& graphics, TestScene& scene) {
-    graphics.clear();
-    graphics.pushMatrix();
-    scene.draw(&graphics);
-    graphics.popMatrix();
-    graphics.present();
-}
-
-int screenshot(GLGraphics& graphics, TestScene& scene, const char* path) {
-    graphics.captureNextFrame();
-    drawFrame(graphics, scene);
-    std::vector<uint8_t> rgba;
-    int width = 0;
-    int height = 0;
-    if (!graphics.takeCapturedFrame(rgba, width, height) ||
-        !writePng(path, rgba.data(), width, height, width * 4)) {
-        std::fprintf(stderr, "render_scene: could not write %s\n", path);
-        return 1;
+class SceneKeys : public InputHandler {
+public:
+    bool keyDown(Application* app, int key, char /*unicode*/, int /*modifiers*/) override {
+        if (key == SDLK_ESCAPE) {
+            app->quit();
+            return true;
+        }
+        if (key == SDLK_f) {
+            if (app->isFullScreen()) {
+                app->resetWindowSize();
+            } else {
+                app->setFullScreenWindowSize();
+            }
+            return true;
+        }
+        return false;
     }
-    std::printf("%s: %d x %d\n", path, width, height);
-    return 0;
-}
+};
+
+// Waits for the frame the renderer was asked to capture, writes it and ends the loop. Update
+// handlers run before the draw pass, so the frame is there on the second pass.
+class Screenshot : public UpdateHandler {
+public:
+    Screenshot(GLGraphics* graphics, const char* path, int* status)
+        : m_graphics(graphics), m_path(path), m_status(status) {}
+
+    void update(Application* app, uint32_t /*milliseconds*/) override {
+        std::vector<uint8_t> rgba;
+        int width = 0;
+        int height = 0;
+        if (!m_graphics->takeCapturedFrame(rgba, width, height)) {
+            return;
+        }
+        if (writePng(m_path, rgba.data(), width, height, width * 4)) {
+            std::printf("%s: %d x %d\n", m_path, width, height);
+            *m_status = 0;
+        } else {
+            std::fprintf(stderr, "render_scene: could not write %s\n", m_path);
+            *m_status = 1;
+        }
+        app->quit();
+    }
+
+private:
+    GLGraphics* m_graphics;
+    const char* m_path;
+    int* m_status;
+};
 
 } // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        usage();
+        std::fprintf(stderr, "usage: render_scene [--size WxH | --full] [--screenshot F.png]\n");
         return 2;
     }
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    if (std::getenv("DISPLAY") == nullptr) {
         std::fprintf(stderr, "render_scene: no DISPLAY\n");
         return 1;
     }
     // Without this SDL falls back to a text-mode driver when the X server cannot be reached.
-    if (std::getenv("DISPLAY") != nullptr) {
-        setenv("SDL_VIDEODRIVER", "x11", 0);
-    }
-    if (SDL_Init(SDL_INIT_NOPARACHUTE) < 0) {
-        std::fprintf(stderr, "render_scene: %s\n", SDL_GetError());
-        return 1;
-    }
-    std::atexit(SDL_Quit);
+    setenv("SDL_VIDEODRIVER", "x11", 0);
 
     int status = 0;
-    {
-        GLGraphics graphics(nullptr, resourceDir(argv[0]), 800, 600, options.fullScreen);
-        if (!options.fullScreen && (options.width != 800 || options.height != 600)) {
-            graphics.setVideoMode(options.width, options.height);
-        }
-        SDL_WM_SetCaption("Bloopland test scene", "Bloopland test scene");
-        RefPtr<TestScene> scene = RefPtr<TestScene>::adopt(new TestScene(&graphics));
-        if (options.screenshot != nullptr) {
-            status = screenshot(graphics, *scene, options.screenshot);
-        } else {
-            bool running = true;
-            bool redraw = true;
-            while (running) {
-                if (redraw) {
-                    drawFrame(graphics, *scene);
-                    redraw = false;
-                }
-                SDL_Event event;
-                if (!SDL_WaitEvent(&event)) {
-                    break;
-                }
-                switch (event.type) {
-                case SDL_QUIT:
-                    running = false;
-                    break;
-                case SDL_KEYDOWN:
-                    if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_q) {
-                        running = false;
-                    } else if (event.key.keysym.sym == SDLK_f) {
-                        if (graphics.isFullScreen()) {
-                            graphics.setVideoMode(800, 600);
-                        } else {
-                            graphics.setVideoMode(-1, -1);
-                        }
-                        redraw = true;
-                    }
-                    break;
-                case SDL_VIDEORESIZE:
-                    graphics.setVideoMode(event.resize.w < 800 ? 800 : event.resize.w,
-                                          event.resize.h < 600 ? 600 : event.resize.h);
-                    redraw = true;
-                    break;
-                case SDL_VIDEOEXPOSE:
-                    redraw = true;
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
+    SdlClock clock;
+    SdlEventSource events;
+    X11Platform platform;
+    SDLApplication::Seams seams;
+    seams.clock = &clock;
+    seams.events = &events;
+    seams.platform = &platform;
+    SDLApplication app(argc, argv, "Bloopland test scene", 800, 600, options.fullScreen, seams);
+    if (!options.fullScreen && (options.width != 800 || options.height != 600)) {
+        app.setWindowSize(
+            Vector3(static_cast<float>(options.width), static_cast<float>(options.height), 0.0f));
+    }
+    GLGraphics* graphics = static_cast<GLGraphics*>(app.getGraphics());
+
+    const RefPtr<TestScene> scene = RefPtr<TestScene>::adopt(new TestScene(graphics));
+    const RefPtr<SceneKeys> keys = RefPtr<SceneKeys>::adopt(new SceneKeys());
+    app.addDrawHandler(scene.get());
+    app.addInputHandler(keys.get());
+    RefPtr<Screenshot> screenshot;
+    if (options.screenshot != nullptr) {
+        status = 1;
+        screenshot =
+            RefPtr<Screenshot>::adopt(new Screenshot(graphics, options.screenshot, &status));
+        graphics->captureNextFrame();
+        app.addUpdateHandler(screenshot.get());
+    }
+    app.run();
+    app.removeDrawHandler(scene.get());
+    app.removeInputHandler(keys.get());
+    if (screenshot) {
+        app.removeUpdateHandler(screenshot.get());
     }
     return status;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -77,19 +78,25 @@ double WavCapture::rms(double start, double length, int channel) const {
     return count == 0 ? 0.0 : std::sqrt(sum / count);
 }
 
-double WavCapture::tonePower(double frequency, double start, double length) const {
+double WavCapture::tonePower(double frequency, double start, double length, int channel) const {
     const size_t first = static_cast<size_t>(std::max(0.0, start) * m_rate);
     const size_t last = std::min(frames(), static_cast<size_t>((start + length) * m_rate));
     const double coefficient = 2.0 * std::cos(2.0 * 3.141592653589793 * frequency / m_rate);
     double s1 = 0.0;
     double s2 = 0.0;
     for (size_t i = first; i < last; ++i) {
-        const double x = (m_samples[i * 2] + m_samples[i * 2 + 1]) / 65536.0;
+        const double x = channel < 0 ? (m_samples[i * 2] + m_samples[i * 2 + 1]) / 65536.0
+                                     : m_samples[i * 2 + channel] / 32768.0;
         const double s0 = x + coefficient * s1 - s2;
         s2 = s1;
         s1 = s0;
     }
     return s1 * s1 + s2 * s2 - coefficient * s1 * s2;
+}
+
+double WavCapture::toneLevel(double frequency, double start, double length, int channel) const {
+    const double n = std::max(1.0, std::floor(length * m_rate));
+    return 2.0 * std::sqrt(std::max(0.0, tonePower(frequency, start, length, channel))) / n;
 }
 
 int WavCapture::strongestTone(const std::vector<double>& candidates, double start, double length,
@@ -126,4 +133,59 @@ WavCapture::Activity WavCapture::activity(double threshold, double from, double 
 
 double WavCapture::fromDb(double db) {
     return std::pow(10.0, db / 20.0);
+}
+
+std::vector<ToneRun> toneRuns(const WavCapture& capture, const std::vector<double>& tones,
+                              double from, double to, double floorRms) {
+    const double window = 0.030;
+    std::vector<ToneRun> raw;
+    for (double t = from; t + window <= to; t += window) {
+        const int tone = capture.strongestTone(tones, t, window, floorRms);
+        if (!raw.empty() && raw.back().tone == tone) {
+            raw.back().end = t + window;
+        } else {
+            raw.push_back({tone, t, t + window});
+        }
+    }
+    std::vector<ToneRun> runs;
+    for (const ToneRun& run : raw) {
+        if (run.end - run.start < 1.5 * window) {
+            continue;
+        }
+        if (!runs.empty() && runs.back().tone == run.tone) {
+            runs.back().end = run.end;
+        } else {
+            runs.push_back(run);
+        }
+    }
+    return runs;
+}
+
+std::string describeRuns(const std::vector<ToneRun>& runs) {
+    std::string out;
+    for (const ToneRun& run : runs) {
+        char line[64];
+        std::snprintf(line, sizeof(line), "%d@%.2f-%.2f ", run.tone, run.start, run.end);
+        out += line;
+    }
+    return out;
+}
+
+int countOrderBreaks(const std::vector<ToneRun>& runs, int toneCount) {
+    int breaks = 0;
+    int previous = -1;
+    bool afterGap = false;
+    for (const ToneRun& run : runs) {
+        if (run.tone < 0) {
+            afterGap = previous >= 0;
+            continue;
+        }
+        const bool sameAfterGap = afterGap && run.tone == previous;
+        if (previous >= 0 && !sameAfterGap && run.tone != (previous + 1) % toneCount) {
+            ++breaks;
+        }
+        previous = run.tone;
+        afterGap = false;
+    }
+    return breaks;
 }

@@ -19,7 +19,10 @@
 namespace {
 
 const double kSignalFloor = WavCapture::fromDb(-50.0);
-const double kToneWindow = 0.030;
+
+std::vector<double> steps() {
+    return std::vector<double>(std::begin(kStepFrequencies), std::end(kStepFrequencies));
+}
 
 // Drives the player in real time from the moment it was made, as the main loop would: update
 // every 5 ms, or not at all during a stall.
@@ -65,49 +68,6 @@ RefPtr<ALSound> oggEffect(ALSoundPlayer& player, float frequency, float seconds)
         std::move(decoded.pcm), decoded.byteCount, decoded.channels, decoded.rate)));
     sound->finishLoad();
     return sound;
-}
-
-struct ToneRun {
-    int tone;
-    double start;
-    double end;
-};
-
-// Tone of each 30 ms window, merged into runs; runs of one window (boundaries between steps)
-// are dropped. Tone -1 is silence.
-std::vector<ToneRun> toneRuns(const WavCapture& capture, double from, double to) {
-    const std::vector<double> steps(std::begin(kStepFrequencies), std::end(kStepFrequencies));
-    std::vector<ToneRun> raw;
-    for (double t = from; t + kToneWindow <= to; t += kToneWindow) {
-        const int tone = capture.strongestTone(steps, t, kToneWindow, kSignalFloor);
-        if (!raw.empty() && raw.back().tone == tone) {
-            raw.back().end = t + kToneWindow;
-        } else {
-            raw.push_back({tone, t, t + kToneWindow});
-        }
-    }
-    std::vector<ToneRun> runs;
-    for (const ToneRun& run : raw) {
-        if (run.end - run.start < 1.5 * kToneWindow) {
-            continue;
-        }
-        if (!runs.empty() && runs.back().tone == run.tone) {
-            runs.back().end = run.end;
-        } else {
-            runs.push_back(run);
-        }
-    }
-    return runs;
-}
-
-std::string describe(const std::vector<ToneRun>& runs) {
-    std::string out;
-    for (const ToneRun& run : runs) {
-        char line[64];
-        std::snprintf(line, sizeof(line), "%d@%.2f-%.2f ", run.tone, run.start, run.end);
-        out += line;
-    }
-    return out;
 }
 
 void addSteppedTrack(PlayerHarness& h) {
@@ -200,15 +160,15 @@ TEST(WaveMusic, PauseIsSilentAndTheSameToneContinues) {
     s.player().resumeMusic();
     s.runUntil(1.0);
     const WavCapture capture = s.finish();
-    const std::vector<ToneRun> runs = toneRuns(capture, 0.0, 0.95);
-    ASSERT_GE(runs.size(), 3u) << describe(runs);
+    const std::vector<ToneRun> runs = toneRuns(capture, steps(), 0.0, 0.95, kSignalFloor);
+    ASSERT_GE(runs.size(), 3u) << describeRuns(runs);
     // Leading silence before the first mix is not the pause.
     size_t i = runs[0].tone == -1 ? 1 : 0;
-    ASSERT_LT(i + 2, runs.size()) << describe(runs);
-    EXPECT_EQ(runs[i].tone, 0) << describe(runs);
-    EXPECT_EQ(runs[i + 1].tone, -1) << describe(runs);
-    EXPECT_NEAR(runs[i + 1].end - runs[i + 1].start, 0.4, 0.07) << describe(runs);
-    EXPECT_EQ(runs[i + 2].tone, 0) << describe(runs);
+    ASSERT_LT(i + 2, runs.size()) << describeRuns(runs);
+    EXPECT_EQ(runs[i].tone, 0) << describeRuns(runs);
+    EXPECT_EQ(runs[i + 1].tone, -1) << describeRuns(runs);
+    EXPECT_NEAR(runs[i + 1].end - runs[i + 1].start, 0.4, 0.07) << describeRuns(runs);
+    EXPECT_EQ(runs[i + 2].tone, 0) << describeRuns(runs);
 }
 
 // Each run must be the step after the one before it (or, after a gap, the same step going on):
@@ -223,17 +183,17 @@ void expectStepsInOrder(const std::vector<ToneRun>& runs, size_t minRuns) {
             continue;
         }
         if (previous < 0) {
-            EXPECT_EQ(run.tone, 0) << describe(runs);
+            EXPECT_EQ(run.tone, 0) << describeRuns(runs);
         } else if (afterGap && run.tone == previous) {
             // The step that the gap cut goes on.
         } else {
-            EXPECT_EQ(run.tone, (previous + 1) % 4) << describe(runs);
+            EXPECT_EQ(run.tone, (previous + 1) % 4) << describeRuns(runs);
         }
         previous = run.tone;
         afterGap = false;
         ++heard;
     }
-    EXPECT_GE(heard, minRuns) << describe(runs);
+    EXPECT_GE(heard, minRuns) << describeRuns(runs);
 }
 
 TEST(WaveMusic, LoopingTrackPlaysItsStepsInOrderWithoutAGap) {
@@ -249,7 +209,7 @@ TEST(WaveMusic, LoopingTrackPlaysItsStepsInOrderWithoutAGap) {
     // Every 10 ms window from the first sound to the stop carries music.
     EXPECT_EQ(active.windows, static_cast<int>(std::lround((active.last - active.first) / 0.010)));
     EXPECT_GT(active.last - active.first, 3.7);
-    expectStepsInOrder(toneRuns(capture, active.first, active.last), 12);
+    expectStepsInOrder(toneRuns(capture, steps(), active.first, active.last, kSignalFloor), 12);
 }
 
 TEST(WaveMusic, TrackWithoutLoopSoundsForItsLength) {
@@ -262,7 +222,7 @@ TEST(WaveMusic, TrackWithoutLoopSoundsForItsLength) {
     const WavCapture capture = s.finish();
     const WavCapture::Activity active = capture.activity(kSignalFloor);
     EXPECT_NEAR(active.last - active.first, 4 * kStepSeconds, 0.05);
-    expectStepsInOrder(toneRuns(capture, active.first, active.last), 4);
+    expectStepsInOrder(toneRuns(capture, steps(), active.first, active.last, kSignalFloor), 4);
 }
 
 // 22050 Hz stereo: the queue holds 1.49 s, so a 0.8 s stall is covered and a 2 s one is not.
@@ -283,16 +243,17 @@ TEST(WaveMusic, StallsNeverReplayMusicAlreadyHeard) {
     const WavCapture capture = s.finish();
 
     const WavCapture::Activity active = capture.activity(kSignalFloor, 0.0, 5.45);
-    const std::vector<ToneRun> runs = toneRuns(capture, active.first, active.last);
+    const std::vector<ToneRun> runs =
+        toneRuns(capture, steps(), active.first, active.last, kSignalFloor);
     int gaps = 0;
     for (const ToneRun& run : runs) {
         gaps += run.tone == -1 ? 1 : 0;
     }
-    EXPECT_EQ(gaps, 1) << describe(runs);
+    EXPECT_EQ(gaps, 1) << describeRuns(runs);
     // No gap during the first stall.
     for (const ToneRun& run : runs) {
         if (run.tone == -1) {
-            EXPECT_GT(run.start, 2.3) << describe(runs);
+            EXPECT_GT(run.start, 2.3) << describeRuns(runs);
         }
     }
     expectStepsInOrder(runs, 14);

@@ -465,7 +465,24 @@ void Preferences::load() {
     apply(file);
 }
 
+void Preferences::resetFileState() {
+    std::copy(kDefaultValues, kDefaultValues + kKeyCount, m_values);
+    std::fill(m_reserved, m_reserved + sizeof m_reserved, 0);
+    m_highScoreName = String();
+    m_pieceSets.resize(kBuiltInPieceSetCount);
+    m_selectedSet = m_defaultSets[0];
+    m_musicIndex = 0;
+    m_musicTitle = String(kRandomTitle);
+    m_backgrounds.clear();
+    m_rotation.clear();
+    m_puzzleSets.clear();
+    m_puzzleByName.clear();
+    m_currentPuzzleSet = nullptr;
+    m_defaultsInUse = true;
+}
+
 void Preferences::apply(const PrefSaverFile& file) {
+    resetFileState();
     if (!file.headerRead) {
         loadDefaults();
         ensureCurrentPuzzleSet();

@@ -176,7 +176,9 @@ public:
     // file then stays as it was).
     bool save() const;
     std::vector<uint8_t> serialize() const;
-    // Applies a parsed file; used by load and by tools that read the file.
+    // Replaces everything the file holds (values, reserved bytes, name, piece
+    // sets, music choice and lists) with what the parsed file gives, as load
+    // does; a foreign or missing file gives the built-in defaults.
     void apply(const PrefSaverFile& file);
     bool fileExists(const String& path) const;
     const uint8_t* getReserved() const { return m_reserved; }
@@ -190,6 +192,7 @@ private:
 
     void setDefaults();
     void loadDefaults();
+    void resetFileState();
     void rebuildRotation();
     void ensureCurrentPuzzleSet();
     uint32_t seconds() const;

@@ -875,3 +875,19 @@ TEST_F(PrefsFileTest, EditedValuesStartAsTheLoadedOnes) {
     auto prefs = load();
     EXPECT_EQ(prefs->getEditedValue(kPrefMagicChance), 500);
 }
+
+TEST_F(PrefsFileTest, ApplyReplacesWhatAnEarlierFileGave) {
+    PrefImage image;
+    image.name = "Ann";
+    image.backgrounds = {{"Images/backgrounds/new/sky_512.png", 1, 0}};
+    image.puzzles = {{"Puzzles/blizzard.bpz", 1, 1}};
+    const PrefSaverFile file = parsePrefSaver(image.bytes());
+    auto prefs = load(); // no file: the built-in lists
+    prefs->apply(file);
+    EXPECT_EQ(prefs->serialize(), image.bytes());
+    prefs->apply(parsePrefSaver(std::vector<uint8_t>()));
+    EXPECT_TRUE(prefs->areDefaultsInUse());
+    EXPECT_EQ(prefs->getBackgrounds().size(), 36u);
+    EXPECT_EQ(prefs->getPuzzleSets().size(), 108u);
+    EXPECT_STREQ(prefs->getHighScoreName().c_str(), "");
+}

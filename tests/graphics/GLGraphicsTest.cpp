@@ -317,6 +317,22 @@ TEST_F(GraphicsTest, TilingCutsTheLastColumnAndRow) {
     tile->release();
 }
 
+TEST_F(GraphicsTest, TilingAPartStepsByTheWholeImageAndCutsFromItsLeftEdge) {
+    GLImage* tile = makeImage(64, 64);
+    m_graphics->clear();
+    m_graphics->drawImageTiledPart(tile, Vector3(), Vector3(96, 64, 0), Rect(0.5f, 0, 1, 1), 0,
+                                   Color(1, 1, 1, 1));
+    const auto commands = m_graphics->getQueuedCommands();
+    ASSERT_EQ(commands.size(), 2u);
+    // Tiles start a whole image apart, each as wide as the part; the cut tile's right edge is
+    // the remaining 32 / 64 of the image, which here meets its left edge.
+    EXPECT_FLOAT_EQ(commands[0].quad[0], 0);
+    EXPECT_FLOAT_EQ(commands[0].quad[2], 32);
+    EXPECT_FLOAT_EQ(commands[1].quad[0], 64);
+    EXPECT_FLOAT_EQ(commands[1].quad[2], 64);
+    tile->release();
+}
+
 TEST_F(GraphicsTest, TilingDrawsNothingForAnEmptyAreaOrAZeroSidedImage) {
     GLImage* tile = makeImage(64, 64);
     std::vector<uint32_t> none(1, 0);

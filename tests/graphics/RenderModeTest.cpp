@@ -2,6 +2,7 @@
 
 #include "graphics/Font.h"
 #include "graphics/GLFont.h"
+#include "graphics/SdlGlDriver.h"
 #include "tests/graphics/GraphicsFixture.h"
 
 namespace {
@@ -246,6 +247,21 @@ TEST_F(GraphicsTest, FontsAreSharedByNameAndSize) {
     EXPECT_EQ(m_graphics->getLiveFontCount(), 1);
     c->release();
     EXPECT_EQ(m_graphics->getLiveFontCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SdlGlDriverTest, GLCallOffTheMainThreadEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            SdlGlDriver driver;
+            std::thread loader([&driver] { driver.bindTexture(1); });
+            loader.join();
+        },
+        "OpenGL call off the main thread");
 }
 
 } // namespace

@@ -1,0 +1,204 @@
+// How fast the model resolves shots and how the board's searches grow with
+// the board. Only model work is timed: one clock step carries each flight.
+
+#include "core/MersenneTwister.h"
+#include "game/Board.h"
+#include "game/Game.h"
+#include "game/SingleGameRules.h"
+#include "tests/support/BoardFixture.h"
+#include "tests/support/FakeTheme.h"
+#include "tests/support/RecordingGameHost.h"
+#include "tests/support/TestApplication.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <chrono>
+#include <memory>
+
+namespace {
+
+GameParams hardParams(int32_t startingRows) {
+    GameParams params;
+    params.difficulty = 5;
+    params.customRows = 14;
+    params.customColumns = 14;
+    params.customStartingRows = startingRows;
+    params.customSkulls = 6;
+    params.customDangerSteps = 7;
+    return params;
+}
+
+// Plays auto-aimed shots, starting a new game whenever one ends, and times
+// the update pass in which each shot lands.
+void shots(benchmark::State& state, int32_t startingRows) {
+    TestApplication app;
+    RecordingGameHost host;
+    const RefPtr<Rules> rules = RefPtr<Rules>::adopt(new SingleGameRules(hardParams(startingRows)));
+    MersenneTwister aimer(7);
+    uint32_t seed = 1;
+    std::unique_ptr<Game> game;
+    double totalLanding = 0.0;
+    double worstLanding = 0.0;
+    int64_t landings = 0;
+    for (auto _ : state) {
+        if (!game || game->isEnded()) {
+            game.reset();
+            game.reset(new Game(&app, &host, rules.get(), seed++, 0));
+            game->setSoundLookup(app.getFakeTheme());
+            game->start();
+        }
+        game->aim(Game::kAimMin + aimer.nextFloat() * (Game::kAimMax - Game::kAimMin) -
+                  game->getAim());
+        game->fire();
+        app.step(0);
+        app.step(2000);
+        const auto before = std::chrono::steady_clock::now();
+        app.step(2000); // the landing pass
+        const double landing =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
+                .count();
+        totalLanding += landing;
+        worstLanding = std::max(worstLanding, landing);
+        ++landings;
+        // Magic pieces and animations settle; finalizers resolve.
+        app.step(2000);
+        app.step(2000);
+    }
+    state.counters["shots/s"] =
+        benchmark::Counter(static_cast<double>(landings), benchmark::Counter::kIsRate);
+    state.counters["landing_mean_ms"] =
+        landings > 0 ? totalLanding / static_cast<double>(landings) : 0.0;
+    state.counters["landing_worst_ms"] = worstLanding;
+}
+
+void BM_ShotsHardAsDealt(benchmark::State& state) {
+    shots(state, 8);
+}
+BENCHMARK(BM_ShotsHardAsDealt)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_ShotsHardNearlyFull(benchmark::State& state) {
+    shots(state, 13);
+}
+BENCHMARK(BM_ShotsHardNearlyFull)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// A full board: random colours, or one colour (one big group).
+void fill(Board& board, bool oneColour, uint32_t seed) {
+    MersenneTwister rng(seed);
+    board.beginUpdate();
+    for (int32_t r = 0; r < board.getRows(); ++r) {
+        for (int32_t c = 0; c < board.getColumns(); ++c) {
+            board.addPiece(r, c,
+                           BloopDesc(oneColour ? 1 : static_cast<uint8_t>(1 + rng.nextInt(7)), 0));
+        }
+    }
+    board.endUpdate();
+}
+
+void BM_RemoveGroup(benchmark::State& state) {
+    const int32_t rows = static_cast<int32_t>(state.range(0));
+    const int32_t cols = static_cast<int32_t>(state.range(1));
+    const bool blob = state.range(2) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Board board(nullptr, rows, cols);
+        fill(board, blob, 3);
+        BloopGroup* group = board.cellAt(0, 0)->group;
+        state.ResumeTiming();
+        board.removeGroup(group);
+        benchmark::DoNotOptimize(board.getPieceCount());
+    }
+}
+
+void BM_RemovePieceInGroup(benchmark::State& state) {
+    const int32_t rows = static_cast<int32_t>(state.range(0));
+    const int32_t cols = static_cast<int32_t>(state.range(1));
+    const bool blob = state.range(2) != 0;
+    Board board(nullptr, rows, cols);
+    fill(board, blob, 3);
+    const int32_t r = rows / 2;
+    const int32_t c = cols / 2;
+    const BloopDesc desc = board.cellAt(r, c)->desc;
+    for (auto _ : state) {
+        board.removePiece(r, c);
+        board.addPiece(r, c, desc);
+    }
+}
+
+void BM_ConnectedGroups(benchmark::State& state) {
+    const int32_t rows = static_cast<int32_t>(state.range(0));
+    const int32_t cols = static_cast<int32_t>(state.range(1));
+    const bool blob = state.range(2) != 0;
+    Board board(nullptr, rows, cols);
+    fill(board, blob, 3);
+    BloopGroup* group = board.cellAt(0, 0)->group;
+    for (auto _ : state) {
+        Board::GroupList list;
+        board.clearVisited();
+        board.connectedGroups(list, group);
+        benchmark::DoNotOptimize(list.size());
+    }
+}
+
+void BM_DetachFloating(benchmark::State& state) {
+    const int32_t rows = static_cast<int32_t>(state.range(0));
+    const int32_t cols = static_cast<int32_t>(state.range(1));
+    const bool blob = state.range(2) != 0;
+    Board board(nullptr, rows, cols);
+    fill(board, blob, 3);
+    Board::GroupList all(board.getGroups().begin(), board.getGroups().end());
+    for (auto _ : state) {
+        Board::GroupList list = all;
+        board.detachFloating(list);
+        benchmark::DoNotOptimize(list.size());
+    }
+}
+
+void BM_TraceAngle(benchmark::State& state) {
+    const int32_t rows = static_cast<int32_t>(state.range(0));
+    const int32_t cols = static_cast<int32_t>(state.range(1));
+    TestApplication app;
+    RecordingGameHost host;
+    GameParams params;
+    params.difficulty = 5;
+    params.customRows = rows;
+    params.customColumns = cols;
+    params.customStartingRows = rows - 2;
+    params.customSkulls = 0;
+    params.customDangerSteps = 8;
+    const RefPtr<Rules> rules = RefPtr<Rules>::adopt(new SingleGameRules(params));
+    Game game(&app, &host, rules.get(), 5, 0);
+    float angle = Game::kAimMin;
+    for (auto _ : state) {
+        const RefPtr<VecPath> path =
+            game.traceAngle(game.getCannonPosition(), angle, FLT_MAX, nullptr);
+        benchmark::DoNotOptimize(path->getLength());
+        angle += 0.01f;
+        if (angle > Game::kAimMax) {
+            angle = Game::kAimMin;
+        }
+    }
+}
+
+void boardSizes(benchmark::internal::Benchmark* bench) {
+    for (const auto& size : {std::pair<int, int>{14, 14}, {30, 17}, {64, 64}}) {
+        for (const int blob : {0, 1}) {
+            bench->Args({size.first, size.second, blob});
+        }
+    }
+}
+
+BENCHMARK(BM_RemoveGroup)->Apply(boardSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RemovePieceInGroup)->Apply(boardSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConnectedGroups)->Apply(boardSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DetachFloating)->Apply(boardSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TraceAngle)
+    ->Args({14, 14})
+    ->Args({30, 17})
+    ->Args({64, 64})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,21 @@
+#pragma once
+// What the game model and the rules need from the screen that runs the game:
+// the kind of game, and the steps of the level and game flow. The game screen
+// implements it; tests and the headless runner record the calls. Not owned by
+// the game.
+
+#include "app/GameTypeKey.h"
+
+class GameHost {
+public:
+    virtual ~GameHost() = default;
+    virtual GameTypeKey getGameTypeKey() const = 0;
+    // The board was cleared: the win sequence begins.
+    virtual void levelWon() = 0;
+    // Move on to the next level, or end the game as won when none follows.
+    virtual void nextLevel() = 0;
+    // The score qualifies for the high-score list.
+    virtual void askHighScore(bool won) = 0;
+    // The game is over and recorded: back to the menu.
+    virtual void afterHighScore() = 0;
+};

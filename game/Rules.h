@@ -1,0 +1,52 @@
+#pragma once
+// The rules of one game mode and difficulty: board size, danger limit, shot
+// allowance, title, how a board is filled, what an overflowing danger does,
+// the order of levels and what is recorded at the end. The game screen keeps
+// one for the whole game and hands it to every level's Game, which holds a
+// reference of its own.
+
+#include "core/RefCounter.h"
+#include "core/String.h"
+
+#include <cstdint>
+
+class Application;
+class AssetGroup;
+class Board;
+class Game;
+class GameHost;
+class HighScoreList;
+class MersenneTwister;
+
+class Rules : public RefCounter {
+public:
+    ~Rules() override = default;
+
+    virtual int32_t getRows() = 0;
+    virtual int32_t getColumns() = 0;
+    // When the danger rises above this, it restarts at 0 and onDangerFull runs.
+    virtual int32_t getDangerSteps() = 0;
+    virtual int32_t getShotAllowance() = 0;
+    virtual String getTitle() = 0;
+    // Images the mode draws itself join the game screen's own group.
+    virtual void addAssets(AssetGroup* group) = 0;
+    virtual void pause(Application* app, Game* game) = 0;
+    virtual void resume(Application* app, Game* game) = 0;
+    virtual void start(Application* app, Game* game) = 0;
+    virtual void levelWon(Application* app, Game* game) = 0;
+    virtual void levelDone(Application* app, Game* game, GameHost* host) = 0;
+    virtual void gameLost(Application* app, Game* game) = 0;
+    // Records the result and ends in GameHost::askHighScore or afterHighScore.
+    virtual void gameOver(Application* app, Game* game, GameHost* host, HighScoreList* list,
+                          bool won) = 0;
+    virtual void gameAbandoned(Application* app, Game* game, GameHost* host,
+                               HighScoreList* list) = 0;
+    virtual void onDangerFull(Application* app, Game* game, Board* board, MersenneTwister* rng) = 0;
+    // The last step of building a Game, before its first pieces are chosen.
+    virtual void fillBoard(Game* game, Board* board, MersenneTwister* rng) = 0;
+    // Empty: the background or music chosen in the preferences.
+    virtual String getBackgroundPath() = 0;
+    virtual String getMusicPath() = 0;
+    virtual bool hasNextLevel() = 0;
+    virtual void nextLevel() = 0;
+};

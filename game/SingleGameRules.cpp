@@ -1,0 +1,87 @@
+#include "game/SingleGameRules.h"
+
+#include "app/HighScoreList.h"
+#include "app/Profile.h"
+#include "app/ProfileList.h"
+#include "game/Board.h"
+#include "game/Game.h"
+#include "game/GameHost.h"
+#include "game/SoundCues.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int32_t kMedium = 2;
+
+const SingleGameRules::Difficulty kTable[] = {
+    // danger, columns, rows, starting rows, skulls, shots
+    {16, 8, 10, 4, 0, 75},   // Child
+    {12, 13, 10, 5, 0, 100}, // Easy
+    {8, 17, 14, 8, 0, 150},  // Medium
+    {7, 14, 14, 8, 6, 200},  // Hard
+    {6, 17, 14, 9, 9, 300},  // Evil
+};
+
+} // namespace
+
+SingleGameRules::Difficulty SingleGameRules::difficultyValues(const GameParams& params) {
+    if (params.difficulty == kCustom) {
+        const int32_t starting = params.customStartingRows < params.customRows
+                                     ? params.customStartingRows
+                                     : params.customRows;
+        return Difficulty{params.customDangerSteps, params.customColumns,
+                          params.customRows,        starting,
+                          params.customSkulls,      kCustomShotAllowance};
+    }
+    // The menu never offers another value; anything else plays as Medium
+    // rather than reading past the table.
+    if (params.difficulty < 0 || params.difficulty >= kCustom) {
+        return kTable[kMedium];
+    }
+    return kTable[params.difficulty];
+}
+
+SingleGameRules::SingleGameRules(const GameParams& params) : m_difficulty(params.difficulty) {
+    const Difficulty values = difficultyValues(params);
+    m_rows = values.rows;
+    m_columns = values.columns;
+    m_startingRows = values.startingRows;
+    m_skulls = values.skulls;
+    m_dangerSteps = values.dangerSteps;
+    m_shotAllowance = values.shotAllowance;
+    char title[16];
+    std::snprintf(title, sizeof(title), "#%u", static_cast<unsigned>(params.seed));
+    m_title = String(title);
+}
+
+void SingleGameRules::levelDone(Application*, Game*, GameHost* host) {
+    host->nextLevel();
+}
+
+void SingleGameRules::gameOver(Application*, Game* game, GameHost* host, HighScoreList* list,
+                               bool won) {
+    Profile* profile = ProfileList::instance()->getCurrent();
+    if (profile != nullptr) {
+        profile->recordGame(won, host->getGameTypeKey(), game->getScore());
+    }
+    if (list != nullptr && list->qualifies(static_cast<uint32_t>(game->getScore()))) {
+        host->askHighScore(won);
+    } else {
+        host->afterHighScore();
+    }
+}
+
+void SingleGameRules::gameAbandoned(Application* app, Game* game, GameHost* host,
+                                    HighScoreList* list) {
+    SingleGameRules::gameOver(app, game, host, list, false);
+}
+
+void SingleGameRules::onDangerFull(Application*, Game* game, Board* board, MersenneTwister*) {
+    board->dropCeiling();
+    game->playSound(kSoundDrill, kSoundDrillAlt, Vector3(0.0f, 0.0f, 0.0f));
+}
+
+void SingleGameRules::fillBoard(Game*, Board* board, MersenneTwister* rng) {
+    board->randomFill(rng, m_startingRows, m_skulls);
+}

@@ -1,0 +1,68 @@
+#pragma once
+// One random board at a difficulty; clearing it wins the game, an overflow
+// loses it. A full danger bar presses the ceiling down a row. The other modes
+// build on the same difficulty table.
+
+#include "game/GameParams.h"
+#include "game/Rules.h"
+
+#include <cstdint>
+
+class SingleGameRules : public Rules {
+public:
+    // The six values of one difficulty.
+    struct Difficulty {
+        int32_t dangerSteps;
+        int32_t columns;
+        int32_t rows;
+        int32_t startingRows;
+        int32_t skulls;
+        int32_t shotAllowance;
+    };
+    static constexpr int32_t kCustom = 5;
+    static constexpr int32_t kCustomShotAllowance = 200;
+
+    // The values of a difficulty; Custom takes the record's custom fields,
+    // and a difficulty outside 0..5 plays as Medium.
+    static Difficulty difficultyValues(const GameParams& params);
+
+    explicit SingleGameRules(const GameParams& params);
+
+    int32_t getRows() override { return m_rows; }
+    int32_t getColumns() override { return m_columns; }
+    int32_t getDangerSteps() override { return m_dangerSteps; }
+    int32_t getShotAllowance() override { return m_shotAllowance; }
+    String getTitle() override { return m_title; }
+    void addAssets(AssetGroup*) override {}
+    void pause(Application*, Game*) override {}
+    void resume(Application*, Game*) override {}
+    void start(Application*, Game*) override {}
+    void levelWon(Application*, Game*) override {}
+    void levelDone(Application* app, Game* game, GameHost* host) override;
+    void gameLost(Application*, Game*) override {}
+    void gameOver(Application* app, Game* game, GameHost* host, HighScoreList* list,
+                  bool won) override;
+    void gameAbandoned(Application* app, Game* game, GameHost* host, HighScoreList* list) override;
+    void onDangerFull(Application* app, Game* game, Board* board, MersenneTwister* rng) override;
+    void fillBoard(Game* game, Board* board, MersenneTwister* rng) override;
+    String getBackgroundPath() override { return String(); }
+    String getMusicPath() override { return String(); }
+    bool hasNextLevel() override { return false; }
+    void nextLevel() override {}
+
+    virtual void setName(const String& name) { m_name = name; }
+    int32_t getDifficulty() const { return m_difficulty; }
+    int32_t getStartingRows() const { return m_startingRows; }
+    int32_t getSkulls() const { return m_skulls; }
+
+private:
+    int32_t m_difficulty;
+    int32_t m_rows;
+    int32_t m_columns;
+    int32_t m_startingRows;
+    int32_t m_skulls;
+    int32_t m_dangerSteps;
+    int32_t m_shotAllowance;
+    String m_title;
+    String m_name;
+};

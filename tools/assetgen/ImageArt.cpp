@@ -152,7 +152,8 @@ void dialogPiece(Canvas& c, const std::string& which) {
     cairo_rectangle(cr, 3, 3, fw - 6, 30);
     cairo_clip(cr);
     c.roundedRect(3, 3, fw - 6, 60, 8);
-    c.verticalGradient(3, 33, rgb255(90, 140, 225), blueAccent());
+    // a light band: the title is lettered in black over a white shadow
+    c.verticalGradient(3, 33, rgb255(214, 228, 250), rgb255(158, 188, 236));
     cairo_fill(cr);
     cairo_reset_clip(cr);
     c.fillRect(3, 33, fw - 6, 1.5, kNavy);
@@ -664,7 +665,7 @@ bool paintGame(Canvas& c, const std::vector<std::string>& art, NameRandom& rando
         bonusPanel(c);
     } else if (what == "web_background") {
         c.fillRect(0, 0, w, h, rgb255(14, 18, 30), 0.0);
-        web(c, w / 2, h * 0.1, w * 0.9, 16, 10, 0.22);
+        web(c, w / 2, h * 0.1, w * 0.95, 16, 11, 0.4);
     } else if (what == "web_shoot") {
         const int frames = argInt(art, 2, 1);
         const double cell = w / frames;
@@ -816,9 +817,11 @@ void loadingScreen(Canvas& c, bool light) {
         c.verticalGradient(0, c.height(), rgb255(10, 22, 56), rgb255(24, 48, 104));
         cairo_paint(cr);
         NameRandom random(std::string("loading"));
+        // pieces tumble down the sides, leaving the title clear
         for (int i = 0; i < 14; ++i) {
             const int kind = 1 + i % 7;
-            const double x = random.range(20, 720), y = random.range(20, 380);
+            const double x = (i % 2 == 0) ? random.range(10, 150) : random.range(590, 730);
+            const double y = random.range(10, 380);
             const double s = random.range(0.6, 1.1);
             paintPiece(c, PieceStyle::Glossy, kind, random.below(11), x, y, s);
         }
@@ -1014,13 +1017,16 @@ void helpScene(Canvas& c, const std::string& which, NameRandom& random) {
         cairo_set_dash(cr, nullptr, 0, 0);
         paintPiece(c, PieceStyle::Glossy, 4, 2, cx - 16, cy - 40, 0.5);
     } else if (which == "magic") {
-        for (int i = 0; i < 4; ++i) {
-            piece(1 + i * 2, 4, i, 0);
+        const char* const names[3] = {"Stone", "Wildcard", "Rowbuilder"};
+        for (int i = 0; i < 3; ++i) {
+            const double x = 4 + i * 109;
+            paintMagicPiece(c, i, x, 12, 40);
+            cairo_new_path(cr);
+            const double tw = c.textWidth(names[i], 10);
+            c.textPath(names[i], 10, x + 43 + tw / 2, h / 2);
+            c.setColor(rgb255(255, 255, 255));
+            cairo_fill(cr);
         }
-        cairo_new_path(cr);
-        c.textPath("Stone  Wildcard  Rowbuilder", 12, w * 0.7, h / 2);
-        c.setColor(rgb255(255, 255, 255));
-        cairo_fill(cr);
     } else if (which == "tourney") {
         for (int p = 0; p < 4; ++p) {
             const double x = 20 + p * 95;

@@ -723,6 +723,21 @@ void paintMagicSheet(Canvas& canvas) {
     }
 }
 
+void paintMagicPiece(Canvas& canvas, int which, double x, double y, double size) {
+    cairo_t* cr = canvas.cr();
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, size / 64.0, size / 64.0);
+    if (which == 0) {
+        stone(cr, 1.0, false, 0);
+    } else if (which == 1) {
+        wildcard(cr, 1.0, 0);
+    } else {
+        rowbuilder(cr, 1.0, 0);
+    }
+    cairo_restore(cr);
+}
+
 void paintSpider(Canvas& canvas) {
     cairo_t* cr = canvas.cr();
     // The head points down the screen, towards the cannon.

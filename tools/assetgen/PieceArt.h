@@ -24,6 +24,9 @@ void paintPaletteSheet(Canvas& canvas);
 void paintMagicSheet(Canvas& canvas);
 void paintSpider(Canvas& canvas);
 
+// One magic piece (0 Stone, 1 Wildcard, 2 Rowbuilder) in a size x size box.
+void paintMagicPiece(Canvas& canvas, int which, double x, double y, double size);
+
 // One piece of a style drawn with its cell's top-left at (x, y), scaled by
 // scale; used by the help pictures and the menus.
 void paintPiece(Canvas& canvas, PieceStyle style, int kind, int face, double x, double y,

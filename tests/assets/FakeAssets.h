@@ -8,10 +8,13 @@
 #include "assets/AssetLoadHandler.h"
 #include "assets/FileLoader.h"
 #include "core/Semaphore.h"
+#include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "sound/Sound.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -127,7 +130,7 @@ public:
     void removeUpdateHandler(UpdateHandler*) override {}
     void requestRedraw() override {}
     Graphics* getGraphics() override { return m_graphics; }
-    SoundPlayer* getSoundPlayer() override { return nullptr; }
+    SoundPlayer* getSoundPlayer() override { return m_soundPlayer; }
     AssetManager* getAssetManager() override { return m_assetManager; }
     Theme* getTheme() override { return nullptr; }
     void setTheme(Theme*) override {}
@@ -157,5 +160,78 @@ public:
 
     String m_resourceDir = "/res/";
     Graphics* m_graphics = nullptr;
+    SoundPlayer* m_soundPlayer = nullptr;
     AssetManager* m_assetManager = nullptr;
+};
+
+// What Graphics::createImage was handed, as 0xAARRGGBB words.
+class RecordedImage : public Image {
+public:
+    RecordedImage(const void* pixels, int width, int height, int pitch)
+        : m_width(width), m_height(height), m_pixels(size_t(width) * height) {
+        for (int y = 0; y < height; ++y) {
+            const uint32_t* row = reinterpret_cast<const uint32_t*>(
+                static_cast<const uint8_t*>(pixels) + size_t(y) * pitch);
+            std::copy(row, row + width, m_pixels.begin() + size_t(y) * width);
+        }
+    }
+    void finishLoad() override {}
+    int getWidth() const override { return m_width; }
+    int getHeight() const override { return m_height; }
+    Vector3 getCenter() const override { return Vector3(); }
+    uint32_t at(int x, int y) const { return m_pixels[size_t(y) * m_width + x]; }
+
+private:
+    int m_width;
+    int m_height;
+    std::vector<uint32_t> m_pixels;
+};
+
+// Only createImage does anything.
+class ImageRecordingGraphics : public Graphics {
+public:
+    void setVideoMode(int, int) override {}
+    void getViewportSize(float& w, float& h) const override { w = h = 0; }
+    const Vector3& getViewportOffset() const override { return m_origin; }
+    float getScale() const override { return 1; }
+    void pushMatrix() override {}
+    void popMatrix() override {}
+    void translate(const Vector3&) override {}
+    void rotate(float) override {}
+    void scale(const Vector3&) override {}
+    void loadIdentity() override {}
+    void drawImage(Image*, const Vector3&, int, const Color&) override {}
+    void drawImageScaled(Image*, const Vector3&, const Vector3&, int, const Color&) override {}
+    void drawImageTiled(Image*, const Vector3&, const Vector3&, int) override {}
+    void drawImageTiledPart(Image*, const Vector3&, const Vector3&, const Rect&, int,
+                            const Color&) override {}
+    void drawImagePart(Image*, const Vector3&, const Rect&, int, const Color&) override {}
+    void drawImagePartScaled(Image*, const Vector3&, const Vector3&, const Rect&, int,
+                             const Color&) override {}
+    void drawSpriteFrame(Sprite*, int, const Vector3&, int, const Color&) override {}
+    void drawSpriteFrameScaled(Sprite*, int, const Vector3&, const Vector3&, int,
+                               const Color&) override {}
+    void drawText(String, Font*, const Color&, const Vector3&) override {}
+    void drawTextCentered(String, Font*, const Color&, const Vector3&) override {}
+    void fillRect(const Color&, const Vector3&, const Vector3&) override {}
+    void drawLine(const Vector3&, const Vector3&, const Color&, float) override {}
+    void setClipRect(const Rect&) override {}
+    void setClipRectTransformed(const Rect&) override {}
+    void clearClipRect() override {}
+    Image* createImage(const void* pixels, int byteCount, int width, int height,
+                       int pitch) override {
+        m_byteCountsMatch = m_byteCountsMatch && pitch * height == byteCount;
+        return new RecordedImage(pixels, width, height, pitch);
+    }
+    Font* getFont(const String&, int) override { return nullptr; }
+    void clear() override {}
+    void present() override {}
+    int getLogicalWidth() const override { return 800; }
+    int getLogicalHeight() const override { return 600; }
+
+    // Whether every createImage was given pitch x height bytes. Any thread.
+    std::atomic<bool> m_byteCountsMatch{true};
+
+private:
+    Vector3 m_origin;
 };

@@ -3,7 +3,6 @@
 #include "assets/PackageFile.h"
 #include "assets/SDLImageLoader.h"
 #include "core/RefPtr.h"
-#include "graphics/Graphics.h"
 #include "tests/assets/FakeAssets.h"
 #include "tests/assets/PackageFixtures.h"
 #include "tests/support/MemoryAssetIO.h"
@@ -20,75 +19,6 @@
 #include <vector>
 
 namespace {
-
-// What Graphics::createImage was handed, as 0xAARRGGBB words.
-class RecordedImage : public Image {
-public:
-    RecordedImage(const void* pixels, int width, int height, int pitch)
-        : m_width(width), m_height(height), m_pixels(size_t(width) * height) {
-        for (int y = 0; y < height; ++y) {
-            const uint32_t* row = reinterpret_cast<const uint32_t*>(
-                static_cast<const uint8_t*>(pixels) + size_t(y) * pitch);
-            std::copy(row, row + width, m_pixels.begin() + size_t(y) * width);
-        }
-    }
-    void finishLoad() override {}
-    int getWidth() const override { return m_width; }
-    int getHeight() const override { return m_height; }
-    Vector3 getCenter() const override { return Vector3(); }
-    uint32_t at(int x, int y) const { return m_pixels[size_t(y) * m_width + x]; }
-
-private:
-    int m_width;
-    int m_height;
-    std::vector<uint32_t> m_pixels;
-};
-
-// Only createImage does anything.
-class ImageRecordingGraphics : public Graphics {
-public:
-    void setVideoMode(int, int) override {}
-    void getViewportSize(float& w, float& h) const override { w = h = 0; }
-    const Vector3& getViewportOffset() const override { return m_origin; }
-    float getScale() const override { return 1; }
-    void pushMatrix() override {}
-    void popMatrix() override {}
-    void translate(const Vector3&) override {}
-    void rotate(float) override {}
-    void scale(const Vector3&) override {}
-    void loadIdentity() override {}
-    void drawImage(Image*, const Vector3&, int, const Color&) override {}
-    void drawImageScaled(Image*, const Vector3&, const Vector3&, int, const Color&) override {}
-    void drawImageTiled(Image*, const Vector3&, const Vector3&, int) override {}
-    void drawImageTiledPart(Image*, const Vector3&, const Vector3&, const Rect&, int,
-                            const Color&) override {}
-    void drawImagePart(Image*, const Vector3&, const Rect&, int, const Color&) override {}
-    void drawImagePartScaled(Image*, const Vector3&, const Vector3&, const Rect&, int,
-                             const Color&) override {}
-    void drawSpriteFrame(Sprite*, int, const Vector3&, int, const Color&) override {}
-    void drawSpriteFrameScaled(Sprite*, int, const Vector3&, const Vector3&, int,
-                               const Color&) override {}
-    void drawText(String, Font*, const Color&, const Vector3&) override {}
-    void drawTextCentered(String, Font*, const Color&, const Vector3&) override {}
-    void fillRect(const Color&, const Vector3&, const Vector3&) override {}
-    void drawLine(const Vector3&, const Vector3&, const Color&, float) override {}
-    void setClipRect(const Rect&) override {}
-    void setClipRectTransformed(const Rect&) override {}
-    void clearClipRect() override {}
-    Image* createImage(const void* pixels, int byteCount, int width, int height,
-                       int pitch) override {
-        EXPECT_EQ(pitch * height, byteCount);
-        return new RecordedImage(pixels, width, height, pitch);
-    }
-    Font* getFont(const String&, int) override { return nullptr; }
-    void clear() override {}
-    void present() override {}
-    int getLogicalWidth() const override { return 800; }
-    int getLogicalHeight() const override { return 600; }
-
-private:
-    Vector3 m_origin;
-};
 
 uint32_t argb(uint8_t a, uint8_t r, uint8_t g, uint8_t b) {
     return uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
@@ -120,6 +50,7 @@ public:
 class ImageLoaderTest : public testing::Test {
 protected:
     void SetUp() override { m_app.m_graphics = &m_graphics; }
+    void TearDown() override { EXPECT_TRUE(m_graphics.m_byteCountsMatch); }
 
     RefPtr<RecordedImage> load(FileLoader& loader, AssetIO* stream) {
         return RefPtr<RecordedImage>::adopt(

@@ -891,3 +891,29 @@ TEST_F(PrefsFileTest, ApplyReplacesWhatAnEarlierFileGave) {
     EXPECT_EQ(prefs->getPuzzleSets().size(), 108u);
     EXPECT_STREQ(prefs->getHighScoreName().c_str(), "");
 }
+
+TEST(PrefsDamageTest, DamagedFilesSettleAfterOneLoadAndSave) {
+    // A fixed rule for which user files exist, so both passes agree.
+    const Preferences::FileExistsCheck exists = [](const String& path) {
+        return path.length() % 2 == 0;
+    };
+    PrefImage image;
+    image.name = "Ann";
+    image.pieces.push_back({"/u/sheet.png", 1});
+    image.pieces.push_back({"/u/sheet1.png", 0});
+    image.musicIndex = 6;
+    image.backgrounds = {{"Images/backgrounds/new/sky_512.png", 0, 0}, {"/u/bg.jpg", 1, 1}};
+    image.puzzles = {{"Puzzles/default.bpz", 1, 0}, {"/u/my.bpz", 0, 1}, {"/u/two.bpz", 0, 0}};
+    const std::vector<uint8_t> seed = image.bytes();
+    auto pass = [&](const std::vector<uint8_t>& in) {
+        Preferences prefs(nullptr, String(), exists);
+        prefs.apply(parsePrefSaver(in));
+        EXPECT_NE(prefs.getCurrentPuzzleSet(), nullptr);
+        return prefs.serialize();
+    };
+    Mutator mutator(11);
+    for (int round = 0; round < 400; ++round) {
+        const std::vector<uint8_t> once = pass(mutator.mutate(seed));
+        ASSERT_EQ(pass(once), once) << "round " << round;
+    }
+}

@@ -408,3 +408,40 @@ TEST(WindowStateFileTest, FailedWritesKeepTheOldFile) {
     expectFailedSaveKeepsOld(temp.file("FullScreen.dat"), hex("42 57 53 31"), 8,
                              [&] { return saveFullScreen(&app, folder); });
 }
+
+TEST(RecordDamageTest, DamagedFilesSettleAfterOneLoadAndSave) {
+    // Whatever a damaged file holds, what the reader makes of it is written
+    // back as a file that reads into the same records.
+    using Pass = std::vector<uint8_t> (*)(const std::vector<uint8_t>&);
+    const Pass passes[] = {
+        [](const std::vector<uint8_t>& in) {
+            HighScoreTable table;
+            applyHighScores(parseHighScores(in), table);
+            return serializeHighScores(table);
+        },
+        [](const std::vector<uint8_t>& in) {
+            ProfileList list;
+            applyProfiles(parseProfiles(in), list);
+            return serializeProfiles(list);
+        },
+        [](const std::vector<uint8_t>& in) {
+            ProgressStore store;
+            applyProgress(parseProgress(in), store);
+            return serializeProgress(store);
+        },
+    };
+    ProfileList profiles;
+    populateProfiles(profiles);
+    ProgressStore progress;
+    progress.get(GameTypeKey(0, 3, 2), 0)[0] = 1;
+    progress.get(GameTypeKey(0, 3, 2), 1)[2] = -4;
+    const std::vector<uint8_t> seeds[] = {serializeHighScores(populatedHighScores()),
+                                          serializeProfiles(profiles), serializeProgress(progress)};
+    Mutator mutator(7);
+    for (int round = 0; round < 3000; ++round) {
+        const int kind = round % 3;
+        const std::vector<uint8_t> input = mutator.mutate(seeds[kind]);
+        const std::vector<uint8_t> once = passes[kind](input);
+        ASSERT_EQ(passes[kind](once), once) << "kind " << kind << " round " << round;
+    }
+}

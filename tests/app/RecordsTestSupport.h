@@ -111,4 +111,54 @@ inline void expectFailedSaveKeepsOld(const std::string& path, const std::vector<
     EXPECT_FALSE(exists(path + ".tmp"));
 }
 
+// Deterministic damage for round-trip sweeps: a few random byte changes,
+// deletions, insertions, cuts and hostile 32-bit words.
+class Mutator {
+public:
+    explicit Mutator(uint32_t seed) : m_state(seed * 2654435761u + 1u) {}
+
+    std::vector<uint8_t> mutate(std::vector<uint8_t> bytes) {
+        const uint32_t count = 1 + next() % 6;
+        for (uint32_t m = 0; m < count; ++m) {
+            if (bytes.empty()) {
+                bytes.push_back(static_cast<uint8_t>(next()));
+                continue;
+            }
+            const size_t at = next() % bytes.size();
+            switch (next() % 5) {
+            case 0:
+                bytes[at] = static_cast<uint8_t>(next());
+                break;
+            case 1:
+                bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at));
+                break;
+            case 2:
+                bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                             static_cast<uint8_t>(next()));
+                break;
+            case 3:
+                bytes.resize(at);
+                break;
+            default: {
+                static const uint32_t words[] = {0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 1u, 0u};
+                const uint32_t word = words[next() % 5];
+                for (size_t i = 0; i < 4 && at + i < bytes.size(); ++i) {
+                    bytes[at + i] = static_cast<uint8_t>(word >> (8 * i));
+                }
+            }
+            }
+        }
+        return bytes;
+    }
+
+private:
+    uint32_t next() {
+        m_state ^= m_state << 13;
+        m_state ^= m_state >> 17;
+        m_state ^= m_state << 5;
+        return m_state;
+    }
+    uint32_t m_state;
+};
+
 } // namespace records_test

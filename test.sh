@@ -17,6 +17,6 @@ BUILD_DIR=$build_dir "$root/tools/setup.sh" "${args[@]}"
 
 ctest_cmd=(ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" "$@")
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" "${ctest_cmd[@]}"
+  exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp -noreset" "${ctest_cmd[@]}"
 fi
 exec "${ctest_cmd[@]}"

@@ -91,6 +91,7 @@ void AssetManager::waitForGroup(AssetGroup* group) {
 }
 
 void AssetManager::unloadGroup(AssetGroup* group) {
+    assert(isMainThread());
     if (!group->isLoaded()) {
         group->setUnloadPending(true);
         return;

@@ -6,7 +6,10 @@
 
 namespace {
 
-void printOnly(const String&, const String&) {}
+void printOnly(const String& title, const String& text)
+{
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+}
 
 std::atomic<FatalAlertFunction> g_alertFunction{printOnly};
 
@@ -17,10 +20,9 @@ void setFatalAlertFunction(FatalAlertFunction function) {
 }
 
 void showFatalAlert(const String& title, const String& text) {
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-    std::fflush(stderr);
     g_alertFunction.load()(title, text);
     std::fflush(stdout);
+    std::fflush(stderr);
     // The loader thread may still be running; static destructors must not race it.
     std::_Exit(1);
 }

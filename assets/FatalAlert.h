@@ -5,9 +5,8 @@
 // The last word of the asset code: a missing or damaged package and an asset that cannot be
 // loaded end the program with an alert box and exit status 1. The box itself belongs to the
 // platform layer, which the application installs here at start-up; tools and tests install a
-// function of their own (or keep the default, which only prints). Whatever is installed, the
-// title and text are also written to standard error, and the process then exits with status 1
-// even when the installed function returns.
+// function of their own or keep the default, which writes "title: text" to standard error.
+// Whatever is installed, the process then exits with status 1 when the function returns.
 using FatalAlertFunction = void (*)(const String& title, const String& text);
 
 // Replaces the function that shows fatal alerts; null restores the default.

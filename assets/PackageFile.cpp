@@ -141,11 +141,12 @@ bool PackageFile::readDirectory(int64_t fileSize) {
 }
 
 AssetIO* PackageFile::open(const String& name) {
-    if (!m_directory.contains(name)) {
+    // Lookups only read the directory, so both threads may open members at once.
+    const PackageEntry* const entry = m_directory.find(name);
+    if (entry == nullptr) {
         return nullptr;
     }
-    const PackageEntry& entry = m_directory[name];
-    return new PackageAssetIO(m_file, &m_lock, entry.m_offset, entry.m_size);
+    return new PackageAssetIO(m_file, &m_lock, entry->m_offset, entry->m_size);
 }
 
 bool PackageFile::digestFile(FILE* file, uint8_t digest[kDigestSize], int64_t& bytesRead) {

@@ -220,12 +220,19 @@ void Preferences::commitEdits() {
     }
     // The selected row's own entry: two sets may share a base name, and the
     // name map would pick whichever was filed last.
-    if (StringListBoxItem* row = m_frontEnd->selectedPuzzleRow(*this)) {
-        for (const DialogPuzzleSet& set : m_dialogPuzzleSets) {
-            if (set.row == row) {
-                m_currentPuzzleSet = set.entry;
-                break;
-            }
+    StringListBoxItem* const row = m_frontEnd->selectedPuzzleRow(*this);
+    for (const DialogPuzzleSet& set : m_dialogPuzzleSets) {
+        if (row != nullptr && set.row == row) {
+            m_currentPuzzleSet = set.entry;
+            break;
+        }
+        // No row chosen: the current set stays, as the dialog's own entry for
+        // it, so that the file still marks it current.
+        if (row == nullptr && m_currentPuzzleSet &&
+            set.entry->getPath() == m_currentPuzzleSet->getPath() &&
+            set.entry->isBuiltIn() == m_currentPuzzleSet->isBuiltIn()) {
+            m_currentPuzzleSet = set.entry;
+            break;
         }
     }
     m_musicTitle = m_frontEnd->soundPageMusicTitle(*this);

@@ -757,6 +757,16 @@ TEST_F(CommitTest, SelectedRowOwnEntryBecomesCurrent) {
     m_prefs->openDialog();
     m_prefs->commitEdits();
     EXPECT_STREQ(m_prefs->getCurrentPuzzleSet()->getPath().c_str(), "/one/default.bpz");
+    // ... and the saved file still marks it current.
+    const PrefSaverFile file = parsePrefSaver(m_prefs->serialize());
+    int marked = 0;
+    for (const PrefSaverPuzzleSet& set : file.puzzleSets) {
+        if (set.current == 1) {
+            ++marked;
+            EXPECT_EQ(set.path, String("/one/default.bpz"));
+        }
+    }
+    EXPECT_EQ(marked, 1);
 }
 
 TEST_F(CommitTest, UncommittedEditsChangeNoValue) {

@@ -24,6 +24,9 @@ size_t ByteStream::read(void* buffer, size_t size, size_t count) {
         return 0;
     }
     const size_t items = std::min(count, (m_bytes.size() - m_position) / size);
+    if (items == 0) {
+        return 0;
+    }
     std::memcpy(buffer, m_bytes.data() + m_position, items * size);
     m_position += items * size;
     m_stats->furthest = std::max(m_stats->furthest, m_position);

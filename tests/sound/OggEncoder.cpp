@@ -44,6 +44,9 @@ size_t memRead(void* buffer, size_t size, size_t count, void* source) {
     MemorySource* mem = static_cast<MemorySource*>(source);
     const size_t left = mem->bytes->size() - mem->position;
     const size_t items = size == 0 ? 0 : std::min(count, left / size);
+    if (items == 0) {
+        return 0;
+    }
     std::memcpy(buffer, mem->bytes->data() + mem->position, items * size);
     mem->position += items * size;
     return items;

@@ -159,8 +159,8 @@ bool inShape(const std::string& family, const ShapeContext& s, int row, int col)
         const int n = 2 + static_cast<int>(s.m_param[2] * 2);
         for (int k = 0; k < n; ++k) {
             const double ix = s.m_columns * (k + 0.5) / n - cx;
-            const double iy = h * (0.3 + 0.35 * ((k % 2) ? s.m_param[1] * 0.6 : 0.2));
-            const double r = std::min(s.m_columns / (n * 2.2), h / 2.6);
+            const double iy = h * (0.4 + 0.1 * s.m_param[1]);
+            const double r = std::min(s.m_columns / (n * 2.0) - 0.7, h / 2.6);
             if ((dx - ix) * (dx - ix) + (y - iy) * (y - iy) * 1.2 <= r * r) {
                 return true;
             }
@@ -193,6 +193,79 @@ int colourFor(const std::string& family, const ShapeContext& s, int row, int col
         band = static_cast<int>(x / (s.m_columns / 3.0)) + row / 4;
     }
     return 1 + (band + offset) % colours;
+}
+
+// Joins neighbouring islands, left to right, with the shortest run of
+// pieces along one row, so each island holds the next by a thread.
+void bridgeIslands(std::vector<uint8_t>& mask, int rows, int columns, bool symmetric) {
+    auto idx = [&](int r, int c) { return static_cast<size_t>(r * columns + c); };
+    for (int pass = 0; pass < 4; ++pass) {
+        // label the islands, ignoring the ceiling
+        std::vector<int> label(mask.size(), -1);
+        std::vector<int> leftmost;
+        for (size_t start = 0; start < mask.size(); ++start) {
+            if (!mask[start] || label[start] >= 0) {
+                continue;
+            }
+            const int id = static_cast<int>(leftmost.size());
+            leftmost.push_back(columns);
+            std::deque<size_t> queue{start};
+            label[start] = id;
+            while (!queue.empty()) {
+                const size_t i = queue.front();
+                queue.pop_front();
+                const int r = static_cast<int>(i) / columns, c = static_cast<int>(i) % columns;
+                leftmost[static_cast<size_t>(id)] = std::min(leftmost[static_cast<size_t>(id)], c);
+                int n[6][2];
+                neighbours(r, c, n);
+                for (const auto& q : n) {
+                    if (q[0] < 0 || q[0] >= rows || q[1] < 0 || q[1] >= columns) {
+                        continue;
+                    }
+                    const size_t j = idx(q[0], q[1]);
+                    if (mask[j] && label[j] < 0) {
+                        label[j] = id;
+                        queue.push_back(j);
+                    }
+                }
+            }
+        }
+        if (leftmost.size() < 2) {
+            return;
+        }
+        // the island furthest left and its nearest partner on some row
+        const int a =
+            static_cast<int>(std::min_element(leftmost.begin(), leftmost.end()) - leftmost.begin());
+        int bestRow = -1, bestFrom = 0, bestTo = 0;
+        for (int r = 0; r < rows; ++r) {
+            int lastA = -1;
+            for (int c = 0; c < columns; ++c) {
+                const int l = label[idx(r, c)];
+                if (l == a) {
+                    lastA = c;
+                } else if (l >= 0 && lastA >= 0) {
+                    if (bestRow < 0 || c - lastA < bestTo - bestFrom) {
+                        bestRow = r;
+                        bestFrom = lastA;
+                        bestTo = c;
+                    }
+                    break;
+                }
+            }
+        }
+        if (bestRow < 0) {
+            return;
+        }
+        for (int c = bestFrom + 1; c < bestTo; ++c) {
+            mask[idx(bestRow, c)] = 1;
+            if (symmetric) {
+                const int m = mirrorColumn(bestRow, c, columns);
+                if (m >= 0 && m < columns) {
+                    mask[idx(bestRow, m)] = 1;
+                }
+            }
+        }
+    }
 }
 
 } // namespace
@@ -239,6 +312,9 @@ bool suggestPuzzle(const std::string& family, int rows, int columns, int colours
                 }
             }
         }
+    }
+    if (family == "islands") {
+        bridgeIslands(mask, usable, columns, symmetric);
     }
     // Anything that does not hang from the ceiling gets a stem straight up
     // from its highest piece (the cell above is always a neighbour).

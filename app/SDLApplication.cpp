@@ -19,6 +19,8 @@
 #include "platform/Platform.h"
 #include "platform/X11Platform.h"
 #include "sound/ALSoundPlayer.h"
+#include "sound/OggSoundLoader.h"
+#include "sound/OggSoundStreamerFactory.h"
 #include "sound/SoundPlayer.h"
 
 // The services of later parts of the game are compiled in as they appear.
@@ -213,7 +215,13 @@ void SDLApplication::registerLoaders() {
     for (const char* extension : {"bmp", "png", "jpg", "jpeg", "tif", "tiff", "gif"}) {
         m_assetManager->registerLoader(extension, images.get());
     }
+    // Effects are decoded whole on the loader thread; music is decoded as it plays.
+    m_assetManager->registerLoader("ogg", RefPtr<FileLoader>::adopt(new OggSoundLoader()).get());
 #endif
+    if (m_soundPlayer != nullptr) {
+        m_soundPlayer->registerStreamerFactory(
+            "ogg", RefPtr<SoundStreamerFactory>::adopt(new OggSoundStreamerFactory()).get());
+    }
 #if BLOOP_HAVE_ASSET_MANAGER
     m_assetManager->registerLoader("bbd", RefPtr<FileLoader>::adopt(new BBImageLoader()).get());
 #endif

@@ -265,7 +265,7 @@ TEST(ALSoundPlayerUnderrun, ShortStallIsCoveredAndLongOneRefillsWithFreshMusic) 
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(player.underrunCount(), 1);
     EXPECT_EQ(err, "sound: music underrun\n");
-    // The spec'd restart would replay the dry queue; instead four new buffers are read.
+    // Restarting the dry queue would replay music already heard; four new buffers come instead.
     EXPECT_EQ(h.fake().framesRead - before, 4 * kStreamBlockBytes / 4);
     EXPECT_EQ(h.queuedBuffers(), 4);
     EXPECT_EQ(h.musicState(), AL_PLAYING);

@@ -108,6 +108,9 @@ public:
                     measured, ok ? "ok" : "FAIL");
         m_failed += ok ? 0 : 1;
     }
+    void skip(const char* name, const char* why) {
+        std::printf("check %-22s skipped: %s\n", name, why);
+    }
     int failed() const { return m_failed; }
 
 private:
@@ -118,18 +121,27 @@ double db(double level) {
     return level > 0 ? 20.0 * std::log10(level) : -200.0;
 }
 
-int check(const WavCapture& capture, bool ownContent) {
+// effectSeconds: a long external effect still sounds when the music should be silent.
+int check(const WavCapture& capture, bool ownContent, double effectSeconds) {
     Checks checks;
     checks.add("length", "6.0 +- 0.4 s", capture.seconds(),
                std::fabs(capture.seconds() - 6.0) < 0.4);
     const double start = capture.rms(0.1, 0.35);
     checks.add("music starts", "> -50 dBFS", db(start), start > kFloor);
-    const double paused = capture.rms(2.1, 0.3);
-    checks.add("pause is silent", "< -50 dBFS", db(paused), paused < kFloor);
+    if (1.0 + effectSeconds < 2.1) {
+        const double paused = capture.rms(2.1, 0.3);
+        checks.add("pause is silent", "< -50 dBFS", db(paused), paused < kFloor);
+    } else {
+        checks.skip("pause is silent", "the effect rings into the pause");
+    }
     const double resumed = capture.rms(2.6, 0.3);
     checks.add("music resumes", "> -50 dBFS", db(resumed), resumed > kFloor);
-    const double stopped = capture.rms(4.95, 0.95);
-    checks.add("stop is silent", "< -50 dBFS", db(stopped), stopped < kFloor);
+    if (4.2 + effectSeconds < 4.95) {
+        const double stopped = capture.rms(4.95, 0.95);
+        checks.add("stop is silent", "< -50 dBFS", db(stopped), stopped < kFloor);
+    } else {
+        checks.skip("stop is silent", "the effect rings past the stop");
+    }
     if (!ownContent) {
         return checks.failed();
     }
@@ -230,10 +242,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     RefPtr<ALSound> effect;
+    double effectSeconds = 0.0;
     try {
         DecodedSound decoded = decodeOggSound(effectStream.get());
         effect = RefPtr<ALSound>::adopt(static_cast<ALSound*>(player->createSound(
             std::move(decoded.pcm), decoded.byteCount, decoded.channels, decoded.rate)));
+        effectSeconds =
+            static_cast<double>(decoded.byteCount) / (decoded.channels * 2.0 * decoded.rate);
         effect->finishLoad();
     } catch (FileLoaderError) {
         std::fprintf(stderr, "sound_demo: the effect is not an Ogg Vorbis sound\n");
@@ -290,7 +305,7 @@ int main(int argc, char** argv) {
                             "a wave file", "none");
                 failed = 1;
             } else {
-                failed = check(capture, ownContent);
+                failed = check(capture, ownContent, effectSeconds);
                 Checks extra;
                 extra.add("underruns", "0", underruns, underruns == 0);
                 failed += extra.failed();

@@ -1,6 +1,7 @@
 // Two runs of the generator into fresh folders, with different numbers of
 // workers, must write the same bytes: nothing may depend on the clock, the
-// order of work or shared random state.
+// order of work or shared random state. The second run also turns off the
+// SIMD paths of the pixel and JPEG libraries, which must not change a byte.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,10 +38,11 @@ TEST(AssetgenDeterminism, TwoRunsWriteTheSameBytes) {
         std::system(
             (exe + " -j 8 --out " + a.string() + " --probes " + (base / "a.h").string()).c_str()),
         0);
-    ASSERT_EQ(
-        std::system(
-            (exe + " -j 3 --out " + b.string() + " --probes " + (base / "b.h").string()).c_str()),
-        0);
+    const std::string noSimd = "JSIMD_FORCENONE=1 PIXMAN_DISABLE='mmx sse2 ssse3' ";
+    ASSERT_EQ(std::system((noSimd + exe + " -j 3 --out " + b.string() + " --probes " +
+                           (base / "b.h").string())
+                              .c_str()),
+              0);
     const auto first = readTree(a), second = readTree(b);
     EXPECT_GT(first.size(), 300u);
     ASSERT_EQ(first.size(), second.size());

@@ -748,16 +748,12 @@ std::vector<float> renderSound(const ManifestEntry& e, int& channels, int& rate,
     return out;
 }
 
-bool makeSound(const ManifestEntry& e, const std::string& outPath, std::string& error) {
-    int channels = 0, rate = 0;
-    const std::vector<float> samples = renderSound(e, channels, rate, error);
-    if (samples.empty()) {
-        if (error.empty()) {
-            error = e.m_path + ": no samples";
-        }
+bool writeSound(const ManifestEntry& e, const std::vector<float>& samples, int channels, int rate,
+                const std::string& outPath, std::string& error) {
+    if (samples.empty() || channels < 1 || rate < 1) {
+        error = e.m_path + ": no samples";
         return false;
     }
-    std::string title = baseName(e.m_path);
     const float quality = e.m_kind == MemberKind::Effect ? 0.5f : 0.3f;
-    return writeOgg(outPath, e.m_path, title, samples, channels, rate, quality, error);
+    return writeOgg(outPath, e.m_path, baseName(e.m_path), samples, channels, rate, quality, error);
 }

@@ -12,8 +12,9 @@
 constexpr int kEffectRate = 44100;
 constexpr int kMusicRate = 22050;
 
-// Renders the member's samples (interleaved when stereo) and writes it.
-bool makeSound(const ManifestEntry& entry, const std::string& outPath, std::string& error);
+// Encodes samples made by renderSound (interleaved when stereo) to outPath.
+bool writeSound(const ManifestEntry& entry, const std::vector<float>& samples, int channels,
+                int rate, const std::string& outPath, std::string& error);
 
 // The raw samples of an effect or loop before encoding, for the contact
 // sheet's waveforms and the tests.

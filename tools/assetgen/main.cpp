@@ -85,15 +85,20 @@ bool makeMember(const Options& o, const ManifestEntry& e, std::string& error) {
     case MemberKind::Effect:
     case MemberKind::Music: {
         int channels = 0, rate = 0;
-        std::string why;
-        const std::vector<float> s = renderSound(e, channels, rate, why);
+        const std::vector<float> s = renderSound(e, channels, rate, error);
+        if (s.empty() || channels < 1 || rate < 1) {
+            if (error.empty()) {
+                error = e.m_path + ": no samples";
+            }
+            return false;
+        }
         const double seconds = static_cast<double>(s.size()) / channels / rate;
         if (std::abs(seconds - e.m_seconds) > 0.01) {
             error = e.m_path + ": renders " + std::to_string(seconds) + " s, manifest says " +
                     std::to_string(e.m_seconds);
             return false;
         }
-        ok = makeSound(e, temp.string(), error);
+        ok = writeSound(e, s, channels, rate, temp.string(), error);
         break;
     }
     case MemberKind::PuzzleSet: {

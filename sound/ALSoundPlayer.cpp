@@ -315,12 +315,8 @@ void ALSoundPlayer::recoverUnderrun() {
     std::fprintf(stderr, "sound: music underrun\n");
 
     // Playing a source whose queue ran dry would start again at its first buffer, replaying
-    // music already heard; so the whole queue is refilled with what comes next.
-    ALint queued = 0;
-    alGetSourcei(m_musicSource, AL_BUFFERS_QUEUED, &queued);
-    ALuint buffers[kStreamBufferCount] = {};
-    const ALint count = queued < kStreamBufferCount ? queued : kStreamBufferCount;
-    alSourceUnqueueBuffers(m_musicSource, count, buffers);
+    // music already heard; so the whole queue is refilled with what comes next. A stopped
+    // source counts every queued buffer as processed, so detaching them all is allowed.
     alSourcei(m_musicSource, AL_BUFFER, 0);
 
     int filled = 0;
@@ -332,8 +328,7 @@ void ALSoundPlayer::recoverUnderrun() {
         alSourceQueueBuffers(m_musicSource, 1, &buffer);
         ++filled;
     }
-    // A paused track stays paused with its fresh queue; resuming plays it.
-    if (filled > 0 && !m_musicPaused) {
+    if (filled > 0) {
         alSourcePlay(m_musicSource);
     }
 }

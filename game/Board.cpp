@@ -220,12 +220,24 @@ void Board::removePiece(int32_t row, int32_t col) {
 }
 
 void Board::removeGroup(BloopGroup* group) {
+    // Removing the cells one by one re-places the rest of the group after
+    // each removal, which costs up to the cube of the group's size. No other
+    // group can change when a whole maximal group leaves, so the cells are
+    // freed in one pass with the same result: cells, counts, lowestRow and
+    // the other groups in their order.
     const bool wasBatch = m_batch;
     m_batch = true;
-    const std::vector<BoardCell*> cells = group->cells();
-    for (BoardCell* cell : cells) {
-        removePiece(cell->row, cell->col);
+    const uint32_t now = ticks();
+    for (BoardCell* cell : group->cells()) {
+        --m_pieceCount;
+        --m_kindCounts[cell->desc.kind];
+        cell->desc = BloopDesc();
+        cell->group = nullptr;
+        cell->time = now;
+        cell->hidden = 0;
     }
+    group->clear();
+    destroyGroup(group);
     m_lowestRow = -1;
     for (int32_t r = m_storedRows - 1; r >= 0; --r) {
         if (rowHasPiece(r)) {
@@ -451,19 +463,23 @@ void Board::groupsOfKind(GroupList& list, uint8_t kind) {
 }
 
 void Board::detachFloating(GroupList& list) {
+    // The groups of the top row, each once: a wide group would otherwise be
+    // walked again for every top cell it holds.
+    clearVisited();
     GroupList anchored;
     const BoardRow* top = rowAt(0);
     for (int32_t c = 0; c < top->size(); ++c) {
-        const BoardCell* cell = top->cellAt(c);
-        if (cell->isOccupied() && cell->group != nullptr) {
-            appendChecked(anchored, cell->group);
+        BloopGroup* group = top->cellAt(c)->group;
+        if (top->cellAt(c)->isOccupied() && group != nullptr && !group->isVisited()) {
+            group->setVisited(true);
+            appendChecked(anchored, group);
         }
     }
-    clearVisited();
     for (size_t i = 0; i < anchored.size(); ++i) {
         collectAdjacentGroups(anchored, anchored[i]);
     }
-    for (BloopGroup* group : anchored) {
-        list.erase(std::remove(list.begin(), list.end(), group), list.end());
-    }
+    // Exactly the groups reached from the top row are marked now.
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](const BloopGroup* group) { return group->isVisited(); }),
+               list.end());
 }

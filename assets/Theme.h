@@ -27,13 +27,18 @@ public:
 
     // index 0 to 6.
     AssetGroup* getGroup(int index) const;
-    // slot 0 to 167; null unless loaded, or when the slot holds the other kind.
-    Image* getImage(int slot) const;
+    // slot 0 to 167; null unless loaded, or when the slot holds the other kind. Virtual so
+    // that widget tests can stand in pictures of known sizes.
+    virtual Image* getImage(int slot) const;
     Sound* getSound(int slot) const;
     // The asset id bound to a slot; 0 for none.
     int getAssetId(int slot) const;
     // Opaque black, the colour of button labels.
     Color getTextColor() const { return Color(0, 0, 0, 1); }
+
+protected:
+    // A theme with no groups and no bindings, for test stand-ins.
+    Theme() : m_assetManager(nullptr), m_groups(), m_ids() {}
 
 private:
     AssetManager* m_assetManager;

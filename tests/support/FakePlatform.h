@@ -25,6 +25,7 @@ public:
     void leaveFullScreen() override;
     void setContentAspectRatio(int width, int height) override;
     void showMessageBox(const String& title, const String& text) override;
+    String getClipboardText() override { return clipboard; }
     void openFileDialog(const String& message, const String& types, FileDialogCompletion completion,
                         void* context) override;
     void saveFileDialog(const String& message, const String& type, FileDialogCompletion completion,
@@ -45,6 +46,9 @@ public:
         m_screenWidth = width;
         m_screenHeight = height;
     }
+
+    // What getClipboardText answers.
+    String clipboard;
 
     // The completion and context of the last panel, for the test to finish it.
     FileDialogCompletion pendingCompletion = nullptr;

@@ -543,8 +543,68 @@ void paintJourneyScene(Canvas& c, int level, NameRandom& r) {
         sky(c, r, tops[leg], lighter(tops[leg], 0.5), 0.3);
     }
     cairo_t* cr = c.cr();
+    if (leg == 0) {
+        // the sea along the shore, with a few wave crests
+        cairo_rectangle(cr, 0, 300 - step * 30, 512, 60);
+        c.setColor(rgb255(40, 110, 180));
+        cairo_fill(cr);
+        for (int i = 0; i < 24; ++i) {
+            const double x = r.range(0, 500), y = r.range(305, 350) - step * 30;
+            cairo_move_to(cr, x, y);
+            cairo_curve_to(cr, x + 5, y - 4, x + 10, y - 4, x + 15, y);
+            c.setColor(Rgb{0.9, 0.95, 1.0}, 0.8);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+        }
+    }
+    if (leg == 3) {
+        for (int i = 0; i < 3; ++i) {
+            const double x = 90 + i * 150 + r.range(-20, 20), base = 330 - step * 20;
+            const double hh = r.range(70, 120);
+            cairo_move_to(cr, x - hh, base);
+            cairo_line_to(cr, x, base - hh);
+            cairo_line_to(cr, x + hh, base);
+            cairo_close_path(cr);
+            c.setColor(rgb255(214, 170, 96));
+            cairo_fill(cr);
+            cairo_move_to(cr, x, base - hh);
+            cairo_line_to(cr, x + hh, base);
+            cairo_line_to(cr, x + hh * 0.3, base);
+            cairo_close_path(cr);
+            c.setColor(rgb255(170, 128, 70));
+            cairo_fill(cr);
+        }
+    }
+    if (leg == 4) {
+        for (int i = 0; i < 4; ++i) {
+            const double x = 40 + i * 140 + r.range(-20, 20), base = 330;
+            const double hh = r.range(120, 190);
+            cairo_move_to(cr, x - hh * 0.7, base);
+            cairo_line_to(cr, x, base - hh);
+            cairo_line_to(cr, x + hh * 0.7, base);
+            cairo_close_path(cr);
+            c.setColor(rgb255(110, 120, 150));
+            cairo_fill(cr);
+            cairo_move_to(cr, x - hh * 0.21, base - hh * 0.7);
+            cairo_line_to(cr, x, base - hh);
+            cairo_line_to(cr, x + hh * 0.21, base - hh * 0.7);
+            cairo_line_to(cr, x + hh * 0.07, base - hh * 0.64);
+            cairo_line_to(cr, x - hh * 0.07, base - hh * 0.72);
+            cairo_close_path(cr);
+            c.setColor(rgb255(250, 252, 255));
+            cairo_fill(cr);
+        }
+    }
+    if (leg == 5) {
+        cairo_arc(cr, 390, 100, 34, 0, 2 * kPi);
+        c.setColor(rgb255(240, 240, 220));
+        cairo_fill(cr);
+        cairo_arc(cr, 405, 92, 30, 0, 2 * kPi);
+        c.setColor(rgb255(10, 12, 36));
+        cairo_fill(cr);
+    }
     for (int layer = 0; layer < 3; ++layer) {
-        const double base = 280 + layer * 70 - step * 30;
+        const double base = 280 + layer * 70 - step * 30 + (leg == 0 || leg >= 3 ? 50 : 0);
         const double amp = leg == 2 || leg == 4 ? 60 : 20;
         cairo_move_to(cr, 0, 512);
         const double phase = r.range(0, 6.28);

@@ -24,7 +24,8 @@ struct ALSoundLink;
 // played prints one line on stderr and leaves the music stopped.
 //
 // Without an audio device the player is silent: it prints one line, makes no further audio
-// call, and keeps every flag exactly as it would with sound, so the game runs unchanged.
+// call, and answers every question of the game as a player with sound would, so the game runs
+// unchanged.
 class ALSoundPlayer : public SoundPlayer {
 public:
     // Opens a music path: a new stream with a count of 1 for the caller, or null when there is

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "assets/AssetGroup.h"
@@ -29,6 +30,16 @@ public:
         std::unique_ptr<int16_t[]> pcm(new int16_t[64]());
         return app->getSoundPlayer()->createSound(std::move(pcm), 128, 1, 22050);
     }
+};
+
+// Keeps the paths of the assets that failed instead of ending the program.
+class FailureList : public AssetLoadHandler {
+public:
+    void groupLoaded(AssetGroup*) override { m_done = true; }
+    void assetLoaded(AssetGroup*, int) override {}
+    void assetFailed(AssetGroup*, const String& path) override { m_failed.push_back(path.c_str()); }
+    std::vector<std::string> m_failed;
+    bool m_done = false;
 };
 
 // The game's own arrangement: music streamed from the package on the main thread while the
@@ -95,6 +106,45 @@ TEST(AssetManagerMusic, MusicOutlastsAGroupWaitAndEffectsLoadThroughTheOggLoader
     player.reset();
     delete group;
     delete manager;
+}
+
+} // namespace
+
+namespace {
+
+// A damaged effect fails its asset, which the game reports with its "Asset Load Error"; the
+// rest of the group still loads.
+TEST(AssetManagerMusic, UndecodableEffectsFailTheirAssetOnly) {
+    const std::vector<uint8_t> good =
+        encodeOgg(toneSamples(500.0f, 0.2f, 22050, 1), 1, 22050).bytes;
+    RefPtr<PackageFile> package = makeSoundPackage({
+        {"Sounds/good.ogg", good},
+        {"Sounds/garbage.ogg", std::vector<uint8_t>(3000, 0x21)},
+        {"Sounds/empty.ogg", {}},
+        {"Sounds/three.ogg", encodeOgg(toneSamples(500.0f, 0.2f, 22050, 3), 3, 22050).bytes},
+    });
+    ALSoundPlayer player([](const String&) -> AssetIO* { return nullptr; });
+    SoundTestApplication app(&player);
+    AssetManager manager(&app, package.get());
+    RefPtr<FileLoader> ogg = RefPtr<FileLoader>::adopt(new OggSoundLoader);
+    manager.registerLoader("ogg", ogg.get());
+
+    AssetGroup* group = manager.newGroup();
+    const int goodId = group->add("Sounds/good.ogg", false);
+    group->add("Sounds/garbage.ogg", false);
+    group->add("Sounds/empty.ogg", false);
+    group->add("Sounds/three.ogg", false);
+    RefPtr<FailureList> handler = RefPtr<FailureList>::adopt(new FailureList);
+    manager.loadGroupAsync(group, handler.get());
+    manager.waitForGroup(group);
+
+    EXPECT_TRUE(handler->m_done);
+    EXPECT_EQ(handler->m_failed, (std::vector<std::string>{"Sounds/garbage.ogg", "Sounds/empty.ogg",
+                                                           "Sounds/three.ogg"}));
+    ALSound* sound = dynamic_cast<ALSound*>(manager.getSound(goodId));
+    ASSERT_NE(sound, nullptr);
+    EXPECT_NE(sound->getBuffer(), 0u);
+    delete group;
 }
 
 } // namespace

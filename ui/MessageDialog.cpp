@@ -1,0 +1,121 @@
+#include "ui/MessageDialog.h"
+
+#include "app/Application.h"
+#include "graphics/Graphics.h"
+#include "ui/BWEventHandler.h"
+#include "ui/BWLabel.h"
+
+namespace {
+
+// Spacing of the box's contents, in content units.
+constexpr int kGap = 5;
+
+class HideHandler : public BWEventHandler {
+public:
+    explicit HideHandler(MessageDialog* box) : m_box(box) {}
+    void onClick(Application*, int) override { m_box->hide(); }
+
+private:
+    MessageDialog* m_box;
+};
+
+// Owns its box from the moment showMessage attaches it.
+class CleanupHandler : public BWEventHandler {
+public:
+    explicit CleanupHandler(MessageDialog* box) : m_box(box) {}
+    void onClick(Application*, int) override {
+        MessageDialog* box = m_box;
+        m_box = nullptr;
+        delete box;
+    }
+
+private:
+    MessageDialog* m_box;
+};
+
+} // namespace
+
+MessageDialog::MessageDialog(Application* app, const String& title, const String& text, int flags)
+    : m_app(app) {
+    if ((flags & (kFirstButton | kSecondButton)) == 0) {
+        flags |= kFirstButton;
+    }
+    Graphics* graphics = app->getGraphics();
+    m_dialog = RefPtr<BWDialog>::adopt(new BWDialog(app->getTheme(), graphics));
+    const RefPtr<Font> font = RefPtr<Font>::adopt(graphics->getFont("VeraBd.ttf", 12));
+    const RefPtr<BWLabel> label =
+        RefPtr<BWLabel>::adopt(new BWLabel(font.get(), Color(0, 0, 0, 1), text));
+    const int lh = static_cast<int>(label->getHeight());
+    const RefPtr<HideHandler> hide = RefPtr<HideHandler>::adopt(new HideHandler(this));
+    const bool yesNo = (flags & kYesNo) != 0;
+    int x = 0;
+    const auto makeButton = [&](const char* wording, int role) {
+        RefPtr<BWButton> button =
+            RefPtr<BWButton>::adopt(new BWButton(app->getTheme(), font.get()));
+        button->setText(wording);
+        button->setPosition(Vector3(static_cast<float>(x), static_cast<float>(lh + 10), 0));
+        m_dialog->addButton(button.get(), role);
+        button->addEventHandler(hide.get());
+        x = static_cast<int>(static_cast<float>(x) + button->getWidth() + kGap);
+        return button;
+    };
+    if ((flags & kFirstButton) != 0) {
+        m_firstButton = makeButton(yesNo ? "Yes" : "Ok", BWDialog::kRoleDefault);
+    }
+    if ((flags & kSecondButton) != 0) {
+        m_secondButton = makeButton(yesNo ? "No" : "Cancel", BWDialog::kRoleCancel);
+    }
+    label->setPosition(
+        Vector3(static_cast<float>(x / 2) - label->getWidth() / 2, static_cast<float>(kGap), 0));
+    m_dialog->addControl(label.get());
+    m_dialog->setTitle(title);
+}
+
+MessageDialog::~MessageDialog() {
+    hide();
+    m_secondButton = nullptr;
+    m_firstButton = nullptr;
+    m_dialog = nullptr;
+}
+
+void MessageDialog::show() {
+    if (m_shown) {
+        return;
+    }
+    m_app->addDrawHandler(m_dialog.get());
+    m_app->addInputHandler(m_dialog.get());
+    m_app->captureMouse(false);
+    m_shown = true;
+    m_app->requestRedraw();
+}
+
+void MessageDialog::hide() {
+    if (!m_shown) {
+        return;
+    }
+    m_app->removeInputHandler(m_dialog.get());
+    m_app->removeDrawHandler(m_dialog.get());
+    m_app->captureMouse(true);
+    m_shown = false;
+    m_app->requestRedraw();
+}
+
+void MessageDialog::showMessage(Application* app, const String& title, const String& text,
+                                int flags, BWEventHandler* firstHandler,
+                                BWEventHandler* secondHandler) {
+    MessageDialog* box = new MessageDialog(app, title, text, flags);
+    if (firstHandler != nullptr && box->m_firstButton) {
+        box->m_firstButton->addEventHandler(firstHandler);
+    }
+    if (secondHandler != nullptr && box->m_secondButton) {
+        box->m_secondButton->addEventHandler(secondHandler);
+    }
+    const RefPtr<CleanupHandler> cleanup = RefPtr<CleanupHandler>::adopt(new CleanupHandler(box));
+    if (box->m_firstButton) {
+        box->m_firstButton->addEventHandler(cleanup.get());
+    }
+    if (box->m_secondButton) {
+        box->m_secondButton->addEventHandler(cleanup.get());
+    }
+    box->show();
+}

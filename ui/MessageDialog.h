@@ -1,0 +1,49 @@
+#pragma once
+
+// The game's one generic message box: a dialog with a title, a text and one
+// or two buttons ("Ok"/"Cancel", or "Yes"/"No"). showMessage builds one,
+// shows it and forgets it; the box hides itself when a button is pressed,
+// runs the caller's handler and then deletes itself. A caller may also keep a
+// MessageDialog as an ordinary object and show and hide it itself.
+//
+// flags: 1 first button (Return), 2 second button (Escape), 4 "Yes"/"No"
+// wording. A box without either button could never be closed, so flags
+// without bit 0 or 1 make the first button.
+
+#include "core/RefPtr.h"
+#include "core/String.h"
+#include "ui/BWButton.h"
+#include "ui/BWDialog.h"
+
+class Application;
+class BWEventHandler;
+
+class MessageDialog {
+public:
+    static constexpr int kFirstButton = 1;
+    static constexpr int kSecondButton = 2;
+    static constexpr int kYesNo = 4;
+
+    static void showMessage(Application* app, const String& title, const String& text, int flags,
+                            BWEventHandler* firstHandler, BWEventHandler* secondHandler);
+
+    MessageDialog(Application* app, const String& title, const String& text, int flags);
+    ~MessageDialog();
+    MessageDialog(const MessageDialog&) = delete;
+    MessageDialog& operator=(const MessageDialog&) = delete;
+
+    // Both ask for a redraw, so a box shown from a callback is seen at once.
+    void show();
+    void hide();
+    bool isShown() const { return m_shown; }
+    BWDialog* getDialog() const { return m_dialog.get(); }
+    BWButton* getFirstButton() const { return m_firstButton.get(); }
+    BWButton* getSecondButton() const { return m_secondButton.get(); }
+
+private:
+    Application* m_app;
+    RefPtr<BWDialog> m_dialog;
+    RefPtr<BWButton> m_firstButton;
+    RefPtr<BWButton> m_secondButton;
+    bool m_shown = false;
+};

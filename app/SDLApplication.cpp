@@ -762,7 +762,11 @@ void SDLApplication::setWindowPosition(const Vector3& position) {
     m_windowX = static_cast<int>(position.x);
     m_windowY = static_cast<int>(position.y);
     m_haveWindowPosition = true;
-    ::setWindowPosition(m_windowX, m_windowY);
+    // A full-screen window stays on its monitor; the place is for the window
+    // that comes back when full screen is left.
+    if (!m_platformFullScreen) {
+        ::setWindowPosition(m_windowX, m_windowY);
+    }
 }
 
 void SDLApplication::setWindowSize(const Vector3& size) {

@@ -108,13 +108,16 @@ TEST(ApplicationWindow, WindowStateIsPutBackAfterEveryMode) {
     EXPECT_EQ(width, 1200.0f);
     EXPECT_EQ(height, 900.0f);
 
-    // Leaving full screen goes back where the window was.
+    // Leaving full screen goes back where the window was, or to a place set
+    // meanwhile; the full-screen window itself is not moved.
     platform.setReportedPosition(0, 0);
     platform.clearCalls();
+    r.h.app->setWindowPosition(Vector3(200, 50, 0));
+    EXPECT_TRUE(platform.calls().empty());
     r.h.app->resetWindowSize();
     EXPECT_EQ(platform.calls(),
-              (std::vector<std::string>{"leaveFullScreen", "position 100 40", "title Bloopland",
-                                        "aspect 800 600", "position 100 40", "hideCursor",
+              (std::vector<std::string>{"leaveFullScreen", "position 200 50", "title Bloopland",
+                                        "aspect 800 600", "position 200 50", "hideCursor",
                                         "warp 400 277"}));
 }
 

@@ -1,0 +1,58 @@
+#include "ui/BWCheckbox.h"
+
+#include "app/Application.h"
+#include "assets/Theme.h"
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
+
+namespace {
+
+constexpr int kCheckedSlot = 54;
+constexpr int kUncheckedSlot = 55;
+
+} // namespace
+
+BWCheckbox::BWCheckbox(Font* font) : m_font(font) {}
+
+void BWCheckbox::mouseEnter(Application* app) {
+    BWControl::mouseEnter(app);
+    if (m_state == 0) {
+        m_state = 1;
+    }
+}
+
+void BWCheckbox::mouseLeave(Application* app) {
+    BWControl::mouseLeave(app);
+    m_state = 0;
+}
+
+void BWCheckbox::mouseDown(Application* app, int mask) {
+    BWControl::mouseDown(app, mask);
+    m_state = 2;
+}
+
+void BWCheckbox::mouseUp(Application* app, int mask) {
+    BWControl::mouseUp(app, mask);
+    m_state = 1;
+}
+
+void BWCheckbox::click(Application* app, int mask) {
+    const RefPtr<BWControl> self(this);
+    BWControl::click(app, mask);
+    m_checked = !m_checked;
+    fireChange();
+    app->requestRedraw();
+}
+
+void BWCheckbox::setChecked(bool checked) {
+    m_checked = checked;
+    fireChange();
+}
+
+void BWCheckbox::draw(Application* app, Graphics* graphics) {
+    Image* box = app->getTheme()->getImage(m_checked ? kCheckedSlot : kUncheckedSlot);
+    graphics->drawImage(box, Vector3(0, 0, 0), 0, Color(1, 1, 1, 1));
+    const float bw = static_cast<float>(box->getWidth());
+    graphics->drawText(m_label, m_font, Color(1, 1, 1, 1),
+                       Vector3(-(bw + m_labelOffset.x), -m_labelOffset.y, m_labelOffset.z));
+}

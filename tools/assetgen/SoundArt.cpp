@@ -3,6 +3,7 @@
 #include "tools/assetgen/NameRandom.h"
 
 #include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -313,7 +314,7 @@ void retroEffect(Track& t, const std::string& name, NameRandom& r, double len) {
                      double amp) {
         for (size_t i = 0; i < midi.size(); ++i) {
             const double hz = noteHz(midi[i]);
-            t.tone(t0 + i * stepLen, stepLen, hz, hz, w, amp, 0.001, 0);
+            t.tone(t0 + i * stepLen, stepLen, hz, hz, w, amp, 0.001, stepLen * 2.5);
         }
     };
     if (name == "cannon_fire") {
@@ -748,6 +749,34 @@ std::vector<float> renderSound(const ManifestEntry& e, int& channels, int& rate,
     return out;
 }
 
+namespace {
+
+// The largest sample the decoder gives back, or -1 when it cannot read it.
+float decodedPeak(const std::string& path) {
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) {
+        return -1;
+    }
+    float peak = 0;
+    for (;;) {
+        float** pcm = nullptr;
+        int section = 0;
+        const long n = ov_read_float(&vf, &pcm, 4096, &section);
+        if (n <= 0) {
+            break;
+        }
+        for (int c = 0; c < ov_info(&vf, -1)->channels; ++c) {
+            for (long i = 0; i < n; ++i) {
+                peak = std::max(peak, std::fabs(pcm[c][i]));
+            }
+        }
+    }
+    ov_clear(&vf);
+    return peak;
+}
+
+} // namespace
+
 bool writeSound(const ManifestEntry& e, const std::vector<float>& samples, int channels, int rate,
                 const std::string& outPath, std::string& error) {
     if (samples.empty() || channels < 1 || rate < 1) {
@@ -755,5 +784,28 @@ bool writeSound(const ManifestEntry& e, const std::vector<float>& samples, int c
         return false;
     }
     const float quality = e.m_kind == MemberKind::Effect ? 0.5f : 0.3f;
-    return writeOgg(outPath, e.m_path, baseName(e.m_path), samples, channels, rate, quality, error);
+    // Hard-edged waves overshoot once encoded, so the decoded peak is
+    // measured and the level lowered until it stays under -1 dBFS.
+    constexpr float kDecodedLimit = 0.85f;
+    std::vector<float> level = samples;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (!writeOgg(outPath, e.m_path, baseName(e.m_path), level, channels, rate, quality,
+                      error)) {
+            return false;
+        }
+        const float peak = decodedPeak(outPath);
+        if (peak < 0) {
+            error = e.m_path + ": cannot decode what was written";
+            return false;
+        }
+        if (peak <= kDecodedLimit) {
+            return true;
+        }
+        const float gain = kDecodedLimit * 0.95f / peak;
+        for (float& v : level) {
+            v *= gain;
+        }
+    }
+    error = e.m_path + ": decoded peak stays above -1 dBFS";
+    return false;
 }

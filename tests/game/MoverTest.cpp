@@ -1,3 +1,4 @@
+#include "app/InputHandler.h"
 #include "app/UpdateHandler.h"
 #include "game/BloopMover.h"
 #include "game/BloopRemover.h"
@@ -38,6 +39,19 @@ public:
 
 private:
     RefPtr<UpdateHandler> m_child;
+};
+
+// Attaches an update handler when a button goes down.
+class AttachOnClick : public InputHandler {
+public:
+    explicit AttachOnClick(UpdateHandler* handler) : m_handler(handler) {}
+    bool mouseDown(Application* app, int, int) override {
+        app->addUpdateHandler(m_handler.get());
+        return true;
+    }
+
+private:
+    RefPtr<UpdateHandler> m_handler;
 };
 
 } // namespace
@@ -115,4 +129,14 @@ TEST(TestApplication, UpdatePassTiming) {
     app.removeUpdateHandler(a.get());
     app.step(10);
     EXPECT_EQ(first.size(), 4u);
+
+    // Attached from input: runs in the same iteration, at 0 ms.
+    const RefPtr<CountingHandler> c =
+        RefPtr<CountingHandler>::adopt(new CountingHandler(&fromInput));
+    const RefPtr<AttachOnClick> clicker = RefPtr<AttachOnClick>::adopt(new AttachOnClick(c.get()));
+    app.addInputHandler(clicker.get());
+    app.queueMouseDown(1);
+    app.step(10);
+    EXPECT_EQ(fromInput, (std::vector<uint32_t>{0}));
+    app.removeInputHandler(clicker.get());
 }

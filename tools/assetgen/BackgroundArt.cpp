@@ -406,26 +406,32 @@ void swirl(Canvas& c, NameRandom& r, const std::vector<Rgb>& stops, double twist
 }
 
 void rose(Canvas& c, NameRandom& r) {
-    swirl(c, r, {rgb255(60, 10, 24), rgb255(150, 24, 50), rgb255(220, 90, 110)}, 0);
+    swirl(c, r, {rgb255(40, 10, 20), rgb255(110, 20, 44), rgb255(170, 60, 80)}, 0);
     cairo_t* cr = c.cr();
-    for (int i = 14; i >= 1; --i) {
-        const double rad = i * 16.0;
-        const double a0 = i * 1.3;
-        cairo_new_path(cr);
-        for (int k = 0; k <= 5; ++k) {
-            const double a = a0 + k * 2 * kPi / 5;
-            const double x = 256 + std::cos(a) * rad, y = 256 + std::sin(a) * rad;
-            k == 0 ? cairo_move_to(cr, x, y)
-                   : cairo_curve_to(cr, 256 + std::cos(a - 0.9) * rad * 1.2,
-                                    256 + std::sin(a - 0.9) * rad * 1.2,
-                                    256 + std::cos(a - 0.3) * rad * 1.15,
-                                    256 + std::sin(a - 0.3) * rad * 1.15, x, y);
-        }
-        const Rgb p = mix(rgb255(110, 10, 30), rgb255(240, 80, 100), 1 - i / 14.0);
-        c.setColor(p, 0.9);
+    // Petals on a golden-angle spiral, largest first, each cupped by a
+    // darker rim, so the bloom closes towards its heart.
+    const int petals = 46;
+    for (int k = petals; k >= 0; --k) {
+        const double a = k * 2.39996;
+        const double rad = 8 + k * 4.6;
+        const double cx = 256 + std::cos(a) * rad * 0.55, cy = 256 + std::sin(a) * rad * 0.55;
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, a + kPi / 2);
+        cairo_scale(cr, 1.0, 0.62);
+        cairo_arc(cr, 0, 0, rad * 0.62, 0, 2 * kPi);
+        cairo_restore(cr);
+        const double t = static_cast<double>(k) / petals;
+        const Rgb p = mix(rgb255(250, 110, 130), rgb255(150, 14, 40), t);
+        cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, rad * 0.62);
+        cairo_pattern_add_color_stop_rgb(g, 0, p.m_r, p.m_g, p.m_b);
+        const Rgb rim = darker(p, 0.45);
+        cairo_pattern_add_color_stop_rgb(g, 1, rim.m_r, rim.m_g, rim.m_b);
+        cairo_set_source(cr, g);
         cairo_fill_preserve(cr);
-        c.setColor(darker(p, 0.5), 0.8);
-        cairo_set_line_width(cr, 2);
+        cairo_pattern_destroy(g);
+        c.setColor(darker(p, 0.6), 0.7);
+        cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
     }
 }

@@ -3,9 +3,12 @@
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/Manifest.h"
 #include "tools/assetgen/PuzzleSets.h"
+#include "tools/assetgen/SoundArt.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -288,6 +291,42 @@ TEST(CanvasPixels, StraightColourAndNoDarkFringe) {
     Canvas empty(3, 3);
     for (const uint8_t v : empty.rgba()) {
         EXPECT_EQ(v, 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Effects start and stop on silence, through 5 ms fades, so no click
+// is heard when one is cut in or ends.
+TEST(EffectSound, FadesInAndOutWithoutAClick) {
+    for (const char* recipe :
+         {"sfx cannon_fire", "sfx please", "retro gong", "retro bloop_stick"}) {
+        ManifestEntry e;
+        e.m_path = std::string("Themes/default/Sounds/") + recipe;
+        e.m_kind = MemberKind::Effect;
+        e.m_seconds = 0.4;
+        e.m_art = {std::string(recipe).substr(0, std::string(recipe).find(' ')),
+                   std::string(recipe).substr(std::string(recipe).find(' ') + 1)};
+        int channels = 0, rate = 0;
+        std::string error;
+        const std::vector<float> s = renderSound(e, channels, rate, error);
+        ASSERT_EQ(s.size(), static_cast<size_t>(0.4 * 44100)) << recipe << error;
+        EXPECT_EQ(channels, 1);
+        EXPECT_EQ(rate, 44100);
+        EXPECT_EQ(s.front(), 0.0f) << recipe;
+        EXPECT_NEAR(s.back(), 0.0f, 1e-4) << recipe;
+        const size_t fade = 44100 * 5 / 1000;
+        for (size_t i = 0; i < fade; ++i) {
+            ASSERT_LE(std::fabs(s[i]), static_cast<float>(i + 1) / fade) << recipe << " at " << i;
+            ASSERT_LE(std::fabs(s[s.size() - 1 - i]), static_cast<float>(i + 1) / fade) << recipe;
+        }
+        float peak = 0;
+        for (const float v : s) {
+            peak = std::max(peak, std::fabs(v));
+        }
+        EXPECT_GT(peak, 0.5f) << recipe << ": too quiet";
     }
 }
 

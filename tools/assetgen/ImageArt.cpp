@@ -136,7 +136,7 @@ void dialogPiece(Canvas& c, const std::string& which) {
     const bool bottom = which.compare(0, 3, "bot") == 0;
     const bool left = which.find("left") != std::string::npos;
     const bool right = which.find("right") != std::string::npos;
-    // one virtual frame 48 wide, cut to this piece: edges tile, corners round
+    // one virtual 100 x 100 frame, cut to this piece: edges tile, corners round
     const double fw = 100, fh = 100;
     const double ox = left ? 0 : right ? -(fw - w) : -40;
     const double oy = top ? 0 : bottom ? -(fh - h) : -50;
@@ -157,9 +157,6 @@ void dialogPiece(Canvas& c, const std::string& which) {
     cairo_fill(cr);
     cairo_reset_clip(cr);
     c.fillRect(3, 33, fw - 6, 1.5, kNavy);
-    // silver bevel just inside the border
-    cairo_rectangle(cr, 2.5, 2.5, fw - 5, fh - 5);
-    c.setColor(kSilverDark, 0.0);
     cairo_restore(cr);
     if (!top && !bottom && !left && !right) {
         c.fillRect(0, 0, w, h, centre);
@@ -595,7 +592,7 @@ void web(Canvas& c, double cx, double cy, double radius, int spokes, int rings, 
     cairo_stroke(cr);
 }
 
-bool paintGame(Canvas& c, const std::vector<std::string>& art, NameRandom& random) {
+bool paintGame(Canvas& c, const std::vector<std::string>& art) {
     cairo_t* cr = c.cr();
     const std::string& what = art[1];
     const double w = c.width(), h = c.height();
@@ -697,7 +694,6 @@ bool paintGame(Canvas& c, const std::vector<std::string>& art, NameRandom& rando
         c.fillRect(8, -12, 16, 24, rgb255(70, 110, 200));
         cairo_restore(cr);
     } else {
-        (void)random;
         return false;
     }
     return true;
@@ -930,9 +926,6 @@ void journeyMap(Canvas& c, const std::string& which, NameRandom& random) {
     c.setColor(rgb255(200, 30, 30));
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
-    for (const auto& p : kRoute) {
-        (void)p;
-    }
     const int stops[6] = {0, 3, 6, 8, 10, 12};
     for (const int s : stops) {
         cairo_arc(cr, kRoute[s][0], kRoute[s][1], 7, 0, 2 * kPi);
@@ -1040,12 +1033,6 @@ void helpScene(Canvas& c, const std::string& which, NameRandom& random) {
             piece(1 + (i + random.below(2)) % 7, 0, i, 0);
         }
         piece(5, 2, 2, 1);
-        cairo_save(cr);
-        cairo_translate(cr, which == "spider-move" ? 40 : 110, 50);
-        cairo_scale(cr, 0.6, 0.6);
-        Canvas& cc = c;
-        (void)cc;
-        cairo_restore(cr);
         Canvas spider(64, 64);
         paintSpider(spider);
         cairo_set_source_surface(cr, cairo_get_target(spider.cr()),
@@ -1112,7 +1099,7 @@ bool paintImage(const ManifestEntry& e, Canvas& c, std::string& error) {
     } else if (painter == "ui" && art.size() > 1) {
         ok = paintUi(c, art);
     } else if (painter == "game" && art.size() > 1) {
-        ok = paintGame(c, art, random);
+        ok = paintGame(c, art);
     } else if (painter == "icon" && art.size() > 1) {
         ok = paintIcon(c, art[1]);
     } else if (painter == "particle" && art.size() > 1) {

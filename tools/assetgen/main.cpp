@@ -243,11 +243,8 @@ int generate(const Options& o) {
     return 0;
 }
 
-int suggest(int argc, char** argv, int i) {
-    if (i + 4 >= argc + 0 && i + 4 > argc) {
-        usage();
-        return 2;
-    }
+// argv[i..i+3]: family, RxC, colours, seed; the caller has checked they exist.
+int suggest(char** argv, int i) {
     int rows = 0, cols = 0;
     if (std::sscanf(argv[i + 1], "%dx%d", &rows, &cols) != 2) {
         usage();
@@ -342,7 +339,7 @@ int main(int argc, char** argv) {
                 usage();
                 return 2;
             }
-            return suggest(argc, argv, i + 1);
+            return suggest(argv, i + 1);
         } else if (a == "--dump-puzzles") {
             return dumpOrPin(o, false);
         } else if (a == "--pins") {

@@ -158,7 +158,7 @@ TEST_F(AssetManagerTest, APathDecodedTwiceBeforeDeliveryCountsBothHolders) {
     m_manager->loadGroupAsync(first, nullptr);
     m_manager->loadGroupAsync(second, nullptr);
     for (int i = 0; i < 3; ++i) {
-        m_images->release();
+        m_images->letOneThrough();
     }
     m_images->waitForLoads(3);
     m_manager->waitForGroup(second);
@@ -260,8 +260,8 @@ TEST_F(AssetManagerTest, ShutdownFinishesTheGroupInHandAndDropsTheRest) {
     m_images->waitForEntry();
     std::thread releaser([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        m_images->release();
-        m_images->release();
+        m_images->letOneThrough();
+        m_images->letOneThrough();
     });
     m_manager->shutdown();
     releaser.join();
@@ -307,7 +307,7 @@ TEST_F(AssetManagerTest, MisuseOfGroupsIsAPreconditionFailure) {
     EXPECT_DEATH(queued->remove("Images/a.png"), "remove on a group that is queued");
     EXPECT_DEATH(m_manager->loadGroupAsync(queued, nullptr), "group that is queued or loaded");
     EXPECT_DEATH(delete queued, "deleted while queued");
-    m_images->release();
+    m_images->letOneThrough();
     m_manager->waitForGroup(queued);
 
     EXPECT_DEATH(m_manager->loadGroupAsync(queued, nullptr), "group that is queued or loaded");

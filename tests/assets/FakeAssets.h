@@ -67,14 +67,14 @@ public:
 };
 
 // Reads the whole stream; bytes starting "bad" are undecodable. Makes a FakeImage, or a
-// FakeSound when made for sounds. When latched, every load first waits for one release().
+// FakeSound when made for sounds. When latched, every load first waits for one letOneThrough().
 class FakeLoader : public FileLoader {
 public:
     explicit FakeLoader(bool sounds = false) : m_sounds(sounds) {}
     Asset* load(Application* application, AssetIO* stream) override;
 
     void latch() { m_latched = true; }
-    void release() { m_gate.post(); }
+    void letOneThrough() { m_gate.post(); }
     // Blocks until n more loads have finished since the last call.
     void waitForLoads(int n) {
         for (int i = 0; i < n; ++i) {

@@ -33,7 +33,8 @@ std::string writeTestFile(const std::string& name, const std::vector<uint8_t>& b
     const std::string path = std::string(folder != nullptr ? folder : "/tmp") + "/" +
                              std::to_string(getpid()) + "-" + name;
     FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
+    if (out == nullptr ||
+        (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())) {
         throw std::runtime_error("cannot write " + path);
     }
     std::fclose(out);

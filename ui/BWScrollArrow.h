@@ -1,0 +1,52 @@
+#pragma once
+
+// An arrow of a scroll bar (image 69; the down arrow mirrored). While it is
+// held it steps the ball once per frame through an update handler. The bar is
+// a back-pointer that the bar clears when it goes; the ball is held.
+
+#include "app/UpdateHandler.h"
+#include "core/RefPtr.h"
+#include "ui/BWControl.h"
+#include "ui/BWScrollbar.h"
+
+class ScrollArrowPressedHandler;
+
+class BWScrollArrow : public BWControl {
+public:
+    // direction -1 up, +1 down.
+    BWScrollArrow(Application* app, int direction, BWScrollbar* bar, BWScrollBall* ball);
+    ~BWScrollArrow() override;
+
+    void mouseLeave(Application* app) override;
+    void mouseDown(Application* app, int mask) override;
+    void mouseUp(Application* app, int mask) override;
+    void draw(Application* app, Graphics* graphics) override;
+
+    // Moves the ball count steps in the arrow's direction and scrolls.
+    void step(Application* app, int count);
+    void setStepValue(float value) { m_stepValue = value; }
+    int getDirection() const { return m_direction; }
+    void detachBar() { m_bar = nullptr; }
+    bool isRepeating() const { return static_cast<bool>(m_pressedHandler); }
+
+private:
+    void stopRepeat(Application* app);
+
+    BWScrollbar* m_bar;
+    RefPtr<BWScrollBall> m_ball;
+    int m_direction;
+    float m_stepValue = 0.1f;
+    RefPtr<ScrollArrowPressedHandler> m_pressedHandler;
+    Application* m_app;
+};
+
+// Steps its arrow on every update but those falling on a multiple of 500 ms.
+class ScrollArrowPressedHandler : public UpdateHandler {
+public:
+    explicit ScrollArrowPressedHandler(BWScrollArrow* arrow) : m_arrow(arrow) {}
+    void update(Application* app, uint32_t milliseconds) override;
+    void detach() { m_arrow = nullptr; }
+
+private:
+    BWScrollArrow* m_arrow;
+};

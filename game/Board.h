@@ -8,7 +8,8 @@
 // the ceiling, a shifted row sits 32 units to the right. View units add the
 // ceiling press (ceilingShift x 64) to y. The board owns its rows, cells and
 // groups, and holds a reference to each listener. The application (not
-// owned) only supplies the clock.
+// owned) only supplies the clock; without one (a bare board in a tool or a
+// test) time stamps read 0.
 
 #include "core/RefPtr.h"
 #include "core/Vector3.h"

@@ -5,12 +5,15 @@
 
 #include "game/Game.h"
 #include "tests/support/GameRunner.h"
+#include "tests/support/RecordingSoundPlayer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -128,6 +131,51 @@ INSTANTIATE_TEST_SUITE_P(Replays, GoldenReplay, ::testing::ValuesIn(kReplays),
                          [](const ::testing::TestParamInfo<Replay>& info) {
                              return std::string(info.param.name);
                          });
+
+TEST(GoldenReplay, OriginalSoundSetPlaysTheSameEventsFromItsOwnSlots) {
+    // The usual slot of every cue and the slot of the original set.
+    const std::map<int, int> original = {
+        {134, 134}, {135, 154}, {136, 155}, {137, 156}, {138, 157}, {139, 158}, {140, 160},
+        {144, 144}, {145, 145}, {146, 159}, {147, 161}, {148, 162}, {151, 165},
+    };
+    for (const Replay& replay : {kReplays[0], kReplays[2]}) {
+        const std::string script =
+            readFile(sourceDir() + "/tests/game/golden/" + replay.name + ".script");
+        std::vector<RecordingSoundPlayer::Played> played[2];
+        for (const int32_t set : {0, 1}) {
+            GameRunSetup setup = setupOf(replay);
+            setup.originalSounds = set;
+            setup.stepMs = 33;
+            GameRunner runner(setup);
+            std::string error;
+            // Fire by hand so that the sounds are not cleared by dumps.
+            std::istringstream lines(script);
+            std::string line;
+            while (std::getline(lines, line)) {
+                std::istringstream words(line);
+                std::string command;
+                float value = 0;
+                if (!(words >> command) || command[0] == '#') {
+                    continue;
+                }
+                if (command == "aim" && words >> value) {
+                    runner.aim(value);
+                } else if (command == "fire") {
+                    ASSERT_TRUE(runner.fire(&error)) << error;
+                }
+            }
+            played[set] = runner.app().getRecordingSoundPlayer()->getPlayed();
+        }
+        ASSERT_EQ(played[0].size(), played[1].size()) << replay.name;
+        ASSERT_FALSE(played[0].empty());
+        for (size_t i = 0; i < played[0].size(); ++i) {
+            const auto usual = original.find(played[0][i].slot);
+            ASSERT_NE(usual, original.end()) << "slot " << played[0][i].slot << " is no game cue";
+            EXPECT_EQ(played[1][i].slot, usual->second) << replay.name << " sound " << i;
+            EXPECT_EQ(played[1][i].pan, played[0][i].pan) << replay.name << " sound " << i;
+        }
+    }
+}
 
 TEST(GoldenReplay, EvilReplayFiresEveryMagicKind) {
     const Replay& replay = kReplays[2];

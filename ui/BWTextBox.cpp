@@ -1,0 +1,294 @@
+#include "ui/BWTextBox.h"
+
+#include "app/Application.h"
+#include "app/CommandKey.h"
+#include "assets/Theme.h"
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
+#include "graphics/Rect.h"
+#include "platform/Platform.h"
+
+namespace {
+
+constexpr int kCapSlot = 110;
+constexpr int kMiddleSlot = 111;
+constexpr int kKeyBackspace = 8;
+constexpr int kKeyReturn = 13;
+constexpr int kKeyEscape = 27;
+constexpr int kKeyV = 118;
+constexpr int kKeyDelete = 127;
+constexpr int kKeyRight = 275;
+constexpr int kKeyLeft = 276;
+constexpr float kInsetX = 15.0f;
+constexpr float kInsetY = 25.0f;
+constexpr float kCursorWidth = 10.0f;
+constexpr float kCursorHeight = 2.0f;
+constexpr uint32_t kRepeatDelay = 500;
+constexpr uint32_t kRepeatPeriod = 40;
+
+bool isPrintable(char ch) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    return c >= 32 && c <= 126;
+}
+
+bool isPaste(int key, int modifiers) {
+    return key == kKeyV && isCommandDown(modifiers);
+}
+
+} // namespace
+
+BWTextBox::BWTextBox(Theme* theme, Font* font) : m_theme(theme), m_font(font) {
+    m_focusHandler = RefPtr<TextBoxFocusHandler>::adopt(new TextBoxFocusHandler(this));
+}
+
+BWTextBox::~BWTextBox() {
+    if (m_app != nullptr) {
+        unfocus(m_app);
+        stopRepeat(m_app);
+    }
+    m_focusHandler->detach();
+}
+
+void BWTextBox::setSize(float width, float) {
+    BWControl::setSize(width, static_cast<float>(m_theme->getImage(kMiddleSlot)->getHeight()));
+}
+
+void BWTextBox::mouseEnter(Application* app) {
+    m_pointerOver = true;
+    BWControl::mouseEnter(app);
+}
+
+void BWTextBox::mouseLeave(Application* app) {
+    m_pointerOver = false;
+    BWControl::mouseLeave(app);
+}
+
+void BWTextBox::click(Application* app, int mask) {
+    focus(app);
+    BWControl::click(app, mask);
+}
+
+void BWTextBox::setText(const String& text) {
+    m_text.assign(text.c_str(), text.length());
+    m_cursor = static_cast<int>(m_text.size());
+}
+
+void BWTextBox::focus(Application* app) {
+    m_app = app;
+    if (m_focused) {
+        return;
+    }
+    app->addInputHandler(m_focusHandler.get());
+    m_focused = true;
+    app->requestRedraw();
+}
+
+void BWTextBox::unfocus(Application* app) {
+    // A repeat left running would go on typing into a box nobody is using.
+    stopRepeat(app);
+    if (!m_focused) {
+        return;
+    }
+    app->removeInputHandler(m_focusHandler.get());
+    m_focused = false;
+    app->requestRedraw();
+}
+
+void BWTextBox::insertChar(Application* app, char ch) {
+    if (!isPrintable(ch)) {
+        return;
+    }
+    m_text.insert(m_text.begin() + m_cursor, ch);
+    ++m_cursor;
+    app->requestRedraw();
+    fireChange();
+}
+
+void BWTextBox::backspace(Application* app) {
+    if (m_cursor > 0) {
+        m_text.erase(static_cast<size_t>(m_cursor - 1), 1);
+        --m_cursor;
+        app->requestRedraw();
+        fireChange();
+        return;
+    }
+    app->requestRedraw();
+}
+
+void BWTextBox::deleteForward(Application* app) {
+    if (m_cursor < static_cast<int>(m_text.size())) {
+        m_text.erase(static_cast<size_t>(m_cursor), 1);
+        app->requestRedraw();
+        fireChange();
+        return;
+    }
+    app->requestRedraw();
+}
+
+void BWTextBox::cursorLeft(Application* app) {
+    if (m_cursor > 0) {
+        --m_cursor;
+    }
+    app->requestRedraw();
+}
+
+void BWTextBox::cursorRight(Application* app) {
+    if (m_cursor < static_cast<int>(m_text.size())) {
+        ++m_cursor;
+    }
+    app->requestRedraw();
+}
+
+void BWTextBox::paste(Application* app, const String& text) {
+    const RefPtr<BWControl> self(this);
+    int inserted = 0;
+    for (uint32_t i = 0; i < text.length() && inserted < kMaxPaste; ++i) {
+        const char ch = text.c_str()[i];
+        if (isPrintable(ch)) {
+            insertChar(app, ch);
+            ++inserted;
+        }
+    }
+}
+
+void BWTextBox::startRepeat(Application* app, int key, char unicode) {
+    stopRepeat(app);
+    m_repeater = RefPtr<KeyRepeater>::adopt(new KeyRepeater(this, key, unicode));
+    app->addUpdateHandler(m_repeater.get());
+}
+
+void BWTextBox::stopRepeat(Application* app) {
+    if (!m_repeater) {
+        return;
+    }
+    m_repeater->detach();
+    app->removeUpdateHandler(m_repeater.get());
+    m_repeater = nullptr;
+}
+
+void BWTextBox::draw(Application*, Graphics* graphics) {
+    const Color white(1, 1, 1, 1);
+    const Color black(0, 0, 0, 1);
+    Image* cap = m_theme->getImage(kCapSlot);
+    Image* middle = m_theme->getImage(kMiddleSlot);
+    const float w = getWidth();
+    const float cw = static_cast<float>(cap->getWidth());
+    graphics->drawImage(cap, Vector3(0, 0, 0), 0, white);
+    graphics->drawImage(cap, Vector3(-(w - cw), 0, 0), 1, white);
+    graphics->drawImageTiled(middle, Vector3(-cw, 0, 0),
+                             Vector3(static_cast<float>(static_cast<int>(w)) - 2 * cw,
+                                     static_cast<float>(middle->getHeight()), 0),
+                             0);
+
+    const String text = getText();
+    // The ascent comes in window pixels; the layout is in logical units.
+    const double a =
+        static_cast<double>(m_font->getAscent(text)) * static_cast<double>(graphics->getScale());
+    const float t = static_cast<float>(static_cast<int>(a + a * -0.25));
+    const float h = static_cast<float>(m_font->getHeight(text));
+    const float textTop = kInsetY - t;
+    graphics->setClipRectTransformed(
+        Rect(kInsetX, textTop, w - kInsetX, textTop + h + 3 + kCursorHeight));
+
+    const float p = static_cast<float>(
+        m_font->getWidth(String(m_text.c_str(), static_cast<uint32_t>(m_cursor))));
+    float shift = 0.0f;
+    if (p + kCursorWidth > (w - kInsetX) - kInsetX) {
+        shift = (w - 2 * kInsetX) - (p + kCursorWidth);
+    }
+    graphics->pushMatrix();
+    graphics->translate(Vector3(shift, 0, 0));
+    graphics->drawText(text, m_font.get(), black, Vector3(-kInsetX, -textTop, 0));
+    if (m_focused) {
+        graphics->fillRect(black, Vector3(-(kInsetX + p), -28, 0),
+                           Vector3(kCursorWidth, kCursorHeight, 0));
+    }
+    graphics->popMatrix();
+    graphics->clearClipRect();
+}
+
+void applyKey(Application* app, BWTextBox* box, int key, char unicode) {
+    switch (key) {
+    case kKeyBackspace:
+        box->backspace(app);
+        break;
+    case kKeyDelete:
+        box->deleteForward(app);
+        break;
+    case kKeyRight:
+        box->cursorRight(app);
+        break;
+    case kKeyLeft:
+        box->cursorLeft(app);
+        break;
+    default:
+        if (unicode != 0) {
+            box->insertChar(app, unicode);
+        }
+        break;
+    }
+}
+
+bool TextBoxFocusHandler::keyDown(Application* app, int key, char unicode, int modifiers) {
+    if (m_box == nullptr) {
+        return false;
+    }
+    if (key == kKeyReturn || key == kKeyEscape || isPaste(key, modifiers)) {
+        return true;
+    }
+    const RefPtr<BWControl> box(m_box);
+    applyKey(app, m_box, key, unicode);
+    if (m_box != nullptr) {
+        m_box->startRepeat(app, key, unicode);
+    }
+    return true;
+}
+
+bool TextBoxFocusHandler::keyUp(Application* app, int key, char, int modifiers) {
+    if (m_box == nullptr) {
+        return false;
+    }
+    const RefPtr<BWControl> box(m_box);
+    if (key == kKeyReturn || key == kKeyEscape) {
+        m_box->unfocus(app);
+        return false;
+    }
+    if (isPaste(key, modifiers)) {
+        m_box->paste(app, getClipboardText());
+    }
+    if (m_box != nullptr) {
+        m_box->stopRepeat(app);
+    }
+    return true;
+}
+
+bool TextBoxFocusHandler::mouseDown(Application* app, int, int) {
+    if (m_box != nullptr && m_box->isFocused() && !m_box->isPointerOver()) {
+        const RefPtr<BWControl> box(m_box);
+        m_box->unfocus(app);
+    }
+    return false;
+}
+
+bool TextBoxFocusHandler::mouseUp(Application*, int, int) {
+    return false;
+}
+
+bool TextBoxFocusHandler::mouseMove(Application*, int, int, int, int) {
+    return false;
+}
+
+void KeyRepeater::update(Application* app, uint32_t t) {
+    if (m_box == nullptr || t < kRepeatDelay) {
+        return;
+    }
+    const uint32_t n = (t - kRepeatDelay) / kRepeatPeriod - m_last / kRepeatPeriod;
+    if (n == 0 || n > 0x7fffffffu) {
+        return;
+    }
+    const RefPtr<BWControl> box(m_box);
+    for (uint32_t i = 0; i < n && m_box != nullptr; ++i) {
+        applyKey(app, m_box, m_key, m_unicode);
+    }
+    m_last = t - kRepeatDelay;
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+// The kit's one-line text entry: a frame of theme images 110 (the end cap,
+// mirrored on the right) and 111 (the middle, whose height is every box's
+// height), the text and, while focused, a cursor. Panels pass no keys to their
+// controls, so while the box has the focus its own TextBoxFocusHandler stands
+// at the front of the application's input handlers and takes every key; a
+// held key repeats through a KeyRepeater. The focus comes with a click on the
+// box or from the dialog that shows it, and ends with Return, Escape, a
+// button press anywhere but on the box, unfocus() or the box's destruction;
+// every end of the focus also ends a running repeat.
+//
+// Only printable ASCII (32 to 126) enters through the keyboard and the
+// clipboard. The theme is not owned; the font is held. The box keeps the
+// application it was focused in, to leave its lists when it goes.
+
+#include <string>
+
+#include "app/InputHandler.h"
+#include "app/UpdateHandler.h"
+#include "core/RefPtr.h"
+#include "core/String.h"
+#include "graphics/Font.h"
+#include "ui/BWControl.h"
+
+class KeyRepeater;
+class TextBoxFocusHandler;
+class Theme;
+
+class BWTextBox : public BWControl {
+public:
+    BWTextBox(Theme* theme, Font* font);
+    ~BWTextBox() override;
+
+    // The height is always that of theme image 111.
+    void setSize(float width, float height) override;
+    void mouseEnter(Application* app) override;
+    void mouseLeave(Application* app) override;
+    // Takes the focus for every mask, the wheel's too.
+    void click(Application* app, int mask) override;
+    void draw(Application* app, Graphics* graphics) override;
+
+    String getText() const { return String(m_text.c_str(), static_cast<uint32_t>(m_text.size())); }
+    // Cursor to the end; no change event, no redraw.
+    void setText(const String& text);
+    int getCursor() const { return m_cursor; }
+    bool isFocused() const { return m_focused; }
+    // Whether the pointer is over the box, as its panel last said.
+    bool isPointerOver() const { return m_pointerOver; }
+
+    void focus(Application* app);
+    void unfocus(Application* app);
+
+    void insertChar(Application* app, char ch);
+    void backspace(Application* app);
+    void deleteForward(Application* app);
+    void cursorLeft(Application* app);
+    void cursorRight(Application* app);
+    // Inserts the printable bytes of text, at most kMaxPaste of them.
+    void paste(Application* app, const String& text);
+
+    // The key for the repeater to repeat; replaces one that runs.
+    void startRepeat(Application* app, int key, char unicode);
+    void stopRepeat(Application* app);
+
+    static constexpr int kMaxPaste = 1024;
+
+private:
+    Theme* m_theme;
+    RefPtr<Font> m_font;
+    RefPtr<TextBoxFocusHandler> m_focusHandler;
+    RefPtr<KeyRepeater> m_repeater;
+    bool m_focused = false;
+    bool m_pointerOver = false;
+    std::string m_text;
+    int m_cursor = 0;
+    Application* m_app = nullptr;
+};
+
+// The box's keys while it has the focus: every press is consumed; Return and
+// Escape end the focus on their release and pass it on, so a dialog behind
+// presses its button. Paste is the command key with V, on the release.
+class TextBoxFocusHandler : public InputHandler {
+public:
+    explicit TextBoxFocusHandler(BWTextBox* box) : m_box(box) {}
+    ~TextBoxFocusHandler() override = default;
+
+    bool keyDown(Application* app, int key, char unicode, int modifiers) override;
+    bool keyUp(Application* app, int key, char unicode, int modifiers) override;
+    // Ends the focus when the box is not under the pointer; never consumes.
+    bool mouseDown(Application* app, int mask, int modifiers) override;
+    bool mouseUp(Application* app, int mask, int modifiers) override;
+    bool mouseMove(Application* app, int x, int y, int dx, int dy) override;
+
+    void detach() { m_box = nullptr; }
+
+private:
+    BWTextBox* m_box;
+};
+
+// Repeats one key from 540 ms after its press, every 40 ms; a late update
+// makes up every repeat due since the last.
+class KeyRepeater : public UpdateHandler {
+public:
+    KeyRepeater(BWTextBox* box, int key, char unicode)
+        : m_box(box), m_key(key), m_unicode(unicode) {}
+    void update(Application* app, uint32_t milliseconds) override;
+    void detach() { m_box = nullptr; }
+
+private:
+    BWTextBox* m_box;
+    uint32_t m_last = 0;
+    int m_key;
+    char m_unicode;
+};
+
+// What one key does to a box: the editing keys, else the typed character.
+void applyKey(Application* app, BWTextBox* box, int key, char unicode);

@@ -39,7 +39,7 @@ TEST(AssetgenDeterminism, TwoRunsWriteTheSameBytes) {
             (exe + " -j 8 --out " + a.string() + " --probes " + (base / "a.h").string()).c_str()),
         0);
     const std::string noSimd = "JSIMD_FORCENONE=1 PIXMAN_DISABLE='mmx sse2 ssse3' ";
-    ASSERT_EQ(std::system((noSimd + exe + " -j 3 --out " + b.string() + " --probes " +
+    ASSERT_EQ(std::system((noSimd + exe + " -j 4 --out " + b.string() + " --probes " +
                            (base / "b.h").string())
                               .c_str()),
               0);

@@ -92,6 +92,8 @@ struct CyclerFixture : ChoiceFixture {
     }
     FakeImage pictures[3] = {{60, 40}, {60, 40}, {60, 40}};
     FakeImage hovers[3] = {{60, 40}, {60, 40}, {60, 40}};
+    FakeImage big{80, 50};
+    FakeImage small{10, 10};
     RefPtr<BWComboMenuOption> cycler;
     Log log;
 };
@@ -144,7 +146,6 @@ TEST_F(CyclerFixture, SelectionByValueAndSizing) {
     cycler->selectValue(42);
     EXPECT_EQ(cycler->getSelectedIndex(), 1u);
 
-    FakeImage big(80, 50), small(10, 10);
     cycler->addOption(9, &big, &big);
     EXPECT_FLOAT_EQ(cycler->getWidth(), 120);
     EXPECT_FLOAT_EQ(cycler->getHeight(), 50);

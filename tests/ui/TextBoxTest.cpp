@@ -52,8 +52,9 @@ struct TextBoxFixture : ::testing::Test {
     std::string text() const { return box->getText().c_str(); }
     void type(char c) { ui.key(c, c); }
 
-    UiApp ui;
+    // Outlives the application, whose lists hold the box that holds it.
     FakeFont font;
+    UiApp ui;
     Log log;
     Log behind;
     RefPtr<BWPanel> panel;

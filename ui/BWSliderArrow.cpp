@@ -1,0 +1,71 @@
+#include "ui/BWSliderArrow.h"
+
+#include "app/Application.h"
+#include "assets/Theme.h"
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
+#include "ui/BWSlider.h"
+
+namespace {
+
+constexpr int kArrowSlot = 69;
+constexpr float kPi = 3.14159f;
+constexpr uint32_t kSkipPeriod = 500;
+
+} // namespace
+
+BWSliderArrow::BWSliderArrow(Application* app, BWSlider* slider, int direction)
+    : m_slider(slider), m_direction(direction), m_app(app) {
+    Image* arrow = app->getTheme()->getImage(kArrowSlot);
+    setSize(static_cast<float>(arrow->getWidth()), static_cast<float>(arrow->getHeight()));
+    m_pressedHandler = RefPtr<ArrowPressedEvent>::adopt(new ArrowPressedEvent(this));
+}
+
+BWSliderArrow::~BWSliderArrow() {
+    m_pressedHandler->detach();
+    m_app->removeUpdateHandler(m_pressedHandler.get());
+}
+
+void BWSliderArrow::stepSlider() {
+    if (m_slider != nullptr) {
+        m_slider->step(static_cast<float>(m_direction));
+    }
+}
+
+void BWSliderArrow::mouseDown(Application* app, int mask) {
+    const RefPtr<BWControl> self(this);
+    stepSlider();
+    BWControl::mouseDown(app, mask);
+    // A second button held on the arrow must not double the stepping.
+    if (!m_pressedHandler->isAttached()) {
+        app->addUpdateHandler(m_pressedHandler.get());
+    }
+    app->requestRedraw();
+}
+
+void BWSliderArrow::mouseUp(Application* app, int mask) {
+    BWControl::mouseUp(app, mask);
+    app->removeUpdateHandler(m_pressedHandler.get());
+    app->requestRedraw();
+}
+
+void BWSliderArrow::mouseLeave(Application* app) {
+    app->removeUpdateHandler(m_pressedHandler.get());
+    app->requestRedraw();
+}
+
+void BWSliderArrow::draw(Application* app, Graphics* graphics) {
+    Image* arrow = app->getTheme()->getImage(kArrowSlot);
+    graphics->pushMatrix();
+    graphics->rotate(0.5f * kPi);
+    graphics->drawImage(arrow, Vector3(0, static_cast<float>(arrow->getWidth()), 0),
+                        m_direction > 0 ? 0 : 2, Color(1, 1, 1, 1));
+    graphics->popMatrix();
+}
+
+void ArrowPressedEvent::update(Application* app, uint32_t milliseconds) {
+    if (m_arrow != nullptr && milliseconds % kSkipPeriod != 0) {
+        m_arrow->stepSlider();
+    }
+    app->requestRedraw();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+// A step arrow of a slider: a press steps once at once and then once per
+// frame while held, through its one pressed handler. The slider is a
+// back-pointer that the slider clears when it goes.
+
+#include "app/UpdateHandler.h"
+#include "core/RefPtr.h"
+#include "ui/BWControl.h"
+
+class ArrowPressedEvent;
+class BWSlider;
+
+class BWSliderArrow : public BWControl {
+public:
+    // direction +1 raises the value, -1 lowers it.
+    BWSliderArrow(Application* app, BWSlider* slider, int direction);
+    ~BWSliderArrow() override;
+
+    void mouseLeave(Application* app) override;
+    void mouseDown(Application* app, int mask) override;
+    void mouseUp(Application* app, int mask) override;
+    void draw(Application* app, Graphics* graphics) override;
+
+    int getDirection() const { return m_direction; }
+    void stepSlider();
+    void detachSlider() { m_slider = nullptr; }
+
+private:
+    BWSlider* m_slider;
+    RefPtr<ArrowPressedEvent> m_pressedHandler;
+    int m_direction;
+    Application* m_app;
+};
+
+// Steps its arrow on every update but those on a multiple of 500 ms.
+class ArrowPressedEvent : public UpdateHandler {
+public:
+    explicit ArrowPressedEvent(BWSliderArrow* arrow) : m_arrow(arrow) {}
+    void update(Application* app, uint32_t milliseconds) override;
+    void detach() { m_arrow = nullptr; }
+
+private:
+    BWSliderArrow* m_arrow;
+};

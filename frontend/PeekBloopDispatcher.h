@@ -1,0 +1,39 @@
+#pragma once
+// Starts the main menu's peeks on a fixed 30 s schedule of four, measured
+// from when the dispatcher was added (each visit of the menu starts the cycle
+// anew). Every start puts a new peek into the collection and a new agent on
+// the update list. Holds the collection and the schedule's paths.
+
+#include <cstdint>
+#include <list>
+
+#include "app/UpdateHandler.h"
+#include "core/RefPtr.h"
+#include "frontend/PeekBloopCollection.h"
+#include "game/BloopDesc.h"
+#include "game/Path.h"
+
+struct PeekBloopRecord {
+    uint32_t start = 0; // ms into the cycle
+    BloopDesc desc;
+    RefPtr<Path> path;
+    uint32_t duration = 0; // ms
+};
+
+class PeekBloopDispatcher : public UpdateHandler {
+public:
+    static constexpr uint32_t kCycleMs = 30000;
+
+    explicit PeekBloopDispatcher(PeekBloopCollection* collection);
+    ~PeekBloopDispatcher() override = default;
+
+    void update(Application* app, uint32_t msSinceAdded) override;
+
+    const std::list<PeekBloopRecord>& getSchedule() const { return m_schedule; }
+
+private:
+    RefPtr<PeekBloopCollection> m_collection;
+    uint32_t m_previous = 0;
+    std::list<PeekBloopRecord> m_schedule;
+    uint32_t m_cycle = kCycleMs;
+};

@@ -1,0 +1,121 @@
+#include "ui/NineSliceFrame.h"
+
+#include <algorithm>
+
+#include "core/Color.h"
+#include "core/Vector3.h"
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
+
+namespace {
+
+constexpr float kPi = 3.14159f;
+
+Vector3 at(float x, float y) {
+    return Vector3(-x, -y, 0);
+}
+
+} // namespace
+
+void NineSliceFrame::set(Image* corner, Image* top, Image* left, Image* centre) {
+    for (Image*& image : m_images) {
+        image = nullptr;
+    }
+    m_images[kTopLeft] = corner;
+    m_images[kTopEdge] = top;
+    m_images[kLeftEdge] = left;
+    m_images[kCentre] = centre;
+    m_top = top->getHeight();
+    m_left = left != nullptr ? left->getWidth() : top->getHeight();
+    m_bottom = m_top;
+    m_right = m_left;
+}
+
+void NineSliceFrame::setAll(Image* const images[9]) {
+    std::copy(images, images + 9, m_images);
+    m_top = m_images[kTopEdge]->getHeight();
+    m_left = m_images[kLeftEdge]->getWidth();
+    m_bottom = m_images[kBottomEdge]->getHeight();
+    m_right = m_images[kRightEdge]->getWidth();
+}
+
+Rect NineSliceFrame::getInnerRect(const Rect& outer) const {
+    return Rect(outer.x1 + static_cast<float>(m_left), outer.y1 + static_cast<float>(m_top),
+                outer.x2 - static_cast<float>(m_right), outer.y2 - static_cast<float>(m_bottom));
+}
+
+void NineSliceFrame::drawAround(Graphics* graphics, const Rect& inner) const {
+    draw(graphics,
+         Rect(inner.x1 - static_cast<float>(m_left), inner.y1 - static_cast<float>(m_top),
+              inner.x2 + static_cast<float>(m_right), inner.y2 + static_cast<float>(m_bottom)));
+}
+
+void NineSliceFrame::draw(Graphics* graphics, const Rect& outer) const {
+    const Color white(1, 1, 1, 1);
+    const float l = static_cast<float>(m_left);
+    const float t = static_cast<float>(m_top);
+    const float r = static_cast<float>(m_right);
+    const float b = static_cast<float>(m_bottom);
+    const float iw = std::max(0.0f, (outer.x2 - outer.x1) - l - r);
+    const float ih = std::max(0.0f, (outer.y2 - outer.y1) - t - b);
+    const float tiw = static_cast<float>(static_cast<int>(iw));
+    const float tih = static_cast<float>(static_cast<int>(ih));
+    Image* corner = m_images[kTopLeft];
+    Image* top = m_images[kTopEdge];
+    Image* left = m_images[kLeftEdge];
+
+    graphics->pushMatrix();
+    graphics->translate(Vector3(outer.x1, outer.y1, 0));
+    graphics->drawImage(corner, at(0, 0), 0, white);
+    graphics->drawImageScaled(top, at(l, 0), Vector3(tiw, t, 0), 0, white);
+    if (m_images[kTopRight] != nullptr) {
+        graphics->drawImage(m_images[kTopRight], at(l + iw, 0), 0, white);
+    } else {
+        graphics->drawImage(corner, at(l + iw, 0), 1, white);
+    }
+
+    if (left != nullptr) {
+        graphics->drawImageScaled(left, at(0, t), Vector3(l, tih, 0), 0, white);
+    } else {
+        graphics->pushMatrix();
+        graphics->translate(Vector3(0, t + tih, 0));
+        graphics->rotate(-kPi / 2);
+        graphics->drawImageScaled(top, at(0, 0), Vector3(tih, l, 0), 0, white);
+        graphics->popMatrix();
+    }
+
+    if (m_images[kCentre] != nullptr) {
+        graphics->drawImageTiled(m_images[kCentre], at(l, t), Vector3(iw, ih, 0), 0);
+    }
+
+    if (m_images[kRightEdge] != nullptr) {
+        graphics->drawImageScaled(m_images[kRightEdge], at(l + iw, t), Vector3(r, tih, 0), 0,
+                                  white);
+    } else if (left != nullptr) {
+        graphics->drawImageScaled(left, at(l + iw, t), Vector3(r, tih, 0), 1, white);
+    } else {
+        graphics->pushMatrix();
+        graphics->translate(Vector3(r + l + iw, t, 0));
+        graphics->rotate(kPi / 2);
+        graphics->drawImageScaled(top, at(0, 0), Vector3(tih, r, 0), 0, white);
+        graphics->popMatrix();
+    }
+
+    if (m_images[kBottomLeft] != nullptr) {
+        graphics->drawImage(m_images[kBottomLeft], at(0, t + ih), 0, white);
+    } else {
+        graphics->drawImage(corner, at(0, t + ih), 2, white);
+    }
+    if (m_images[kBottomEdge] != nullptr) {
+        graphics->drawImageScaled(m_images[kBottomEdge], at(l, t + ih), Vector3(tiw, b, 0), 0,
+                                  white);
+    } else {
+        graphics->drawImageScaled(top, at(l, t + ih), Vector3(tiw, b, 0), 2, white);
+    }
+    if (m_images[kBottomRight] != nullptr) {
+        graphics->drawImage(m_images[kBottomRight], at(l + iw, t + ih), 0, white);
+    } else {
+        graphics->drawImage(corner, at(l + iw, t + ih), 3, white);
+    }
+    graphics->popMatrix();
+}

@@ -667,7 +667,11 @@ bool paintGame(Canvas& c, const std::vector<std::string>& art) {
         const int frames = argInt(art, 2, 1);
         const double cell = w / frames;
         for (int f = 0; f < frames; ++f) {
+            cairo_save(cr);
+            cairo_rectangle(cr, f * cell + 2, 2, cell - 4, h - 4);
+            cairo_clip(cr);
             web(c, f * cell + cell / 2, h / 2, cell * (0.25 + 0.1 * f), 8, 2 + f, 0.95);
+            cairo_restore(cr);
         }
     } else if (what == "hilite") {
         cairo_arc(cr, w / 2, h / 2, w / 2 - 3, 0, 2 * kPi);
@@ -774,6 +778,10 @@ bool paintParticle(Canvas& c, const std::vector<std::string>& art, NameRandom& r
     const double cell = w / frames;
     for (int f = 0; f < frames; ++f) {
         const double cx = f * cell + cell / 2, cy = h / 2;
+        // each frame stays inside its cell and gutter
+        cairo_save(cr);
+        cairo_rectangle(cr, f * cell + 2, 2, cell - 4, h - 4);
+        cairo_clip(cr);
         if (what == "rocks") {
             cairo_new_path(cr);
             const int n = 7;
@@ -799,8 +807,10 @@ bool paintParticle(Canvas& c, const std::vector<std::string>& art, NameRandom& r
                 cairo_pattern_destroy(p);
             }
         } else {
+            cairo_restore(cr);
             return false;
         }
+        cairo_restore(cr);
     }
     return true;
 }

@@ -173,6 +173,41 @@ TEST_F(Shipped, PieceCellsKeepGutterAndProbePatch) {
     }
 }
 
+// Every frame of the sprite strips and every cell of the magic sheet keeps a
+// clear 2-pixel gutter, so filtering never bleeds one frame into the next.
+TEST_F(Shipped, SpriteFramesKeepTheirGutters) {
+    struct Strip {
+        const char* m_path;
+        int m_columns;
+        int m_rows;
+    };
+    const Strip strips[] = {
+        {"Themes/default/Images/gunbarrel_anim.png", 5, 1},
+        {"Themes/default/Images/robot.png", 7, 1},
+        {"Themes/default/Images/web_shoot.png", 3, 1},
+        {"Themes/default/Images/part/rocks.png", 3, 1},
+        {"Themes/default/Images/part/smoke.png", 2, 1},
+        {"Themes/default/Images/magic_default.png", 3, 4},
+        {"Themes/default/Images/puzzle_bloops.png", 8, 1},
+    };
+    for (const Strip& s : strips) {
+        StrictPng png;
+        std::string error;
+        ASSERT_TRUE(readStrictPng(kAssets + "/" + s.m_path, png, error)) << s.m_path << error;
+        const double cw = static_cast<double>(png.m_width) / s.m_columns;
+        const double ch = static_cast<double>(png.m_height) / s.m_rows;
+        int visible = 0;
+        for (int y = 0; y < png.m_height; ++y) {
+            for (int x = 0; x < png.m_width; ++x) {
+                const double fx = std::fmod(x + 0.5, cw), fy = std::fmod(y + 0.5, ch);
+                const bool gutter = fx < 2 || fx > cw - 2 || fy < 2 || fy > ch - 2;
+                visible += gutter && png.pixel(x, y)[3] != 0;
+            }
+        }
+        EXPECT_EQ(visible, 0) << s.m_path;
+    }
+}
+
 // A transparent pixel next to a visible one carries one of its visible
 // neighbours' colour, so linear filtering pulls in no dark fringe.
 TEST_F(Shipped, TransparentEdgesCarryTheirNeighboursColour) {

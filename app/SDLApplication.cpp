@@ -5,12 +5,21 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/AppMenuBar.h"
+#include "app/AppMenuItem.h"
+#include "app/AppSubMenu.h"
 #include "app/Clock.h"
 #include "app/CommandKey.h"
+#include "app/DialogOverlayHandler.h"
 #include "app/DrawHandler.h"
+#include "app/FileChooserPanel.h"
 #include "app/FileSelectHandler.h"
 #include "app/InputHandler.h"
+#include "app/LoadingActivator.h"
+#include "app/MenuBarOverlay.h"
+#include "app/OverlayMenuBar.h"
 #include "app/Preferences.h"
+#include "app/QuitMenuHandler.h"
 #include "app/ResourceFolder.h"
 #include "app/UpdateHandler.h"
 #include "core/Precondition.h"
@@ -34,10 +43,6 @@
 #if __has_include("assets/Theme.h")
 #include "assets/Theme.h"
 #define BLOOP_HAVE_THEME 1
-#endif
-#if __has_include("app/AppMenuBar.h")
-#include "app/AppMenuBar.h"
-#define BLOOP_HAVE_MENU_BAR 1
 #endif
 
 namespace {
@@ -192,7 +197,18 @@ void SDLApplication::createAssetManager() {
 
 void SDLApplication::installMinimalMenuBar() {
     // Step 7: a "File" menu whose "Exit" quits, until the first screen
-    // installs its own bar.
+    // installs its own bar. The in-window bar draws nothing until the
+    // renderer exists.
+    m_menuOverlay = RefPtr<MenuBarOverlay>::adopt(new MenuBarOverlay(this));
+    const RefPtr<AppMenuBar> bar = RefPtr<AppMenuBar>::adopt(createMenuBar());
+    const RefPtr<AppSubMenu> file = RefPtr<AppSubMenu>::adopt(bar->createSubMenu());
+    file->setTitle("File");
+    const RefPtr<AppMenuItem> exit = RefPtr<AppMenuItem>::adopt(bar->createMenuItem());
+    exit->setTitle("Exit");
+    exit->setHandler(RefPtr<MenuHandler>::adopt(new QuitMenuHandler()).get());
+    file->addItem(exit.get());
+    bar->addSubMenu(file.get());
+    setMenuBar(bar.get());
 }
 
 void SDLApplication::createSoundPlayer() {
@@ -262,6 +278,9 @@ SDLApplication::~SDLApplication() {
     if (m_mouseCaptured) {
         captureMouse(false);
     }
+    // The overlay's font belongs to the renderer, so it goes first.
+    m_menuOverlay = nullptr;
+    m_dialogOverlay = nullptr;
     m_menuBarHolder = nullptr;
     m_menuBar = nullptr;
     delete m_preferences;
@@ -303,6 +322,9 @@ void SDLApplication::runIteration() {
     if (m_redrawRequested && m_graphics) {
         m_graphics->clear();
         drawAll();
+        if (m_menuOverlay && menuBarLive()) {
+            m_menuOverlay->draw(m_graphics.get());
+        }
         m_graphics->present();
         // A request made by a draw handler is dropped: drawing must not
         // keep the loop drawing.
@@ -557,6 +579,9 @@ void SDLApplication::dispatchKeyDown(int key, char unicode, int modifiers) {
     if (handleAppHotkeys(key, modifiers)) {
         return;
     }
+    if (menuBarLive() && m_menuOverlay->keyDown(key)) {
+        return;
+    }
     const std::vector<RefPtr<InputHandler>> pass = m_inputHandlers;
     for (const RefPtr<InputHandler>& handler : pass) {
         if (handler->keyDown(this, key, unicode, modifiers)) {
@@ -566,6 +591,9 @@ void SDLApplication::dispatchKeyDown(int key, char unicode, int modifiers) {
 }
 
 void SDLApplication::dispatchKeyUp(int key, char unicode, int modifiers) {
+    if (menuBarLive() && m_menuOverlay->keyUp(key)) {
+        return;
+    }
     const std::vector<RefPtr<InputHandler>> pass = m_inputHandlers;
     for (const RefPtr<InputHandler>& handler : pass) {
         if (handler->keyUp(this, key, unicode, modifiers)) {
@@ -575,6 +603,9 @@ void SDLApplication::dispatchKeyUp(int key, char unicode, int modifiers) {
 }
 
 void SDLApplication::dispatchMouseDown(int buttonMask, int modifiers) {
+    if (menuBarLive() && m_menuOverlay->mouseDown(buttonMask)) {
+        return;
+    }
     const std::vector<RefPtr<InputHandler>> pass = m_inputHandlers;
     for (const RefPtr<InputHandler>& handler : pass) {
         if (handler->mouseDown(this, buttonMask, modifiers)) {
@@ -584,6 +615,9 @@ void SDLApplication::dispatchMouseDown(int buttonMask, int modifiers) {
 }
 
 void SDLApplication::dispatchMouseUp(int buttonMask, int modifiers) {
+    if (menuBarLive() && m_menuOverlay->mouseUp(buttonMask)) {
+        return;
+    }
     const std::vector<RefPtr<InputHandler>> pass = m_inputHandlers;
     for (const RefPtr<InputHandler>& handler : pass) {
         if (handler->mouseUp(this, buttonMask, modifiers)) {
@@ -603,6 +637,9 @@ void SDLApplication::dispatchMouseMove(int x, int y, int dx, int dy) {
         static_cast<int>(static_cast<float>(x) * s) - static_cast<int>(offset.x * s);
     const int logicalY =
         static_cast<int>(static_cast<float>(y) * s) - static_cast<int>(offset.y * s);
+    if (menuBarLive() && m_menuOverlay->mouseMove(logicalX, logicalY)) {
+        return;
+    }
     const std::vector<RefPtr<InputHandler>> pass = m_inputHandlers;
     for (const RefPtr<InputHandler>& handler : pass) {
         if (handler->mouseMove(this, logicalX, logicalY, dx, dy)) {
@@ -690,20 +727,45 @@ void SDLApplication::showOpenDialog(const String& message, const String& types,
                                     FileSelectHandler* handler) {
     bloopRequire(m_fileHandler.isNull(), "showOpenDialog: a file panel is already open");
     m_fileHandler = handler;
-    requestRedraw();
-    openFileDialog(message, types, &SDLApplication::completeFileDialog, this);
+    openFilePanel(false, message, types);
 }
 
 void SDLApplication::showSaveDialog(const String& message, const String& type,
                                     FileSelectHandler* handler) {
     bloopRequire(m_fileHandler.isNull(), "showSaveDialog: a file panel is already open");
     m_fileHandler = handler;
+    openFilePanel(true, message, type);
+}
+
+void SDLApplication::openFilePanel(bool save, const String& message, const String& types) {
+    m_dialogOverlay = RefPtr<DialogOverlayHandler>::adopt(new DialogOverlayHandler());
+    addDrawHandler(m_dialogOverlay.get());
+    addInputHandler(m_dialogOverlay.get());
     requestRedraw();
-    saveFileDialog(message, type, &SDLApplication::completeFileDialog, this);
+    if (!m_platform->hasFilePanels()) {
+        // Our own chooser, in front of the overlay; it reports back through
+        // the same completion as a platform's panel would.
+        const RefPtr<FileChooserPanel> panel = RefPtr<FileChooserPanel>::adopt(
+            new FileChooserPanel(this, save ? FileChooser::kSave : FileChooser::kOpen, message,
+                                 types, &SDLApplication::completeFileDialog, this));
+        panel->show();
+        return;
+    }
+    if (save) {
+        saveFileDialog(message, types, &SDLApplication::completeFileDialog, this);
+    } else {
+        openFileDialog(message, types, &SDLApplication::completeFileDialog, this);
+    }
 }
 
 void SDLApplication::completeFileDialog(void* context, bool ok, const String& path) {
     SDLApplication* const app = static_cast<SDLApplication*>(context);
+    RefPtr<DialogOverlayHandler> overlay;
+    overlay.swap(app->m_dialogOverlay);
+    if (overlay) {
+        app->removeDrawHandler(overlay.get());
+        app->removeInputHandler(overlay.get());
+    }
     // Cleared before the call, so the handler may open the next panel.
     RefPtr<FileSelectHandler> handler;
     handler.swap(app->m_fileHandler);
@@ -720,17 +782,36 @@ void SDLApplication::completeFileDialog(void* context, bool ok, const String& pa
 // ---- menu bar and settings -------------------------------------------------------------------
 
 void SDLApplication::setMenuBar(AppMenuBar* bar) {
-#if BLOOP_HAVE_MENU_BAR
+    // Taken before the old bar is let go: the new one may be the old one.
+    const RefPtr<AppMenuBar> keep(bar);
     m_menuBarHolder = RefPtr<RefCounter>(bar);
     m_menuBar = bar;
+    if (m_menuOverlay) {
+        m_menuOverlay->setBar(bar);
+    }
     installMenuBar(bar);
-#else
-    (void)bar;
-#endif
 }
 
 AppMenuBar* SDLApplication::createMenuBar() {
-    return createPlatformMenuBar(this);
+    if (AppMenuBar* bar = createPlatformMenuBar(this)) {
+        return bar;
+    }
+    return new OverlayMenuBar();
+}
+
+bool SDLApplication::isMenuBarInert() const {
+    return m_mouseCaptured || !m_fileHandler.isNull() || LoadingActivator::getPending() != nullptr;
+}
+
+bool SDLApplication::menuBarLive() {
+    if (!m_menuOverlay) {
+        return false;
+    }
+    if (isMenuBarInert()) {
+        m_menuOverlay->dismiss();
+        return false;
+    }
+    return true;
 }
 
 void SDLApplication::setPreferences(Preferences* preferences) {

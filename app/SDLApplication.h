@@ -33,7 +33,9 @@
 #include "graphics/VideoHost.h"
 
 class Clock;
+class DialogOverlayHandler;
 class DrawHandler;
+class MenuBarOverlay;
 class InputHandler;
 class Platform;
 class UpdateHandler;
@@ -131,6 +133,12 @@ public:
     bool isMonitorEnabled() const { return m_monitorEnabled; }
     // The completion of a file panel; context is the application.
     static void completeFileDialog(void* context, bool ok, const String& path);
+    // The in-window menu bar; null before the constructor's menu step.
+    MenuBarOverlay* getMenuOverlay() const { return m_menuOverlay.get(); }
+    // Hidden and deaf while the mouse is captured, a file panel is open or a
+    // screen switch waits for its assets.
+    bool isMenuBarInert() const;
+    bool isFileDialogOpen() const { return !m_fileHandler.isNull(); }
 
 private:
     struct UpdateEntry {
@@ -147,6 +155,9 @@ private:
     void createTheme();
     void createPreferences();
     void installMinimalMenuBar();
+    // Whether the menu bar may take the event; dismisses it when inert.
+    bool menuBarLive();
+    void openFilePanel(bool save, const String& message, const String& types);
 
     void pollEvents();
     void handleEvent(const SDL_Event& event);
@@ -189,6 +200,8 @@ private:
     RefPtr<FileSelectHandler> m_fileHandler;
     AppMenuBar* m_menuBar = nullptr;
     RefPtr<RefCounter> m_menuBarHolder;
+    RefPtr<MenuBarOverlay> m_menuOverlay;
+    RefPtr<DialogOverlayHandler> m_dialogOverlay;
     bool m_monitorEnabled = true;
     uint32_t m_slowStreak = 0;
     std::deque<uint32_t> m_frameTimes;

@@ -13,6 +13,7 @@
 
 #include <cassert>
 #include <cstdio>
+#include <iterator>
 
 AssetManager::AssetManager(Application* application)
     : m_app(application), m_workPending(0), m_groupDone(0), m_loadedLock(1), m_requestLock(1),
@@ -28,6 +29,11 @@ AssetManager::AssetManager(Application* application, PackageFile* package)
       m_mainThread(std::this_thread::get_id()) {
     start();
 }
+
+AssetManager::AssetManager(Application* application, Detached)
+    : m_app(application), m_workPending(0), m_groupDone(0), m_loadedLock(1), m_requestLock(1),
+      m_completionLock(1), m_waitLock(1), m_mainThread(std::this_thread::get_id()),
+      m_detached(true) {}
 
 AssetManager::~AssetManager() {
     if (!m_shutDown) {
@@ -65,13 +71,21 @@ void AssetManager::loadGroupAsync(AssetGroup* group, AssetLoadHandler* handler) 
     m_requestLock.wait();
     m_requests.push_back(std::move(request));
     m_requestLock.post();
-    m_workPending.post();
+    if (!m_detached) {
+        m_workPending.post();
+    }
 }
 
 void AssetManager::waitForGroup(AssetGroup* group) {
     bloopRequire(group->getState() != AssetGroup::kIdle,
                  "AssetManager::waitForGroup on a group that was never queued");
     bloopRequire(!m_waiting, "AssetManager::waitForGroup called from a handler it delivers");
+    if (m_detached) {
+        if (group->getState() == AssetGroup::kQueued) {
+            finishGroup(group);
+        }
+        return;
+    }
     m_waiting = true;
     // waitLock spans the first delivery and the setting of waitedGroup, so the loader thread's
     // wake-up for this group cannot fall between the two.
@@ -196,8 +210,62 @@ void AssetManager::pump() {
     m_completionLock.post();
 }
 
+void AssetManager::deliverAsset(AssetGroup* group, Asset* asset) {
+    bloopRequire(m_detached, "AssetManager::deliverAsset needs a detached manager");
+    RefPtr<AssetLoadHandler> handler;
+    int32_t count = 0;
+    for (LoadRequest& request : m_requests) {
+        if (request.m_group != group) {
+            continue;
+        }
+        bloopRequire(static_cast<size_t>(request.m_delivered) < group->size(),
+                     "AssetManager::deliverAsset past the end of the group");
+        auto entry = group->begin();
+        std::advance(entry, request.m_delivered);
+        entry->m_asset = asset;
+        if (asset != nullptr) {
+            asset->setId(entry->m_id);
+            LoadedAsset& loaded = m_loaded[entry->m_id];
+            if (!loaded.m_asset) {
+                loaded.m_asset = asset;
+            }
+            ++loaded.m_useCount;
+        }
+        count = ++request.m_delivered;
+        handler = request.m_handler;
+        break;
+    }
+    bloopRequire(count > 0, "AssetManager::deliverAsset on a group that is not queued");
+    if (handler) {
+        handler->assetLoaded(group, count);
+    }
+}
+
+void AssetManager::finishGroup(AssetGroup* group) {
+    bloopRequire(m_detached, "AssetManager::finishGroup needs a detached manager");
+    for (auto it = m_requests.begin(); it != m_requests.end(); ++it) {
+        if (it->m_group == group) {
+            m_completionLock.wait();
+            m_doneGroups.push_back(std::move(*it));
+            m_completionLock.post();
+            m_requests.erase(it);
+            pump();
+            return;
+        }
+    }
+    preconditionFailed("AssetManager::finishGroup on a group that is not queued");
+}
+
 void AssetManager::shutdown() {
     m_shutDown = true;
+    if (m_detached) {
+        pump();
+        for (LoadRequest& request : m_requests) {
+            request.m_group->setState(AssetGroup::kIdle);
+        }
+        m_requests.clear();
+        return;
+    }
     m_quitting = true;
     m_workPending.post();
     SDL_WaitThread(m_thread, nullptr);

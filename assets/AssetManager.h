@@ -45,6 +45,11 @@ public:
     // Uses the given package (may be null: every package entry then fails) instead; for tests
     // and tools. Takes a reference.
     AssetManager(Application* application, PackageFile* package);
+    // Detached: no package and no loader thread. A queued group waits until the caller hands
+    // over its entries with deliverAsset and ends it with finishGroup, each delivered as pump
+    // would; waitForGroup finishes a group at once with empty entries. For screen tests.
+    struct Detached {};
+    AssetManager(Application* application, Detached);
     ~AssetManager();
     AssetManager(const AssetManager&) = delete;
     AssetManager& operator=(const AssetManager&) = delete;
@@ -74,6 +79,13 @@ public:
     int getAssetId(const String& path);
 
     void pump();
+
+    // Detached mode only: the next entry of a queued group arrives with asset (may be null for
+    // a stand-in that only counts); its handler's assetLoaded is called.
+    void deliverAsset(AssetGroup* group, Asset* asset);
+    // Detached mode only: the queued group is loaded and its handler told.
+    void finishGroup(AssetGroup* group);
+    bool isDetached() const { return m_detached; }
     // Stops and joins the loader thread after the group it is on, then delivers what it made.
     void shutdown();
 
@@ -88,6 +100,8 @@ private:
     struct LoadRequest {
         AssetGroup* m_group = nullptr;
         RefPtr<AssetLoadHandler> m_handler;
+        // Detached mode: entries handed over so far.
+        int32_t m_delivered = 0;
     };
     struct LoadCompletion {
         enum Status { kFresh = 0, kAlreadyLoaded = 1, kFailed = 2 };
@@ -131,4 +145,5 @@ private:
     std::thread::id m_mainThread;
     bool m_waiting = false;
     bool m_shutDown = false;
+    bool m_detached = false;
 };

@@ -57,6 +57,9 @@ public:
     virtual String getClipboardText() { return String(); }
     virtual void openUrl(const String& url) { (void)url; }
 
+    // Whether the platform shows file panels of its own; otherwise the
+    // application draws its own chooser inside the window.
+    virtual bool hasFilePanels() const { return false; }
     // The completion runs on the main thread, possibly after the call returns.
     // Without panels of its own the platform reports a cancel at once.
     virtual void openFileDialog(const String& message, const String& types,

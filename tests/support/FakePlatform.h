@@ -26,6 +26,10 @@ public:
     void setContentAspectRatio(int width, int height) override;
     void showMessageBox(const String& title, const String& text) override;
     String getClipboardText() override { return clipboard; }
+    // Panels are the fake's own (the test finishes them) unless cleared, when
+    // the application's in-window chooser is used.
+    bool hasFilePanels() const override { return filePanels; }
+    bool filePanels = true;
     void openFileDialog(const String& message, const String& types, FileDialogCompletion completion,
                         void* context) override;
     void saveFileDialog(const String& message, const String& type, FileDialogCompletion completion,

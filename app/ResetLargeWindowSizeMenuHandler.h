@@ -1,0 +1,11 @@
+#pragma once
+
+// A "Window" menu command: 1280 x 960 in a window. Shared by every screen's bar. Chosen from a
+// menu (during the event poll) the change is applied once the poll is over.
+
+#include "app/MenuHandler.h"
+
+class ResetLargeWindowSizeMenuHandler : public MenuHandler {
+public:
+    void selected(Application* app) override;
+};

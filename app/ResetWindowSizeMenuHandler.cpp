@@ -1,0 +1,7 @@
+#include "app/ResetWindowSizeMenuHandler.h"
+
+#include "app/Application.h"
+
+void ResetWindowSizeMenuHandler::selected(Application* app) {
+    app->resetWindowSize();
+}

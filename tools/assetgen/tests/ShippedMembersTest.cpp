@@ -208,6 +208,30 @@ TEST_F(Shipped, SpriteFramesKeepTheirGutters) {
     }
 }
 
+// The journey map reveals the route leg by leg through five clip
+// rectangles; each must show some of the route and of its glow.
+TEST_F(Shipped, JourneyRouteCrossesEveryLeg) {
+    const int legs[5][4] = {{58, 156, 175, 264},
+                            {200, 85, 330, 155},
+                            {345, 100, 386, 215},
+                            {315, 240, 392, 315},
+                            {245, 325, 390, 392}};
+    for (const char* path : {"Images/journey/lines.png", "Images/journey/lines_glow.png"}) {
+        StrictPng png;
+        std::string error;
+        ASSERT_TRUE(readStrictPng(kAssets + "/" + path, png, error)) << error;
+        for (const auto& leg : legs) {
+            int shown = 0;
+            for (int y = leg[1]; y < leg[3]; ++y) {
+                for (int x = leg[0]; x < leg[2]; ++x) {
+                    shown += png.pixel(x, y)[3] > 128;
+                }
+            }
+            EXPECT_GT(shown, 50) << path << " leg at " << leg[0] << "," << leg[1];
+        }
+    }
+}
+
 // A transparent pixel next to a visible one carries one of its visible
 // neighbours' colour, so linear filtering pulls in no dark fringe.
 TEST_F(Shipped, TransparentEdgesCarryTheirNeighboursColour) {

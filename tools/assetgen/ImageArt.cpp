@@ -740,12 +740,32 @@ bool paintIcon(Canvas& c, const std::string& what) {
     } else if (what == "web") {
         web(c, w / 2, h / 2, w / 2 - 2, 8, 3, 0.95);
     } else if (what == "cannon") {
-        c.roundedRect(w * 0.35, 4, w * 0.3, h * 0.6, 5);
-        silverFill(c, 0, h, 0);
-        cairo_fill(cr);
-        cairo_arc(cr, w / 2, h * 0.7, w * 0.3, 0, 2 * kPi);
+        // a silver barrel tilted up on a blue carriage, a bloop at its mouth
+        cairo_save(cr);
+        cairo_translate(cr, w * 0.45, h * 0.66);
+        cairo_rotate(cr, -0.6);
+        c.roundedRect(-6, -12, 40, 24, 8);
+        silverFill(c, -12, 12, 0);
+        cairo_fill_preserve(cr);
+        c.setColor(kNavy);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        c.fillRect(30, -13, 5, 26, kSilverDark);
+        cairo_restore(cr);
+        cairo_move_to(cr, w * 0.12, h - 6);
+        cairo_line_to(cr, w * 0.3, h * 0.55);
+        cairo_line_to(cr, w * 0.62, h * 0.55);
+        cairo_line_to(cr, w * 0.78, h - 6);
+        cairo_close_path(cr);
         c.setColor(blueAccent());
+        cairo_fill_preserve(cr);
+        c.setColor(kNavy);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_arc(cr, w * 0.45, h * 0.7, 6, 0, 2 * kPi);
+        c.setColor(kSilverLight);
         cairo_fill(cr);
+        paintPiece(c, PieceStyle::Glossy, 4, 0, w * 0.68, 2, 18.0 / 64);
     } else {
         return false;
     }

@@ -6,6 +6,8 @@
 
 #include "app/GameTypeKey.h"
 
+class AssetGroup;
+
 class GameHost {
 public:
     virtual ~GameHost() = default;
@@ -18,4 +20,9 @@ public:
     virtual void askHighScore(bool won) = 0;
     // The game is over and recorded: back to the menu.
     virtual void afterHighScore() = 0;
+    // The level's picture is up and the fade-in is over: the game starts.
+    virtual void beginPlay() {}
+    // The screen's background group is now this one (the screen owns it);
+    // the group it held before is retired by the screen.
+    virtual void setBackgroundGroup(AssetGroup* group) { (void)group; }
 };

@@ -1,0 +1,14 @@
+#include "gameview/AutoRedraw.h"
+
+#include "app/Application.h"
+
+void AutoRedraw::update(Application* app, uint32_t e) {
+    if (m_lastRequest > e) {
+        m_lastRequest = 0;
+    }
+    if (e - m_lastRequest <= m_interval) {
+        return;
+    }
+    app->requestRedraw();
+    m_lastRequest = e;
+}

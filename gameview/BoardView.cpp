@@ -1,0 +1,147 @@
+#include "gameview/BoardView.h"
+
+#include "app/Application.h"
+#include "assets/Theme.h"
+#include "game/Board.h"
+#include "game/GameMath.h"
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kFrameEdgeImage = 76;
+constexpr int kFrameCornerImage = 77;
+constexpr float kMargin = 3.0f;
+
+} // namespace
+
+BoardView::BoardView(Graphics* graphics, int32_t reservedWidth)
+    : m_availableWidth(graphics->getLogicalWidth() - reservedWidth),
+      m_availableHeight(graphics->getLogicalHeight()) {}
+
+BoardView::BoardView(Graphics* graphics, Board* board, int32_t reservedWidth)
+    : BoardView(graphics, reservedWidth) {
+    setBoard(board);
+}
+
+void BoardView::setBoard(Board* board) {
+    m_board = board;
+    if (board == nullptr) {
+        return;
+    }
+    BoardMetrics& m = m_metrics;
+    const float visibleRows = static_cast<float>(board->getRows());
+    m.boardWidth = (static_cast<float>(board->getColumns()) + 0.5f) * 64.0f;
+    m.boardHeight = (visibleRows + 3.0f) * 64.0f;
+    m.deadzoneCorner = Vector3(0.0f, visibleRows * 64.0f, 0.0f);
+    m.areaX = 0.0f;
+    m.areaY = 0.0f;
+    m.areaWidth = static_cast<float>(m_availableWidth);
+    m.areaHeight = static_cast<float>(m_availableHeight);
+    m.frameMargin = Vector3(kMargin, kMargin, 0.0f);
+    m.scale = std::min((m.areaWidth - m.areaX - 2.0f * kMargin) / m.boardWidth,
+                       (m.areaHeight - m.areaY - 2.0f * kMargin) / m.boardHeight);
+    m.frameWidth = m.boardWidth * m.scale + 2.0f * kMargin;
+    m.frameHeight = m.boardHeight * m.scale + 2.0f * kMargin;
+    m.framePosition = Vector3(m.areaWidth / 2.0f - m.frameWidth / 2.0f,
+                              m.areaHeight / 2.0f - m.frameHeight / 2.0f, 0.0f);
+    m.boardOrigin = m.framePosition + Vector3(kMargin, kMargin, m.frameMargin.z);
+}
+
+void BoardView::setLayer(uint32_t slot, BoardViewLayer* layer) {
+    if (slot >= m_slots.size()) {
+        m_slots.resize(slot + 1);
+    }
+    m_slots[slot].layer = layer;
+    m_slots[slot].visible = layer != nullptr ? 1 : 0;
+}
+
+void BoardView::setLayerVisible(uint32_t slot, bool visible) {
+    if (slot >= m_slots.size()) {
+        return;
+    }
+    m_slots[slot].visible = (visible && m_slots[slot].layer) ? 1 : 0;
+}
+
+bool BoardView::isLayerVisible(uint32_t slot) const {
+    return slot < m_slots.size() && m_slots[slot].visible != 0;
+}
+
+bool BoardView::draw(Application* app, Graphics* graphics) {
+    if (m_board == nullptr) {
+        return false;
+    }
+    const BoardMetrics& m = m_metrics;
+    graphics->pushMatrix();
+    graphics->translate(m.boardOrigin);
+    graphics->scale(Vector3(m.scale, m.scale, 1.0f));
+    graphics->setClipRect(Rect(m.boardOrigin.x, m.boardOrigin.y,
+                               m.boardOrigin.x + m.boardWidth * m.scale,
+                               m.boardOrigin.y + m.boardHeight * m.scale));
+    // A layer may replace slots while drawing (a fader never does, but the
+    // list must not move under the loop): walk by index.
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        if (m_slots[i].visible == 0) {
+            continue;
+        }
+        const RefPtr<BoardViewLayer> layer = m_slots[i].layer;
+        graphics->pushMatrix();
+        layer->draw(app, graphics, m_board, &m);
+        graphics->popMatrix();
+    }
+    graphics->clearClipRect();
+    graphics->popMatrix();
+
+    graphics->pushMatrix();
+    graphics->translate(m.framePosition);
+    drawFrame(app, graphics);
+    graphics->popMatrix();
+    return false;
+}
+
+void BoardView::drawFrame(Application* app, Graphics* graphics) {
+    Theme* theme = app->getTheme();
+    Image* corner = theme != nullptr ? theme->getImage(kFrameCornerImage) : nullptr;
+    Image* edge = theme != nullptr ? theme->getImage(kFrameEdgeImage) : nullptr;
+    if (corner == nullptr || edge == nullptr) {
+        return;
+    }
+    const Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    const Vector3 topLeft(0.0f, 0.0f, 0.0f);
+    const float fw = m_metrics.frameWidth;
+    const float fh = m_metrics.frameHeight;
+    const float cw = static_cast<float>(corner->getWidth());
+    const float ch = static_cast<float>(corner->getHeight());
+    const float eh = static_cast<float>(edge->getHeight());
+
+    graphics->drawImage(corner, topLeft, 0, white);
+    const Vector3 corners[3] = {Vector3(fw - cw, 0.0f, 0.0f), Vector3(0.0f, fh - ch, 0.0f),
+                                Vector3(fw - cw, fh - ch, 0.0f)};
+    for (int i = 0; i < 3; ++i) {
+        graphics->pushMatrix();
+        graphics->translate(corners[i]);
+        graphics->drawImage(corner, topLeft, i + 1, white);
+        graphics->popMatrix();
+    }
+
+    struct Edge {
+        Vector3 at;
+        float angle;
+        float length;
+    };
+    const Edge edges[4] = {{Vector3(cw, 0.0f, 0.0f), 0.0f, fw - 2.0f * cw},
+                           {Vector3(fw, ch, 0.0f), PI / 2.0f, fh - 2.0f * ch},
+                           {Vector3(fw - cw, fh, 0.0f), PI, fw - 2.0f * cw},
+                           {Vector3(0.0f, fh - ch, 0.0f), -PI / 2.0f, fh - 2.0f * ch}};
+    for (const Edge& e : edges) {
+        graphics->pushMatrix();
+        graphics->translate(e.at);
+        if (e.angle != 0.0f) {
+            graphics->rotate(e.angle);
+        }
+        graphics->drawImageScaled(edge, topLeft, Vector3(e.length, eh, 0.0f), 0, white);
+        graphics->popMatrix();
+    }
+}

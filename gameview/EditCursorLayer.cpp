@@ -1,0 +1,29 @@
+#include "gameview/EditCursorLayer.h"
+
+#include "app/Application.h"
+#include "assets/Theme.h"
+#include "game/Board.h"
+#include "graphics/Graphics.h"
+
+namespace {
+
+constexpr int kMarkerImage = 166;
+
+} // namespace
+
+void EditCursorLayer::draw(Application* app, Graphics* graphics, Board* board,
+                           const BoardMetrics*) {
+    if (m_cursor.row == -1 && m_cursor.col == -1) {
+        return;
+    }
+    Theme* theme = app->getTheme();
+    Image* marker = theme != nullptr ? theme->getImage(kMarkerImage) : nullptr;
+    if (marker == nullptr) {
+        return;
+    }
+    const float shift = board->isRowShifted(m_cursor.row) ? 32.0f : 0.0f;
+    graphics->drawImage(marker,
+                        Vector3(-(static_cast<float>(m_cursor.col) * 64.0f + shift),
+                                -(static_cast<float>(m_cursor.row) * 64.0f), 0.0f),
+                        0, Color(1.0f, 1.0f, 1.0f, 1.0f));
+}

@@ -1,0 +1,17 @@
+#include "gameview/ThemeImageBackgroundLayer.h"
+
+#include "app/Application.h"
+#include "assets/Theme.h"
+#include "gameview/AspectFill.h"
+#include "gameview/BoardMetrics.h"
+
+void ThemeImageBackgroundLayer::draw(Application* app, Graphics* graphics, Board*,
+                                     const BoardMetrics* metrics) {
+    Theme* theme = app->getTheme();
+    Image* image = theme != nullptr ? theme->getImage(m_themeImage) : nullptr;
+    if (image == nullptr) {
+        return;
+    }
+    drawAspectFill(graphics, image, metrics->boardWidth, metrics->deadzoneCorner.y,
+                   Color(1.0f, 1.0f, 1.0f, 1.0f));
+}

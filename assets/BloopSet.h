@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "core/RefCounter.h"
+#include "core/RefPtr.h"
 #include "core/String.h"
 #include "core/Vector3.h"
 
@@ -64,4 +65,53 @@ private:
     int32_t m_rows = 0;
     float m_rowHeight = 0.0f;
     bool m_builtIn = false;
+};
+
+// The game screen's set: one set per kind, slot i serving kind i + 1 (the
+// colour sheet for 1 to 8, the magic sheet for 9 to 11, the spider for 12).
+// Kinds are passed on unchanged, so a sheet serving kinds 9 to 11 reads
+// columns past its width and relies on the texture repeating. Kinds outside
+// 1 to 12 are fatal precondition failures; an empty slot draws nothing.
+class CompositeBloopSet : public BloopSet {
+public:
+    static constexpr int kKinds = 12;
+
+    CompositeBloopSet() = default;
+    ~CompositeBloopSet() override = default;
+
+    void setKind(BloopSet* set, int8_t kind);
+    // first greater than last assigns nothing.
+    void setKindRange(BloopSet* set, int8_t first, int8_t last);
+    BloopSet* getKind(int8_t kind) const;
+
+    void draw(Graphics* graphics, const Vector3& anchor, int8_t kind, int32_t frame,
+              float alpha) override;
+    // Asks every filled slot in turn, so a set serving several kinds is asked
+    // once per kind (the group gives the same id for the same path).
+    void load(AssetGroup* group) override;
+
+private:
+    RefPtr<BloopSet> m_slots[kKinds];
+};
+
+// A set that shows only the skull (kind 8) of the first default sheet, at the
+// sheet's natural size. Kept for piece sets built from a custom picture.
+class CustomImageBloopSet : public BloopSet {
+public:
+    explicit CustomImageBloopSet(AssetManager* assetManager) : m_assetManager(assetManager) {}
+    ~CustomImageBloopSet() override = default;
+
+    void draw(Graphics* graphics, const Vector3& anchor, int8_t kind, int32_t frame,
+              float alpha) override;
+    void load(AssetGroup* group) override;
+
+private:
+    Image* m_image = nullptr;
+    AssetManager* m_assetManager;
+    int32_t m_assetId = 0;
+    int32_t m_kindOffset = -1;
+    int32_t m_columns = 8;
+    float m_columnWidth = 1.0f / 8.0f;
+    int32_t m_rows = 1;
+    float m_rowHeight = 1.0f;
 };

@@ -25,6 +25,7 @@ function(bloop_add_test name)
   set(defaults
       SDL_AUDIODRIVER=dummy
       ALSOFT_DRIVERS=null
+      BLOOPLAND_ALERTS=stderr
       HOME=${scratch}/home
       XDG_DATA_HOME=${scratch}/data
       BLOOP_TEST_OUTPUT=${BLOOP_TEST_OUTPUT}

@@ -1,5 +1,9 @@
 #include "platform/X11Platform.h"
 
+#include "platform/UrlOpener.h"
+#include "platform/X11Alert.h"
+#include "platform/X11Clipboard.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -13,6 +17,7 @@ namespace {
 
 constexpr int kMinWidth = 800;
 constexpr int kMinHeight = 600;
+constexpr int kClipboardTimeoutMs = 500;
 
 // SDL's X connection and windows, held under SDL's display lock for the
 // lifetime of the object.
@@ -227,4 +232,30 @@ void X11Platform::setContentAspectRatio(int width, int height) {
     hints->win_gravity = StaticGravity;
     XSetWMNormalHints(window.display(), window.window(), hints);
     XFree(hints);
+}
+
+void X11Platform::showMessageBox(const String& title, const String& text) {
+    unsigned long parent = 0;
+    if (SDL_GetVideoSurface() != nullptr) {
+        LockedWindow window;
+        if (window.valid()) {
+            parent = window.window();
+        }
+    }
+    showX11Alert(title, text, parent);
+}
+
+String X11Platform::getClipboardText() {
+    return readX11Clipboard(kClipboardTimeoutMs);
+}
+
+void X11Platform::openUrl(const String& url) {
+    // Hidden only when something will come up in front.
+    if (spawnUrlOpener(url)) {
+        hideApplication();
+    }
+}
+
+void X11Platform::frame() {
+    reapUrlOpeners();
 }

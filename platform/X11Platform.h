@@ -28,9 +28,16 @@ public:
     void leaveFullScreen() override {}
     void setContentAspectRatio(int width, int height) override;
 
-    // Until the game has an alert window of its own, the text goes to the
-    // terminal only (the free function writes it there).
-    void showMessageBox(const String&, const String&) override {}
+    // A window of its own, over the game window when there is one; without a
+    // display it returns at once (the free function has written the text to
+    // stderr already).
+    void showMessageBox(const String& title, const String& text) override;
+    String getClipboardText() override;
+    // Only http:// and https://; the window is iconified once the browser
+    // helper has started.
+    void openUrl(const String& url) override;
+    // Collects finished browser helpers.
+    void frame() override;
 
 private:
     int m_fullScreenX = 0;

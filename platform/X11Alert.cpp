@@ -1,0 +1,207 @@
+#include "platform/X11Alert.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMargin = 16;
+constexpr int kMaxTextWidth = 460;
+constexpr int kMinWidth = 320;
+constexpr int kButtonWidth = 80;
+constexpr int kButtonHeight = 26;
+
+int textWidth(XFontStruct* font, const std::string& text) {
+    return XTextWidth(font, text.c_str(), static_cast<int>(text.size()));
+}
+
+// Paragraphs at "\n", each wrapped at spaces to the width; a word too long
+// for a line is cut where it must be.
+std::vector<std::string> wrap(XFontStruct* font, const std::string& text, int width) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const std::string paragraph = text.substr(start, end - start);
+        std::string line;
+        size_t at = 0;
+        while (at < paragraph.size()) {
+            size_t wordEnd = paragraph.find(' ', at);
+            if (wordEnd == std::string::npos) {
+                wordEnd = paragraph.size();
+            }
+            std::string word = paragraph.substr(at, wordEnd - at);
+            at = wordEnd + 1;
+            const std::string joined = line.empty() ? word : line + " " + word;
+            if (textWidth(font, joined) <= width) {
+                line = joined;
+                continue;
+            }
+            if (!line.empty()) {
+                lines.push_back(line);
+            }
+            while (textWidth(font, word) > width && word.size() > 1) {
+                size_t cut = word.size() - 1;
+                while (cut > 1 && textWidth(font, word.substr(0, cut)) > width) {
+                    --cut;
+                }
+                lines.push_back(word.substr(0, cut));
+                word = word.substr(cut);
+            }
+            line = word;
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+void setTitle(Display* display, Window window, const std::string& title) {
+    XStoreName(display, window, title.c_str());
+    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    XChangeProperty(display, window, netName, utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.c_str()),
+                    static_cast<int>(title.size()));
+}
+
+} // namespace
+
+bool showX11Alert(const String& title, const String& text, unsigned long parent) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return false;
+    }
+    XFontStruct* font = XLoadQueryFont(display, "fixed");
+    if (font == nullptr) {
+        XCloseDisplay(display);
+        return false;
+    }
+    const int screen = DefaultScreen(display);
+    const Window root = RootWindow(display, screen);
+    const std::vector<std::string> lines = wrap(font, text.c_str(), kMaxTextWidth);
+    const int lineHeight = font->ascent + font->descent + 2;
+    int width = kMinWidth;
+    for (const std::string& line : lines) {
+        const int w = textWidth(font, line) + 2 * kMargin;
+        width = w > width ? w : width;
+    }
+    const int textHeight = static_cast<int>(lines.size()) * lineHeight;
+    const int height = kMargin + textHeight + kMargin + kButtonHeight + kMargin;
+
+    // Centred over the game window when there is one, else on the screen.
+    int x = (DisplayWidth(display, screen) - width) / 2;
+    int y = (DisplayHeight(display, screen) - height) / 2;
+    if (parent != 0) {
+        XWindowAttributes attributes;
+        int px = 0;
+        int py = 0;
+        Window child = 0;
+        if (XGetWindowAttributes(display, parent, &attributes) &&
+            XTranslateCoordinates(display, parent, root, 0, 0, &px, &py, &child)) {
+            x = px + (attributes.width - width) / 2;
+            y = py + (attributes.height - height) / 2;
+        }
+    }
+    const unsigned long white = WhitePixel(display, screen);
+    const unsigned long black = BlackPixel(display, screen);
+    const Window window = XCreateSimpleWindow(display, root, x, y, static_cast<unsigned>(width),
+                                              static_cast<unsigned>(height), 1, black, white);
+    setTitle(display, window, title.c_str());
+    if (parent != 0) {
+        XSetTransientForHint(display, window, parent);
+    }
+    XSizeHints* hints = XAllocSizeHints();
+    if (hints != nullptr) {
+        hints->flags = PPosition | PMinSize | PMaxSize;
+        hints->x = x;
+        hints->y = y;
+        hints->min_width = hints->max_width = width;
+        hints->min_height = hints->max_height = height;
+        XSetWMNormalHints(display, window, hints);
+        XFree(hints);
+    }
+    const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+    const Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    XChangeProperty(display, window, type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&dialog), 1);
+    Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(display, window, &deleteWindow, 1);
+    XSelectInput(display, window,
+                 ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
+                     StructureNotifyMask);
+    const GC gc = XCreateGC(display, window, 0, nullptr);
+    XSetFont(display, gc, font->fid);
+    XMapRaised(display, window);
+
+    const int buttonX = (width - kButtonWidth) / 2;
+    const int buttonY = height - kMargin - kButtonHeight;
+    bool pressed = false;
+    bool done = false;
+    while (!done) {
+        XEvent event;
+        XNextEvent(display, &event);
+        switch (event.type) {
+        case MapNotify:
+            // Focus, so the keys work without a click first.
+            XSetInputFocus(display, window, RevertToParent, CurrentTime);
+            break;
+        case Expose:
+            if (event.xexpose.count != 0) {
+                break;
+            }
+            XClearWindow(display, window);
+            XSetForeground(display, gc, black);
+            for (size_t i = 0; i < lines.size(); ++i) {
+                XDrawString(display, window, gc, kMargin,
+                            kMargin + font->ascent + static_cast<int>(i) * lineHeight,
+                            lines[i].c_str(), static_cast<int>(lines[i].size()));
+            }
+            XDrawRectangle(display, window, gc, buttonX, buttonY, kButtonWidth, kButtonHeight);
+            XDrawRectangle(display, window, gc, buttonX + 1, buttonY + 1, kButtonWidth - 2,
+                           kButtonHeight - 2);
+            XDrawString(display, window, gc, buttonX + (kButtonWidth - textWidth(font, "OK")) / 2,
+                        buttonY + (kButtonHeight + font->ascent - font->descent) / 2, "OK", 2);
+            break;
+        case KeyPress: {
+            const KeySym key = XLookupKeysym(&event.xkey, 0);
+            if (key == XK_Return || key == XK_KP_Enter || key == XK_Escape || key == XK_space) {
+                done = true;
+            }
+            break;
+        }
+        case ButtonPress:
+            pressed = event.xbutton.button == Button1;
+            break;
+        case ButtonRelease: {
+            const int bx = event.xbutton.x;
+            const int by = event.xbutton.y;
+            if (pressed && bx >= buttonX && bx < buttonX + kButtonWidth && by >= buttonY &&
+                by < buttonY + kButtonHeight) {
+                done = true;
+            }
+            pressed = false;
+            break;
+        }
+        case ClientMessage:
+            if (static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
+                done = true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    XFreeGC(display, gc);
+    XDestroyWindow(display, window);
+    XFreeFont(display, font);
+    XCloseDisplay(display);
+    return true;
+}

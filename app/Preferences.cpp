@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/BuiltInContent.h"
+#include "app/GameState.h"
 #include "app/PrefSaverFile.h"
 #include "app/PreferencesFrontEnd.h"
 #include "app/ProfileList.h"
@@ -12,11 +13,6 @@
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "sound/SoundPlayer.h"
-
-#if __has_include("app/GameState.h")
-#include "app/GameState.h"
-#define BLOOP_HAVE_GAME_STATE 1
-#endif
 
 #include <algorithm>
 #include <ctime>
@@ -41,15 +37,9 @@ const char kStatsOnly[] = "You are using a player statistics set.  All scores wi
                           "this set until changed.  ";
 const char kCheesyOnly[] = "Your current preference settings will earn you a cheesy score.  ";
 
-#ifdef BLOOP_HAVE_GAME_STATE
 bool isScreen(GameState* state, int id) {
     return state != nullptr && state->getId() == id;
 }
-#else
-bool isScreen(GameState*, int) {
-    return false;
-}
-#endif
 
 bool cheesySettings(const int32_t* values) {
     return values[kPrefAimerAlways] == 1 || values[kPrefMagicChance] >= 101;

@@ -1,5 +1,6 @@
 #include "app/Preferences.h"
 #include "app/BuiltInContent.h"
+#include "app/GameState.h"
 #include "app/PrefSaverFile.h"
 #include "app/PreferencesFrontEnd.h"
 #include "app/ProfileList.h"
@@ -925,5 +926,36 @@ TEST(PrefsDamageTest, DamagedFilesSettleAfterOneLoadAndSave) {
     for (int round = 0; round < 400; ++round) {
         const std::vector<uint8_t> once = pass(mutator.mutate(seed));
         ASSERT_EQ(pass(once), once) << "round " << round;
+    }
+}
+
+namespace {
+
+class Screen : public GameState {
+public:
+    Screen(Application* app, int id) : GameState(app, id) {}
+    AssetGroup* getAssetGroup() override { return nullptr; }
+    void enter(Application*) override {}
+    void leave(Application*) override {}
+};
+
+} // namespace
+
+TEST_F(CommitTest, MusicLabelRefreshedOnlyOnTheMainMenu) {
+    Screen mainMenu(nullptr, 2);
+    Screen game(nullptr, 4);
+    MainMenuState* const menuScreen = reinterpret_cast<MainMenuState*>(&mainMenu);
+    m_prefs->setMainMenuState(menuScreen);
+    m_frontEnd.m_soundTitle = "Wexed Forest";
+    for (GameState* state : {static_cast<GameState*>(&game), static_cast<GameState*>(&mainMenu)}) {
+        m_frontEnd.m_log.clear();
+        m_prefs->setCurrentState(state);
+        m_prefs->openDialog();
+        m_prefs->commitEdits();
+        m_prefs->closeDialog();
+        const bool refreshed = std::find(m_frontEnd.m_log.begin(), m_frontEnd.m_log.end(),
+                                         "refreshMusicLabel") != m_frontEnd.m_log.end();
+        EXPECT_EQ(refreshed, state == &mainMenu) << state->getId();
+        EXPECT_STREQ(m_prefs->getMusicTitle().c_str(), "Wexed Forest");
     }
 }

@@ -54,15 +54,17 @@ TEST_F(ButtonFixture, StateFollowsThePointer) {
     Log log;
     RefPtr<BWButton> b = RefPtr<BWButton>::adopt(new BWButton(ui.theme(), font.get()));
     b->setText("Go");
+    // Clear of the window's menu strip at the top.
+    b->setPosition(Vector3(100, 100, 0));
     b->addEventHandler(RefPtr<EventLog>::adopt(new EventLog(log)).get());
     panel->addControl(b.get());
 
-    ui.move(5, 5);
+    ui.move(105, 105);
     EXPECT_EQ(b->getState(), BWButton::kStateHover);
     ui.press(1);
     EXPECT_EQ(b->getState(), BWButton::kStatePressed);
     ui.move(300, 300);
-    ui.move(5, 5);
+    ui.move(105, 105);
     // The leave cleared the press, so coming back shows hover.
     EXPECT_EQ(b->getState(), BWButton::kStateHover);
     ui.release(1);
@@ -115,7 +117,7 @@ TEST_F(ButtonFixture, ImageButtonLayersKeepPositionAndAnchorApart) {
 }
 
 TEST(Label, ColoursFollowThePointerAndSetColor) {
-    const Color white(1, 1, 1, 1), red(1, 0, 0, 1), blue(0, 0, 1, 1), green(0, 1, 0, 1);
+    const Color white(1, 1, 1, 1), red(1, 0, 0, 1), green(0, 1, 0, 1);
     struct Case {
         const char* name;
         Color hover;       // set before setColor
@@ -139,12 +141,12 @@ TEST(Label, ColoursFollowThePointerAndSetColor) {
         EXPECT_EQ(label->getCurrentColor(), green);
         panel->addControl(label.get());
         ui.app()->addInputHandler(panel.get());
-        ui.move(5, 5);
+        label->setPosition(Vector3(100, 100, 0));
+        ui.move(105, 105);
         EXPECT_EQ(label->getCurrentColor(), c.expectHover);
-        ui.move(100, 100);
+        ui.move(300, 300);
         EXPECT_EQ(label->getCurrentColor(), green);
     }
-    (void)blue;
 }
 
 TEST(Label, SizeFollowsFontAndText) {

@@ -55,10 +55,10 @@ TEST_F(PanelFixture, ClicksNeedDownAndUpOnTheSameControl) {
          {"move 110 110", "press 1", "move 210 110", "release 1"},
          {"A enter", "A down:1", "A leave", "B enter", "B up:1"}},
         {"press A, leave and come back, release",
-         {"move 110 110", "press 1", "move 10 10", "move 110 110", "release 1"},
+         {"move 110 110", "press 1", "move 10 300", "move 110 110", "release 1"},
          {"A enter", "A down:1", "A leave", "A enter", "A up:1", "A click:1"}},
         {"press in empty space, move onto A, release",
-         {"move 10 10", "press 1", "move 110 110", "release 1"},
+         {"move 10 300", "press 1", "move 110 110", "release 1"},
          {"A enter", "A up:1"}},
         {"left down, right down and up, left up",
          {"move 110 110", "press 1", "press 3", "release 3", "release 1"},
@@ -67,7 +67,7 @@ TEST_F(PanelFixture, ClicksNeedDownAndUpOnTheSameControl) {
     };
     for (const Script& script : scripts) {
         SCOPED_TRACE(script.name);
-        ui.move(0, 0);
+        ui.move(0, 300);
         log.clear();
         for (const std::string& step : script.steps) {
             int p = 0, q = 0;
@@ -125,7 +125,7 @@ TEST_F(PanelFixture, ModalFlagDecidesWhatIsConsumed) {
     ui.move(110, 110); // over A: motion still reaches what lies behind
     ui.press(1);       // over A: consumed
     ui.release(1);
-    ui.move(10, 10);
+    ui.move(10, 300);
     ui.press(1); // over nothing: passes
     ui.release(1);
     ui.key('p', 'p');
@@ -209,7 +209,7 @@ TEST_F(PanelFixture, HandlersMayRemoveThemselvesOthersOrTheirControl) {
         ui.press(1);
         ui.release(1);
         EXPECT_EQ(l, c.again);
-        ui.move(10, 10);
+        ui.move(10, 300);
         panel->removeControl(raw);
     }
 }

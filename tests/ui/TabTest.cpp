@@ -75,7 +75,7 @@ struct TabFixture : ::testing::Test {
             tabs[i]->setFont(&font);
             tabs[i]->addEventHandler(
                 RefPtr<EventLog>::adopt(new EventLog(log, "tab" + std::to_string(i))).get());
-            group.addTab(tabs[i].get(), Vector3(100.0f * i, 0, -1));
+            group.addTab(tabs[i].get(), Vector3(100.0f * i, 100, -1));
             panel->addControl(tabs[i].get());
             for (int j = 0; j < 2; ++j) {
                 RefPtr<Plain> content = RefPtr<Plain>::adopt(new Plain());
@@ -113,7 +113,7 @@ TEST_F(TabFixture, ContentsStayHiddenUntilTheirTabIsSelected) {
 }
 
 TEST_F(TabFixture, ClickSelectsAndTheSelectedTabOnlyTellsItsHandlers) {
-    ui.move(10, 10); // preference tabs tell no enter
+    ui.move(10, 110); // preference tabs tell no enter
     ui.press(1);
     ui.release(1);
     EXPECT_TRUE(tabs[0]->isSelected());
@@ -122,7 +122,7 @@ TEST_F(TabFixture, ClickSelectsAndTheSelectedTabOnlyTellsItsHandlers) {
     ui.press(1);
     ui.release(1);
     EXPECT_EQ(log, (Log{"tab0 down:1", "tab0 up:1", "tab0 click:1"})); // no change events
-    ui.move(110, 10);
+    ui.move(110, 110);
     ui.wheel(16); // the wheel's release switches too
     EXPECT_TRUE(tabs[1]->isSelected());
     EXPECT_FALSE(tabs[0]->isSelected());
@@ -155,7 +155,7 @@ TEST_F(TabFixture, RemovedContentLeavesThePanel) {
     panel->addControl(&stranger);
     tabs[0]->removeContent(contents[0][0]);
     tabs[0]->removeContent(&stranger);
-    EXPECT_EQ(panel->controlAt(0, 0), tabs[0].get());
+    EXPECT_EQ(panel->controlAt(0, 100), tabs[0].get());
     log.clear();
     group.select(tabs[0].get());
     EXPECT_EQ(log, (Log{"c01 change", "tab0 change", "c10 change", "c11 change", "tab1 change",

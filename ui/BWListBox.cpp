@@ -157,23 +157,19 @@ void BWListBox::setStep(int sign) {
 
 void BWListBox::scrollToFraction(float fraction) {
     const float f = std::min(1.0f, std::max(0.0f, fraction));
-    const float old = m_scrollOffset.y;
     const float range = m_maximumOffset.y - m_minimumOffset.y;
     m_scrollOffset.y = range * f;
     if (m_items.empty()) {
         return;
     }
     // The rows move over the hidden part of the content only, so the ball at
-    // the bottom shows the last row at the bottom of the viewport.
+    // the bottom shows the last row at the bottom of the viewport. The shift
+    // is measured from where the first row lies now, so truncation never
+    // piles up over many small steps and every row stays reachable.
     const float hidden = std::max(0.0f, m_contentHeight - m_viewportHeight);
-    float d;
-    if (f != 0.0f) {
-        const float oldFraction = range > 0.0f ? old / range : 0.0f;
-        d = f * hidden - oldFraction * hidden;
-    } else {
-        d = m_items.front()->getHomePosition().y - getPosition().y;
-    }
-    const float shift = static_cast<float>(static_cast<int>(d));
+    const float moved = getPosition().y - m_items.front()->getHomePosition().y;
+    const float wanted = static_cast<float>(static_cast<int>(f * hidden));
+    const float shift = wanted - moved;
     for (const RefPtr<BWListBoxItem>& item : m_items) {
         Vector3 home = item->getHomePosition();
         home.y -= shift;

@@ -130,6 +130,19 @@ TEST_F(ListFixture, TheWheelWorksInTheViewportOnlyAndIsNeverConsumed) {
     EXPECT_FLOAT_EQ(ballY(), 18);
 }
 
+TEST_F(ListFixture, SmallStepsAddUpToTheBottomExactly) {
+    ui.move(300, 300);
+    for (int i = 0; i < 15; ++i) {
+        ui.wheel(16);
+    }
+    EXPECT_FLOAT_EQ(ballY(), 194);
+    EXPECT_FLOAT_EQ(bottomOf(rows[5]), kTop + 225);
+    for (int i = 0; i < 15; ++i) {
+        ui.wheel(8);
+    }
+    EXPECT_FLOAT_EQ(rows[0]->getHomePosition().y, kTop);
+}
+
 TEST_F(ListFixture, RowsAreDrawnClippedAndOnlyWhereTheyTouchTheViewport) {
     ui.move(585, static_cast<int>(kTop) + 106);
     ui.press(1);

@@ -252,6 +252,9 @@ void SDLApplication::createTheme() {
 
 void SDLApplication::createPreferences() {
     // Step 13: the settings store, read from its file and applied.
+    Preferences* preferences = new Preferences(this);
+    setPreferences(preferences);
+    preferences->init();
 }
 
 SDLApplication::~SDLApplication() {

@@ -20,6 +20,10 @@ public:
     virtual void askHighScore(bool won) = 0;
     // The game is over and recorded: back to the menu.
     virtual void afterHighScore() = 0;
+    // The loss sequence is over: the game ends as lost.
+    virtual void gameOver() {}
+    // The win sequence is over: the rules decide what follows the level.
+    virtual void levelDone() {}
     // The level's picture is up and the fade-in is over: the game starts.
     virtual void beginPlay() {}
     // The screen's background group is now this one (the screen owns it);

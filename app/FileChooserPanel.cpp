@@ -1,6 +1,7 @@
 #include "app/FileChooserPanel.h"
 
 #include <SDL.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,7 +24,7 @@ constexpr int kRowHeight = 18;
 constexpr int kButtonTop = kBottom - 36;
 constexpr int kButtonHeight = 24;
 constexpr int kButtonWidth = 90;
-constexpr int kListBottom = kButtonTop - 10;
+constexpr int kListBottom = kButtonTop - 30;
 constexpr int kVisibleRows = (kListBottom - kListTop) / kRowHeight;
 constexpr uint32_t kDoubleClickMs = 400;
 constexpr int kFontSize = 12;
@@ -183,7 +184,15 @@ void FileChooserPanel::finish(bool ok, const String& path) {
         return;
     }
     m_done = true;
-    FileChooser::rememberFolder(m_chooser.getFolder());
+    // The next panel starts where this file was, even when it was typed as
+    // a path into another folder.
+    const std::string chosen = path.c_str();
+    const size_t slash = chosen.rfind('/');
+    if (ok && slash != std::string::npos) {
+        FileChooser::rememberFolder(String(chosen.substr(0, slash + 1).c_str()));
+    } else {
+        FileChooser::rememberFolder(m_chooser.getFolder());
+    }
     // Held for the call: taking the panel off the lists drops their
     // references, and the completion may open the next panel.
     const RefPtr<FileChooserPanel> self(this);
@@ -371,7 +380,7 @@ bool FileChooserPanel::draw(Application*, Graphics* graphics) {
         const String shown = FileChooser::displayName(entry.name) + (entry.folder ? "/" : "");
         text(shown, lit ? kLitText : (entry.folder ? kFolderText : kText), kLeft + 18, y + 2);
     }
-    text(FileChooser::displayName(m_chooser.getFolder()), kText, kLeft + 12, kListBottom + 2);
+    text(FileChooser::displayName(m_chooser.getFolder()), kText, kLeft + 12, kListBottom + 7);
     const auto button = [&](int slot, const char* label) {
         const Box box = buttonBox(slot);
         fill(graphics, box, kButtonColor);

@@ -256,17 +256,35 @@ void MenuBarOverlay::changed() {
     m_app->requestRedraw();
 }
 
+void MenuBarOverlay::ensureFont() {
+    Graphics* const graphics = m_app->getGraphics();
+    if (m_fontTried || graphics == nullptr) {
+        return;
+    }
+    m_fontTried = true;
+    // A missing font file is fatal in the renderer; without it the shapes
+    // still show.
+    if (access(m_app->getResourcePath("VeraBd.ttf").c_str(), R_OK) == 0) {
+        m_font = RefPtr<Font>::adopt(graphics->getFont("VeraBd.ttf", kFontSize));
+    }
+}
+
 void MenuBarOverlay::shown() {
+    // Measured with the font the bar is drawn in.
+    ensureFont();
     if (m_showListener) {
         m_showListener();
     }
 }
 
 bool MenuBarOverlay::keyDown(int key) {
+    if (m_openMenu < 0 && key != SDLK_F10) {
+        return false;
+    }
+    if (std::find(m_heldKeys.begin(), m_heldKeys.end(), key) == m_heldKeys.end()) {
+        m_heldKeys.push_back(key);
+    }
     if (m_openMenu < 0) {
-        if (key != SDLK_F10) {
-            return false;
-        }
         openMenu(0);
         return true;
     }
@@ -300,7 +318,11 @@ bool MenuBarOverlay::keyDown(int key) {
 }
 
 bool MenuBarOverlay::keyUp(int key) {
-    (void)key;
+    const auto held = std::find(m_heldKeys.begin(), m_heldKeys.end(), key);
+    if (held != m_heldKeys.end()) {
+        m_heldKeys.erase(held);
+        return true;
+    }
     return m_openMenu >= 0;
 }
 
@@ -384,17 +406,11 @@ bool MenuBarOverlay::mouseMove(int x, int y) {
 }
 
 void MenuBarOverlay::draw(Graphics* graphics) {
+
     if (!m_visible && m_openMenu < 0) {
         return;
     }
-    if (!m_fontTried) {
-        m_fontTried = true;
-        // A missing font file is fatal in the renderer; without it the
-        // shapes still show.
-        if (access(m_app->getResourcePath("VeraBd.ttf").c_str(), R_OK) == 0) {
-            m_font = RefPtr<Font>::adopt(graphics->getFont("VeraBd.ttf", kFontSize));
-        }
-    }
+    ensureFont();
     graphics->pushMatrix();
     graphics->loadIdentity();
     graphics->translate(Vector3(0.0f, 0.0f, kFrontDepth));
@@ -413,7 +429,7 @@ void MenuBarOverlay::draw(Graphics* graphics) {
             fillBox(graphics, titles[i].box, kHighlightColor);
         }
         if (m_font) {
-            const int textY = (kBarHeight - m_font->getHeight(titles[i].title)) / 2;
+            const int textY = (kBarHeight - m_font->getHeight("Ag")) / 2;
             graphics->drawText(titles[i].title, m_font.get(),
                                open ? kHighlightTextColor : kTextColor,
                                Vector3(static_cast<float>(-(titles[i].box.left + kTitlePadding)),
@@ -446,7 +462,7 @@ void MenuBarOverlay::draw(Graphics* graphics) {
                 fillBox(graphics, item.box, kHighlightColor);
             }
             if (m_font) {
-                const int textY = (kItemHeight - m_font->getHeight(item.title)) / 2;
+                const int textY = (kItemHeight - m_font->getHeight("Ag")) / 2;
                 const Color& color =
                     !item.enabled ? kDisabledTextColor : (lit ? kHighlightTextColor : kTextColor);
                 graphics->drawText(item.title, m_font.get(), color,

@@ -95,6 +95,7 @@ private:
     bool isSelectable(int index) const;
     void fire(int index);
     void changed();
+    void ensureFont();
     void shown();
 
     Application* m_app;
@@ -108,6 +109,8 @@ private:
     int m_openMenu = -1;
     int m_highlight = -1;
     bool m_pressOnTitle = false;
+    // Keys whose press the bar took: their releases are its too.
+    std::vector<int> m_heldKeys;
     int m_x = -1;
     int m_y = -1;
 };

@@ -3,7 +3,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -64,12 +63,6 @@ void saveFileDialog(const String& message, const String& type, FileDialogComplet
 void showMessageBox(const String& title, const String& text) {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     std::fflush(stderr);
-    // Tests and scripts ask for the terminal only: a window would hold them
-    // until someone clicks it.
-    const char* mode = std::getenv("BLOOPLAND_ALERTS");
-    if (mode != nullptr && std::strcmp(mode, "stderr") == 0) {
-        return;
-    }
     if (g_platform != nullptr) {
         g_platform->showMessageBox(title, text);
     }

@@ -12,6 +12,7 @@
 #include <X11/extensions/Xrandr.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -235,6 +236,12 @@ void X11Platform::setContentAspectRatio(int width, int height) {
 }
 
 void X11Platform::showMessageBox(const String& title, const String& text) {
+    // Tests and scripts ask for the terminal only: a window would hold them
+    // until someone clicks it.
+    const char* mode = std::getenv("BLOOPLAND_ALERTS");
+    if (mode != nullptr && std::strcmp(mode, "stderr") == 0) {
+        return;
+    }
     unsigned long parent = 0;
     if (SDL_GetVideoSurface() != nullptr) {
         LockedWindow window;

@@ -28,9 +28,9 @@ public:
     void leaveFullScreen() override {}
     void setContentAspectRatio(int width, int height) override;
 
-    // A window of its own, over the game window when there is one; without a
-    // display it returns at once (the free function has written the text to
-    // stderr already).
+    // A window of its own, over the game window when there is one. Without a
+    // display, or with BLOOPLAND_ALERTS=stderr, it returns at once: the free
+    // function has written the text to stderr already.
     void showMessageBox(const String& title, const String& text) override;
     String getClipboardText() override;
     // Only http:// and https://; the window is iconified once the browser

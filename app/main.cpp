@@ -1,6 +1,5 @@
-#include "app/SDLApplication.h"
+#include "app/ProgramEntry.h"
 
 int main(int argc, char** argv) {
-    SDLApplication(argc, argv, "Bloopland", 800, 600, false).run();
-    return 0;
+    return runProgram(argc, argv);
 }

@@ -43,10 +43,23 @@ TEST_F(PeekFixture, ScheduleStartsEachPieceOncePerCycleAtItsTime) {
         std::vector<int> started;
     };
     const Step steps[] = {
-        {999, {}},   {1000, {3}},  {1016, {}},   {2999, {}},   {3000, {2}},  {7990, {}},
-        {8005, {1}}, {14999, {}},  {15000, {4}}, {29999, {}},  {30001, {}}, // the wrap frame starts
-                                                                            // nothing
-        {30999, {}}, {31000, {3}}, {33000, {2}}, {38000, {1}}, {45000, {4}},
+        {999, {}},
+        {1000, {3}},
+        {1016, {}},
+        {2999, {}},
+        {3000, {2}},
+        {7990, {}},
+        {8005, {1}},
+        {14999, {}},
+        {15000, {4}},
+        {29999, {}},
+        {30001, {}}, // the wrap frame starts
+                     // nothing
+        {30999, {}},
+        {31000, {3}},
+        {33000, {2}},
+        {38000, {1}},
+        {45000, {4}},
     };
     for (const Step& step : steps) {
         EXPECT_EQ(at(step.t), step.started) << "at " << step.t;

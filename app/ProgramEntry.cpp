@@ -1,0 +1,104 @@
+#include "app/ProgramEntry.h"
+
+#include "app/LoadingActivator.h"
+#include "app/MenuChoices.h"
+#include "app/Preferences.h"
+#include "app/ProfileList.h"
+#include "app/ProgressStore.h"
+#include "app/SDLApplication.h"
+#include "app/WindowState.h"
+#include "assets/AssetManager.h"
+#include "editor/PuzzleEditState.h"
+#include "frontend/MainMenuState.h"
+
+void startUp(ProgramRun& run, Application* app) {
+    run.app = app;
+    loadWindowState(app);
+    // The play-time limit is set up here once it exists.
+    if (!loadProfiles(*ProfileList::instance())) {
+        createDefaultProfiles(*ProfileList::instance());
+    }
+    loadProgress(*ProgressStore::instance());
+
+    run.mainMenu = std::make_unique<MainMenuState>(app);
+    // The game screen joins here once it exists; until then the menu offers
+    // no start.
+    run.editor = std::make_unique<PuzzleEditState>(app);
+    MainMenuState* menu = run.mainMenu.get();
+    menu->setTransition(MainMenuState::kStateId, menu);
+    if (run.game) {
+        menu->setTransition(MainMenuState::kGameStateId, run.game.get());
+    }
+    menu->setTransition(MainMenuState::kEditorStateId, run.editor.get());
+    if (run.game) {
+        run.game->setTransition(MainMenuState::kStateId, menu);
+    }
+    run.editor->setTransition(MainMenuState::kStateId, menu);
+
+    run.highScores = std::make_unique<HighScoreTable>();
+    loadHighScores(*run.highScores);
+    menu->setHighScores(run.highScores.get());
+
+    menu->activate(nullptr, nullptr);
+    Preferences* preferences = app->getPreferences();
+    if (preferences != nullptr) {
+        preferences->setCurrentState(menu);
+        run.highScores->setCurrentName(preferences->getHighScoreName());
+    }
+    MenuChoices choices;
+    if (readMenuChoices(choices)) {
+        menu->setPlayers(choices.players);
+        menu->setMode(choices.mode);
+        menu->setDifficulty(choices.difficulty);
+    }
+}
+
+void shutDown(ProgramRun& run) {
+    Application* app = run.app;
+    // A switch still waiting for its assets must never enter a screen that
+    // is about to go: drop it, then let the loader finish and deliver into
+    // nothing before any group is deleted.
+    if (LoadingActivator* pending = LoadingActivator::getPending()) {
+        pending->cancel();
+    }
+    if (AssetManager* assets = app->getAssetManager()) {
+        assets->shutdown();
+    }
+    if (run.mainMenu) {
+        run.mainMenu->leave(app);
+    }
+    if (run.highScores) {
+        saveHighScores(*run.highScores);
+    }
+    saveProfiles(*ProfileList::instance());
+    saveProgress(*ProgressStore::instance());
+    saveWindowState(app);
+    saveFullScreen(app);
+    if (run.mainMenu) {
+        MenuChoices choices;
+        choices.players = run.mainMenu->getPlayers();
+        choices.mode = run.mainMenu->getMode();
+        choices.difficulty = run.mainMenu->getDifficulty();
+        writeMenuChoices(choices);
+    }
+    if (Preferences* preferences = app->getPreferences()) {
+        preferences->setCurrentState(nullptr);
+    }
+    run.highScores.reset();
+    run.editor.reset();
+    run.game.reset();
+    run.mainMenu.reset();
+    run.ownApp.reset();
+    run.app = nullptr;
+}
+
+int runProgram(int argc, char** argv) {
+    ProgramRun run;
+    const bool fullScreen = loadFullScreen();
+    run.ownApp =
+        std::make_unique<SDLApplication>(argc, argv, String("Bloopland"), 800, 600, fullScreen);
+    startUp(run, run.ownApp.get());
+    run.app->run();
+    shutDown(run);
+    return 0;
+}

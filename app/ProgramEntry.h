@@ -1,0 +1,35 @@
+#pragma once
+// The program's start-up, main loop and shutdown, in their fixed order. The
+// objects of one run (the application, the three screens and the high-score
+// table) live in a ProgramRun; start-up fills it, shutdown saves the
+// per-user files and tears it down. Tests call the two halves around an
+// application of their own.
+
+#include <memory>
+
+#include "app/HighScoreTable.h"
+
+class Application;
+class GameState;
+class MainMenuState;
+class PuzzleEditState;
+class SDLApplication;
+
+struct ProgramRun {
+    Application* app = nullptr;
+    // Set when the run made the application (and so destroys it).
+    std::unique_ptr<SDLApplication> ownApp;
+    std::unique_ptr<MainMenuState> mainMenu;
+    std::unique_ptr<GameState> game;
+    std::unique_ptr<PuzzleEditState> editor;
+    std::unique_ptr<HighScoreTable> highScores;
+};
+
+// Everything after the application exists: records, screens, transitions,
+// the first screen and the last choice of game.
+void startUp(ProgramRun& run, Application* app);
+// After the loop: drops a switch still loading, leaves the menu, writes the
+// per-user files and destroys the screens (and an application of its own).
+void shutDown(ProgramRun& run);
+// The whole program; the exit status.
+int runProgram(int argc, char** argv);

@@ -1,0 +1,33 @@
+#pragma once
+// The question "continue your last game?" that the main menu asks before a
+// Puzzle or Journey start when that game has saved progress. Either button
+// closes it and launches the game, continuing or not. The main menu makes a
+// new one on every visit and deletes it when it leaves; this holder owns its
+// dialog panel, not the screen.
+
+#include <cstdint>
+
+#include "core/RefPtr.h"
+
+class Application;
+class BWDialog;
+class MainMenuState;
+
+class ContinueGameDialog {
+public:
+    ContinueGameDialog(Application* app, MainMenuState* screen);
+    ~ContinueGameDialog();
+    ContinueGameDialog(const ContinueGameDialog&) = delete;
+    ContinueGameDialog& operator=(const ContinueGameDialog&) = delete;
+
+    void show();
+    void hide();
+    bool isShown() const { return m_shown != 0; }
+    BWDialog* getDialog() const { return m_dialog.get(); }
+
+private:
+    Application* m_app;
+    MainMenuState* m_screen;
+    RefPtr<BWDialog> m_dialog;
+    uint8_t m_shown = 0;
+};

@@ -1,0 +1,81 @@
+#pragma once
+// The five board values of the Custom difficulty (rows, columns, starting
+// rows, skulls, danger steps) and the modal dialog with a spinner for each.
+// The values change with every spinner step, so they are in force while the
+// dialog is open; "Ok" only closes it. Every launch copies them, whatever the
+// difficulty. The main menu makes a new one, with the defaults, on every
+// visit. This holder owns its dialog panel, not the screen.
+
+#include <cstdint>
+
+#include "core/RefCounter.h"
+#include "core/RefPtr.h"
+
+class Application;
+class BWDialog;
+class BWSpinner;
+class Graphics;
+class MainMenuState;
+class Theme;
+class CustomDifficultyDialog;
+
+// Told when the dialog closes with "Ok".
+class CustomDifficultyListener : public RefCounter {
+public:
+    ~CustomDifficultyListener() override = default;
+    virtual void done(CustomDifficultyDialog* dialog) = 0;
+};
+
+class CustomDifficultyDialog {
+public:
+    static constexpr int32_t kDefaultRows = 14;
+    static constexpr int32_t kDefaultColumns = 10;
+    static constexpr int32_t kDefaultStartingRows = 7;
+    static constexpr int32_t kDefaultSkulls = 0;
+    static constexpr int32_t kDefaultDangerSteps = 10;
+
+    CustomDifficultyDialog(Application* app, MainMenuState* screen);
+    ~CustomDifficultyDialog();
+    CustomDifficultyDialog(const CustomDifficultyDialog&) = delete;
+    CustomDifficultyDialog& operator=(const CustomDifficultyDialog&) = delete;
+
+    void show();
+    void hide();
+    bool isShown() const { return m_shown != 0; }
+
+    int32_t getRows() const { return m_rows; }
+    int32_t getColumns() const { return m_columns; }
+    int32_t getStartingRows() const { return m_startingRows; }
+    int32_t getSkulls() const { return m_skulls; }
+    int32_t getDangerSteps() const { return m_dangerSteps; }
+
+    void setDoneHandler(CustomDifficultyListener* listener) { m_done = listener; }
+    CustomDifficultyListener* getDoneHandler() const { return m_done.get(); }
+
+    BWDialog* getDialog() const { return m_dialog.get(); }
+    BWSpinner* getRowsSpinner() const { return m_rowsSpinner; }
+    BWSpinner* getColumnsSpinner() const { return m_columnsSpinner; }
+    BWSpinner* getStartingRowsSpinner() const { return m_startingRowsSpinner; }
+    BWSpinner* getSkullsSpinner() const { return m_skullsSpinner; }
+    BWSpinner* getDangerStepsSpinner() const { return m_dangerStepsSpinner; }
+
+private:
+    void build(Theme* theme, Graphics* graphics);
+
+    Application* m_app;
+    MainMenuState* m_screen;
+    uint8_t m_shown = 0;
+    RefPtr<BWDialog> m_dialog;
+    RefPtr<CustomDifficultyListener> m_done;
+    int32_t m_rows = kDefaultRows;
+    int32_t m_columns = kDefaultColumns;
+    int32_t m_startingRows = kDefaultStartingRows;
+    int32_t m_skulls = kDefaultSkulls;
+    int32_t m_dangerSteps = kDefaultDangerSteps;
+    // Held by the dialog's control list.
+    BWSpinner* m_rowsSpinner = nullptr;
+    BWSpinner* m_columnsSpinner = nullptr;
+    BWSpinner* m_startingRowsSpinner = nullptr;
+    BWSpinner* m_skullsSpinner = nullptr;
+    BWSpinner* m_dangerStepsSpinner = nullptr;
+};

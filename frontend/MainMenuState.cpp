@@ -1,0 +1,630 @@
+#include "frontend/MainMenuState.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/AppMenuBar.h"
+#include "app/Application.h"
+#include "app/Preferences.h"
+#include "app/ProgressStore.h"
+#include "app/PuzzleSetInfo.h"
+#include "assets/AssetGroup.h"
+#include "assets/AssetManager.h"
+#include "assets/BloopSet.h"
+#include "assets/FileAssetIO.h"
+#include "assets/Theme.h"
+#include "core/AssetIO.h"
+#include "frontend/ContinueGameDialog.h"
+#include "frontend/CustomDifficultyDialog.h"
+#include "frontend/GameNumberDialog.h"
+#include "frontend/MainAppMenu.h"
+#include "frontend/MainMenuView.h"
+#include "frontend/PeekBloopCollection.h"
+#include "frontend/PeekBloopDispatcher.h"
+#include "game/GameParams.h"
+#include "game/StreamCrc32.h"
+#include "graphics/Font.h"
+#include "graphics/Graphics.h"
+#include "platform/Platform.h"
+#include "sound/SoundPlayer.h"
+#include "ui/BWComboMenuOption.h"
+#include "ui/BWEventHandler.h"
+#include "ui/BWImageButton.h"
+#include "ui/BWLabel.h"
+#include "ui/BWMenuOption.h"
+#include "ui/BWPanel.h"
+
+#ifndef BLOOPLAND_GEAR_URL
+#define BLOOPLAND_GEAR_URL ""
+#endif
+
+namespace {
+
+constexpr int kModeSingleGame = 0;
+constexpr int kModePuzzle = 2;
+constexpr int kModeJourney = 3;
+constexpr int kModeSpider = 4;
+constexpr int kModeTournament = 5;
+constexpr int kDifficultyMedium = 2;
+constexpr int kPleaseSound = 141;
+// Tournament players and rounds while no setup dialog was shown.
+constexpr int kTournamentPlayers = 2;
+constexpr int kTournamentRounds = 3;
+
+// Until their rules land, only Single Game is offered.
+uint32_t g_playableModes = 1u << kModeSingleGame;
+bool g_editorOffered = false;
+
+bool isMultiplayerMode(int mode) {
+    return mode == kModeSpider || mode == kModeTournament;
+}
+
+bool anyMultiplayerMode() {
+    return MainMenuState::isModePlayable(kModeSpider) ||
+           MainMenuState::isModePlayable(kModeTournament);
+}
+
+class StartGameHandler : public BWEventHandler {
+public:
+    explicit StartGameHandler(MainMenuState* screen) : m_screen(screen) {}
+    void onClick(Application*, int) override { m_screen->startGame(); }
+
+private:
+    MainMenuState* m_screen;
+};
+
+class PreferenceHandler : public BWEventHandler {
+public:
+    explicit PreferenceHandler(MainMenuState* screen) : m_screen(screen) {}
+    void onClick(Application* app, int) override {
+        if (Preferences* preferences = app->getPreferences()) {
+            preferences->openDialog();
+        }
+    }
+
+private:
+    MainMenuState* m_screen;
+};
+
+class PlayerSwitchHandler : public BWEventHandler {
+public:
+    PlayerSwitchHandler(MainMenuState* screen, BWComboMenuOption* control)
+        : m_screen(screen), m_switch(control) {}
+    void onChange() override { m_screen->setPlayers(m_switch->getSelectedValue()); }
+
+private:
+    MainMenuState* m_screen;
+    BWComboMenuOption* m_switch;
+};
+
+class ModeSwitchHandler : public BWEventHandler {
+public:
+    ModeSwitchHandler(MainMenuState* screen, BWComboMenuOption* control)
+        : m_screen(screen), m_switch(control) {}
+    void onChange() override { m_screen->setMode(m_switch->getSelectedValue()); }
+
+private:
+    MainMenuState* m_screen;
+    BWComboMenuOption* m_switch;
+};
+
+class DiffSwitchHandler : public BWEventHandler {
+public:
+    DiffSwitchHandler(MainMenuState* screen, BWComboMenuOption* control)
+        : m_screen(screen), m_switch(control) {}
+    void onChange() override { m_screen->setDifficulty(m_switch->getSelectedValue()); }
+
+private:
+    MainMenuState* m_screen;
+    BWComboMenuOption* m_switch;
+};
+
+class EditHandler : public BWEventHandler {
+public:
+    explicit EditHandler(MainMenuState* screen) : m_screen(screen) {}
+    void onClick(Application*, int) override {
+        m_screen->changeState(MainMenuState::kEditorStateId, nullptr);
+    }
+
+private:
+    MainMenuState* m_screen;
+};
+
+class GearHandler : public BWEventHandler {
+public:
+    void onClick(Application*, int) override {
+        // Only a web page: the address must not start some other program.
+        const std::string url = MainMenuState::getGearUrl();
+        if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) {
+            openUrl(String(url.c_str()));
+        }
+    }
+};
+
+class SwitchMusicHandler : public BWEventHandler {
+public:
+    explicit SwitchMusicHandler(BWLabel* label) : m_label(label) {}
+    void onClick(Application* app, int) override {
+        Preferences* preferences = app->getPreferences();
+        if (preferences == nullptr) {
+            return;
+        }
+        preferences->nextMusicChoice();
+        m_label->setText(String("Music: ") + preferences->getMusicTitle());
+        Graphics* graphics = app->getGraphics();
+        const float width = static_cast<float>(graphics->getLogicalWidth() / 2);
+        const float height = static_cast<float>(graphics->getLogicalHeight());
+        m_label->setPosition(Vector3(width - m_label->getWidth() / 2, height - 25, 0));
+        app->requestRedraw();
+    }
+
+private:
+    BWLabel* m_label;
+};
+
+void attach(BWControl* control, BWEventHandler* handler) {
+    control->addEventHandler(handler);
+    handler->release();
+}
+
+RefPtr<BWComboMenuOption> makeSwitch(Theme* theme, const int (*options)[2], int count) {
+    RefPtr<BWComboMenuOption> control =
+        RefPtr<BWComboMenuOption>::adopt(new BWComboMenuOption(theme));
+    for (int i = 0; i < count; ++i) {
+        const int slot = options[i][1];
+        control->addOption(options[i][0], theme->getImage(slot), theme->getImage(slot + 1));
+    }
+    return control;
+}
+
+RefPtr<BWMenuOption> makeMenuOption(Theme* theme, int slot) {
+    return RefPtr<BWMenuOption>::adopt(
+        new BWMenuOption(theme->getImage(slot), theme->getImage(slot + 1), theme->getImage(12)));
+}
+
+} // namespace
+
+void MainMenuState::setPlayableModes(uint32_t mask) {
+    g_playableModes = mask;
+}
+uint32_t MainMenuState::getPlayableModes() {
+    return g_playableModes;
+}
+bool MainMenuState::isModePlayable(int mode) {
+    return mode >= 0 && mode <= kModeTournament && (g_playableModes & (1u << mode)) != 0;
+}
+void MainMenuState::setEditorOffered(bool offered) {
+    g_editorOffered = offered;
+}
+bool MainMenuState::isEditorOffered() {
+    return g_editorOffered;
+}
+const char* MainMenuState::getGearUrl() {
+    return BLOOPLAND_GEAR_URL;
+}
+
+MainMenuState::MainMenuState(Application* app)
+    : GameState(app, kStateId), m_app(app), m_settings(&m_generator) {
+    m_view = new MainMenuView(&m_settings);
+    if (Preferences* preferences = app->getPreferences()) {
+        preferences->setMainMenuState(this);
+    }
+    m_peekCollection = RefPtr<PeekBloopCollection>::adopt(new PeekBloopCollection());
+    m_view->setPeekCollection(m_peekCollection.get());
+    m_peekDispatcher =
+        RefPtr<PeekBloopDispatcher>::adopt(new PeekBloopDispatcher(m_peekCollection.get()));
+}
+
+MainMenuState::~MainMenuState() {
+    // Whatever screen is current, nothing of ours may stay on the lists.
+    leave(m_app);
+    delete m_gameNumberDialog;
+    m_gameNumberDialog = nullptr;
+    if (Preferences* preferences = m_app->getPreferences()) {
+        if (preferences->getMainMenuState() == this) {
+            preferences->setMainMenuState(nullptr);
+        }
+    }
+    m_view->release();
+    m_view = nullptr;
+    m_bloopSet = nullptr;
+    delete m_group;
+    m_group = nullptr;
+}
+
+void MainMenuState::prepare(Application* app, void*) {
+    // The old group was unloaded when the menu was left.
+    m_bloopSet = nullptr;
+    delete m_group;
+    m_group = nullptr;
+    AssetManager* assets = app->getAssetManager();
+    if (assets == nullptr) {
+        return;
+    }
+    m_group = assets->newGroup();
+    RefPtr<SingleImageBloopSet> set = RefPtr<SingleImageBloopSet>::adopt(new SingleImageBloopSet(
+        assets, String("Themes/default/Images/bloops_default.png"), 8, true));
+    set->load(m_group);
+    m_bloopSet = set.get();
+}
+
+void MainMenuState::buildPanel(Application* app) {
+    Theme* theme = app->getTheme();
+    Graphics* graphics = app->getGraphics();
+    Preferences* preferences = app->getPreferences();
+    m_panel = RefPtr<BWPanel>::adopt(new BWPanel());
+
+    RefPtr<BWMenuOption> start = makeMenuOption(theme, 13);
+    start->setPosition(Vector3(400, 270, 0));
+    // Without a game screen to switch to, Start would do nothing.
+    start->setVisible(getTransition(kGameStateId) != nullptr);
+    attach(start.get(), new StartGameHandler(this));
+    m_panel->addControl(start.get());
+
+    // The preferences dialog is not there yet; its picture waits for it.
+    RefPtr<BWMenuOption> prefs = makeMenuOption(theme, 15);
+    prefs->setPosition(Vector3(400, 330, 0));
+    attach(prefs.get(), new PreferenceHandler(this));
+    prefs->setVisible(false);
+    m_panel->addControl(prefs.get());
+
+    const int players[][2] = {{0, 19}, {1, 21}};
+    m_playerSwitch = makeSwitch(theme, players, 2);
+    m_playerSwitch->setPosition(Vector3(400, 400, 0));
+    m_playerSwitch->selectValue(m_settings.getPlayers());
+    m_playerSwitch->setVisible(anyMultiplayerMode());
+    attach(m_playerSwitch.get(), new PlayerSwitchHandler(this, m_playerSwitch.get()));
+    m_panel->addControl(m_playerSwitch.get());
+
+    int singleModes[4][2];
+    int singleCount = 0;
+    const int singleAll[][2] = {{0, 23}, {1, 27}, {2, 29}, {3, 31}};
+    for (const auto& option : singleAll) {
+        if (isModePlayable(option[0])) {
+            singleModes[singleCount][0] = option[0];
+            singleModes[singleCount][1] = option[1];
+            ++singleCount;
+        }
+    }
+    m_singleModeSwitch = makeSwitch(theme, singleModes, singleCount);
+    m_singleModeSwitch->setPosition(Vector3(400, 460, 0));
+    if (m_settings.getPlayers() == 0) {
+        m_singleModeSwitch->selectValue(m_settings.getMode());
+    }
+
+    RefPtr<Font> font = RefPtr<Font>::adopt(graphics->getFont(String("VeraBd.ttf"), 16));
+    const String title = preferences != nullptr ? preferences->getMusicTitle() : String();
+    m_musicLabel = RefPtr<BWLabel>::adopt(
+        new BWLabel(font.get(), Color(1, 1, 0, 1), String("Music: ") + title));
+    m_musicLabel->setPosition(
+        Vector3(static_cast<float>(graphics->getLogicalWidth() / 2) - m_musicLabel->getWidth() / 2,
+                static_cast<float>(graphics->getLogicalHeight() - 25), 0));
+    attach(m_musicLabel.get(), new SwitchMusicHandler(m_musicLabel.get()));
+    m_panel->addControl(m_musicLabel.get());
+
+    attach(m_singleModeSwitch.get(), new ModeSwitchHandler(this, m_singleModeSwitch.get()));
+    m_panel->addControl(m_singleModeSwitch.get());
+
+    int multiModes[2][2];
+    int multiCount = 0;
+    const int multiAll[][2] = {{4, 25}, {5, 33}};
+    for (const auto& option : multiAll) {
+        if (isModePlayable(option[0])) {
+            multiModes[multiCount][0] = option[0];
+            multiModes[multiCount][1] = option[1];
+            ++multiCount;
+        }
+    }
+    m_multiModeSwitch = makeSwitch(theme, multiModes, multiCount);
+    m_multiModeSwitch->setPosition(Vector3(400, 460, 0));
+    m_multiModeSwitch->setVisible(false);
+    if (m_settings.getPlayers() == 1) {
+        m_multiModeSwitch->selectValue(m_settings.getMode());
+    }
+    attach(m_multiModeSwitch.get(), new ModeSwitchHandler(this, m_multiModeSwitch.get()));
+    m_panel->addControl(m_multiModeSwitch.get());
+
+    const int difficulties[][2] = {{0, 35}, {1, 37}, {2, 39}, {3, 41}, {4, 43}, {5, 45}};
+    m_difficultySwitch = makeSwitch(theme, difficulties, 6);
+    m_difficultySwitch->setPosition(Vector3(400, 520, 0));
+    m_difficultySwitch->selectValue(m_settings.getDifficulty());
+    attach(m_difficultySwitch.get(), new DiffSwitchHandler(this, m_difficultySwitch.get()));
+    m_panel->addControl(m_difficultySwitch.get());
+
+    RefPtr<BWMenuOption> edit = makeMenuOption(theme, 47);
+    edit->setPosition(Vector3(400, 520, 0));
+    edit->setVisible(false);
+    attach(edit.get(), new EditHandler(this));
+    m_editButton = edit.get();
+    m_panel->addControl(edit.get());
+
+    RefPtr<Font> small = RefPtr<Font>::adopt(graphics->getFont(String("VeraBd.ttf"), 12));
+    m_gearButton = RefPtr<BWImageButton>::adopt(new BWImageButton(theme, small.get()));
+    Image* gear = theme->getImage(9);
+    const int slots[3] = {9, 10, 9};
+    for (int state = 0; state < 3; ++state) {
+        if (Image* image = theme->getImage(slots[state])) {
+            m_gearButton->addImage(image, state, Vector3(0, 0, 0), Vector3(0, 0, 0), 0,
+                                   Color(1, 1, 1, 1), 0.0f);
+        }
+    }
+    if (gear != nullptr) {
+        const int w = gear->getWidth();
+        const int h = gear->getHeight();
+        m_gearButton->setSize(static_cast<float>(w), static_cast<float>(h));
+        m_gearButton->setPosition(
+            Vector3(static_cast<float>(100 - w / 2), static_cast<float>(100 - h / 2), 0));
+    }
+    const bool gearWanted = preferences != nullptr && preferences->getValue(kPrefGearLink) != 0;
+    m_gearButton->setVisible(gearWanted && getGearUrl()[0] != '\0');
+    attach(m_gearButton.get(), new GearHandler());
+    m_panel->addControl(m_gearButton.get());
+}
+
+void MainMenuState::enter(Application* app) {
+    SoundPlayer* sound = app->getSoundPlayer();
+    Preferences* preferences = app->getPreferences();
+    m_view->setup(app);
+    m_view->setBloopSet(m_bloopSet.get());
+    m_peekCollection->clear();
+    app->addDrawHandler(m_view);
+
+    buildPanel(app);
+    const int players = m_settings.getPlayers();
+    const int mode = m_settings.getMode();
+    const int difficulty = m_settings.getDifficulty();
+    setPlayers(players);
+    setMode(mode);
+    setDifficulty(difficulty);
+
+    app->addDrawHandler(m_panel.get());
+    app->addInputHandler(m_panel.get());
+
+    // The play-time countdown comes with the play-time limit.
+
+    delete m_menuBar;
+    m_menuBar = new MainAppMenu(app, this);
+    app->setMenuBar(m_menuBar->getMenuBar());
+
+    delete m_customDialog;
+    m_customDialog = new CustomDifficultyDialog(app, this);
+    delete m_continueDialog;
+    m_continueDialog = new ContinueGameDialog(app, this);
+    if (m_gameNumberDialog == nullptr) {
+        m_gameNumberDialog = new GameNumberDialog(app, this);
+    }
+
+    if (m_enteredOnce == 0) {
+        if (preferences != nullptr && preferences->getValue(kPrefPleaseSound) != 0 &&
+            sound != nullptr) {
+            if (Theme* theme = app->getTheme()) {
+                if (Sound* please = theme->getSound(kPleaseSound)) {
+                    sound->playSound(please, Vector3(0, 0, 0));
+                }
+            }
+        }
+        m_enteredOnce = 1;
+    }
+
+    // The preferences dialog is not there yet: a request for its Bloops tab
+    // is only cleared.
+    if (preferences != nullptr && preferences->openBloopsTabPending()) {
+        preferences->setOpenBloopsTabPending(false);
+    }
+
+    if (preferences != nullptr) {
+        preferences->setMainMenuState(this);
+    }
+    app->addUpdateHandler(m_peekDispatcher.get());
+}
+
+void MainMenuState::leave(Application* app) {
+    app->removeUpdateHandler(m_peekDispatcher.get());
+    app->removeDrawHandler(m_view);
+    m_bloopSet = nullptr;
+    if (m_view != nullptr) {
+        m_view->setBloopSet(nullptr);
+    }
+    if (m_panel) {
+        app->removeDrawHandler(m_panel.get());
+        app->removeInputHandler(m_panel.get());
+        m_panel = nullptr;
+    }
+    delete m_customDialog;
+    m_customDialog = nullptr;
+    delete m_continueDialog;
+    m_continueDialog = nullptr;
+    delete m_menuBar;
+    m_menuBar = nullptr;
+    // Kept with its text for the next visit, but never left swallowing the
+    // input of the next screen.
+    if (m_gameNumberDialog != nullptr) {
+        m_gameNumberDialog->hide();
+    }
+}
+
+void MainMenuState::setDifficulty(int difficulty) {
+    m_settings.setDifficulty(difficulty);
+    if (!controlsExist()) {
+        return;
+    }
+    if (m_difficultySwitch->getSelectedValue() != difficulty) {
+        m_difficultySwitch->selectValue(difficulty);
+    }
+}
+
+void MainMenuState::setPlayers(int players) {
+    if (players == 1 && !anyMultiplayerMode()) {
+        players = 0;
+    }
+    m_settings.setPlayers(players);
+    if (!controlsExist()) {
+        return;
+    }
+    if (m_playerSwitch->getSelectedValue() != players) {
+        m_playerSwitch->selectValue(players);
+    }
+    BWComboMenuOption* visible = nullptr;
+    if (players == 0) {
+        m_singleModeSwitch->setVisible(true);
+        m_multiModeSwitch->setVisible(false);
+        visible = m_singleModeSwitch.get();
+    } else if (players == 1) {
+        m_singleModeSwitch->setVisible(false);
+        m_multiModeSwitch->setVisible(true);
+        visible = m_multiModeSwitch.get();
+    } else {
+        return;
+    }
+    const int shown = visible->getSelectedValue();
+    if (shown != m_settings.getMode()) {
+        setMode(shown);
+    }
+}
+
+void MainMenuState::setMode(int mode) {
+    // A mode without rules (a choice file of an older run) falls back to
+    // the one that always has them.
+    if (!isModePlayable(mode)) {
+        mode = kModeSingleGame;
+    }
+    m_settings.setMode(mode);
+    if (!controlsExist()) {
+        return;
+    }
+    const bool puzzle = mode == kModePuzzle;
+    const bool journey = mode == kModeJourney;
+    m_difficultySwitch->setVisible(!puzzle && !journey);
+    m_editButton->setVisible(puzzle && isEditorOffered());
+    if (puzzle || journey) {
+        setDifficulty(kDifficultyMedium);
+    }
+    const int needed = isMultiplayerMode(mode) ? 1 : 0;
+    BWComboMenuOption* group = needed == 1 ? m_multiModeSwitch.get() : m_singleModeSwitch.get();
+    if (m_settings.getPlayers() != needed) {
+        group->selectValue(mode);
+        setPlayers(needed);
+    }
+    if (group->getSelectedValue() != mode) {
+        group->selectValue(mode);
+    }
+}
+
+uint32_t MainMenuState::currentPuzzleSetCrc() {
+    Preferences* preferences = m_app->getPreferences();
+    return puzzleSetCrc(m_app->getAssetManager(),
+                        preferences != nullptr ? preferences->getCurrentPuzzleSet() : nullptr);
+}
+
+uint32_t MainMenuState::puzzleSetCrc(AssetManager* assets, const PuzzleSetInfo* set) {
+    if (set == nullptr) {
+        return 0;
+    }
+    RefPtr<AssetIO> stream;
+    if (!set->isBuiltIn()) {
+        if (FILE* file = std::fopen(set->getPath().c_str(), "rb")) {
+            stream = RefPtr<AssetIO>::adopt(new FileAssetIO(file));
+        }
+    }
+    // A user set that has gone falls back to the package's file of that name.
+    if (!stream && assets != nullptr) {
+        stream = RefPtr<AssetIO>::adopt(assets->openStream(set->getPath()));
+    }
+    if (!stream) {
+        return 0;
+    }
+    const uint32_t crc = streamCrc32(stream.get());
+    stream->close();
+    return crc;
+}
+
+void MainMenuState::startGame() {
+    const int mode = m_settings.getMode();
+    uint32_t extra = 0;
+    if (mode == kModePuzzle) {
+        extra = currentPuzzleSetCrc();
+    }
+    if (mode == kModeTournament) {
+        showTournamentSetup();
+        return;
+    }
+    const int32_t* saved =
+        ProgressStore::instance()->find(m_settings.getGameTypeKey(), static_cast<int32_t>(extra));
+    if (saved != nullptr && saved[1] > 0 && m_continueDialog != nullptr) {
+        m_continueDialog->show();
+        return;
+    }
+    launch(false);
+}
+
+void MainMenuState::launch(bool continueSaved) {
+    GameParams params;
+    params.difficulty = m_settings.getDifficulty();
+    params.players = m_settings.getPlayers();
+    params.mode = m_settings.getMode();
+    params.seed = m_settings.getSeed();
+    m_lastSeed = static_cast<int32_t>(params.seed);
+    params.continueGame = continueSaved ? 1 : 0;
+    if (m_customDialog != nullptr) {
+        params.customRows = m_customDialog->getRows();
+        params.customColumns = m_customDialog->getColumns();
+        params.customStartingRows = m_customDialog->getStartingRows();
+        params.customSkulls = m_customDialog->getSkulls();
+        params.customDangerSteps = m_customDialog->getDangerSteps();
+    } else {
+        params.customRows = CustomDifficultyDialog::kDefaultRows;
+        params.customColumns = CustomDifficultyDialog::kDefaultColumns;
+        params.customStartingRows = CustomDifficultyDialog::kDefaultStartingRows;
+        params.customSkulls = CustomDifficultyDialog::kDefaultSkulls;
+        params.customDangerSteps = CustomDifficultyDialog::kDefaultDangerSteps;
+    }
+    params.tournamentPlayers = kTournamentPlayers;
+    params.tournamentRounds = kTournamentRounds;
+    m_settings.clearSeed();
+    switchToGame(params);
+}
+
+void MainMenuState::switchToGame(GameParams& params) {
+    changeState(kGameStateId, &params);
+}
+
+void MainMenuState::showCustomDifficulty() {
+    if (m_customDialog != nullptr) {
+        m_customDialog->show();
+    }
+}
+
+void MainMenuState::showGameNumberDialog() {
+    if (m_gameNumberDialog != nullptr) {
+        m_gameNumberDialog->show();
+    }
+}
+
+void MainMenuState::showContinueDialog() {
+    if (m_continueDialog != nullptr) {
+        m_continueDialog->show();
+    }
+}
+
+void MainMenuState::showTournamentSetup() {}
+
+void MainMenuState::showGearLink() {
+    if (m_gearButton && getGearUrl()[0] != '\0') {
+        m_gearButton->setVisible(true);
+        m_app->requestRedraw();
+    }
+}
+
+void MainMenuState::hideGearLink() {
+    if (m_gearButton) {
+        m_gearButton->setVisible(false);
+        m_app->requestRedraw();
+    }
+}
+
+void MainMenuState::updateMusicLabel() {
+    Preferences* preferences = m_app->getPreferences();
+    if (m_musicLabel && preferences != nullptr) {
+        m_musicLabel->setText(String("Music: ") + preferences->getMusicTitle());
+    }
+}

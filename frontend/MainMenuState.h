@@ -1,0 +1,146 @@
+#pragma once
+// The screen between games (screen id 2): the player's choice of game
+// (players, mode, difficulty and an optional fixed game number), the picture
+// and controls of the main menu, its peeking pieces, its menu bar and the
+// dialogs a game start may need. It keeps the three choice switches in
+// agreement, decides how a game starts (offer to continue, or straight away)
+// and hands a GameParams to the game screen (id 4).
+//
+// The program entry owns the one instance. The view, panel, switches and
+// peeks are reference-counted; the dialogs and the menu-bar holder are plain
+// objects this screen owns. The setters may be called before the first
+// enter: they then only store, and enter applies the stored choice.
+
+#include <cstdint>
+
+#include "app/GameState.h"
+#include "core/MersenneTwister.h"
+#include "core/RefPtr.h"
+#include "game/GameSettings.h"
+
+class AssetGroup;
+class AssetManager;
+class PuzzleSetInfo;
+class BWComboMenuOption;
+class BWControl;
+class BWImageButton;
+class BWLabel;
+class BWPanel;
+class BloopSet;
+class ContinueGameDialog;
+class CustomDifficultyDialog;
+class GameNumberDialog;
+class HighScoreTable;
+class MainAppMenu;
+class MainMenuView;
+class PeekBloopCollection;
+class PeekBloopDispatcher;
+struct GameParams;
+
+class MainMenuState : public GameState {
+public:
+    static constexpr int kStateId = 2;
+    static constexpr int kGameStateId = 4;
+    static constexpr int kEditorStateId = 6;
+
+    // Modes whose rules exist, one bit per mode; the switches offer only
+    // these, and the player switch only when a multiplayer mode is among them.
+    static void setPlayableModes(uint32_t mask);
+    static uint32_t getPlayableModes();
+    static bool isModePlayable(int mode);
+    // Whether the puzzle editor may be opened from the menu.
+    static void setEditorOffered(bool offered);
+    static bool isEditorOffered();
+    // The gear link's address; empty keeps the gear picture hidden.
+    static const char* getGearUrl();
+
+    explicit MainMenuState(Application* app);
+    ~MainMenuState() override;
+
+    void prepare(Application* app, void* argument) override;
+    AssetGroup* getAssetGroup() override { return m_group; }
+    void enter(Application* app) override;
+    void leave(Application* app) override;
+
+    void setPlayers(int players);
+    void setMode(int mode);
+    void setDifficulty(int difficulty);
+    int getPlayers() const { return m_settings.getPlayers(); }
+    int getMode() const { return m_settings.getMode(); }
+    int getDifficulty() const { return m_settings.getDifficulty(); }
+
+    void startGame();
+    void launch(bool continueSaved);
+    // The next game, and only that one, uses number n.
+    void setSeed(int n) { m_settings.setSeed(n); }
+    int getLastSeed() const { return m_lastSeed; }
+    void clearSeed() { m_settings.clearSeed(); }
+    bool isSeedFixed() const { return m_settings.isSeedFixed(); }
+
+    void setHighScores(HighScoreTable* table) { m_settings.setHighScores(table); }
+    HighScoreTable* getHighScores() const { return m_settings.getHighScores(); }
+
+    void showCustomDifficulty();
+    void showGameNumberDialog();
+    void showContinueDialog();
+    // The tournament setup comes with the tournament rules; until then a
+    // Tournament start stops here.
+    virtual void showTournamentSetup();
+    void showGearLink();
+    void hideGearLink();
+    void updateMusicLabel();
+
+    // The CRC of the current puzzle set, 0 without one (or unreadable).
+    uint32_t currentPuzzleSetCrc();
+    // The CRC of a set's file: a user file, else the package member of that
+    // path; 0 without a set or a readable stream.
+    static uint32_t puzzleSetCrc(AssetManager* assets, const PuzzleSetInfo* set);
+
+    GameSettings& getSettings() { return m_settings; }
+    MainMenuView* getView() const { return m_view; }
+    BWPanel* getPanel() const { return m_panel.get(); }
+    BWComboMenuOption* getPlayerSwitch() const { return m_playerSwitch.get(); }
+    BWComboMenuOption* getSingleModeSwitch() const { return m_singleModeSwitch.get(); }
+    BWComboMenuOption* getMultiModeSwitch() const { return m_multiModeSwitch.get(); }
+    BWComboMenuOption* getDifficultySwitch() const { return m_difficultySwitch.get(); }
+    BWControl* getEditButton() const { return m_editButton.get(); }
+    BWImageButton* getGearButton() const { return m_gearButton.get(); }
+    BWLabel* getMusicLabel() const { return m_musicLabel.get(); }
+    ContinueGameDialog* getContinueDialog() const { return m_continueDialog; }
+    CustomDifficultyDialog* getCustomDifficultyDialog() const { return m_customDialog; }
+    GameNumberDialog* getGameNumberDialog() const { return m_gameNumberDialog; }
+    PeekBloopCollection* getPeekCollection() const { return m_peekCollection.get(); }
+    PeekBloopDispatcher* getPeekDispatcher() const { return m_peekDispatcher.get(); }
+    BloopSet* getBloopSet() const { return m_bloopSet.get(); }
+
+protected:
+    // Hands the record to the game screen; a seam for tests.
+    virtual void switchToGame(GameParams& params);
+
+private:
+    void buildPanel(Application* app);
+    bool controlsExist() const { return m_playerSwitch || m_singleModeSwitch; }
+
+    Application* m_app;
+    AssetGroup* m_group = nullptr;
+    MersenneTwister m_generator;
+    GameSettings m_settings;
+    MainMenuView* m_view = nullptr;
+    RefPtr<BWPanel> m_panel;
+    RefPtr<BWComboMenuOption> m_playerSwitch;
+    RefPtr<BWComboMenuOption> m_singleModeSwitch;
+    RefPtr<BWComboMenuOption> m_multiModeSwitch;
+    RefPtr<BWComboMenuOption> m_difficultySwitch;
+    RefPtr<BWControl> m_editButton;
+    MainAppMenu* m_menuBar = nullptr;
+    uint8_t m_enteredOnce = 0;
+    CustomDifficultyDialog* m_customDialog = nullptr;
+    ContinueGameDialog* m_continueDialog = nullptr;
+    GameNumberDialog* m_gameNumberDialog = nullptr;
+    RefPtr<BWImageButton> m_gearButton;
+    RefPtr<BloopSet> m_bloopSet;
+    RefPtr<PeekBloopCollection> m_peekCollection;
+    RefPtr<PeekBloopDispatcher> m_peekDispatcher;
+    RefPtr<BWLabel> m_musicLabel;
+    int32_t m_lastSeed = -1;
+};

@@ -1,0 +1,56 @@
+// The CRC that keys a Puzzle game's saved progress: of the whole stream,
+// leaving its position alone, and from a user file or the package.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/PuzzleSetInfo.h"
+#include "assets/AssetManager.h"
+#include "frontend/MainMenuState.h"
+#include "game/StreamCrc32.h"
+#include "tests/support/MemoryAssetIO.h"
+#include "tests/ui/UiHarness.h"
+
+namespace {
+
+uint32_t crcOf(const std::string& bytes, int32_t position) {
+    RefPtr<MemoryAssetIO> stream = RefPtr<MemoryAssetIO>::adopt(new MemoryAssetIO(bytes));
+    stream->seek(position, AssetIO::kSeekSet);
+    const uint32_t crc = streamCrc32(stream.get());
+    EXPECT_EQ(stream->tell(), position);
+    return crc;
+}
+
+TEST(StreamCrc32, CoversTheWholeStreamAndKeepsThePosition) {
+    EXPECT_EQ(crcOf("", 0), 0u);
+    EXPECT_EQ(crcOf("123456789", 4), 0xCBF43926u);
+    EXPECT_EQ(crcOf("The quick brown fox jumps over the lazy dog", 43), 0x414FA339u);
+    // A byte past the first 4096-byte block still counts.
+    EXPECT_NE(crcOf(std::string(4096, 'a') + "b", 0), crcOf(std::string(4096, 'a') + "c", 0));
+}
+
+TEST(PuzzleSetCrc, UserFileThenPackageThenNothing) {
+    UiApp ui;
+    AssetManager* assets = ui.app()->getAssetManager();
+    const std::string path = ::testing::TempDir() + "set.bpz";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("123456789", file);
+    std::fclose(file);
+
+    RefPtr<PuzzleSetInfo> user =
+        RefPtr<PuzzleSetInfo>::adopt(new PuzzleSetInfo(String(path.c_str()), false));
+    EXPECT_EQ(MainMenuState::puzzleSetCrc(assets, user.get()), 0xCBF43926u);
+    // The same path named as a package member is not read from the disk.
+    RefPtr<PuzzleSetInfo> builtIn =
+        RefPtr<PuzzleSetInfo>::adopt(new PuzzleSetInfo(String(path.c_str()), true));
+    EXPECT_EQ(MainMenuState::puzzleSetCrc(assets, builtIn.get()), 0u);
+    std::remove(path.c_str());
+    // A user file that has gone, with no package member of its path either.
+    EXPECT_EQ(MainMenuState::puzzleSetCrc(assets, user.get()), 0u);
+    EXPECT_EQ(MainMenuState::puzzleSetCrc(assets, nullptr), 0u);
+}
+
+} // namespace

@@ -62,7 +62,7 @@ void BGLoadHandler::assetFailed(AssetGroup* group, const String& path) {
     AssetGroup* replacement = manager->newGroup();
     const int32_t id = replacement->add(next, external);
     m_host->setBackgroundGroup(replacement);
-    const RefPtr<BGLoadHandler> handler = RefPtr<BGLoadHandler>::adopt(
+    m_replacement = RefPtr<BGLoadHandler>::adopt(
         new BGLoadHandler(m_app, m_host, m_view, id, m_rules, m_visit.get(), m_attempt + 1));
-    manager->loadGroupAsync(replacement, handler.get());
+    manager->loadGroupAsync(replacement, m_replacement.get());
 }

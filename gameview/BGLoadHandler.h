@@ -34,6 +34,9 @@ public:
     void assetLoaded(AssetGroup* group, int countSoFar) override;
     void assetFailed(AssetGroup* group, const String& path) override;
 
+    // The load started in place of a failed one, or null.
+    BGLoadHandler* getReplacement() const { return m_replacement.get(); }
+
 private:
     void startFade(Image* picture);
 
@@ -45,4 +48,5 @@ private:
     RefPtr<ScreenVisit> m_visit;
     int32_t m_attempt;
     bool m_failed = false;
+    RefPtr<BGLoadHandler> m_replacement;
 };

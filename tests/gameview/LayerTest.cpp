@@ -1,0 +1,273 @@
+// The plain board layers and the game's piece set: what each one asks the
+// renderer to draw, in board units.
+
+#include "assets/AssetManager.h"
+#include "assets/BloopSet.h"
+#include "core/Precondition.h"
+#include "game/Board.h"
+#include "game/BoardRow.h"
+#include "gameview/AspectFill.h"
+#include "gameview/BloopPressLayer.h"
+#include "gameview/BoardView.h"
+#include "gameview/DeadzoneLayer.h"
+#include "gameview/ImageBackgroundLayer.h"
+#include "gameview/OnboardBloopLayer.h"
+#include "tests/gameview/GameviewTestSupport.h"
+#include "tests/support/TestApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Remembers every piece it is asked to draw.
+class RecordingBloopSet : public BloopSet {
+public:
+    struct Piece {
+        Vector3 anchor;
+        int kind;
+        int frame;
+        float alpha;
+    };
+    void draw(Graphics*, const Vector3& anchor, int8_t kind, int32_t frame, float alpha) override {
+        pieces.push_back(Piece{anchor, kind, frame, alpha});
+    }
+    void load(AssetGroup*) override { ++loads; }
+    std::vector<Piece> pieces;
+    int loads = 0;
+};
+
+class LayerTest : public ::testing::Test {
+protected:
+    LayerTest() {
+        theme = new StubTheme;
+        app.setTheme(theme);
+        theme->release();
+    }
+    BoardMetrics metricsFor(Board& board) {
+        BoardView view(&graphics, &board, 150);
+        return view.getMetrics();
+    }
+    TestApplication app;
+    ArgGraphics graphics;
+    StubTheme* theme;
+};
+
+TEST(AspectFillTest, CutsEqualBandsOffTheLongerSide) {
+    struct Case {
+        float w, h, fieldW, fieldH;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {544, 640, 544, 640, Rect(0, 0, 1, 1)},
+        // A 4:3 picture over a tall field loses bands left and right.
+        {800, 600, 544, 640,
+         Rect((800.0f / 600.0f * 640.0f - 544.0f) / (800.0f / 600.0f * 640.0f) * 0.5f, 0, 0, 1)},
+        // A square picture under a wide field loses bands top and bottom.
+        {100, 100, 1120, 896, Rect(0, (1120.0f - 896.0f) / 1120.0f * 0.5f, 1, 0)},
+    };
+    for (const Case& c : cases) {
+        const Rect r = aspectFillSource(c.w, c.h, c.fieldW, c.fieldH);
+        EXPECT_FLOAT_EQ(r.x1, c.expected.x1);
+        EXPECT_FLOAT_EQ(r.y1, c.expected.y1);
+        EXPECT_FLOAT_EQ(r.x2, 1.0f - r.x1);
+        EXPECT_FLOAT_EQ(r.y2, 1.0f - r.y1);
+    }
+}
+
+TEST_F(LayerTest, ImageBackgroundCoversTheFieldOnlyAndNothingWithoutAPicture) {
+    Board board(&app, 10, 8);
+    const BoardMetrics m = metricsFor(board);
+    const RefPtr<StubImage> picture = RefPtr<StubImage>::adopt(new StubImage(800, 600));
+    ImageBackgroundLayer empty(nullptr, Color(1, 1, 1, 1));
+    empty.draw(&app, &graphics, &board, &m);
+    EXPECT_TRUE(graphics.draws().empty());
+
+    ImageBackgroundLayer layer(picture.get(), Color(1, 1, 1, 0.25f));
+    layer.draw(&app, &graphics, &board, &m);
+    const DrawCall call = graphics.drawsOf(picture.get()).at(0);
+    EXPECT_FLOAT_EQ(call.size.x, 544.0f);
+    EXPECT_FLOAT_EQ(call.size.y, 640.0f);
+    EXPECT_FLOAT_EQ(call.color.a, 0.25f);
+}
+
+TEST_F(LayerTest, SilverBarSpansTheBoardAndIsAtMostOneRowHigh) {
+    struct Case {
+        int columns;
+        int barW, barH;
+        float tiledHeight;
+    };
+    const Case cases[] = {
+        // s = 1120 / 512: 64 / s = 29.26 units of the image show.
+        {17, 512, 64, 64.0f * 512.0f / 1120.0f},
+        // A bar shorter than 64 / s shows whole.
+        {8, 544, 40, 40.0f},
+    };
+    for (const Case& c : cases) {
+        graphics.forget();
+        Image* blocks = theme->setImage(91, 64, 64);
+        Image* bar = theme->setImage(92, c.barW, c.barH);
+        Board board(&app, 10, c.columns);
+        const BoardMetrics m = metricsFor(board);
+        DeadzoneLayer().draw(&app, &graphics, &board, &m);
+        const DrawCall floor = graphics.drawsOf(blocks).at(0);
+        EXPECT_FLOAT_EQ(floor.size.x, m.boardWidth);
+        EXPECT_FLOAT_EQ(floor.size.y, 192.0f);
+        const DrawCall silver = graphics.drawsOf(bar).at(0);
+        EXPECT_FLOAT_EQ(silver.size.x, static_cast<float>(c.barW));
+        EXPECT_NEAR(silver.size.y, c.tiledHeight, 1e-4f);
+        const float s = m.boardWidth / static_cast<float>(c.barW);
+        const std::vector<std::string> scales = graphics.callsStartingWith("scale");
+        ASSERT_FALSE(scales.empty());
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "scale %g %g 1", s, s);
+        EXPECT_EQ(scales.back(), expected);
+    }
+}
+
+TEST_F(LayerTest, PressPlateSitsOnThePressedCeilingWithScrewsAboveIt) {
+    // An 8-column board is 544 units wide; a 512 x 64 plate stands 68 high.
+    Image* plate = theme->setImage(94, 512, 64);
+    Image* screw = theme->setImage(95, 16, 32);
+    const float w = 544.0f;
+    const float ph = 64.0f * w / 512.0f;
+    for (int shift = 0; shift <= 5; ++shift) {
+        SCOPED_TRACE(shift);
+        graphics.forget();
+        Board board(&app, 10, 8);
+        board.setCeilingShift(shift);
+        const BoardMetrics m = metricsFor(board);
+        BloopPressLayer().draw(&app, &graphics, &board, &m);
+        const std::vector<DrawCall> plates = graphics.drawsOf(plate);
+        const std::vector<DrawCall> screws = graphics.drawsOf(screw);
+        if (shift == 0) {
+            EXPECT_TRUE(graphics.draws().empty());
+            continue;
+        }
+        const float pressed = static_cast<float>(shift) * 64.0f;
+        ASSERT_EQ(plates.size(), 1u);
+        // Bottom edge = size - anchor.
+        EXPECT_FLOAT_EQ(plates[0].size.y - plates[0].anchor.y, pressed);
+        EXPECT_FLOAT_EQ(plates[0].size.x, w);
+        const float gap = pressed - ph;
+        if (gap <= 0.0f) {
+            EXPECT_TRUE(screws.empty());
+            continue;
+        }
+        ASSERT_EQ(screws.size(), 2u);
+        EXPECT_FLOAT_EQ(screws[0].size.y, gap);
+        // Centred on a third and two thirds of the width.
+        EXPECT_FLOAT_EQ(-screws[0].anchor.x + 8.0f, w / 3.0f);
+        EXPECT_FLOAT_EQ(-screws[1].anchor.x + 8.0f, 2.0f * w / 3.0f);
+    }
+}
+
+TEST_F(LayerTest, OnboardLayerDrawsItsKindsFromEveryStoredRow) {
+    Board board(&app, 4, 4);
+    board.addPiece(0, 0, BloopDesc(1, 3));
+    board.addPiece(1, 0, BloopDesc(9, 0));  // a magic piece: outside 1 to 8
+    board.addPiece(1, 1, BloopDesc(12, 0)); // a spider cell
+    board.addPiece(0, 2, BloopDesc(8, 0));
+    board.cellAt(0, 2)->hidden = 1; // carried by the spider
+    // The two hidden overflow rows below the visible four.
+    board.cellAt(4, 3)->desc = BloopDesc(2, 0);
+    board.cellAt(5, 1)->desc = BloopDesc(3, 0);
+    board.setCeilingShift(2);
+    const BoardMetrics m = metricsFor(board);
+
+    const RefPtr<RecordingBloopSet> set = RefPtr<RecordingBloopSet>::adopt(new RecordingBloopSet);
+    OnboardBloopLayer game(set.get(), 1, 8);
+    game.setAlpha(0.5f);
+    game.draw(&app, &graphics, &board, &m);
+    EXPECT_EQ(graphics.callsStartingWith("translate").at(0), "translate 0 128 0");
+    ASSERT_EQ(set->pieces.size(), 3u);
+    EXPECT_EQ(set->pieces[0].kind, 1);
+    EXPECT_EQ(set->pieces[0].frame, 3);
+    EXPECT_FLOAT_EQ(set->pieces[0].alpha, 0.5f);
+    const float rowShift4 = board.isRowShifted(4) ? 32.0f : 0.0f;
+    const float rowShift5 = board.isRowShifted(5) ? 32.0f : 0.0f;
+    EXPECT_FLOAT_EQ(set->pieces[1].anchor.x, -(3 * 64.0f + rowShift4));
+    EXPECT_FLOAT_EQ(set->pieces[1].anchor.y, -256.0f);
+    EXPECT_FLOAT_EQ(set->pieces[2].anchor.x, -(64.0f + rowShift5));
+    EXPECT_FLOAT_EQ(set->pieces[2].anchor.y, -320.0f);
+
+    set->pieces.clear();
+    OnboardBloopLayer editor(set.get(), 1, 12);
+    editor.draw(&app, &graphics, &board, &m);
+    EXPECT_EQ(set->pieces.size(), 5u);
+}
+
+TEST(CompositeBloopSetTest, KindsNineToTwelveReadPastTheSheetWidth) {
+    ArgGraphics graphics;
+    const RefPtr<StubImage> colours = RefPtr<StubImage>::adopt(new StubImage(512, 704));
+    const RefPtr<StubImage> magic = RefPtr<StubImage>::adopt(new StubImage(256, 344));
+    const RefPtr<StubImage> spider = RefPtr<StubImage>::adopt(new StubImage(64, 64));
+    CompositeBloopSet set;
+    set.setKindRange(RefPtr<BloopSet>::adopt(new SingleImageBloopSet(colours.get(), 8)).get(), 1,
+                     8);
+    set.setKindRange(RefPtr<BloopSet>::adopt(new SingleImageBloopSet(magic.get(), 3)).get(), 9, 11);
+    set.setKind(RefPtr<BloopSet>::adopt(new SingleImageBloopSet(spider.get(), 1)).get(), 12);
+
+    struct Case {
+        int kind;
+        Image* image;
+        float left;
+    };
+    const Case cases[] = {{1, colours.get(), 0.0f},        {8, colours.get(), 7.0f / 8.0f},
+                          {9, magic.get(), 8.0f / 3.0f},   {10, magic.get(), 3.0f},
+                          {11, magic.get(), 10.0f / 3.0f}, {12, spider.get(), 11.0f}};
+    for (const Case& c : cases) {
+        graphics.forget();
+        set.draw(&graphics, Vector3(32, 32, 0), static_cast<int8_t>(c.kind), 5, 0.75f);
+        const std::vector<DrawCall> draws = graphics.draws();
+        ASSERT_EQ(draws.size(), 1u) << c.kind;
+        EXPECT_EQ(draws[0].image, c.image) << c.kind;
+        EXPECT_FLOAT_EQ(draws[0].source.x1, c.left) << c.kind;
+        EXPECT_FLOAT_EQ(draws[0].anchor.x, 32.0f);
+        EXPECT_FLOAT_EQ(draws[0].color.a, 0.75f);
+    }
+    // The square spider has one row: every frame shows it whole.
+    EXPECT_FLOAT_EQ(graphics.draws()[0].source.y1, 0.0f);
+    EXPECT_FLOAT_EQ(graphics.draws()[0].source.y2, 1.0f);
+    graphics.forget();
+    set.draw(&graphics, Vector3(), 0, 0, 1.0f);
+    EXPECT_TRUE(graphics.draws().empty());
+}
+
+TEST(CompositeBloopSetTest, LoadsEachFilledSlotAndSkipsEmptyOnes) {
+    ArgGraphics graphics;
+    const RefPtr<RecordingBloopSet> colours =
+        RefPtr<RecordingBloopSet>::adopt(new RecordingBloopSet);
+    CompositeBloopSet set;
+    set.setKindRange(colours.get(), 1, 8);
+    set.setKindRange(colours.get(), 5, 4); // first past last: nothing
+    set.load(nullptr);
+    EXPECT_EQ(colours->loads, 8);
+    set.draw(&graphics, Vector3(1, 2, 0), 9, 0, 1.0f);
+    set.draw(&graphics, Vector3(1, 2, 0), 3, 4, 0.5f);
+    ASSERT_EQ(colours->pieces.size(), 1u);
+    EXPECT_EQ(colours->pieces[0].kind, 3);
+    EXPECT_EQ(colours->pieces[0].frame, 4);
+}
+
+TEST(CompositeBloopSetDeathTest, KindsOutsideTheRangeAndUnloadedSheetsAreFatal) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ArgGraphics graphics;
+    CompositeBloopSet set;
+    EXPECT_DEATH(set.setKind(nullptr, 13), "");
+    EXPECT_DEATH(set.setKind(nullptr, 0), "");
+    EXPECT_DEATH(set.setKindRange(nullptr, 0, 3), "");
+    EXPECT_DEATH(set.draw(&graphics, Vector3(), 13, 0, 1.0f), "");
+    EXPECT_DEATH(set.draw(&graphics, Vector3(), -1, 0, 1.0f), "");
+
+    TestApplication app;
+    AssetManager manager(&app, AssetManager::Detached{});
+    SingleImageBloopSet sheet(&manager, "Themes/default/Images/magic_default.png", 3, true);
+    set.setKind(&sheet, 9);
+    EXPECT_DEATH(set.draw(&graphics, Vector3(), 9, 0, 1.0f), "loaded");
+    set.setKind(nullptr, 9);
+}
+
+} // namespace

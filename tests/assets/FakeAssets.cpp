@@ -41,8 +41,3 @@ Asset* FakeLoader::load(Application*, AssetIO* stream) {
     }
     return new FakeImage(bytes);
 }
-
-String FakeAssetApplication::getExtension(const String& path) {
-    const int dot = path.lastIndexOf('.');
-    return dot < 0 ? String() : path.substring(uint32_t(dot) + 1);
-}

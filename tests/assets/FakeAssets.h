@@ -11,6 +11,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "sound/Sound.h"
+#include "tests/support/StubApplication.h"
 
 #include <algorithm>
 #include <atomic>
@@ -114,55 +115,9 @@ private:
     bool m_tolerate;
 };
 
-// Resources live under "/res/"; the extension is the text after the last '.'. Everything else
-// an application does is absent.
-class FakeAssetApplication : public Application {
-public:
-    void run() override {}
-    void quit() override {}
-    void hide() override {}
-    void hideOthers() override {}
-    void addDrawHandler(DrawHandler*) override {}
-    void removeDrawHandler(DrawHandler*) override {}
-    void addInputHandler(InputHandler*) override {}
-    void removeInputHandler(InputHandler*) override {}
-    void addUpdateHandler(UpdateHandler*) override {}
-    void removeUpdateHandler(UpdateHandler*) override {}
-    void requestRedraw() override {}
-    Graphics* getGraphics() override { return m_graphics; }
-    SoundPlayer* getSoundPlayer() override { return m_soundPlayer; }
-    AssetManager* getAssetManager() override { return m_assetManager; }
-    Theme* getTheme() override { return nullptr; }
-    void setTheme(Theme*) override {}
-    void captureMouse(bool) override {}
-    uint32_t getTicks() override { return 0; }
-    void setTitle(const String&) override {}
-    void setFrameRate(int) override {}
-    String getResourcePath(const String& name) override { return m_resourceDir + name; }
-    String getExtension(const String& path) override;
-    void showOpenDialog(const String&, const String&, FileSelectHandler*) override {}
-    void showSaveDialog(const String&, const String&, FileSelectHandler*) override {}
-    AppMenuBar* getMenuBar() override { return nullptr; }
-    void setMenuBar(AppMenuBar*) override {}
-    AppMenuBar* createMenuBar() override { return nullptr; }
-    Preferences* getPreferences() override { return nullptr; }
-    void setPreferences(Preferences*) override {}
-    bool isFullScreen() override { return false; }
-    Vector3 getWindowPosition() override { return Vector3(); }
-    void getViewportSize(float& width, float& height) override { width = height = 0; }
-    void setFullScreenFlag(bool) override {}
-    void setWindowPosition(const Vector3&) override {}
-    void setWindowSize(const Vector3&) override {}
-    void resetWindowSize() override {}
-    void resetMedWindowSize() override {}
-    void resetLargeWindowSize() override {}
-    void setFullScreenWindowSize() override {}
-
-    String m_resourceDir = "/res/";
-    Graphics* m_graphics = nullptr;
-    SoundPlayer* m_soundPlayer = nullptr;
-    AssetManager* m_assetManager = nullptr;
-};
+// The asset tests' application: resources under "/res/"; each test puts in the renderer, sound
+// player and asset manager it needs.
+using FakeAssetApplication = StubApplication;
 
 // What Graphics::createImage was handed, as 0xAARRGGBB words.
 class RecordedImage : public Image {

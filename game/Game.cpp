@@ -5,9 +5,12 @@
 #include "assets/Theme.h"
 #include "game/BloopMover.h"
 #include "game/BloopRemover.h"
+#include "game/BubbleActor.h"
 #include "game/ClearPath.h"
+#include "game/ElevatorActor.h"
 #include "game/FallPath.h"
 #include "game/GameHost.h"
+#include "game/RobotActor.h"
 #include "game/Scoring.h"
 #include "game/SoundCues.h"
 #include "game/SoundLookup.h"
@@ -48,6 +51,11 @@ Game::Game(Application* app, GameHost* host, Rules* rules, uint32_t seed, int32_
     }
     m_startTime = getTicks();
     m_combo = 0;
+
+    m_robot.reset(new RobotActor(this, m_app));
+    m_bubble.reset(new BubbleActor(this, m_app));
+    m_bubble->setPosition(Vector3(0.0f, 0.0f, 0.0f));
+    m_elevator.reset(new ElevatorActor(this, m_app));
 }
 
 Game::~Game() {
@@ -62,6 +70,11 @@ Game::~Game() {
         mover->forgetGame();
     }
     m_offboard.clear();
+    // Each character takes its own movers off the application.
+    m_robot.reset();
+    m_bubble.reset();
+    m_incoming.reset();
+    m_elevator.reset();
 }
 
 uint32_t Game::getTicks() const {
@@ -232,17 +245,26 @@ void Game::win() {
 }
 
 void Game::reload() {
-    m_bubbleArrived = 1;
+    // The bubble waiting in the loader shows the loader piece already.
+    m_bubble->setPosition(Vector3(0.0f, 0.0f, 0.0f));
+    m_bubble->startMove();
+    m_incoming.reset(new BubbleActor(this, m_app));
+    m_incoming->startRise();
+    m_robot->animate(0, m_app);
+    m_robot->startWalk(m_app);
+    m_elevator->start();
 }
 
 void Game::loadCannon() {
-    if (m_gameOver != 0 || m_board.getPieceCount() < 1 || m_bubbleArrived == 0 ||
+    if (m_gameOver != 0 || m_board.getPieceCount() < 1 || !m_bubble->isArrived() ||
         m_cannonReady != 0 || m_shotResolved == 0) {
         return;
     }
     m_cannon = m_loader;
     m_loader = BloopDesc();
-    m_bubbleArrived = 0;
+    m_bubble->finish();
+    // Out of sight below the loader until the next delivery.
+    m_bubble.reset(new BubbleActor(this, m_app));
     m_cannonReady = 1;
 }
 

@@ -26,10 +26,14 @@
 #include "game/VecPath.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class Application;
 class BloopMover;
+class BubbleActor;
+class ElevatorActor;
+class RobotActor;
 class GameHost;
 class SoundLookup;
 
@@ -141,6 +145,13 @@ public:
     // 0..1 while the barrel recoils after a shot, else 0.
     float recoil() const;
 
+    // The characters that carry pieces to the cannon. The incoming bubble
+    // exists from the first delivery on.
+    RobotActor* getRobot() const { return m_robot.get(); }
+    BubbleActor* getBubble() const { return m_bubble.get(); }
+    BubbleActor* getIncomingBubble() const { return m_incoming.get(); }
+    ElevatorActor* getElevator() const { return m_elevator.get(); }
+
 private:
     Application* m_app;
     GameHost* m_host;
@@ -164,9 +175,6 @@ private:
     uint8_t m_gameOver = 0;
     uint8_t m_ended = 0;
     uint8_t m_shotResolved = 1;
-    // The carrying characters are not modelled here: the bubble counts as
-    // arrived as soon as it is sent off.
-    uint8_t m_bubbleArrived = 0;
     Vector3 m_size;
     Vector3 m_cannonPosition;
     std::vector<RefPtr<OffboardBloopDesc>> m_offboard;
@@ -176,4 +184,8 @@ private:
     GameStatsRecord m_stats;
     uint32_t m_startTime = 0;
     int32_t m_combo = 0;
+    std::unique_ptr<RobotActor> m_robot;
+    std::unique_ptr<BubbleActor> m_bubble;
+    std::unique_ptr<BubbleActor> m_incoming;
+    std::unique_ptr<ElevatorActor> m_elevator;
 };

@@ -5,6 +5,7 @@
 #include "game/BloopPropellant.h"
 #include "game/CollisionHandlers.h"
 #include "game/Game.h"
+#include "game/RobotActor.h"
 #include "game/SoundCues.h"
 
 #include <algorithm>
@@ -52,7 +53,12 @@ void Game::fire() {
     m_loader = m_next;
     m_next = chooseNextPiece(true);
     m_cannon = BloopDesc();
-    reload();
+    // The robot serves the shot at once when it stands at its post, else
+    // when it is back.
+    m_robot->setDeliveryPending(true);
+    if (m_robot->isAtPost()) {
+        reload();
+    }
 
     m_cannonReady = 0;
     m_shotResolved = 0;

@@ -1,3 +1,4 @@
+#include "game/BubbleActor.h"
 #include "game/CollisionHandlers.h"
 #include "game/Scoring.h"
 #include "game/SoundCues.h"
@@ -175,23 +176,23 @@ TEST(GameModel, LoadCannonGate) {
         bool loads;
     };
     const Case cases[] = {
-        {"everything settled", [](PictureGame& p) { p.game->reload(); }, true},
+        {"everything settled", [](PictureGame& p) { p.game->getBubble()->setArrived(); }, true},
         {"bubble not yet arrived", [](PictureGame&) {}, false},
         {"cannon already ready",
          [](PictureGame& p) {
-             p.game->reload();
+             p.game->getBubble()->setArrived();
              p.game->setCannonReady(true);
          },
          false},
         {"game lost",
          [](PictureGame& p) {
-             p.game->reload();
+             p.game->getBubble()->setArrived();
              p.game->lose();
          },
          false},
         {"empty board",
          [](PictureGame& p) {
-             p.game->reload();
+             p.game->getBubble()->setArrived();
              p.board()->removeGroup(p.board()->cellAt(0, 0)->group);
          },
          false},

@@ -1,0 +1,31 @@
+#include "game/BloopBubbleMover.h"
+
+#include "app/Application.h"
+#include "game/BubbleActor.h"
+#include "game/CharacterTiming.h"
+#include "game/Game.h"
+
+BloopBubbleMover::BloopBubbleMover(BubbleActor* bubble, Game* game)
+    : m_bubble(bubble), m_game(game) {
+    const Vector3& size = game->getSize();
+    const float carry = game->getCannonPosition().x - (size.x - 64.0f);
+    m_path = RefPtr<TravelPath>::adopt(new TravelPath);
+    m_path->addSegment(Vector3(carry, 0.0f, 0.0f), -CharacterTiming::kSpeed, -1.0f, 0.0f);
+}
+
+void BloopBubbleMover::update(Application* app, uint32_t e) {
+    if (m_bubble == nullptr) {
+        app->removeUpdateHandler(this);
+        return;
+    }
+    const RefPtr<BloopBubbleMover> self(this);
+    const float t = static_cast<float>(e) / m_path->getDuration();
+    m_bubble->setPosition(Vector3(m_path->position(t).x, 0.0f, 0.0f));
+    if (t >= 1.0f) {
+        app->removeUpdateHandler(this);
+        m_bubble->setArrived();
+        // May destroy the bubble: nothing of it is touched after this.
+        m_game->loadCannon();
+    }
+    app->requestRedraw();
+}

@@ -58,7 +58,8 @@ constexpr int kKitGroup = 2;
 class Backdrop : public DrawHandler {
 public:
     bool draw(Application*, Graphics* graphics) override {
-        graphics->fillRect(Color(0.5f, 0.5f, 0.5f, 1), Vector3(0, 0, 1), Vector3(800, 600, 0));
+        // At the back of its own depth slice, behind every control.
+        graphics->fillRect(Color(0.5f, 0.5f, 0.5f, 1), Vector3(0, 0, 0.9f), Vector3(800, 600, 0));
         return false;
     }
 };

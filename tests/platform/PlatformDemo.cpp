@@ -29,6 +29,7 @@
 #include "core/RefPtr.h"
 #include "graphics/Graphics.h"
 #include "platform/Platform.h"
+#include "platform/X11Platform.h"
 
 namespace {
 
@@ -97,7 +98,10 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--clipboard") == 0) {
             platformPreInit();
             // The platform layer alone: no window is needed to read it.
+            X11Platform platform;
+            installPlatform(&platform);
             const String text = getClipboardText();
+            installPlatform(nullptr);
             std::fwrite(text.c_str(), 1, text.length(), stdout);
             return 0;
         }

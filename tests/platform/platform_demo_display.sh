@@ -1,0 +1,149 @@
+#!/bin/sh
+# The platform layer under X, through the demo: the size commands of its
+# "Window" menu, the window's properties and position, the alert box, the
+# clipboard, the captured pointer and the file chooser.
+# Usage: platform_demo_display.sh <path to bin/platform-demo>
+demo="$1"
+[ -n "$DISPLAY" ] || { echo "no DISPLAY"; exit 77; }
+for tool in xdotool xwininfo xprop xclip timeout; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "no $tool"; exit 77; }
+done
+
+work=$(mktemp -d)
+pid=""
+trap 'kill $pid 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; [ -f "$work/out" ] && tail -5 "$work/out"; exit 1; }
+
+start() {
+  "$demo" "$@" > "$work/out" 2> "$work/err" &
+  pid=$!
+  find_window
+}
+find_window() {
+  win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Bloopland platform demo$' | head -1)
+  [ -n "$win" ] || fail "no demo window"
+}
+stop() { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""; }
+# The centre of the last shown title or item, in window pixels.
+xy() { grep -a " $1\$" "$work/out" | tail -1 | cut -d" " -f2,3; }
+size() { xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+place() { xwininfo -id "$win" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x "," y}'; }
+wait_for() {
+  i=0
+  while ! grep -aq "$1" "$work/out" && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+  grep -aq "$1" "$work/out" || fail "no '$1' in the demo's output"
+}
+choose() {
+  : > "$work/out"
+  xdotool mousemove --window "$win" 5 2
+  wait_for "^menu .* $1\$"
+  sleep 0.2
+  set -- "$1" "$2" "$(xy "$1")"
+  xdotool mousemove --window "$win" $3 click 1
+  wait_for "^item .* $2\$"
+  sleep 0.2
+  xdotool mousemove --window "$win" $(xy "$2") click 1
+}
+wait_size() {
+  i=0
+  while [ "$(size)" != "$1" ] && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+  [ "$(size)" = "$1" ] || fail "size is $(size), expected $1"
+}
+check_properties() {
+  xprop -id "$win" WM_NAME | grep -q '"Bloopland platform demo"' || fail "WM_NAME lost: $(xprop -id "$win" WM_NAME)"
+  hints=$(xprop -id "$win" WM_NORMAL_HINTS)
+  echo "$hints" | grep -q 'minimum size: 800 by 600' || fail "no minimum size: $hints"
+  ratio=$(echo "$hints" | sed -n 's/.*minimum aspect ratio: \([0-9]*\)\/\([0-9]*\).*/\1 \2/p')
+  [ -n "$ratio" ] && [ $(( $(echo $ratio | cut -d' ' -f1) * 3 )) -eq $(( $(echo $ratio | cut -d' ' -f2) * 4 )) ] ||
+    fail "aspect not 4:3: $hints"
+}
+
+# ---- sizes from the menu, properties after each -------------------------------------------
+start
+wait_size 800x600
+check_properties
+choose Window "Reset to Medium Size"; find_window; wait_size 1040x780; check_properties
+choose Window "Reset to Large Size"; find_window; wait_size 1280x960; check_properties
+choose Window "Reset to Small Size"; find_window; wait_size 800x600; check_properties
+root=$(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+choose Window "Set to Full Screen"; sleep 1; find_window; wait_size "$root"
+[ "$(place)" = "0,0" ] || fail "full screen at $(place)"
+xprop -id "$win" WM_NAME | grep -q '"Bloopland platform demo"' || fail "WM_NAME lost in full screen"
+stop
+
+# ---- position ---------------------------------------------------------------------------------
+start --position 100 40
+sleep 0.5
+[ "$(place)" = "100,40" ] || fail "placed at $(place), expected 100,40"
+stop
+
+# ---- chooser: a typed path and Return ---------------------------------------------------------
+echo data > "$work/picked.txt"
+start
+choose Dialogs "Open..."
+sleep 0.5
+xdotool type --window "$win" "$work/picked.txt"
+xdotool key --window "$win" Return
+wait_for "^chosen $work/picked.txt\$"
+stop
+
+# ---- capture: the pointer stays inside ------------------------------------------------------
+start --capture
+sleep 0.5
+xdotool mousemove 5000 5000
+sleep 0.3
+eval "$(xdotool getmouselocation --shell)"
+geometry=$(xwininfo -id "$win" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
+set -- $geometry
+[ "$X" -ge "$1" ] && [ "$X" -lt $(($1 + $3)) ] && [ "$Y" -ge "$2" ] && [ "$Y" -lt $(($2 + $4)) ] ||
+  fail "pointer escaped to $X,$Y (window $geometry)"
+stop
+
+# ---- clipboard --------------------------------------------------------------------------------
+# xclip stays in the foreground (-quiet) so that it can be stopped and ended.
+printf 'Ab\303\251' | xclip -quiet -selection clipboard > /dev/null 2>&1 & owner=$!
+sleep 0.3
+got=$("$demo" --clipboard | od -An -tx1 | tr -d ' \n')
+kill "$owner" 2>/dev/null; wait "$owner" 2>/dev/null
+[ "$got" = "4162c3a9" ] || fail "clipboard text changed: $got"
+printf 'x' | xclip -quiet -selection clipboard > /dev/null 2>&1 & owner=$!
+sleep 0.3
+kill -STOP "$owner"
+t0=$(date +%s%N)
+text=$("$demo" --clipboard)
+t1=$(date +%s%N)
+kill -CONT "$owner"; kill "$owner" 2>/dev/null; wait "$owner" 2>/dev/null
+[ -z "$text" ] || fail "a silent owner gave '$text'"
+ms=$(( (t1 - t0) / 1000000 ))
+[ "$ms" -ge 400 ] && [ "$ms" -lt 3000 ] || fail "a silent owner took $ms ms"
+# With no owner left, "" at once.
+t0=$(date +%s%N)
+text=$("$demo" --clipboard)
+t1=$(date +%s%N)
+[ -z "$text" ] || fail "no owner gave '$text'"
+[ $(( (t1 - t0) / 1000000 )) -lt 400 ] || fail "no owner was not answered at once"
+
+# ---- alert: no resources, the window, Return -------------------------------------------------
+mkdir "$work/alone" "$work/alone/bin"
+cp "$demo" "$work/alone/bin/"
+BLOOPLAND_ALERTS= "$work/alone/bin/platform-demo" 2> "$work/alert.err" & pid=$!
+alert=$(timeout 20 xdotool search --sync --name '^Missing data file$' | head -1)
+[ -n "$alert" ] || fail "no alert window"
+xprop -id "$alert" _NET_WM_NAME | grep -q '"Missing data file"' || fail "no _NET_WM_NAME"
+xdotool key --window "$alert" Return
+wait "$pid"; status=$?; pid=""
+[ "$status" -eq 1 ] || fail "exit status $status after the alert"
+grep -q '^Missing data file: The application could not find a required file' "$work/alert.err" ||
+  fail "stderr: $(cat "$work/alert.err")"
+for mode in stderr nodisplay; do
+  t0=$(date +%s)
+  if [ $mode = stderr ]; then
+    BLOOPLAND_ALERTS=stderr timeout 10 "$work/alone/bin/platform-demo" 2> /dev/null
+  else
+    env -u DISPLAY BLOOPLAND_ALERTS= timeout 10 "$work/alone/bin/platform-demo" 2> /dev/null
+  fi
+  status=$?
+  [ "$status" -eq 1 ] || fail "$mode: exit status $status"
+  [ $(( $(date +%s) - t0 )) -lt 5 ] || fail "$mode: did not return at once"
+done
+echo "platform demo checks passed"

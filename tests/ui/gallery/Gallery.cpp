@@ -161,8 +161,7 @@ void buildTabs(Application* app, Scene& s) {
         tab->setSize(static_cast<float>(back->getWidth()), static_cast<float>(back->getHeight()));
         tab->setFont(s.font.get());
         tab->setPanel(s.panel.get());
-        s.tabs->addTab(tab,
-                       Vector3(100.0f + static_cast<float>(back->getWidth() + 4) * i, 150, -1));
+        s.tabs->addTab(tab, Vector3(100.0f + static_cast<float>(back->getWidth() + 4) * i, 150, 0));
         s.panel->addControl(tab);
         BWLabel* page = keep(s, new BWLabel(s.font.get(), Color(1, 1, 1, 1),
                                             (std::string("The ") + names[i] + " page").c_str()));

@@ -5,6 +5,7 @@
 #include "assets/Theme.h"
 #include "game/BloopMover.h"
 #include "game/BloopRemover.h"
+#include "game/BonusTally.h"
 #include "game/BubbleActor.h"
 #include "game/ClearPath.h"
 #include "game/ElevatorActor.h"
@@ -12,6 +13,7 @@
 #include "game/GameHost.h"
 #include "game/RobotActor.h"
 #include "game/Scoring.h"
+#include "game/Skullifier.h"
 #include "game/SoundCues.h"
 #include "game/SoundLookup.h"
 #include "sound/SoundPlayer.h"
@@ -59,6 +61,13 @@ Game::Game(Application* app, GameHost* host, Rules* rules, uint32_t seed, int32_
 }
 
 Game::~Game() {
+    // An end sequence still running must not reach a game that is gone.
+    if (m_skullifier.get() != nullptr) {
+        m_skullifier->detach(m_app);
+    }
+    if (m_tally.get() != nullptr) {
+        m_tally->detach(m_app);
+    }
     // Movers still running would otherwise call into a game that is gone.
     const std::vector<RefPtr<BloopMover>> movers = m_movers;
     m_movers.clear();
@@ -228,6 +237,11 @@ void Game::lose() {
     m_gameOver = 1;
     m_ended = 1;
     m_cannonReady = 0;
+    if (m_host != nullptr) {
+        m_skullifier = RefPtr<Skullifier>::adopt(new Skullifier(m_host, &m_board));
+        m_app->addUpdateHandler(m_skullifier.get());
+        m_app->addInputHandler(m_skullifier.get());
+    }
     playSound(kSoundLoss, kSoundLossAlt, Vector3(0.0f, 0.0f, 0.0f));
     m_rules->gameLost(m_app, this);
 }
@@ -240,8 +254,20 @@ void Game::win() {
     m_stats.gameTime = static_cast<int32_t>(getTicks() - m_startTime);
     m_stats.score = m_score;
     if (m_host != nullptr) {
+        m_tally = RefPtr<BonusTally>::adopt(new BonusTally(m_app, m_host, this));
+        m_app->addUpdateHandler(m_tally.get());
+        m_app->addDrawHandler(m_tally.get());
+        m_app->addInputHandler(m_tally.get());
         m_host->levelWon();
     }
+}
+
+void Game::mulligan() {
+    if (!m_snapshot.hasData() || m_cannonReady == 0) {
+        return;
+    }
+    m_snapshot.restore(this);
+    m_cheesy = 1;
 }
 
 void Game::reload() {

@@ -18,6 +18,7 @@
 #include "core/String.h"
 #include "core/Vector3.h"
 #include "game/BloopDesc.h"
+#include "game/BoardSnapshot.h"
 #include "game/Board.h"
 #include "game/GameMath.h"
 #include "game/GameStatsRecord.h"
@@ -31,6 +32,8 @@
 
 class Application;
 class BloopMover;
+class BonusTally;
+class Skullifier;
 class BubbleActor;
 class ElevatorActor;
 class RobotActor;
@@ -62,6 +65,13 @@ public:
     float getAim() const { return m_aim; }
     void setCheesy(bool cheesy) { m_cheesy = cheesy ? 1 : 0; }
     bool isCheesy() const { return m_cheesy != 0; }
+    // Takes back the last shot when there is one and the cannon is ready
+    // (never a shot in flight); the score becomes cheesy.
+    void mulligan();
+    const BoardSnapshot& getSnapshot() const { return m_snapshot; }
+    // The end sequence of a lost or won level, while it runs.
+    Skullifier* getSkullifier() const { return m_skullifier.get(); }
+    BonusTally* getBonusTally() const { return m_tally.get(); }
 
     void addDanger(float delta);
     void resolveShot();
@@ -184,6 +194,9 @@ private:
     GameStatsRecord m_stats;
     uint32_t m_startTime = 0;
     int32_t m_combo = 0;
+    BoardSnapshot m_snapshot;
+    RefPtr<Skullifier> m_skullifier;
+    RefPtr<BonusTally> m_tally;
     std::unique_ptr<RobotActor> m_robot;
     std::unique_ptr<BubbleActor> m_bubble;
     std::unique_ptr<BubbleActor> m_incoming;

@@ -26,6 +26,7 @@ void Game::fire() {
         return;
     }
     m_armed = 0;
+    m_snapshot.capture(this);
 
     const Vector3 start = m_cannonPosition;
     const Vector3 direction(std::cos(m_aim), std::sin(m_aim), 0.0f);

@@ -154,6 +154,8 @@ TEST(Finalizers, AfterTheGameEndedTheyOnlyLeave) {
     EXPECT_EQ(std::to_string(play.board()->getPieceCount()), before);
     EXPECT_EQ(play.sounds()->countOf(kSoundStoneExplode), 0);
     EXPECT_TRUE(play.game->getOffboardPieces().empty());
+    // The skull sequence is the last to leave, after five seconds.
+    play.run(4100);
     EXPECT_EQ(play.app->getUpdateHandlerCount(), 0);
     EXPECT_EQ(play.game->getMoverCount(), 0);
     EXPECT_EQ(play.board()->getListenerCount(), 0);

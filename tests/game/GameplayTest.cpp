@@ -185,7 +185,8 @@ TEST(GameSoak, AutoPlayedGamesKeepEveryCheck) {
                     << setup.params.seed << ": " << error;
                 ++games;
                 ended += runner.isOver() ? 1 : 0;
-                runner.wait(2000);
+                // The end sequences leave last: the tally after eight seconds.
+                runner.wait(8100);
                 ASSERT_EQ(runner.app().getUpdateHandlerCount(), 0);
                 ASSERT_TRUE(runner.game()->getOffboardPieces().empty());
                 ASSERT_EQ(runner.game()->getMoverCount(), 0);

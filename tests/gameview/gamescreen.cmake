@@ -1,0 +1,3 @@
+# The game screen and what it adds to the model: the mulligan snapshot and
+# the end-of-level sequences, headless.
+bloop_add_test(gamescreen_end_sequences LABEL gamescreen SOURCES EndSequenceTest.cpp LIBS bloop_gameview)

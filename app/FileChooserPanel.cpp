@@ -143,6 +143,8 @@ void FileChooserPanel::confirm() {
     }
     const String path = m_chooser.resolve(m_field);
     if (folderExists(path)) {
+        // The typed text named the folder, not a file in it.
+        m_field = String();
         enterFolder(path);
         return;
     }
@@ -380,7 +382,9 @@ bool FileChooserPanel::draw(Application*, Graphics* graphics) {
         const String shown = FileChooser::displayName(entry.name) + (entry.folder ? "/" : "");
         text(shown, lit ? kLitText : (entry.folder ? kFolderText : kText), kLeft + 18, y + 2);
     }
-    text(FileChooser::displayName(m_chooser.getFolder()), kText, kLeft + 12, kListBottom + 7);
+    if (!m_askReplace) {
+        text(FileChooser::displayName(m_chooser.getFolder()), kText, kLeft + 12, kListBottom + 7);
+    }
     const auto button = [&](int slot, const char* label) {
         const Box box = buttonBox(slot);
         fill(graphics, box, kButtonColor);
@@ -390,7 +394,7 @@ bool FileChooserPanel::draw(Application*, Graphics* graphics) {
     if (m_askReplace) {
         text(String("\"") + FileChooser::displayName(m_replacePath) +
                  "\" already exists. Replace it?",
-             kText, kLeft + 12, kButtonTop - 2 - kRowHeight);
+             kText, kLeft + 12, kListBottom + 7);
         button(0, "Replace");
         button(1, "Cancel");
     } else {

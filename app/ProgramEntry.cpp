@@ -4,6 +4,7 @@
 #include "app/MenuChoices.h"
 #include "app/Preferences.h"
 #include "app/ProfileList.h"
+#include "app/ProgramTrace.h"
 #include "app/ProgressStore.h"
 #include "app/SDLApplication.h"
 #include "app/WindowState.h"
@@ -99,6 +100,7 @@ int runProgram(int argc, char** argv) {
         std::make_unique<SDLApplication>(argc, argv, String("Bloopland"), 800, 600, fullScreen);
     startUp(run, run.ownApp.get());
     run.app->run();
+    ProgramTrace::write("quit");
     shutDown(run);
     return 0;
 }

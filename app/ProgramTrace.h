@@ -1,0 +1,34 @@
+#pragma once
+// An optional timing trace for scripts and benchmarks: when the environment
+// variable BLOOPLAND_TRACE_FD names an open file descriptor, the program
+// writes one line per event to it, each stamped with CLOCK_REALTIME in
+// nanoseconds: "NS enter ID" when a screen is entered, "NS present ID" at the
+// first picture after that, "NS quit" when the main loop ends. Without the
+// variable nothing is written.
+
+#include "app/DrawHandler.h"
+
+namespace ProgramTrace {
+
+// Whether a trace descriptor is set (read once).
+bool enabled();
+// "NS event" or, with id >= 0, "NS event id".
+void write(const char* event, int id = -1);
+
+} // namespace ProgramTrace
+
+// Draws nothing; the first time it is drawn after arm() it writes the
+// "present" line of that screen. A screen adds it last when it enters, so it
+// is the newest handler and always drawn.
+class TracePresentMarker : public DrawHandler {
+public:
+    void arm(int id) {
+        m_id = id;
+        m_armed = true;
+    }
+    bool draw(Application* app, Graphics* graphics) override;
+
+private:
+    int m_id = -1;
+    bool m_armed = false;
+};

@@ -1,0 +1,94 @@
+#!/bin/sh
+# The game under X from its main menu: the first run's full screen, the
+# files written at exit, a windowed run whose clicked choices come back on
+# the next start, and SIGTERM at the menu. Read through the timing trace.
+# Usage: menu_display.sh <path to bin/bloopland>
+game="$1"
+[ -n "$DISPLAY" ] || { echo "no DISPLAY"; exit 77; }
+for tool in xdotool xwininfo import compare; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "no $tool"; exit 77; }
+done
+export BLOOPLAND_ALERTS=stderr ALSOFT_DRIVERS=null
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+pid=""
+fail() { echo "FAIL: $*"; [ -n "$pid" ] && kill "$pid" 2>/dev/null; exit 1; }
+
+# A fresh per-user folder; "windowed" seeds a windowed start.
+fresh() {
+  export XDG_DATA_HOME="$work/data$1"
+  data="$XDG_DATA_HOME/bloopland"
+  mkdir -p "$data"
+  [ "$2" = windowed ] && printf 'BWS1\0\0\0\0' > "$data/FullScreen.dat"
+  trace="$work/trace$1.txt"
+}
+
+start() {
+  BLOOPLAND_TRACE_FD=3 "$game" 3>>"$trace" &
+  pid=$!
+  win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Bloopland$' | head -1)
+  [ -n "$win" ] || fail "no window titled Bloopland"
+  i=0
+  while ! grep -q " present 2$" "$trace" && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+  grep -q " enter 2$" "$trace" || fail "the main menu was never entered"
+  grep -q " present 2$" "$trace" || fail "the main menu was never shown"
+}
+
+size() { xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+
+stop_with() {
+  if [ "$1" = term ]; then kill -TERM "$pid"; else xdotool key --window "$win" ctrl+q; fi
+  i=0
+  while kill -0 "$pid" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+  kill -0 "$pid" 2>/dev/null && fail "still running 5 s after $1"
+  wait "$pid"
+  status=$?
+  pid=""
+  [ "$status" -eq 0 ] || fail "exit status $status after $1"
+  tail -1 "$trace" | grep -q " quit$" || fail "no quit line after $1"
+}
+
+magics_ok() {
+  for pair in HighScores:BHS0 Profiles:BPR0 Progress:BPG0 FullScreen:BWS1 Menu:BMS0; do
+    f="$data/${pair%%:*}.dat"
+    [ "$(head -c4 "$f" 2>/dev/null)" = "${pair#*:}" ] || fail "$f lacks ${pair#*:} after $1"
+  done
+  [ -e "$data/PrefSaver.dat" ] && fail "PrefSaver.dat written at exit"
+  return 0
+}
+
+# 1. First run: full screen (the root's size); the menu comes after the loading screen.
+fresh 1
+start
+root=$(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+i=0
+while [ "$(size)" != "$root" ] && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+[ "$(size)" = "$root" ] || fail "first run is $(size), not full screen $root"
+stop_with ctrl+q
+magics_ok "a first run"
+[ -e "$data/WindowState.dat" ] && fail "WindowState.dat written after a full-screen run"
+
+# 2. Windowed: a click on the difficulty switch is there again on the next start.
+fresh 2 windowed
+start
+[ "$(size)" = "800x600" ] || fail "windowed start is $(size)"
+xdotool mousemove --window "$win" 400 520 click 1
+xdotool mousemove --window "$win" 50 580
+sleep 0.5
+import -window "$win" -crop 400x200+200+360 "$work/before.png"
+stop_with ctrl+q
+magics_ok "a windowed run"
+[ "$(head -c4 "$data/WindowState.dat")" = "BWS1" ] || fail "no WindowState.dat after a windowed run"
+[ "$(od -An -td4 -j12 -N4 "$data/Menu.dat" | tr -d ' ')" = "3" ] || fail "Hard was not saved"
+start
+xdotool mousemove --window "$win" 50 580
+sleep 0.5
+import -window "$win" -crop 400x200+200+360 "$work/after.png"
+diff=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)
+[ "$diff" = "0" ] || fail "the switches differ after a restart ($diff pixels)"
+
+# 4. SIGTERM at the menu still writes the files.
+rm -f "$data/Menu.dat"
+stop_with term
+magics_ok "SIGTERM"
+echo "menu display: ok"

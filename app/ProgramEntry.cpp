@@ -12,6 +12,9 @@
 #include "editor/PuzzleEditState.h"
 #include "frontend/MainMenuState.h"
 
+ProgramRun::ProgramRun() = default;
+ProgramRun::~ProgramRun() = default;
+
 void startUp(ProgramRun& run, Application* app) {
     run.app = app;
     loadWindowState(app);

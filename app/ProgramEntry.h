@@ -16,6 +16,11 @@ class PuzzleEditState;
 class SDLApplication;
 
 struct ProgramRun {
+    ProgramRun();
+    ~ProgramRun();
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
     Application* app = nullptr;
     // Set when the run made the application (and so destroys it).
     std::unique_ptr<SDLApplication> ownApp;

@@ -1,0 +1,79 @@
+// Start-up and shutdown around an application of the test's own: the last
+// choice of game comes back through the menu's setters, and every per-user
+// file is written at exit.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/MenuChoices.h"
+#include "app/ProgramEntry.h"
+#include "frontend/MainMenuState.h"
+#include "platform/SupportFolder.h"
+#include "tests/ui/UiHarness.h"
+
+namespace {
+
+std::string magicOf(const std::string& path) {
+    char magic[5] = {};
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return "";
+    }
+    const size_t got = std::fread(magic, 1, 4, file);
+    std::fclose(file);
+    return std::string(magic, got);
+}
+
+TEST(ProgramEntry, TheLastChoiceComesBackAndEveryFileIsWritten) {
+    MainMenuState::setPlayableModes(0x3F);
+    const std::string folder = getSupportFolder().c_str();
+    struct Case {
+        MenuChoices stored;
+        bool write;
+        int players, mode, difficulty;
+    };
+    const Case cases[] = {{{1, 5, 3}, true, 1, 5, 3},
+                          {{0, 4, 1}, true, 1, 4, 1},
+                          {{0, 2, 4}, true, 0, 2, 4},
+                          {{0, 0, 0}, false, 0, 0, 2}};
+    for (const Case& c : cases) {
+        std::remove((folder + "Menu.dat").c_str());
+        if (c.write) {
+            ASSERT_TRUE(writeMenuChoices(c.stored));
+        } else {
+            // Damaged: the reader rejects it and the defaults stay.
+            FILE* file = std::fopen((folder + "Menu.dat").c_str(), "wb");
+            std::fputs("BMS1\1\0\0\0", file);
+            std::fclose(file);
+        }
+        UiApp ui;
+        for (int slot = 2; slot <= 52; ++slot) {
+            ui.theme()->setImage(slot, 40, 20);
+        }
+        ProgramRun run;
+        startUp(run, ui.app());
+        for (int i = 0; i < 5; ++i) {
+            ui.advance(16);
+        }
+        ASSERT_NE(run.mainMenu, nullptr);
+        EXPECT_EQ(run.mainMenu->getPlayers(), c.players);
+        EXPECT_EQ(run.mainMenu->getMode(), c.mode);
+        EXPECT_EQ(run.mainMenu->getDifficulty(), c.difficulty);
+        shutDown(run);
+        EXPECT_EQ(run.mainMenu, nullptr);
+        for (const char* pair : {"HighScores.dat:BHS0", "Profiles.dat:BPR0", "Progress.dat:BPG0",
+                                 "FullScreen.dat:BWS1", "Menu.dat:BMS0"}) {
+            const std::string text = pair;
+            const size_t colon = text.find(':');
+            EXPECT_EQ(magicOf(folder + text.substr(0, colon)), text.substr(colon + 1)) << text;
+        }
+        MenuChoices saved;
+        ASSERT_TRUE(readMenuChoices(saved));
+        EXPECT_EQ(saved.mode, c.mode);
+    }
+    MainMenuState::setPlayableModes(1);
+}
+
+} // namespace

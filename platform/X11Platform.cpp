@@ -157,6 +157,13 @@ void X11Platform::getWindowPosition(int& x, int& y) {
 }
 
 void X11Platform::setWindowPosition(int x, int y) {
+    // A place remembered from another monitor layout could leave the window
+    // where nobody sees it: it comes back onto a monitor.
+    MonitorArea monitor;
+    if (monitorAt(x, y, monitor) && !contains(monitor, x, y)) {
+        x = monitor.x;
+        y = monitor.y;
+    }
     // A window created later (after a switch to or from full screen) is
     // placed by SDL from this variable.
     setNextWindowPosition(x, y);

@@ -18,6 +18,8 @@ start() {
   "$demo" "$@" > "$work/out" 2> "$work/err" &
   pid=$!
   find_window
+  # Mapped is not yet listening: the first frame comes a moment later.
+  sleep 0.3
 }
 find_window() {
   win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Bloopland platform demo$' | head -1)
@@ -76,13 +78,18 @@ start --position 100 40
 sleep 0.5
 [ "$(place)" = "100,40" ] || fail "placed at $(place), expected 100,40"
 stop
+start --position 5000 5000
+sleep 0.5
+[ "$(place)" = "0,0" ] || fail "a place off every monitor stayed at $(place)"
+stop
 
 # ---- chooser: a typed path and Return ---------------------------------------------------------
 echo data > "$work/picked.txt"
 start
+sleep 0.3
 choose Dialogs "Open..."
-sleep 0.5
-xdotool type --window "$win" "$work/picked.txt"
+sleep 0.8
+xdotool type --delay 30 --window "$win" "$work/picked.txt"
 xdotool key --window "$win" Return
 wait_for "^chosen $work/picked.txt\$"
 stop

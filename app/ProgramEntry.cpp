@@ -15,7 +15,7 @@
 ProgramRun::ProgramRun() = default;
 ProgramRun::~ProgramRun() = default;
 
-void startUp(ProgramRun& run, Application* app) {
+void startUp(ProgramRun& run, Application* app, const GameScreenHooks& gameScreen) {
     run.app = app;
     loadWindowState(app);
     // The play-time limit is set up here once it exists.
@@ -25,8 +25,9 @@ void startUp(ProgramRun& run, Application* app) {
     loadProgress(*ProgressStore::instance());
 
     run.mainMenu = std::make_unique<MainMenuState>(app);
-    // The game screen joins here once it exists; until then the menu offers
-    // no start.
+    if (gameScreen.create) {
+        run.game.reset(gameScreen.create(app));
+    }
     run.editor = std::make_unique<PuzzleEditState>(app);
     MainMenuState* menu = run.mainMenu.get();
     menu->setTransition(MainMenuState::kStateId, menu);
@@ -42,6 +43,9 @@ void startUp(ProgramRun& run, Application* app) {
     run.highScores = std::make_unique<HighScoreTable>();
     loadHighScores(*run.highScores);
     menu->setHighScores(run.highScores.get());
+    if (run.game && gameScreen.setHighScores) {
+        gameScreen.setHighScores(run.game.get(), run.highScores.get());
+    }
 
     menu->activate(nullptr, nullptr);
     Preferences* preferences = app->getPreferences();
@@ -96,12 +100,12 @@ void shutDown(ProgramRun& run) {
     run.app = nullptr;
 }
 
-int runProgram(int argc, char** argv) {
+int runProgram(int argc, char** argv, const GameScreenHooks& gameScreen) {
     ProgramRun run;
     const bool fullScreen = loadFullScreen();
     run.ownApp =
         std::make_unique<SDLApplication>(argc, argv, String("Bloopland"), 800, 600, fullScreen);
-    startUp(run, run.ownApp.get());
+    startUp(run, run.ownApp.get(), gameScreen);
     run.app->run();
     ProgramTrace::write("quit");
     shutDown(run);

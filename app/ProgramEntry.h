@@ -5,6 +5,7 @@
 // per-user files and tears it down. Tests call the two halves around an
 // application of their own.
 
+#include <functional>
 #include <memory>
 
 #include "app/HighScoreTable.h"
@@ -30,11 +31,19 @@ struct ProgramRun {
     std::unique_ptr<HighScoreTable> highScores;
 };
 
+// How the entry makes the game screen (id 4) and hands it the shared
+// high-score table; empty while the game screen is not part of the build,
+// and the menu then offers no Start.
+struct GameScreenHooks {
+    std::function<GameState*(Application*)> create;
+    std::function<void(GameState*, HighScoreTable*)> setHighScores;
+};
+
 // Everything after the application exists: records, screens, transitions,
 // the first screen and the last choice of game.
-void startUp(ProgramRun& run, Application* app);
+void startUp(ProgramRun& run, Application* app, const GameScreenHooks& gameScreen = {});
 // After the loop: drops a switch still loading, leaves the menu, writes the
 // per-user files and destroys the screens (and an application of its own).
 void shutDown(ProgramRun& run);
 // The whole program; the exit status.
-int runProgram(int argc, char** argv);
+int runProgram(int argc, char** argv, const GameScreenHooks& gameScreen = {});

@@ -12,6 +12,7 @@
 #include "frontend/MainMenuState.h"
 #include "platform/SupportFolder.h"
 #include "tests/ui/UiHarness.h"
+#include "ui/BWPanel.h"
 
 namespace {
 
@@ -74,6 +75,54 @@ TEST(ProgramEntry, TheLastChoiceComesBackAndEveryFileIsWritten) {
         EXPECT_EQ(saved.mode, c.mode);
     }
     MainMenuState::setPlayableModes(1);
+}
+
+// Stands in for the game screen: counts its entries and leaves.
+class StubGame : public GameState {
+public:
+    explicit StubGame(Application* app) : GameState(app, MainMenuState::kGameStateId) {}
+    AssetGroup* getAssetGroup() override { return nullptr; }
+    void enter(Application*) override { ++entered; }
+    void leave(Application*) override { ++left; }
+    int entered = 0;
+    int left = 0;
+    HighScoreTable* table = nullptr;
+};
+
+TEST(ProgramEntry, StartGoesToTheGameScreenAndQuittingThereStillSavesEverything) {
+    const std::string folder = getSupportFolder().c_str();
+    std::remove((folder + "Menu.dat").c_str());
+    UiApp ui;
+    for (int slot = 2; slot <= 52; ++slot) {
+        ui.theme()->setImage(slot, 40, 20);
+    }
+    GameScreenHooks hooks;
+    StubGame* game = nullptr;
+    hooks.create = [&game](Application* app) -> GameState* { return game = new StubGame(app); };
+    hooks.setHighScores = [](GameState* screen, HighScoreTable* table) {
+        static_cast<StubGame*>(screen)->table = table;
+    };
+    ProgramRun run;
+    startUp(run, ui.app(), hooks);
+    ui.advance(16);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->table, run.highScores.get());
+    EXPECT_EQ(run.mainMenu->getTransition(MainMenuState::kGameStateId), game);
+    EXPECT_EQ(game->getTransition(MainMenuState::kStateId), run.mainMenu.get());
+    // Start is offered and takes the player to the game screen.
+    ASSERT_NE(run.mainMenu->getPanel(), nullptr);
+    ASSERT_NE(run.mainMenu->getPanel()->controlAt(400, 270), nullptr);
+    run.mainMenu->setDifficulty(4);
+    run.mainMenu->startGame();
+    ui.advance(16);
+    EXPECT_EQ(game->entered, 1);
+    EXPECT_EQ(run.mainMenu->getPanel(), nullptr);
+    shutDown(run);
+    EXPECT_EQ(magicOf(folder + "Menu.dat"), "BMS0");
+    MenuChoices saved;
+    ASSERT_TRUE(readMenuChoices(saved));
+    EXPECT_EQ(saved.difficulty, 4);
+    EXPECT_EQ(magicOf(folder + "HighScores.dat"), "BHS0");
 }
 
 } // namespace

@@ -13,6 +13,11 @@
 // VideoHost: after each video mode it puts back the window state SDL loses
 // (title, hidden cursor and grab, size hints, position).
 //
+// The menu bar is drawn inside the window (MenuBarOverlay): offered input
+// after the hot keys and before the handlers, drawn after the draw pass. A
+// file panel is the platform's, or else the game's own in-window chooser,
+// behind which a DialogOverlayHandler dims the picture and takes all input.
+//
 // A test builds it through the Seams constructor, with a fake clock, a
 // scripted event source, a renderer of its choice and a fake platform
 // (none of them owned), and without the asset, sound, theme and settings

@@ -280,6 +280,18 @@ TEST(MenuOverlay, ReleaseOverAnEnabledItemFiresItOnce) {
     EXPECT_FALSE(m.overlay->isMenuOpen());
 }
 
+TEST(MenuOverlay, AnItemWithoutAHandlerClosesTheMenuAndDoesNothingElse) {
+    MenuHarness m;
+    m.first->setHandler(nullptr);
+    m.openGame();
+    const MenuBarOverlay::Shown item = m.overlay->getOpenItems()[0];
+    m.moveTo(MenuHarness::centreX(item), MenuHarness::centreY(item));
+    m.click();
+    m.h.iterate();
+    EXPECT_FALSE(m.overlay->isMenuOpen());
+    EXPECT_EQ(0, m.firstCount + m.offCount + m.lastCount);
+}
+
 TEST(MenuOverlay, KeysWorkAnOpenMenuAndEscapeOrAClickOutsideIsConsumed) {
     MenuHarness m;
     Log log;

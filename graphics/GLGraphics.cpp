@@ -9,6 +9,7 @@
 #include "core/Precondition.h"
 #include "graphics/GLFont.h"
 #include "graphics/GLImage.h"
+#include "graphics/Letterbox.h"
 #include "graphics/Matrix.h"
 #include "graphics/SdlGlDriver.h"
 #include "graphics/Sprite.h"
@@ -154,18 +155,11 @@ bool GLGraphics::trySetMode(int width, int height, bool fullScreen) {
 }
 
 void GLGraphics::computeLetterbox(int width, int height) {
-    const float aspect = static_cast<float>(m_logicalWidth) / static_cast<float>(m_logicalHeight);
-    float viewportHeight = static_cast<float>(height);
-    float viewportWidth = static_cast<float>(height) * aspect;
-    if (viewportWidth > static_cast<float>(width)) {
-        viewportHeight = static_cast<float>(width) / aspect;
-        viewportWidth = static_cast<float>(width);
-    }
-    m_viewportOffset = Vector3(static_cast<float>(width / 2) - viewportWidth * 0.5f,
-                               static_cast<float>(height / 2) - viewportHeight * 0.5f, 0.0f);
-    m_scale = static_cast<float>(m_logicalWidth) / viewportWidth;
-    m_viewportWidth = viewportWidth;
-    m_viewportHeight = viewportHeight;
+    const Letterbox box = Letterbox::fit(m_logicalWidth, m_logicalHeight, width, height);
+    m_viewportOffset = box.m_offset;
+    m_scale = box.m_scale;
+    m_viewportWidth = box.m_width;
+    m_viewportHeight = box.m_height;
 }
 
 void GLGraphics::setGLState() {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "graphics/Letterbox.h"
+
 namespace {
 
 std::string numbers(const char* name, float a, float b, float c) {
@@ -25,18 +27,11 @@ void RecordingGraphics::setVideoMode(int width, int height) {
         width = m_screenWidth;
         height = m_screenHeight;
     }
-    const float aspect = static_cast<float>(m_logicalWidth) / static_cast<float>(m_logicalHeight);
-    float viewportHeight = static_cast<float>(height);
-    float viewportWidth = static_cast<float>(height) * aspect;
-    if (viewportWidth > static_cast<float>(width)) {
-        viewportHeight = static_cast<float>(width) / aspect;
-        viewportWidth = static_cast<float>(width);
-    }
-    m_offset = Vector3(static_cast<float>(width / 2) - viewportWidth * 0.5f,
-                       static_cast<float>(height / 2) - viewportHeight * 0.5f, 0.0f);
-    m_scale = static_cast<float>(m_logicalWidth) / viewportWidth;
-    m_viewportWidth = viewportWidth;
-    m_viewportHeight = viewportHeight;
+    const Letterbox box = Letterbox::fit(m_logicalWidth, m_logicalHeight, width, height);
+    m_offset = box.m_offset;
+    m_scale = box.m_scale;
+    m_viewportWidth = box.m_width;
+    m_viewportHeight = box.m_height;
 }
 
 void RecordingGraphics::getViewportSize(float& width, float& height) const {

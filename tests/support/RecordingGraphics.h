@@ -3,8 +3,8 @@
 // A Graphics that draws nothing and writes down the calls the main loop and
 // the draw pass make: "clear", "present", "push", "pop", "identity",
 // "translate x y z", "scale x y z", "mode w h" (with -1 -1 for full screen).
-// Numbers are printed with %g. The letterbox follows the last mode the same
-// way the real renderer computes it, so scale and offset are right for mouse
+// Numbers are printed with %g. The letterbox follows the last mode through
+// the real renderer's Letterbox::fit, so scale and offset are right for mouse
 // mapping. Images, fonts and the drawing calls record their name only.
 
 #include <string>

@@ -5,9 +5,18 @@
 #include "assets/FileLoaderError.h"
 #include "core/AssetIO.h"
 #include "sound/OggAssetCallbacks.h"
+#include "sound/SoundStreamer.h"
 #include "sound/StreamFill.h"
 
 namespace {
+
+static_assert(OV_HOLE == kStreamHole, "the fill loop skips vorbisfile's gaps");
+
+int readVorbis(void* file, char* buffer, int length) {
+    int section = 0;
+    return static_cast<int>(
+        ov_read(static_cast<OggVorbis_File*>(file), buffer, length, 0, 2, 1, &section));
+}
 
 [[noreturn]] void refuse(OggVorbis_File* file) {
     ov_clear(file);
@@ -43,25 +52,7 @@ DecodedSound decodeOggSound(AssetIO* stream) {
     // Zeroed, so a stream that ends early leaves silence rather than whatever the heap held.
     sound.pcm.reset(new int16_t[sound.byteCount / 2]());
 
-    char* const bytes = reinterpret_cast<char*>(sound.pcm.get());
-    int position = 0;
-    int holesInARow = 0;
-    while (position < sound.byteCount) {
-        int section = 0;
-        const long got =
-            ov_read(&file, bytes + position, sound.byteCount - position, 0, 2, 1, &section);
-        if (got == OV_HOLE) {
-            if (++holesInARow >= kMaxHolesInARow) {
-                break;
-            }
-            continue;
-        }
-        if (got <= 0) {
-            break;
-        }
-        holesInARow = 0;
-        position += static_cast<int>(got);
-    }
+    fillBlock(readVorbis, &file, reinterpret_cast<char*>(sound.pcm.get()), sound.byteCount);
 
     ov_clear(&file);
     return sound;

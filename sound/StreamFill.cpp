@@ -2,11 +2,19 @@
 
 #include "sound/SoundStreamer.h"
 
-int fillStreamBlock(SoundStreamer* streamer, char* block, int capacity) {
+namespace {
+
+int readStreamer(void* streamer, char* buffer, int length) {
+    return static_cast<SoundStreamer*>(streamer)->read(buffer, length);
+}
+
+} // namespace
+
+int fillBlock(BlockReader read, void* source, char* block, int capacity) {
     int filled = 0;
     int holesInARow = 0;
     while (filled < capacity) {
-        const int got = streamer->read(block + filled, capacity - filled);
+        const int got = read(source, block + filled, capacity - filled);
         if (got == kStreamHole) {
             if (++holesInARow >= kMaxHolesInARow) {
                 break;
@@ -20,4 +28,8 @@ int fillStreamBlock(SoundStreamer* streamer, char* block, int capacity) {
         filled += got < capacity - filled ? got : capacity - filled;
     }
     return filled;
+}
+
+int fillStreamBlock(SoundStreamer* streamer, char* block, int capacity) {
+    return fillBlock(readStreamer, streamer, block, capacity);
 }

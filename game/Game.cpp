@@ -9,7 +9,10 @@
 #include "game/BubbleActor.h"
 #include "game/ClearPath.h"
 #include "game/ElevatorActor.h"
+#include "game/ClearPuffFactory.h"
 #include "game/FallPath.h"
+#include "game/FireworkLauncher.h"
+#include "game/ParticleSystem.h"
 #include "game/GameHost.h"
 #include "game/RobotActor.h"
 #include "game/Scoring.h"
@@ -26,6 +29,7 @@ constexpr uint32_t kMagicDraw = 10000;
 constexpr uint32_t kClearMs = 600;
 constexpr uint32_t kDropMs = 600;
 constexpr float kRecoilMs = 200.0f;
+constexpr int kPuffImage = 124;
 
 } // namespace
 
@@ -79,6 +83,12 @@ Game::~Game() {
         mover->forgetGame();
     }
     m_offboard.clear();
+    if (m_launcher) {
+        m_app->removeUpdateHandler(m_launcher.get());
+    }
+    for (const RefPtr<ParticleSystem>& system : m_particles) {
+        m_app->removeUpdateHandler(system.get());
+    }
     // Each character takes its own movers off the application.
     m_robot.reset();
     m_bubble.reset();
@@ -153,16 +163,32 @@ void Game::playSound(int slot, int alternateSlot, const Vector3& position) {
     if (player == nullptr) {
         return;
     }
-    Sound* sound = nullptr;
-    if (m_soundLookup != nullptr) {
-        sound = m_soundLookup->soundForSlot(slot);
-    } else if (Theme* theme = m_app->getTheme()) {
-        sound = theme->getSound(slot);
-    }
+    Sound* sound = findSound(slot);
     if (sound == nullptr) {
         return;
     }
     player->playSound(sound, position);
+}
+
+Sound* Game::findSound(int slot) {
+    if (m_soundLookup != nullptr) {
+        return m_soundLookup->soundForSlot(slot);
+    }
+    Theme* theme = m_app->getTheme();
+    return theme != nullptr ? theme->getSound(slot) : nullptr;
+}
+
+void Game::addParticleSystem(ParticleSystem* system) {
+    m_particles.push_back(RefPtr<ParticleSystem>(system));
+    m_app->addUpdateHandler(system);
+}
+
+void Game::purgeParticleSystems() {
+    m_particles.erase(std::remove_if(m_particles.begin(), m_particles.end(),
+                                     [](const RefPtr<ParticleSystem>& system) {
+                                         return system->isDone();
+                                     }),
+                      m_particles.end());
 }
 
 BloopDesc Game::chooseNextPiece(bool allowMagic) {
@@ -253,6 +279,8 @@ void Game::win() {
     m_ended = 1;
     m_stats.gameTime = static_cast<int32_t>(getTicks() - m_startTime);
     m_stats.score = m_score;
+    m_launcher = RefPtr<FireworkLauncher>::adopt(new FireworkLauncher(this, 5, 3000));
+    m_app->addUpdateHandler(m_launcher.get());
     if (m_host != nullptr) {
         m_tally = RefPtr<BonusTally>::adopt(new BonusTally(m_app, m_host, this));
         m_app->addUpdateHandler(m_tally.get());
@@ -341,6 +369,15 @@ void Game::spawnTransport(const BloopDesc& desc, const Vector3& position) {
     m_app->addUpdateHandler(remover.get());
     m_board.addListener(remover.get());
     addMover(remover.get());
+
+    Theme* theme = m_app->getTheme();
+    if (Image* puff = theme != nullptr ? theme->getImage(kPuffImage) : nullptr) {
+        const RefPtr<ClearPuffFactory> factory =
+            RefPtr<ClearPuffFactory>::adopt(new ClearPuffFactory(puff, 64.0f, &m_cosmetic));
+        const RefPtr<ParticleSystem> system =
+            RefPtr<ParticleSystem>::adopt(new ParticleSystem(factory.get(), position, 24, 200));
+        addParticleSystem(system.get());
+    }
 }
 
 void Game::transportGroup(BloopGroup* group) {

@@ -37,6 +37,9 @@ class Skullifier;
 class BubbleActor;
 class ElevatorActor;
 class RobotActor;
+class FireworkLauncher;
+class ParticleSystem;
+class Sound;
 class GameHost;
 class SoundLookup;
 
@@ -162,6 +165,16 @@ public:
     BubbleActor* getIncomingBubble() const { return m_incoming.get(); }
     ElevatorActor* getElevator() const { return m_elevator.get(); }
 
+    // The live bursts, drawn by the particle layer. A system added here also
+    // joins the application's update handlers.
+    void addParticleSystem(ParticleSystem* system);
+    // Drops the systems that are done.
+    void purgeParticleSystems();
+    const std::vector<RefPtr<ParticleSystem>>& getParticleSystems() const { return m_particles; }
+    FireworkLauncher* getFireworkLauncher() const { return m_launcher.get(); }
+    // The sound of a theme slot as playSound would find it, or null.
+    Sound* findSound(int slot);
+
 private:
     Application* m_app;
     GameHost* m_host;
@@ -201,4 +214,6 @@ private:
     std::unique_ptr<BubbleActor> m_bubble;
     std::unique_ptr<BubbleActor> m_incoming;
     std::unique_ptr<ElevatorActor> m_elevator;
+    std::vector<RefPtr<ParticleSystem>> m_particles;
+    RefPtr<FireworkLauncher> m_launcher;
 };

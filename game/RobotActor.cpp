@@ -34,4 +34,5 @@ void RobotActor::startWalk(Application* app) {
     app->addUpdateHandler(m_mover.get());
     m_state = 0;
     m_atPost = 0;
+    ++m_walks;
 }

@@ -37,6 +37,8 @@ public:
     int32_t getFrame() const { return m_frame; }
     void setFrame(int32_t frame) { m_frame = frame; }
     RobotMover* getMover() const { return m_mover.get(); }
+    // Walks started so far.
+    int32_t getWalkCount() const { return m_walks; }
     RobotAnimator* getAnimator() const { return m_animator.get(); }
 
 private:
@@ -48,4 +50,5 @@ private:
     uint8_t m_atPost = 1;
     uint8_t m_deliveryPending = 0;
     int32_t m_frame = 0;
+    int32_t m_walks = 0;
 };

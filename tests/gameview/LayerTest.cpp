@@ -6,17 +6,22 @@
 #include "core/Precondition.h"
 #include "game/Board.h"
 #include "game/BoardRow.h"
+#include "game/BubbleActor.h"
 #include "gameview/AspectFill.h"
 #include "gameview/BloopPressLayer.h"
 #include "gameview/BoardView.h"
 #include "gameview/DeadzoneLayer.h"
 #include "gameview/ImageBackgroundLayer.h"
 #include "gameview/OnboardBloopLayer.h"
+#include "gameview/PlayerWidgetLayer.h"
+#include "tests/game/GameTestSupport.h"
 #include "tests/gameview/GameviewTestSupport.h"
 #include "tests/support/TestApplication.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -268,6 +273,100 @@ TEST(CompositeBloopSetDeathTest, KindsOutsideTheRangeAndUnloadedSheetsAreFatal) 
     set.setKind(&sheet, 9);
     EXPECT_DEATH(set.draw(&graphics, Vector3(), 9, 0, 1.0f), "loaded");
     set.setKind(nullptr, 9);
+}
+
+} // namespace
+
+namespace {
+
+// A started game of the given width on a small picture board.
+struct WidthGame {
+    explicit WidthGame(int32_t columns) : app(new TestApplication) {
+        GameParams params;
+        params.difficulty = 5;
+        params.customColumns = columns;
+        params.customRows = 10;
+        params.seed = 5;
+        app->getPreferences()->setValue(kPrefMagicChance, 0);
+        rules = RefPtr<FixtureRules>::adopt(new FixtureRules(params, {"1 2 3"}));
+        game.reset(new Game(app.get(), &host, rules.get(), params.seed, 0));
+        game->setSoundLookup(app->getFakeTheme());
+        game->start();
+    }
+    std::unique_ptr<TestApplication> app;
+    RecordingGameHost host;
+    RefPtr<FixtureRules> rules;
+    std::unique_ptr<Game> game;
+};
+
+TEST(PlayerWidgetLayerTest, BarrelFrameFollowsArmingRecoilAndReadiness) {
+    const struct {
+        bool armed;
+        float recoil;
+        bool ready;
+        int32_t frame;
+    } cases[] = {{true, 0.0f, true, 1},    {true, 0.5f, false, 1},  {false, 0.0f, false, 0},
+                 {false, 0.01f, false, 1}, {false, 0.3f, false, 2}, {false, 0.6f, false, 3},
+                 {false, 0.99f, false, 4}, {false, 0.5f, true, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlayerWidgetLayer::barrelFrame(c.armed, c.recoil, c.ready), c.frame)
+            << c.armed << " " << c.recoil << " " << c.ready;
+    }
+}
+
+TEST(PlayerWidgetLayerTest, NarrowBoardsDropTheRobotAndThenTheLoader) {
+    const struct {
+        int32_t columns;
+        bool robot;
+        bool loader;
+    } cases[] = {{5, false, false}, {6, false, true}, {7, true, true}, {17, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.columns);
+        WidthGame play(c.columns);
+        StubTheme* theme = new StubTheme;
+        Image* robot = theme->setImage(87, 7 * 40, 60);
+        theme->setImage(86, 5 * 36, 100);
+        Image* glass = theme->setImage(88, 44, 44);
+        theme->setImage(89, 82, 82);
+        theme->setImage(90, 82, 82);
+        Image* globe = theme->setImage(93, 44, 60);
+        play.app->setTheme(theme);
+        const RefPtr<RecordingBloopSet> set =
+            RefPtr<RecordingBloopSet>::adopt(new RecordingBloopSet);
+        const RefPtr<PlayerWidgetLayer> layer = RefPtr<PlayerWidgetLayer>::adopt(
+            new PlayerWidgetLayer(theme, play.game.get(), set.get()));
+        theme->release();
+        ArgGraphics graphics;
+        BoardView view(&graphics, play.game->getBoard(), 150);
+        layer->draw(play.app.get(), &graphics, play.game->getBoard(), &view.getMetrics());
+        const bool robotDrawn = graphics.count("drawSpriteFrame") == 2;
+        EXPECT_EQ(robotDrawn, c.robot);
+        EXPECT_EQ(!graphics.drawsOf(globe).empty(), c.loader);
+        // The cannon piece and, with the loader, the waiting bubble's piece.
+        EXPECT_EQ(set->pieces.size(), c.loader ? 2u : 1u);
+        if (c.loader) {
+            EXPECT_EQ(graphics.drawsOf(glass).size(), 1u);
+        }
+        (void)robot;
+    }
+}
+
+TEST(PlayerWidgetLayerTest, BubblesStandOnWholeUnits) {
+    WidthGame play(17);
+    StubTheme* theme = new StubTheme;
+    theme->setImage(88, 44, 44);
+    theme->setImage(93, 44, 60);
+    play.app->setTheme(theme);
+    const RefPtr<RecordingBloopSet> set = RefPtr<RecordingBloopSet>::adopt(new RecordingBloopSet);
+    const RefPtr<PlayerWidgetLayer> layer =
+        RefPtr<PlayerWidgetLayer>::adopt(new PlayerWidgetLayer(theme, play.game.get(), set.get()));
+    theme->release();
+    play.game->getBubble()->setPosition(Vector3(-12.75f, 3.5f, 0.0f));
+    ArgGraphics graphics;
+    BoardView view(&graphics, play.game->getBoard(), 150);
+    layer->draw(play.app.get(), &graphics, play.game->getBoard(), &view.getMetrics());
+    const std::vector<std::string> moves = graphics.callsStartingWith("translate");
+    EXPECT_NE(std::find(moves.begin(), moves.end(), "translate -12 3 0"), moves.end());
 }
 
 } // namespace

@@ -53,6 +53,10 @@ void startUp(ProgramRun& run, Application* app, const GameScreenHooks& gameScree
         preferences->setCurrentState(menu);
         run.highScores->setCurrentName(preferences->getHighScoreName());
     }
+    if (ProgramTrace::enabled()) {
+        run.traceWatcher = RefPtr<ScreenTraceWatcher>::adopt(new ScreenTraceWatcher());
+        app->addUpdateHandler(run.traceWatcher.get());
+    }
     MenuChoices choices;
     if (readMenuChoices(choices)) {
         menu->setPlayers(choices.players);
@@ -63,6 +67,10 @@ void startUp(ProgramRun& run, Application* app, const GameScreenHooks& gameScree
 
 void shutDown(ProgramRun& run) {
     Application* app = run.app;
+    if (run.traceWatcher) {
+        run.traceWatcher->stop(app);
+        run.traceWatcher = nullptr;
+    }
     // A switch still waiting for its assets must never enter a screen that
     // is about to go: drop it, then let the loader finish and deliver into
     // nothing before any group is deleted.

@@ -9,12 +9,14 @@
 #include <memory>
 
 #include "app/HighScoreTable.h"
+#include "core/RefPtr.h"
 
 class Application;
 class GameState;
 class MainMenuState;
 class PuzzleEditState;
 class SDLApplication;
+class ScreenTraceWatcher;
 
 struct ProgramRun {
     ProgramRun();
@@ -29,6 +31,8 @@ struct ProgramRun {
     std::unique_ptr<GameState> game;
     std::unique_ptr<PuzzleEditState> editor;
     std::unique_ptr<HighScoreTable> highScores;
+    // Only while a timing trace is wanted.
+    RefPtr<ScreenTraceWatcher> traceWatcher;
 };
 
 // How the entry makes the game screen (id 4) and hands it the shared

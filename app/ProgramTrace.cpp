@@ -1,5 +1,10 @@
 #include "app/ProgramTrace.h"
 
+#include "app/Application.h"
+#include "app/GameState.h"
+#include "app/LoadingActivator.h"
+#include "app/Preferences.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -58,4 +63,30 @@ bool TracePresentMarker::draw(Application*, Graphics*) {
         ProgramTrace::write("present", m_id);
     }
     return false;
+}
+
+ScreenTraceWatcher::~ScreenTraceWatcher() = default;
+
+void ScreenTraceWatcher::update(Application* app, uint32_t) {
+    Preferences* preferences = app->getPreferences();
+    GameState* current = preferences != nullptr ? preferences->getCurrentState() : nullptr;
+    if (current == nullptr || current == m_last || LoadingActivator::getPending() != nullptr) {
+        return;
+    }
+    m_last = current;
+    ProgramTrace::write("enter", current->getId());
+    if (m_marker) {
+        app->removeDrawHandler(m_marker.get());
+    }
+    m_marker = RefPtr<TracePresentMarker>::adopt(new TracePresentMarker());
+    m_marker->arm(current->getId());
+    app->addDrawHandler(m_marker.get());
+}
+
+void ScreenTraceWatcher::stop(Application* app) {
+    if (m_marker) {
+        app->removeDrawHandler(m_marker.get());
+        m_marker = nullptr;
+    }
+    app->removeUpdateHandler(this);
 }

@@ -7,6 +7,10 @@
 // variable nothing is written.
 
 #include "app/DrawHandler.h"
+#include "app/UpdateHandler.h"
+#include "core/RefPtr.h"
+
+class GameState;
 
 namespace ProgramTrace {
 
@@ -31,4 +35,20 @@ public:
 private:
     int m_id = -1;
     bool m_armed = false;
+};
+
+// Watches for a screen change once per pass: when a new screen is current
+// and no switch is still loading, it writes that screen's "enter" line and
+// puts a fresh marker on top for its "present" line. The entry adds it as
+// an update handler while a trace is wanted.
+class ScreenTraceWatcher : public UpdateHandler {
+public:
+    ~ScreenTraceWatcher() override;
+    void update(Application* app, uint32_t milliseconds) override;
+    // Takes the marker off the draw list.
+    void stop(Application* app);
+
+private:
+    GameState* m_last = nullptr;
+    RefPtr<TracePresentMarker> m_marker;
 };

@@ -6,7 +6,6 @@
 #include "app/AppMenuBar.h"
 #include "app/Application.h"
 #include "app/Preferences.h"
-#include "app/ProgramTrace.h"
 #include "app/ProgressStore.h"
 #include "app/PuzzleSetInfo.h"
 #include "assets/AssetGroup.h"
@@ -417,20 +416,9 @@ void MainMenuState::enter(Application* app) {
         preferences->setMainMenuState(this);
     }
     app->addUpdateHandler(m_peekDispatcher.get());
-
-    if (ProgramTrace::enabled()) {
-        ProgramTrace::write("enter", kStateId);
-        m_traceMarker = RefPtr<TracePresentMarker>::adopt(new TracePresentMarker());
-        m_traceMarker->arm(kStateId);
-        app->addDrawHandler(m_traceMarker.get());
-    }
 }
 
 void MainMenuState::leave(Application* app) {
-    if (m_traceMarker) {
-        app->removeDrawHandler(m_traceMarker.get());
-        m_traceMarker = nullptr;
-    }
     app->removeUpdateHandler(m_peekDispatcher.get());
     app->removeDrawHandler(m_view);
     m_bloopSet = nullptr;

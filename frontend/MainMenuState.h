@@ -21,7 +21,6 @@
 class AssetGroup;
 class AssetManager;
 class PuzzleSetInfo;
-class TracePresentMarker;
 class BWComboMenuOption;
 class BWControl;
 class BWImageButton;
@@ -144,5 +143,4 @@ private:
     RefPtr<PeekBloopDispatcher> m_peekDispatcher;
     RefPtr<BWLabel> m_musicLabel;
     int32_t m_lastSeed = -1;
-    RefPtr<TracePresentMarker> m_traceMarker;
 };

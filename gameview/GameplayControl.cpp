@@ -1,0 +1,53 @@
+#include "gameview/GameplayControl.h"
+
+#include "app/Application.h"
+#include "game/Game.h"
+#include "gameview/GameplayState.h"
+
+namespace {
+
+constexpr int kKeyEscape = 27;
+constexpr int kKeyM = 109;
+constexpr int kKeyP = 112;
+
+// The wheel turns in steps that come as button events; they never shoot.
+bool isWheel(int buttonMask) {
+    return buttonMask == 8 || buttonMask == 16;
+}
+
+} // namespace
+
+bool GameplayControl::keyUp(Application*, int key, char, int modifiers) {
+    if (key == kKeyEscape || key == kKeyP) {
+        m_state->pause();
+    } else if (key == kKeyM && (modifiers & kControlMask) != 0) {
+        m_state->requestMulligan();
+    }
+    return false;
+}
+
+bool GameplayControl::mouseDown(Application*, int buttonMask, int) {
+    if (!isWheel(buttonMask)) {
+        m_game->arm();
+    }
+    return false;
+}
+
+bool GameplayControl::mouseUp(Application*, int buttonMask, int) {
+    if (!isWheel(buttonMask)) {
+        m_game->fire();
+    }
+    return false;
+}
+
+bool GameplayControl::mouseMove(Application* app, int, int, int dx, int) {
+    m_game->aim(static_cast<float>(dx) * kAimFactor);
+    app->requestRedraw();
+    return true;
+}
+
+void GameplayControl::focusChanged(Application*, bool gained) {
+    if (!gained) {
+        m_state->pause();
+    }
+}

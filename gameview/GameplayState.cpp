@@ -1,0 +1,523 @@
+#include "gameview/GameplayState.h"
+
+#include "app/Application.h"
+#include "app/HighScoreTable.h"
+#include "app/PrefBloopItem.h"
+#include "app/Preferences.h"
+#include "app/UpdateHandler.h"
+#include "assets/AssetGroup.h"
+#include "assets/AssetLoadHandler.h"
+#include "assets/AssetManager.h"
+#include "assets/BloopSet.h"
+#include "core/Precondition.h"
+#include "game/Game.h"
+#include "game/GameParams.h"
+#include "game/SingleGameRules.h"
+#include "gameview/AimerLayer.h"
+#include "gameview/AutoRedraw.h"
+#include "gameview/BloopMood.h"
+#include "gameview/BloopPressLayer.h"
+#include "gameview/BoardView.h"
+#include "gameview/BrightenFader.h"
+#include "gameview/DarkenFader.h"
+#include "gameview/DeadzoneLayer.h"
+#include "gameview/GameView.h"
+#include "gameview/GameplayControl.h"
+#include "gameview/ImageBackgroundLayer.h"
+#include "gameview/MulliganConfirmHandler.h"
+#include "gameview/OffboardBloopLayer.h"
+#include "gameview/OnboardBloopLayer.h"
+#include "gameview/PauseMenu.h"
+#include "gameview/PlayerWidgetLayer.h"
+#include "gameview/SolidBackgroundLayer.h"
+#include "sound/SoundPlayer.h"
+#include "ui/MessageDialog.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kReservedWidth = 150;
+constexpr int32_t kMaxBackgroundAttempts = 3;
+constexpr int32_t kChild = 0;
+constexpr int32_t kCheesyMagic = 101;
+
+const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
+
+// The first background is waited for; a picture that fails only leaves an
+// empty entry, which the screen then replaces.
+class TolerantLoadHandler : public AssetLoadHandler {
+public:
+    void groupLoaded(AssetGroup*) override {}
+    void assetLoaded(AssetGroup*, int) override {}
+    void assetFailed(AssetGroup*, const String&) override {}
+};
+
+std::vector<String> entryPaths(AssetGroup* group) {
+    std::vector<String> paths;
+    for (const AssetEntry& entry : *group) {
+        paths.push_back(entry.m_path);
+    }
+    return paths;
+}
+
+bool contains(const std::vector<String>& list, const String& path) {
+    return std::find(list.begin(), list.end(), path) != list.end();
+}
+
+} // namespace
+
+// Frees the background groups the screen has let go of, once the loader no
+// longer touches them. Lives as long as the screen.
+class GroupRetirer : public UpdateHandler {
+public:
+    explicit GroupRetirer(GameplayState* state) : m_state(state) {}
+    void update(Application*, uint32_t) override { m_state->runRetired(); }
+
+private:
+    GameplayState* m_state;
+};
+
+GameplayState::GameplayState(Application* app)
+    : GameState(app, kStateId), m_app(app), m_ownGroup(app->getAssetManager()->newGroup()) {
+    m_retirer = RefPtr<UpdateHandler>::adopt(new GroupRetirer(this));
+}
+
+GameplayState::~GameplayState() {
+    if (m_visit.get() != nullptr && m_visit->isAlive()) {
+        leave(m_app);
+    }
+    destroyGame();
+    m_rules = RefPtr<Rules>();
+    m_bloopSet = RefPtr<BloopSet>();
+    releaseGroup(m_backgroundGroup);
+    m_backgroundGroup = nullptr;
+    m_app->removeUpdateHandler(m_retirer.get());
+    for (AssetGroup* group : m_retired) {
+        // Nothing of the loader is left to wait for once the screens go.
+        if (group->getState() != AssetGroup::kQueued) {
+            delete group;
+        }
+    }
+    m_retired.clear();
+    delete m_ownGroup;
+}
+
+bool GameplayState::isPaused() const {
+    return m_pauseMenu != nullptr && m_pauseMenu->isShown();
+}
+
+void GameplayState::destroyGame() {
+    Game* game = m_game;
+    m_game = nullptr;
+    delete game;
+}
+
+void GameplayState::releaseGroup(AssetGroup* group) {
+    if (group == nullptr) {
+        return;
+    }
+    if (group->getState() == AssetGroup::kQueued) {
+        m_retired.push_back(group);
+        m_app->removeUpdateHandler(m_retirer.get());
+        m_app->addUpdateHandler(m_retirer.get());
+        return;
+    }
+    delete group;
+}
+
+void GameplayState::runRetired() {
+    std::vector<AssetGroup*> keep;
+    for (AssetGroup* group : m_retired) {
+        if (group->getState() == AssetGroup::kQueued) {
+            keep.push_back(group);
+        } else {
+            delete group;
+        }
+    }
+    m_retired.swap(keep);
+    if (m_retired.empty()) {
+        m_app->removeUpdateHandler(m_retirer.get());
+    }
+}
+
+void GameplayState::prepare(Application* app, void* argument) {
+    bloopRequire(argument != nullptr, "game screen prepared without its parameters");
+    const GameParams* params = static_cast<const GameParams*>(argument);
+    Preferences* prefs = app->getPreferences();
+
+    destroyGame();
+    m_rules = RefPtr<Rules>();
+
+    // Every mode plays the Single Game rules until its own arrive.
+    const RefPtr<Rules> rules = RefPtr<Rules>::adopt(new SingleGameRules(*params));
+
+    m_key = params->getGameTypeKey();
+    m_rules = rules;
+
+    // The previous game's sheets leave the group (it is unloaded by now), so
+    // a piece-set file deleted since cannot fail this switch.
+    if (!m_ownGroup->isLoaded() && m_ownGroup->getState() != AssetGroup::kQueued) {
+        for (const String& path : m_ownEntries) {
+            m_ownGroup->remove(path);
+        }
+        m_ownEntries.clear();
+    }
+    const std::vector<String> before = entryPaths(m_ownGroup);
+
+    m_game = new Game(app, this, m_rules.get(), params->seed, 0);
+    m_rules->addAssets(m_ownGroup);
+
+    // The piece set: the chosen sheet for the colours, the built-in magic and
+    // spider sheets for the rest.
+    String sheet("Themes/default/Images/bloops_default.png");
+    bool builtIn = true;
+    if (prefs != nullptr && prefs->getSelectedBloopSet() != nullptr) {
+        sheet = prefs->getSelectedBloopSet()->getName();
+        builtIn = prefs->getSelectedBloopSet()->isBuiltInImage();
+    }
+    AssetManager* manager = app->getAssetManager();
+    const RefPtr<CompositeBloopSet> set = RefPtr<CompositeBloopSet>::adopt(new CompositeBloopSet);
+    const RefPtr<BloopSet> colours =
+        RefPtr<BloopSet>::adopt(new SingleImageBloopSet(manager, sheet, 8, builtIn));
+    const RefPtr<BloopSet> magic = RefPtr<BloopSet>::adopt(
+        new SingleImageBloopSet(manager, "Themes/default/Images/magic_default.png", 3, true));
+    const RefPtr<BloopSet> spider = RefPtr<BloopSet>::adopt(
+        new SingleImageBloopSet(manager, "Themes/default/Images/spider64x64.png", 1, true));
+    set->setKindRange(colours.get(), 1, 8);
+    set->setKindRange(magic.get(), 9, 11);
+    set->setKind(spider.get(), 12);
+    set->load(m_ownGroup);
+    m_bloopSet = set;
+
+    for (const String& path : entryPaths(m_ownGroup)) {
+        if (!contains(before, path)) {
+            m_ownEntries.push_back(path);
+        }
+    }
+
+    loadFirstBackground(app);
+}
+
+void GameplayState::loadFirstBackground(Application* app) {
+    Preferences* prefs = app->getPreferences();
+    releaseGroup(m_backgroundGroup);
+    m_backgroundGroup = app->getAssetManager()->newGroup();
+    String path = m_rules->getBackgroundPath();
+    bool external = false;
+    if (path.empty() && prefs != nullptr) {
+        prefs->randomBackground(path, external);
+    }
+    if (!path.empty()) {
+        m_backgroundGroup->add(path, external);
+    }
+    const RefPtr<AssetLoadHandler> handler =
+        RefPtr<AssetLoadHandler>::adopt(new TolerantLoadHandler);
+    app->getAssetManager()->loadGroupAsync(m_backgroundGroup, handler.get());
+}
+
+void GameplayState::recoverFirstBackground(Application* app) {
+    Preferences* prefs = app->getPreferences();
+    AssetManager* manager = app->getAssetManager();
+    for (int32_t attempt = 1; attempt < kMaxBackgroundAttempts; ++attempt) {
+        if (m_backgroundGroup->size() == 0 ||
+            manager->getImage(m_backgroundGroup->begin()->m_id) != nullptr) {
+            return;
+        }
+        const String failed = m_backgroundGroup->begin()->m_path;
+        if (prefs == nullptr || failed == m_rules->getBackgroundPath()) {
+            return;
+        }
+        // A broken picture of the rotation leaves it for good.
+        prefs->removeBackground(failed);
+        String path;
+        bool external = false;
+        prefs->randomBackground(path, external);
+        if (path.empty()) {
+            return;
+        }
+        releaseGroup(m_backgroundGroup);
+        m_backgroundGroup = manager->newGroup();
+        m_backgroundGroup->add(path, external);
+        const RefPtr<AssetLoadHandler> handler =
+            RefPtr<AssetLoadHandler>::adopt(new TolerantLoadHandler);
+        manager->loadGroupAsync(m_backgroundGroup, handler.get());
+        manager->waitForGroup(m_backgroundGroup);
+    }
+}
+
+void GameplayState::buildLayers(Application* app) {
+    AssetManager* manager = app->getAssetManager();
+    Image* picture = nullptr;
+    if (m_backgroundGroup != nullptr && m_backgroundGroup->size() > 0) {
+        picture = manager->getImage(m_backgroundGroup->begin()->m_id);
+    }
+    BoardView* view = m_boardView.get();
+    const auto put = [view](uint32_t slot, BoardViewLayer* layer) {
+        view->setLayer(slot, layer);
+        layer->release();
+    };
+    put(kBackgroundSlot, new ImageBackgroundLayer(picture, kWhite));
+    put(kIncomingBackgroundSlot, new ImageBackgroundLayer(nullptr, kWhite));
+    put(kVeilSlot, new SolidBackgroundLayer(Color(0.0f, 0.0f, 0.0f, 0.5f)));
+    put(kDeadzoneSlot, new DeadzoneLayer);
+    put(kPiecesSlot, new OnboardBloopLayer(m_bloopSet.get(), 1, 8));
+    m_aimerLayer = RefPtr<AimerLayer>::adopt(new AimerLayer(m_game));
+    view->setLayer(kAimerSlot, m_aimerLayer.get());
+    put(kPressSlot, new BloopPressLayer);
+    m_offboardLayer =
+        RefPtr<OffboardBloopLayer>::adopt(new OffboardBloopLayer(m_game, m_bloopSet.get()));
+    view->setLayer(kOffboardSlot, m_offboardLayer.get());
+    m_widgetLayer = RefPtr<PlayerWidgetLayer>::adopt(
+        new PlayerWidgetLayer(app->getTheme(), m_game, m_bloopSet.get()));
+    view->setLayer(kWidgetSlot, m_widgetLayer.get());
+}
+
+void GameplayState::enter(Application* app) {
+    m_visit = RefPtr<ScreenVisit>::adopt(new ScreenVisit);
+    m_pauseMenu = new PauseMenu(app, this);
+
+    m_gameView = RefPtr<GameView>::adopt(new GameView(app, m_game));
+    m_control = RefPtr<GameplayControl>::adopt(new GameplayControl(this, m_game));
+    m_gameView->setBloopSet(m_bloopSet.get());
+    app->addDrawHandler(m_gameView.get());
+
+    m_boardView = RefPtr<BoardView>::adopt(
+        new BoardView(app->getGraphics(), m_game->getBoard(), kReservedWidth));
+
+    app->getAssetManager()->waitForGroup(m_backgroundGroup);
+    recoverFirstBackground(app);
+    buildLayers(app);
+
+    app->addDrawHandler(m_boardView.get());
+    app->addInputHandler(m_control.get());
+    takeCapture();
+
+    m_mood = RefPtr<BloopMood>::adopt(new BloopMood(m_game->getBoard(), app->getTicks()));
+    m_redrawPacer = RefPtr<UpdateHandler>::adopt(new AutoRedraw(100));
+    app->addUpdateHandler(m_mood.get());
+    app->addUpdateHandler(m_redrawPacer.get());
+
+    Preferences* prefs = app->getPreferences();
+    m_musicPath = m_rules->getMusicPath();
+    if (m_musicPath.empty() && prefs != nullptr) {
+        m_musicPath = prefs->getMusicPath();
+    }
+    if (SoundPlayer* sound = app->getSoundPlayer()) {
+        if (!m_musicPath.empty()) {
+            sound->playMusic(m_musicPath, true);
+        }
+    }
+
+    applyAimer(false);
+
+    const RefPtr<DarkenFader> fader =
+        RefPtr<DarkenFader>::adopt(new DarkenFader(this, m_boardView.get(), m_visit.get()));
+    app->addUpdateHandler(fader.get());
+    app->requestRedraw();
+}
+
+void GameplayState::applyAimer(bool atResume) {
+    Preferences* prefs = m_app->getPreferences();
+    const int32_t childAimer = prefs != nullptr ? prefs->getValue(kPrefChildAimer) : 1;
+    const int32_t alwaysAimer = prefs != nullptr ? prefs->getValue(kPrefAimerAlways) : 0;
+    const int32_t magic = prefs != nullptr ? prefs->getValue(kPrefMagicChance) : 0;
+    const bool child = m_key.difficulty == kChild;
+    if (!atResume) {
+        if (childAimer != 0 && child) {
+            m_boardView->setLayerVisible(kAimerSlot, true);
+        } else if (alwaysAimer != 0) {
+            m_boardView->setLayerVisible(kAimerSlot, true);
+            m_game->setCheesy(true);
+        } else {
+            m_boardView->setLayerVisible(kAimerSlot, false);
+        }
+    } else {
+        // At resume the preferences may have changed from the pause menu.
+        if (alwaysAimer == 1) {
+            m_boardView->setLayerVisible(kAimerSlot, true);
+            if (!child) {
+                m_game->setCheesy(true);
+            }
+        } else if (childAimer != 0 && child) {
+            m_boardView->setLayerVisible(kAimerSlot, true);
+        }
+    }
+    if (magic >= kCheesyMagic) {
+        m_game->setCheesy(true);
+    }
+}
+
+void GameplayState::takeCapture() {
+    if (!m_holdsCapture) {
+        m_app->captureMouse(true);
+        m_holdsCapture = true;
+    }
+}
+
+void GameplayState::dropCapture() {
+    if (m_holdsCapture) {
+        m_app->captureMouse(false);
+        m_holdsCapture = false;
+    }
+}
+
+void GameplayState::leave(Application* app) {
+    if (m_visit.get() != nullptr) {
+        m_visit->kill();
+    }
+    if (m_brightenFader.get() != nullptr) {
+        app->removeUpdateHandler(m_brightenFader.get());
+        m_brightenFader = RefPtr<BrightenFader>();
+    }
+    if (SoundPlayer* sound = app->getSoundPlayer()) {
+        sound->stopMusic();
+    }
+    if (m_redrawPacer.get() != nullptr) {
+        app->removeUpdateHandler(m_redrawPacer.get());
+        m_redrawPacer = RefPtr<UpdateHandler>();
+    }
+    if (m_mood.get() != nullptr) {
+        app->removeUpdateHandler(m_mood.get());
+        m_mood = RefPtr<BloopMood>();
+    }
+    dropCapture();
+    if (m_control.get() != nullptr) {
+        app->removeInputHandler(m_control.get());
+        m_control = RefPtr<GameplayControl>();
+    }
+    m_bloopSet = RefPtr<BloopSet>();
+    releaseGroup(m_backgroundGroup);
+    m_backgroundGroup = nullptr;
+    m_offboardLayer = RefPtr<OffboardBloopLayer>();
+    m_aimerLayer = RefPtr<AimerLayer>();
+    m_widgetLayer = RefPtr<PlayerWidgetLayer>();
+    if (m_boardView.get() != nullptr) {
+        app->removeDrawHandler(m_boardView.get());
+        m_boardView = RefPtr<BoardView>();
+    }
+    if (m_gameView.get() != nullptr) {
+        app->removeDrawHandler(m_gameView.get());
+        m_gameView = RefPtr<GameView>();
+    }
+    delete m_pauseMenu;
+    m_pauseMenu = nullptr;
+    m_rules = RefPtr<Rules>();
+    destroyGame();
+}
+
+void GameplayState::beginPlay() {
+    if (m_game != nullptr) {
+        m_game->start();
+    }
+}
+
+void GameplayState::setBackgroundGroup(AssetGroup* group) {
+    releaseGroup(m_backgroundGroup);
+    m_backgroundGroup = group;
+}
+
+void GameplayState::levelWon() {
+    if (m_boardView.get() != nullptr) {
+        m_brightenFader =
+            RefPtr<BrightenFader>::adopt(new BrightenFader(m_boardView.get(), m_visit.get()));
+        m_app->addUpdateHandler(m_brightenFader.get());
+    }
+    m_rules->levelWon(m_app, m_game);
+}
+
+void GameplayState::levelDone() {
+    m_rules->levelDone(m_app, m_game, this);
+}
+
+void GameplayState::nextLevel() {
+    // A Single Game has one level: clearing it wins the game.
+    HighScoreList* list = m_highScores != nullptr ? &m_highScores->getList(m_key) : nullptr;
+    m_rules->gameOver(m_app, m_game, this, list, true);
+}
+
+void GameplayState::gameOver() {
+    HighScoreList* list = m_highScores != nullptr ? &m_highScores->getList(m_key) : nullptr;
+    m_rules->gameOver(m_app, m_game, this, list, false);
+}
+
+void GameplayState::endGame() {
+    HighScoreList* list = m_highScores != nullptr ? &m_highScores->getList(m_key) : nullptr;
+    m_rules->gameAbandoned(m_app, m_game, this, list);
+}
+
+void GameplayState::askHighScore(bool) {
+    // The name entry comes later; until then the game moves straight on.
+    afterHighScore();
+}
+
+void GameplayState::afterHighScore() {
+    changeState(kMainMenu, nullptr);
+}
+
+void GameplayState::pause() {
+    if (m_pauseMenu == nullptr || m_pauseMenu->isShown() || m_game == nullptr) {
+        return;
+    }
+    m_boardView->setLayerVisible(kPiecesSlot, false);
+    m_boardView->setLayerVisible(kSpiderSlot, false);
+    m_boardView->setLayerVisible(kAimerSlot, false);
+    m_app->removeUpdateHandler(m_mood.get());
+    m_app->removeUpdateHandler(m_redrawPacer.get());
+    m_pauseMenu->show();
+    m_game->pause();
+    dropCapture();
+    if (SoundPlayer* sound = m_app->getSoundPlayer()) {
+        sound->pauseMusic();
+    }
+}
+
+void GameplayState::resume() {
+    if (m_pauseMenu == nullptr || !m_pauseMenu->isShown() || m_game == nullptr) {
+        return;
+    }
+    m_boardView->setLayerVisible(kPiecesSlot, true);
+    applyAimer(true);
+    m_app->addUpdateHandler(m_mood.get());
+    m_app->addUpdateHandler(m_redrawPacer.get());
+    m_pauseMenu->hide();
+    m_game->resume();
+    takeCapture();
+    if (SoundPlayer* sound = m_app->getSoundPlayer()) {
+        sound->resumeMusic();
+    }
+}
+
+void GameplayState::disableControl() {
+    if (m_control.get() != nullptr) {
+        m_app->removeInputHandler(m_control.get());
+    }
+}
+
+void GameplayState::requestMulligan() {
+    if (m_game == nullptr) {
+        return;
+    }
+    if (m_key.players == 1) {
+        MessageDialog::showMessage(m_app, "Not Allowed!",
+                                   "Mulligans are not allowed in multiplayer games.",
+                                   MessageDialog::kFirstButton, nullptr, nullptr);
+        return;
+    }
+    // Only when a mulligan can act: a question asked while a shot flies
+    // could outlive its game.
+    if (!m_game->getSnapshot().hasData() || !m_game->isCannonReady()) {
+        return;
+    }
+    if (m_game->isCheesy()) {
+        m_game->mulligan();
+        m_app->requestRedraw();
+        return;
+    }
+    const RefPtr<MulliganConfirmHandler> yes = RefPtr<MulliganConfirmHandler>::adopt(
+        new MulliganConfirmHandler(this, m_game, m_visit.get()));
+    MessageDialog::showMessage(
+        m_app, "Cheesy Score!", "Taking a mulligan will make your score Cheesy. Are you sure?",
+        MessageDialog::kFirstButton | MessageDialog::kSecondButton | MessageDialog::kYesNo,
+        yes.get(), nullptr);
+}

@@ -1,0 +1,142 @@
+#pragma once
+// The game screen (state 4): prepared with a GameParams record by the screen
+// that starts a game, it builds the rules, the level's Game, the composite
+// piece set and the background load; on entry it builds the HUD view, the
+// board view with its layer slots, the input handler and the pause menu, and
+// fades the level in; it runs pausing, resuming, the mulligan and the flow at
+// the end of the level, and returns to the main menu (state 2) when the game
+// is over.
+//
+// One instance exists for the whole run. It owns the game, the background
+// group, the pause menu and its own asset group; the high-score table is
+// shared and not owned. Each visit has a ScreenVisit token: the handlers the
+// screen starts without holding them stop once it is dead. Main thread only.
+
+#include "app/GameState.h"
+#include "app/GameTypeKey.h"
+#include "core/RefPtr.h"
+#include "core/String.h"
+#include "game/GameHost.h"
+#include "gameview/ScreenVisit.h"
+
+#include <cstdint>
+#include <vector>
+
+class AimerLayer;
+class AssetGroup;
+class BloopMood;
+class BloopSet;
+class BoardView;
+class BoardViewLayer;
+class BrightenFader;
+class Game;
+class GameView;
+class GameplayControl;
+class HighScoreTable;
+class OffboardBloopLayer;
+class PauseMenu;
+class PlayerWidgetLayer;
+class Rules;
+class UpdateHandler;
+struct GameParams;
+
+class GameplayState : public GameState, public GameHost {
+public:
+    static constexpr int kStateId = 4;
+    static constexpr int kMainMenu = 2;
+    // The board view's slots as the screen fills them.
+    static constexpr uint32_t kBackgroundSlot = 0;
+    static constexpr uint32_t kIncomingBackgroundSlot = 1;
+    static constexpr uint32_t kVeilSlot = 2;
+    static constexpr uint32_t kWebSlot = 3;
+    static constexpr uint32_t kDeadzoneSlot = 4;
+    static constexpr uint32_t kPiecesSlot = 5;
+    static constexpr uint32_t kSpiderSlot = 6;
+    static constexpr uint32_t kAimerSlot = 7;
+    static constexpr uint32_t kPressSlot = 8;
+    static constexpr uint32_t kOffboardSlot = 9;
+    static constexpr uint32_t kWidgetSlot = 10;
+    static constexpr uint32_t kParticleSlot = 11;
+
+    explicit GameplayState(Application* app);
+    ~GameplayState() override;
+
+    void setHighScores(HighScoreTable* table) { m_highScores = table; }
+
+    // argument: a const GameParams*; null ends the program.
+    void prepare(Application* app, void* argument) override;
+    AssetGroup* getAssetGroup() override { return m_ownGroup; }
+    void enter(Application* app) override;
+    void leave(Application* app) override;
+
+    Game* getGame() const { return m_game; }
+    BoardView* getBoardView() const { return m_boardView.get(); }
+    GameView* getGameView() const { return m_gameView.get(); }
+    GameplayControl* getControl() const { return m_control.get(); }
+    PauseMenu* getPauseMenu() const { return m_pauseMenu; }
+    AssetGroup* getBackgroundGroup() const { return m_backgroundGroup; }
+    ScreenVisit* getVisit() const { return m_visit.get(); }
+    bool holdsCapture() const { return m_holdsCapture; }
+    bool isPaused() const;
+
+    // GameHost.
+    GameTypeKey getGameTypeKey() const override { return m_key; }
+    void levelWon() override;
+    void nextLevel() override;
+    void askHighScore(bool won) override;
+    void afterHighScore() override;
+    void beginPlay() override;
+    void setBackgroundGroup(AssetGroup* group) override;
+    void gameOver() override;
+    void levelDone() override;
+
+    void endGame();
+    void pause();
+    void resume();
+    void disableControl();
+    void requestMulligan();
+
+private:
+    void loadFirstBackground(Application* app);
+    void recoverFirstBackground(Application* app);
+    void buildLayers(Application* app);
+    void applyAimer(bool atResume);
+    void takeCapture();
+    void dropCapture();
+    void releaseGroup(AssetGroup* group);
+    void runRetired();
+    void destroyGame();
+
+    Application* m_app;
+    AssetGroup* m_ownGroup;
+    AssetGroup* m_backgroundGroup = nullptr;
+    Game* m_game = nullptr;
+    RefPtr<GameView> m_gameView;
+    RefPtr<BoardView> m_boardView;
+    RefPtr<Rules> m_rules;
+    RefPtr<GameplayControl> m_control;
+    RefPtr<BloopMood> m_mood;
+    RefPtr<UpdateHandler> m_redrawPacer;
+    RefPtr<BrightenFader> m_brightenFader;
+    RefPtr<BloopSet> m_bloopSet;
+    RefPtr<OffboardBloopLayer> m_offboardLayer;
+    RefPtr<AimerLayer> m_aimerLayer;
+    RefPtr<PlayerWidgetLayer> m_widgetLayer;
+    PauseMenu* m_pauseMenu = nullptr;
+    HighScoreTable* m_highScores = nullptr;
+    GameTypeKey m_key;
+    String m_musicPath;
+
+    RefPtr<ScreenVisit> m_visit;
+    // The mouse capture is counted by the application: this screen holds at
+    // most one count, whatever order pause, resume and leave come in.
+    bool m_holdsCapture = false;
+    // Paths this screen put into its own group for the current game; they go
+    // before the next game adds its own.
+    std::vector<String> m_ownEntries;
+    // Background groups replaced while their load may still be queued; freed
+    // once the loader is done with them.
+    std::vector<AssetGroup*> m_retired;
+    RefPtr<UpdateHandler> m_retirer;
+    friend class GroupRetirer;
+};

@@ -1,0 +1,402 @@
+// The game screen without a window: a detached asset manager, stand-in
+// pictures, and an application that counts its lists and the mouse capture
+// instead of drawing. What the screen does at entry, pause, resume, the
+// mulligan request and leave, and the input and HUD rules it relies on.
+
+#include "app/Preferences.h"
+#include "assets/AssetGroup.h"
+#include "assets/AssetManager.h"
+#include "game/Game.h"
+#include "game/GameParams.h"
+#include "gameview/BoardView.h"
+#include "gameview/GameView.h"
+#include "gameview/GameplayControl.h"
+#include "gameview/GameplayState.h"
+#include "gameview/PauseMenu.h"
+#include "tests/gameview/GameviewTestSupport.h"
+#include "tests/support/FakeTheme.h"
+#include "tests/support/TestApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// Ten units a character, 14 high.
+class StubFont : public Font {
+public:
+    int getWidth(String text) override { return 10 * static_cast<int>(text.length()); }
+    int getHeight(String) override { return 14; }
+    int getAscent(String) override { return 11; }
+};
+
+class FontGraphics : public RecordingGraphics {
+public:
+    FontGraphics() : RecordingGraphics(800, 600) {}
+    Font* getFont(const String&, int) override {
+        m_font->addRef();
+        return m_font.get();
+    }
+
+private:
+    RefPtr<Font> m_font = RefPtr<Font>::adopt(new StubFont);
+};
+
+class ScreenApplication : public TestApplication {
+public:
+    // Text and the message box need a font; the kept calls are not looked at.
+    Graphics* getGraphics() override { return &m_graphics; }
+    FontGraphics m_graphics;
+
+    ScreenApplication() : m_manager(this, AssetManager::Detached{}) {
+        m_theme = new StubTheme;
+        m_theme->setImage(108, 300, 200);
+        // The message box: its frame and its buttons.
+        for (int slot = 96; slot <= 101; ++slot) {
+            m_theme->setImage(slot, 16, 24);
+        }
+        for (int slot = 125; slot <= 133; ++slot) {
+            m_theme->setImage(slot, 16, 16);
+        }
+        setTheme(m_theme);
+        m_theme->release();
+    }
+    AssetManager* getAssetManager() override { return &m_manager; }
+    void captureMouse(bool capture) override { m_capture += capture ? 1 : -1; }
+    // Counted, never drawn: the piece sheets of a detached manager never load.
+    void requestRedraw() override { ++m_redrawCount; }
+    void addInputHandler(InputHandler* handler) override {
+        ++m_inputs;
+        TestApplication::addInputHandler(handler);
+    }
+    void removeInputHandler(InputHandler* handler) override {
+        --m_inputs;
+        TestApplication::removeInputHandler(handler);
+    }
+    void addDrawHandler(DrawHandler* handler) override {
+        ++m_draws;
+        TestApplication::addDrawHandler(handler);
+    }
+    void removeDrawHandler(DrawHandler* handler) override {
+        --m_draws;
+        TestApplication::removeDrawHandler(handler);
+    }
+
+    StubTheme* m_theme;
+    AssetManager m_manager;
+    int m_capture = 0;
+    int m_redrawCount = 0;
+    int m_inputs = 0;
+    int m_draws = 0;
+};
+
+struct Screen {
+    explicit Screen(int32_t difficulty = 2, int32_t players = 0) {
+        params.difficulty = difficulty;
+        params.players = players;
+        params.seed = 12345;
+        state.reset(new GameplayState(&app));
+    }
+    Preferences* prefs() { return app.getPreferences(); }
+    // As the screen machine does: the screen's own group loads between the
+    // two steps (here with stand-in sheets) and unloads after leave.
+    void open() {
+        state->prepare(&app, &params);
+        AssetGroup* group = state->getAssetGroup();
+        app.m_manager.loadGroupAsync(group, nullptr);
+        for (size_t i = 0; i < group->size(); ++i) {
+            const RefPtr<StubImage> sheet = RefPtr<StubImage>::adopt(new StubImage(512, 512));
+            app.m_manager.deliverAsset(group, sheet.get());
+        }
+        app.m_manager.finishGroup(group);
+        state->enter(&app);
+        // The stand-in theme has no sounds of its own.
+        state->getGame()->setSoundLookup(app.getFakeTheme());
+    }
+    void close() {
+        state->leave(&app);
+        app.m_manager.unloadGroup(state->getAssetGroup());
+    }
+    // Through the fade-in: play starts.
+    void play() {
+        for (int i = 0; i < 40; ++i) {
+            app.step(16);
+        }
+    }
+    Game* game() { return state->getGame(); }
+    bool aimerShown() { return state->getBoardView()->isLayerVisible(GameplayState::kAimerSlot); }
+
+    ScreenApplication app;
+    GameParams params;
+    std::unique_ptr<GameplayState> state;
+};
+
+} // namespace
+
+TEST(GameScreen, AimerAndCheeseAtEntryAndAtResume) {
+    struct Case {
+        int32_t difficulty, childAimer, alwaysAimer, magic;
+        bool aimerAtEnter, cheesyAtEnter, aimerAtResume, cheesyAtResume;
+    };
+    // At resume key 3 is tested first, and a hidden aimer stays hidden.
+    const Case cases[] = {
+        {0, 1, 0, 0, true, false, true, false},     {2, 1, 0, 0, false, false, false, false},
+        {0, 0, 0, 0, false, false, false, false},   {2, 1, 1, 0, true, true, true, true},
+        {0, 1, 1, 0, true, false, true, false},     {0, 0, 1, 0, true, true, true, true},
+        {2, 0, 0, 100, false, false, false, false}, {2, 0, 0, 101, false, true, false, true},
+        {0, 1, 0, 500, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        Screen screen(c.difficulty);
+        screen.prefs()->setValue(kPrefChildAimer, c.childAimer);
+        screen.prefs()->setValue(kPrefAimerAlways, c.alwaysAimer);
+        screen.prefs()->setValue(kPrefMagicChance, c.magic);
+        screen.open();
+        const std::string name = "difficulty " + std::to_string(c.difficulty) + " keys " +
+                                 std::to_string(c.childAimer) + std::to_string(c.alwaysAimer) +
+                                 " magic " + std::to_string(c.magic);
+        EXPECT_EQ(screen.aimerShown(), c.aimerAtEnter) << name;
+        EXPECT_EQ(screen.game()->isCheesy(), c.cheesyAtEnter) << name;
+        screen.play();
+        screen.state->pause();
+        EXPECT_FALSE(screen.aimerShown()) << name;
+        screen.state->resume();
+        EXPECT_EQ(screen.aimerShown(), c.aimerAtResume) << name;
+        EXPECT_EQ(screen.game()->isCheesy(), c.cheesyAtResume) << name;
+        screen.close();
+    }
+}
+
+TEST(GameScreen, ASecondPauseChangesNoList) {
+    Screen screen;
+    screen.open();
+    screen.play();
+    screen.state->pause();
+    const int inputs = screen.app.m_inputs;
+    const int draws = screen.app.m_draws;
+    const int updates = screen.app.getUpdateHandlerCount();
+    screen.state->pause();
+    EXPECT_EQ(screen.app.m_inputs, inputs);
+    EXPECT_EQ(screen.app.m_draws, draws);
+    EXPECT_EQ(screen.app.getUpdateHandlerCount(), updates);
+    EXPECT_TRUE(screen.game()->isPaused());
+    EXPECT_FALSE(screen.state->getBoardView()->isLayerVisible(GameplayState::kPiecesSlot));
+    screen.state->resume();
+    screen.state->resume();
+    EXPECT_FALSE(screen.game()->isPaused());
+    EXPECT_TRUE(screen.state->getBoardView()->isLayerVisible(GameplayState::kPiecesSlot));
+    screen.close();
+}
+
+TEST(GameScreen, TheMouseCaptureIsHeldOnceAndGivenBackOnce) {
+    enum Flow { kPlayLeave, kPauseLeave, kPauseLossLeave, kPauseResumeLeave };
+    for (const Flow flow : {kPlayLeave, kPauseLeave, kPauseLossLeave, kPauseResumeLeave}) {
+        Screen screen;
+        screen.open();
+        screen.play();
+        EXPECT_EQ(screen.app.m_capture, 1) << flow;
+        if (flow != kPlayLeave) {
+            screen.state->pause();
+            EXPECT_EQ(screen.app.m_capture, 0) << flow;
+        }
+        if (flow == kPauseLossLeave) {
+            // A shot still in flight can end the game behind the picture.
+            screen.game()->lose();
+        }
+        if (flow == kPauseResumeLeave) {
+            screen.state->resume();
+            EXPECT_EQ(screen.app.m_capture, 1) << flow;
+        }
+        screen.close();
+        EXPECT_EQ(screen.app.m_capture, 0) << flow;
+        // The next game captures again from zero.
+        screen.open();
+        EXPECT_EQ(screen.app.m_capture, 1) << flow;
+        screen.close();
+        EXPECT_EQ(screen.app.m_capture, 0) << flow;
+    }
+}
+
+TEST(GameScreen, LeavingDuringTheFadeInNeverStartsPlay) {
+    Screen screen;
+    screen.open();
+    for (int i = 0; i < 12; ++i) {
+        screen.app.step(16);
+    }
+    screen.close();
+    EXPECT_EQ(screen.game(), nullptr);
+    // The fader finds its visit dead and leaves without touching anything.
+    for (int i = 0; i < 40; ++i) {
+        screen.app.step(16);
+    }
+    EXPECT_EQ(screen.app.getUpdateHandlerCount(), 0);
+    EXPECT_EQ(screen.app.m_capture, 0);
+}
+
+TEST(GameScreen, MulliganRequests) {
+    // Before the first shot nothing happens, not even the question.
+    {
+        Screen screen;
+        screen.open();
+        screen.play();
+        const int inputs = screen.app.m_inputs;
+        screen.state->requestMulligan();
+        EXPECT_EQ(screen.app.m_inputs, inputs);
+        screen.close();
+    }
+    // A multiplayer game only gets the notice.
+    {
+        Screen screen(2, 1);
+        screen.open();
+        screen.play();
+        const int inputs = screen.app.m_inputs;
+        screen.state->requestMulligan();
+        EXPECT_EQ(screen.app.m_inputs, inputs + 1);
+        screen.close();
+    }
+    // A shot in flight, then ready again: the question; a cheesy score is
+    // restored without asking.
+    {
+        Screen screen;
+        screen.open();
+        screen.play();
+        ASSERT_TRUE(screen.game()->isCannonReady());
+        screen.game()->fire();
+        const int inputs = screen.app.m_inputs;
+        screen.state->requestMulligan();
+        EXPECT_EQ(screen.app.m_inputs, inputs) << "nothing while the shot flies";
+        for (int i = 0; i < 300 && !screen.game()->isCannonReady(); ++i) {
+            screen.app.step(16);
+        }
+        ASSERT_TRUE(screen.game()->isCannonReady());
+        screen.state->requestMulligan();
+        EXPECT_EQ(screen.app.m_inputs, inputs + 1) << "the question";
+        EXPECT_FALSE(screen.game()->isCheesy());
+        screen.close();
+    }
+    {
+        Screen screen;
+        screen.open();
+        screen.play();
+        screen.game()->fire();
+        for (int i = 0; i < 300 && !screen.game()->isCannonReady(); ++i) {
+            screen.app.step(16);
+        }
+        const int32_t shots = screen.game()->getShotCount();
+        screen.game()->setCheesy(true);
+        const int inputs = screen.app.m_inputs;
+        screen.state->requestMulligan();
+        EXPECT_EQ(screen.app.m_inputs, inputs);
+        EXPECT_EQ(screen.game()->getShotCount(), shots);
+        const BoardSnapshot& snapshot = screen.game()->getSnapshot();
+        int32_t stored = 0;
+        for (int32_t r = 0; r < snapshot.getRows(); ++r) {
+            for (int32_t c = 0; c < snapshot.getColumns(); ++c) {
+                stored += snapshot.kindAt(r, c) != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(screen.game()->getBoard()->getPieceCount(), stored) << "restored at once";
+        EXPECT_TRUE(screen.game()->isCheesy());
+        screen.close();
+    }
+}
+
+TEST(GameScreen, TheOwnGroupHoldsOneGamesEntries) {
+    Screen screen;
+    screen.open();
+    screen.close();
+    const size_t first = screen.state->getAssetGroup()->size();
+    EXPECT_GE(first, 3u);
+    screen.open();
+    screen.close();
+    EXPECT_EQ(screen.state->getAssetGroup()->size(), first);
+}
+
+TEST(GameInput, EventsReachTheRightCall) {
+    struct Case {
+        const char* name;
+        int key;
+        int modifiers;
+        bool pauses;
+        bool asksMulligan;
+    };
+    // Ctrl is 0x40 (left) or 0x80 (right); Shift (1) is ignored beside it.
+    const Case cases[] = {
+        {"Esc", 27, 0, true, false},
+        {"P", 112, 0, true, false},
+        {"M", 109, 0, false, false},
+        {"Ctrl+M left", 109, 0x40, false, true},
+        {"Ctrl+M right", 109, 0x80, false, true},
+        {"Shift+Ctrl+M", 109, 0x41, false, true},
+        {"Q", 113, 0x40, false, false},
+    };
+    for (const Case& c : cases) {
+        Screen screen;
+        screen.open();
+        screen.play();
+        screen.game()->fire();
+        for (int i = 0; i < 300 && !screen.game()->isCannonReady(); ++i) {
+            screen.app.step(16);
+        }
+        GameplayControl* control = screen.state->getControl();
+        const int inputs = screen.app.m_inputs;
+        EXPECT_FALSE(control->keyDown(&screen.app, c.key, 0, c.modifiers)) << c.name;
+        EXPECT_FALSE(screen.state->isPaused()) << c.name << ": never on the press";
+        EXPECT_FALSE(control->keyUp(&screen.app, c.key, 0, c.modifiers)) << c.name;
+        EXPECT_EQ(screen.state->isPaused(), c.pauses) << c.name;
+        const int added = screen.app.m_inputs - inputs;
+        // The pause menu adds its panel and hotkeys, the question one dialog.
+        EXPECT_EQ(added, c.pauses ? 2 : c.asksMulligan ? 1 : 0) << c.name;
+        screen.close();
+    }
+}
+
+TEST(GameInput, ButtonsArmAndFireTheWheelNeverAndMotionAims) {
+    for (const int mask : {1, 2, 4, 8, 16}) {
+        Screen screen;
+        screen.open();
+        screen.play();
+        GameplayControl* control = screen.state->getControl();
+        EXPECT_FALSE(control->mouseDown(&screen.app, mask, 0));
+        EXPECT_EQ(screen.game()->isArmed(), mask != 8 && mask != 16) << mask;
+        EXPECT_FALSE(control->mouseUp(&screen.app, mask, 0));
+        EXPECT_EQ(screen.game()->getShotCount(), mask != 8 && mask != 16 ? 1 : 0) << mask;
+        screen.close();
+    }
+    Screen screen;
+    screen.open();
+    screen.play();
+    GameplayControl* control = screen.state->getControl();
+    const float start = screen.game()->getAim();
+    int redraws = screen.app.m_redrawCount;
+    EXPECT_TRUE(control->mouseMove(&screen.app, 400, 300, 0, 5));
+    EXPECT_EQ(screen.game()->getAim(), start);
+    EXPECT_EQ(screen.app.m_redrawCount, redraws + 1) << "dx = 0 still redraws";
+    control->mouseMove(&screen.app, 400, 300, 20, 0);
+    EXPECT_EQ(screen.game()->getAim(), start + 20.0f * GameplayControl::kAimFactor);
+    control->focusChanged(&screen.app, true);
+    EXPECT_FALSE(screen.state->isPaused());
+    control->focusChanged(&screen.app, false);
+    EXPECT_TRUE(screen.state->isPaused());
+    const int inputs = screen.app.m_inputs;
+    control->focusChanged(&screen.app, false);
+    EXPECT_EQ(screen.app.m_inputs, inputs) << "a second loss changes nothing";
+    screen.close();
+}
+
+TEST(PauseMenu, ShowsOnceAndTakesEverything) {
+    Screen screen;
+    screen.open();
+    screen.play();
+    PauseMenu* menu = screen.state->getPauseMenu();
+    const int draws = screen.app.m_draws;
+    menu->show();
+    menu->show();
+    EXPECT_EQ(screen.app.m_draws, draws + 2);
+    menu->hide();
+    menu->hide();
+    EXPECT_EQ(screen.app.m_draws, draws);
+    screen.close();
+}

@@ -174,19 +174,10 @@ TEST_P(MusicTable, LeavesTheExpectedState) {
     const MusicCase& c = GetParam();
     PlayerHarness h;
     c.actions(h);
-    ALSoundPlayer& player = h.player();
-    EXPECT_EQ(std::string(player.getCurrentMusic().c_str()), c.currentMusic);
-    EXPECT_EQ(player.getRequestedLoop(), c.requestedLoop);
-    EXPECT_EQ(player.isMusicPlaying(), c.playing);
-    EXPECT_EQ(player.isMusicPaused(), c.paused);
-    EXPECT_EQ(player.isMusicLooping(), c.looping);
+    expectMusicFlags(h, c);
     if (c.queued >= 0) {
         EXPECT_EQ(h.queuedBuffers(), c.queued);
     }
-    EXPECT_EQ(h.fake().opens, c.opens);
-    EXPECT_EQ(h.fake().closes, c.closes);
-    EXPECT_GE(h.fake().rewinds, c.minRewinds);
-    EXPECT_LE(h.fake().rewinds, c.maxRewinds);
     const int state = h.musicState();
     if (c.paused) {
         EXPECT_EQ(state, AL_PAUSED);
@@ -195,7 +186,7 @@ TEST_P(MusicTable, LeavesTheExpectedState) {
     } else {
         EXPECT_NE(state, AL_PLAYING);
     }
-    EXPECT_EQ(player.underrunCount(), 0);
+    EXPECT_EQ(h.player().underrunCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, MusicTable, testing::ValuesIn(musicTable()),

@@ -196,3 +196,16 @@ std::vector<MusicCase> musicTable() {
          "", true, false, false, false, 0, 1, 1, 0, 0},
     };
 }
+
+void expectMusicFlags(PlayerHarness& h, const MusicCase& c) {
+    ALSoundPlayer& player = h.player();
+    EXPECT_EQ(std::string(player.getCurrentMusic().c_str()), c.currentMusic);
+    EXPECT_EQ(player.getRequestedLoop(), c.requestedLoop);
+    EXPECT_EQ(player.isMusicPlaying(), c.playing);
+    EXPECT_EQ(player.isMusicPaused(), c.paused);
+    EXPECT_EQ(player.isMusicLooping(), c.looping);
+    EXPECT_EQ(h.fake().opens, c.opens);
+    EXPECT_EQ(h.fake().closes, c.closes);
+    EXPECT_GE(h.fake().rewinds, c.minRewinds);
+    EXPECT_LE(h.fake().rewinds, c.maxRewinds);
+}

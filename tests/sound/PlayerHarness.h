@@ -63,3 +63,7 @@ struct MusicCase {
 };
 
 std::vector<MusicCase> musicTable();
+
+// Checks what a row leaves behind that a player keeps alike with or without a device: the
+// current track, the loop flags, play and pause, and the decoder's opens, closes and rewinds.
+void expectMusicFlags(PlayerHarness& h, const MusicCase& c);

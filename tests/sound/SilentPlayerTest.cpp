@@ -41,16 +41,7 @@ TEST_P(SilentMusicTable, KeepsTheFlagsAPlayerWithSoundWouldHave) {
     PlayerHarness h;
     testing::internal::GetCapturedStderr();
     c.actions(h);
-    ALSoundPlayer& player = h.player();
-    EXPECT_EQ(std::string(player.getCurrentMusic().c_str()), c.currentMusic);
-    EXPECT_EQ(player.getRequestedLoop(), c.requestedLoop);
-    EXPECT_EQ(player.isMusicPlaying(), c.playing);
-    EXPECT_EQ(player.isMusicPaused(), c.paused);
-    EXPECT_EQ(player.isMusicLooping(), c.looping);
-    EXPECT_EQ(h.fake().opens, c.opens);
-    EXPECT_EQ(h.fake().closes, c.closes);
-    EXPECT_GE(h.fake().rewinds, c.minRewinds);
-    EXPECT_LE(h.fake().rewinds, c.maxRewinds);
+    expectMusicFlags(h, c);
 }
 
 std::vector<MusicCase> untimedRows() {

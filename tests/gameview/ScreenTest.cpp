@@ -400,3 +400,94 @@ TEST(PauseMenu, ShowsOnceAndTakesEverything) {
     EXPECT_EQ(screen.app.m_draws, draws);
     screen.close();
 }
+
+namespace {
+
+struct Hud {
+    explicit Hud(int32_t columns = 8) {
+        screen.params.difficulty = 5;
+        screen.params.customColumns = columns;
+        screen.params.customRows = 10;
+        screen.params.customStartingRows = 2;
+        StubTheme* theme = screen.app.m_theme;
+        for (const int slot : {75, 79, 80, 81, 83, 85, 88, 93}) {
+            theme->setImage(slot, 100, 60);
+        }
+        title = theme->setImage(82, 80, 20);
+        bar = theme->setImage(84, 20, 200);
+        icon = theme->setImage(119, 100, 100);
+        cheese = theme->setImage(7, 14, 14);
+        globe = theme->getImage(93);
+        screen.open();
+    }
+    ~Hud() { screen.close(); }
+    std::vector<DrawCall> draw() {
+        graphics.forget();
+        screen.state->getGameView()->draw(&screen.app, &graphics);
+        return graphics.draws();
+    }
+    Screen screen;
+    ArgGraphics graphics;
+    Image* title;
+    Image* bar;
+    Image* icon;
+    Image* cheese;
+    Image* globe;
+};
+
+} // namespace
+
+TEST(GameHud, DangerBarAndItsPulse) {
+    struct Case {
+        int32_t flash;
+        float danger; // fraction of the limit
+        bool pulses;
+    };
+    for (const Case& c : {Case{1, 1.0f, true}, Case{1, 0.9f, false}, Case{0, 1.0f, false},
+                          Case{1, 0.5f, false}, Case{1, 0.0f, false}}) {
+        Hud hud;
+        hud.screen.prefs()->setValue(kPrefDangerFlash, c.flash);
+        Game* game = hud.screen.game();
+        game->setDanger(static_cast<float>(game->getDangerLimit()) * c.danger);
+        // A quarter into the second: the pulse is well away from white.
+        hud.screen.app.setTicks(250);
+        hud.draw();
+        const std::vector<DrawCall> titles = hud.graphics.drawsOf(hud.title);
+        const std::vector<DrawCall> bars = hud.graphics.drawsOf(hud.bar);
+        ASSERT_EQ(titles.size(), 1u);
+        ASSERT_EQ(bars.size(), 1u);
+        EXPECT_EQ(titles[0].color.g < 0.9f, c.pulses) << c.flash << " " << c.danger;
+        EXPECT_EQ(bars[0].color.g, titles[0].color.g) << "the bar shares the title's colour";
+        EXPECT_EQ(bars[0].source.y2,
+                  game->getDanger() / static_cast<float>(game->getDangerLimit()));
+        EXPECT_EQ(bars[0].source.y1, 0.0f);
+    }
+}
+
+TEST(GameHud, AWideScoreHidesTheCannonIconSoonerWithTheCheese) {
+    struct Case {
+        int32_t score;
+        bool cheesy;
+        bool icon;
+    };
+    // Ten units a digit; the icon needs 0.3 x 100 = 30 units left of the row.
+    for (const Case& c :
+         {Case{0, false, true}, Case{1234567, false, true}, Case{12345678, false, false},
+          Case{1234567, true, false}, Case{123456, true, true}}) {
+        Hud hud;
+        hud.screen.game()->setScore(c.score);
+        hud.screen.game()->setCheesy(c.cheesy);
+        hud.draw();
+        EXPECT_EQ(hud.graphics.drawsOf(hud.icon).empty(), !c.icon) << c.score << " " << c.cheesy;
+        EXPECT_EQ(hud.graphics.drawsOf(hud.cheese).empty(), !c.cheesy) << c.score;
+    }
+}
+
+TEST(GameHud, TheGlobeShowsOnlyOnBoardsOfFiveColumns) {
+    for (const int32_t columns : {5, 6}) {
+        Hud hud(columns);
+        ASSERT_EQ(hud.screen.game()->getBoard()->getColumns(), columns);
+        hud.draw();
+        EXPECT_EQ(hud.graphics.drawsOf(hud.globe).size(), columns == 5 ? 1u : 0u) << columns;
+    }
+}

@@ -12,7 +12,15 @@ done
 work=$(mktemp -d)
 pid=""
 trap 'kill $pid 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/out" ] && tail -5 "$work/out"; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/out" ] && tail -5 "$work/out"
+  # What the screen showed, for whoever reads the failure.
+  if [ -n "$BLOOP_TEST_OUTPUT" ] && command -v import >/dev/null 2>&1; then
+    import -window root "$BLOOP_TEST_OUTPUT/platform_demo_failure.png" 2>/dev/null
+  fi
+  exit 1
+}
 
 start() {
   "$demo" "$@" > "$work/out" 2> "$work/err" &
@@ -90,8 +98,17 @@ sleep 0.3
 choose Dialogs "Open..."
 sleep 0.8
 xdotool type --delay 30 --window "$win" "$work/picked.txt"
-xdotool key --window "$win" Return
+# Now and then the synthetic Return right after a burst of typed keys never
+# reaches the window; it is sent again until the panel answers (a Return
+# after the panel has closed goes to the demo, which ignores it).
+for attempt in 1 2 3; do
+  xdotool key --window "$win" Return
+  i=0
+  while ! grep -aq "^chosen " "$work/out" && [ $i -lt 20 ]; do sleep 0.1; i=$((i + 1)); done
+  grep -aq "^chosen " "$work/out" && break
+done
 wait_for "^chosen $work/picked.txt\$"
+[ "$(grep -ac '^chosen ' "$work/out")" -eq 1 ] || fail "more than one panel answered"
 stop
 
 # ---- capture: the pointer stays inside ------------------------------------------------------

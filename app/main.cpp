@@ -1,7 +1,7 @@
 #include "app/ProgramEntry.h"
 
 // The game screen joins the program as soon as it is part of the build.
-#if __has_include("gameview/GameplayState.h")
+#ifdef BLOOPLAND_GAME_SCREEN
 #include "gameview/GameplayState.h"
 
 namespace {

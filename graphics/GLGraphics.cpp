@@ -22,14 +22,6 @@ const int kFallbackWidth = 800;
 const int kFallbackHeight = 600;
 const float kClearColor[4] = {0.0f, 0.0f, 0.25f, 0.0f};
 
-int powerOfTwoAtLeast(int value) {
-    int result = 1;
-    while (result < value) {
-        result *= 2;
-    }
-    return result;
-}
-
 bool clipsEqual(const float* a, const float* b) {
     return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3];
 }
@@ -445,8 +437,9 @@ void GLGraphics::clearClipRect() {
 
 Image* GLGraphics::createImage(const void* pixels, int /*byteCount*/, int width, int height,
                                int pitch) {
-    const int texWidth = powerOfTwoAtLeast(width);
-    const int texHeight = powerOfTwoAtLeast(height);
+    // Laid out as the image will pad itself.
+    const int texWidth = GLImage::paddedSide(width);
+    const int texHeight = GLImage::paddedSide(height);
     const size_t texPitch = static_cast<size_t>(texWidth) * 4;
     uint8_t* buffer = new uint8_t[texPitch * static_cast<size_t>(texHeight)]();
     const uint8_t* source = static_cast<const uint8_t*>(pixels);

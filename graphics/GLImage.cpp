@@ -2,26 +2,22 @@
 
 #include "graphics/GLGraphics.h"
 
-namespace {
-
-int powerOfTwoAtLeast(int value) {
-    int result = 1;
-    while (result < value) {
-        result *= 2;
-    }
-    return result;
-}
-
-} // namespace
-
 GLImage::GLImage(Graphics* owner, uint8_t* pixels, int width, int height)
     : m_owner(owner), m_pixels(pixels), m_width(width), m_height(height),
-      m_texWidth(powerOfTwoAtLeast(width)), m_texHeight(powerOfTwoAtLeast(height)) {
+      m_texWidth(paddedSide(width)), m_texHeight(paddedSide(height)) {
     const float texWidth = static_cast<float>(m_texWidth);
     const float texHeight = static_cast<float>(m_texHeight);
     m_texRect = Rect(0.5f / texWidth, 0.5f / texHeight,
                      static_cast<float>(width) / texWidth - 0.5f / texWidth,
                      static_cast<float>(height) / texHeight - 0.5f / texHeight);
+}
+
+int GLImage::paddedSide(int side) {
+    int result = 1;
+    while (result < side) {
+        result *= 2;
+    }
+    return result;
 }
 
 GLImage::~GLImage() {

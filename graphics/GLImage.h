@@ -44,6 +44,9 @@ public:
     // edge inset by half a texel.
     Rect mapSourceRect(const Rect& source) const;
 
+    // The padded length of a side of side pixels: the least power of two >= side, 1 for none.
+    static int paddedSide(int side);
+
     int getTextureWidth() const { return m_texWidth; }
     int getTextureHeight() const { return m_texHeight; }
     const Rect& getTextureRect() const { return m_texRect; }

@@ -37,6 +37,11 @@ wait_exit() {
   [ "$status" -eq 0 ] || fail "exit status $status after $1"
 }
 
+# The first run starts full screen; these checks need the small window.
+data="${XDG_DATA_HOME:-$HOME/.local/share}/bloopland"
+mkdir -p "$data"
+printf 'BWS1\0\0\0\0' > "$data/FullScreen.dat"
+
 start
 wait_size 800x600
 xprop -id "$win" WM_NAME | grep -q '"Bloopland"' || fail "WM_NAME: $(xprop -id "$win" WM_NAME)"

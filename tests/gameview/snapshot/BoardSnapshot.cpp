@@ -43,6 +43,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -421,6 +422,118 @@ void sceneBoard(Window& w, const std::string& out) {
     }
 }
 
+// The robot's pixel near the middle of its current frame, at the model's
+// position; and the aim line's pulse colour over the veiled field.
+void sceneCannon(Window& w, const std::string& out) {
+    const Rgb veiled{kArtProbeBlankBackground.m_r / 2, kArtProbeBlankBackground.m_g / 2,
+                     kArtProbeBlankBackground.m_b / 2};
+    Level level(w, 17, 14, {"1 2 3 4 5 6 7 1 2 3 4 5 6 7 1 2 3"});
+    level.addAimer();
+    level.game->start();
+    w.run(30);
+    SheetPixels robotArt(w.app->getAssetManager(), "Themes/default/Images/robot.png");
+    const int frameSide = robotArt.width() / 7;
+    std::vector<Frame> frames;
+    level.game->fire();
+    uint32_t elapsed = 0;
+    for (const uint32_t at : {0u, 100u, 300u, 600u}) {
+        w.run(at - elapsed);
+        elapsed = at;
+        const Frame frame = w.capture();
+        frames.push_back(frame);
+        char tag[32];
+        std::snprintf(tag, sizeof tag, "%u ms", at);
+
+        const float wBoard = level.view->getMetrics().boardWidth;
+        const Vector3& cannon = level.game->getCannonPosition();
+        const RobotActor* robot = level.game->getRobot();
+        const int f = robot->getFrame();
+        // A spot of the frame where the art is opaque and flat, so that the
+        // scaled drawing shows exactly its colour.
+        bool probed = false;
+        for (int dy = 0; dy < frameSide / 2 - 3 && !probed; ++dy) {
+            for (int dx = -frameSide / 4; dx < frameSide / 4 && !probed; ++dx) {
+                const int sx = f * frameSide + frameSide / 2 + dx;
+                const int sy = frameSide / 2 + dy;
+                const Rgb centre = robotArt.over(sx, sy, Rgb{0, 0, 0});
+                bool flat = true;
+                for (int ny = -2; ny <= 2 && flat; ++ny) {
+                    for (int nx = -2; nx <= 2 && flat; ++nx) {
+                        flat = near(robotArt.over(sx + nx, sy + ny, Rgb{0, 0, 0}), centre) &&
+                               near(robotArt.over(sx + nx, sy + ny, Rgb{255, 255, 255}), centre);
+                    }
+                }
+                if (!flat) {
+                    continue;
+                }
+                const float bx = wBoard - 179.2f + robot->getPosition().x +
+                                 1.2f * (static_cast<float>(sx - f * frameSide) + 0.5f);
+                const float by =
+                    cannon.y - 20.0f + 1.2f * (static_cast<float>(sy - frameSide / 2) + 0.5f);
+                expect(frame, level.px(bx, 1.0f), level.py(by, 1.0f), centre,
+                       std::string(tag) + " robot");
+                probed = true;
+            }
+        }
+        if (!probed) {
+            std::fprintf(stderr, "%s: no flat spot on the robot\n", tag);
+            ++g_failures;
+        }
+        // The frame was drawn at the clock of the capture's own iteration.
+        const Color pulse = AimerLayer::pulseColour(w.app->getTicks());
+        const Rgb want{static_cast<int>(std::lround(pulse.r * 255.0f * 0.5f + veiled.r * 0.5f)),
+                       static_cast<int>(std::lround(pulse.g * 255.0f * 0.5f + veiled.g * 0.5f)),
+                       static_cast<int>(std::lround(pulse.b * 255.0f * 0.5f + veiled.b * 0.5f))};
+        expect(frame, level.px(cannon.x, 1.0f), level.py(cannon.y - 320.0f, 1.0f), want,
+               std::string(tag) + " aim line");
+    }
+    Frame strip;
+    const size_t fw = static_cast<size_t>(frames[0].width);
+    strip.width = frames[0].width * 4;
+    strip.height = frames[0].height;
+    strip.rgba.resize(fw * 4 * static_cast<size_t>(strip.height) * 4);
+    for (size_t i = 0; i < 4; ++i) {
+        for (size_t y = 0; y < static_cast<size_t>(strip.height); ++y) {
+            std::copy_n(&frames[i].rgba[y * fw * 4], fw * 4,
+                        &strip.rgba[(y * fw * 4 + i * fw) * 4]);
+        }
+    }
+    save(strip, out + "/cannon_filmstrip.png");
+    level.leave(w);
+}
+
+// A won level: sparks inside the board, nothing changes outside it.
+void sceneFireworks(Window& w, const std::string& out) {
+    Level level(w, 17, 14, {"1 2 3"});
+    level.game->start();
+    w.run(30);
+    const Frame before = w.capture();
+    level.game->win();
+    w.run(900);
+    const Frame frame = w.capture();
+    save(frame, out + "/fireworks.png");
+    const BoardMetrics& m = level.view->getMetrics();
+    int sparks = 0;
+    int outside = 0;
+    for (int y = 0; y < frame.height; y += 2) {
+        for (int x = 0; x < frame.width; x += 2) {
+            if (near(frame.at(x, y), before.at(x, y))) {
+                continue;
+            }
+            const bool inBoard =
+                x >= m.boardOrigin.x && x < m.boardOrigin.x + m.boardWidth * m.scale &&
+                y >= m.boardOrigin.y && y < m.boardOrigin.y + m.boardHeight * m.scale;
+            (inBoard ? sparks : outside) += 1;
+        }
+    }
+    if (sparks == 0 || outside != 0) {
+        std::fprintf(stderr, "fireworks: %d changed pixels in the board, %d outside\n", sparks,
+                     outside);
+        ++g_failures;
+    }
+    level.leave(w);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -442,6 +555,10 @@ int main(int argc, char** argv) {
     Window window(1, appArgv);
     if (scene == "board") {
         sceneBoard(window, out);
+    } else if (scene == "cannon") {
+        sceneCannon(window, out);
+    } else if (scene == "fireworks") {
+        sceneFireworks(window, out);
     } else {
         std::fprintf(stderr, "board_snapshot: no scene %s\n", scene.c_str());
         return 2;

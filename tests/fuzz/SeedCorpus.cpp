@@ -1,0 +1,116 @@
+// Writes the starting corpus of every fuzz target: files the game itself
+// saves, from a first run and from a well-used one, so that the fuzzer starts
+// from the layouts that matter instead of finding each magic on its own.
+// Usage: fuzz_seeds OUTDIR; writes OUTDIR/<target>/seed-<n>.
+
+#include "tests/fuzz/RecordRoundTrip.h"
+
+#include "app/HighScoreTable.h"
+#include "app/MenuChoices.h"
+#include "app/Preferences.h"
+#include "app/ProfileList.h"
+#include "app/ProgressStore.h"
+#include "app/WindowState.h"
+
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+bool writeSeed(const std::string& folder, RecordKind kind, int index,
+               const std::vector<uint8_t>& bytes) {
+    const std::string dir = folder + "/" + recordKindName(kind);
+    mkdir(dir.c_str(), 0755);
+    const std::string path = dir + "/seed-" + std::to_string(index);
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
+        return false;
+    }
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    return std::fclose(out) == 0 && ok;
+}
+
+std::vector<std::vector<uint8_t>> prefSaverSeeds() {
+    auto exists = [](const String& path) { return fakeFileExists(path.c_str()); };
+    Preferences fresh(nullptr, String(""), exists);
+    Preferences used(nullptr, String(""), exists);
+    used.setHighScoreName(String("Zo\xc3\xab"));
+    used.addBloopSet(String("/home/player/sets/stripes.png"), false);
+    used.addBackground(String("/home/player/pictures/lake.jpg"), true, true);
+    used.addBackground(String("/home/player/pictures/dunes.jpg"), false, true);
+    for (int i = 0; i < 5; ++i) {
+        used.nextMusicChoice();
+    }
+    used.setValue(kPrefMagicChance, 250);
+    return {fresh.serialize(), used.serialize()};
+}
+
+std::vector<std::vector<uint8_t>> highScoreSeeds() {
+    HighScoreTable empty;
+    HighScoreTable used;
+    used.getList(GameTypeKey(1, 5, 3)).insert(String("Ada"), 5000, true, false);
+    used.getList(GameTypeKey(0, 0, 0)).insert(String("Bo"), 1200, false, true);
+    used.getList(GameTypeKey(0, 0, 0)).insert(String("Cy"), 1200, false, false);
+    used.getList(GameTypeKey(0, 3, 2));
+    return {serializeHighScores(empty), serializeHighScores(used)};
+}
+
+std::vector<std::vector<uint8_t>> profileSeeds() {
+    ProfileList fresh;
+    createDefaultProfiles(fresh);
+    ProfileList used;
+    used.add(new Profile(String("Ada"), 3, 12, 5));
+    used.add(new Profile(String("B\xc3\xb8"), 200, 1, 0));
+    used.at(1)->getScoreTable(GameTypeKey(0, 1, 2)).assign({900, 800, 700, 0, 0});
+    used.at(1)->getScoreTable(GameTypeKey(1, 0, 0)).assign({10, 0, 0, 0, 0});
+    used.add(new Profile(String("Cy"), 7, 0, 0));
+    used.setCurrentIndex(1);
+    return {serializeProfiles(fresh), serializeProfiles(used)};
+}
+
+std::vector<std::vector<uint8_t>> progressSeeds() {
+    ProgressStore empty;
+    ProgressStore used;
+    int32_t* journey = used.get(GameTypeKey(0, 2, 3), 0);
+    journey[0] = 14;
+    journey[1] = 52000;
+    used.get(GameTypeKey(0, 2, 3), 1)[2] = -1;
+    used.get(GameTypeKey(1, 4, 0), 7)[0] = 3;
+    return {serializeProgress(empty), serializeProgress(used)};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds OUTDIR\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    mkdir(folder.c_str(), 0755);
+    struct Seeds {
+        RecordKind kind;
+        std::vector<std::vector<uint8_t>> files;
+    };
+    const Seeds all[] = {
+        {RecordKind::PrefSaver, prefSaverSeeds()},
+        {RecordKind::HighScores, highScoreSeeds()},
+        {RecordKind::Profiles, profileSeeds()},
+        {RecordKind::Progress, progressSeeds()},
+        {RecordKind::WindowState,
+         {serializeWindowState({100, 40, 1040, 780}), serializeWindowState({-300, 0, 800, 600})}},
+        {RecordKind::FullScreen, {serializeFullScreen(true), serializeFullScreen(false)}},
+        {RecordKind::Menu, {serializeMenuChoices(MenuChoices()), serializeMenuChoices({1, 5, 0})}},
+    };
+    for (const Seeds& seeds : all) {
+        for (size_t i = 0; i < seeds.files.size(); ++i) {
+            if (!writeSeed(folder, seeds.kind, static_cast<int>(i), seeds.files[i])) {
+                std::fprintf(stderr, "fuzz_seeds: cannot write into %s\n", folder.c_str());
+                return 1;
+            }
+        }
+    }
+    return 0;
+}

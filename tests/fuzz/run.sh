@@ -1,0 +1,51 @@
+#!/bin/bash
+# Builds the fuzz targets with clang in build-fuzz/ and runs each of them for
+# RUNS inputs, all at once. Every run starts from the seed corpus alone, with
+# a fixed seed, so two runs of the same tree try the same inputs. A crash,
+# sanitizer finding, leak, timeout or oversized allocation fails the target;
+# its input lands in build-fuzz/findings/<target>/ and belongs, once
+# understood, in tests/fuzz/regressions/<target>/.
+# Usage: tests/fuzz/run.sh RUNS
+set -u
+runs=${1:?usage: tests/fuzz/run.sh RUNS}
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$root/build-fuzz
+targets="prefsaver highscores profiles progress windowstate fullscreen menu"
+
+cmake -S "$root/tests/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ >"$build.configure.log" 2>&1 ||
+    { cat "$build.configure.log"; echo "0 passed, 7 failed"; exit 1; }
+cmake --build "$build" -j"$(nproc)" >"$build/build.log" 2>&1 ||
+    { tail -40 "$build/build.log"; echo "0 passed, 7 failed"; exit 1; }
+
+rm -rf "$build/work" "$build/findings" "$build/logs"
+mkdir -p "$build/logs"
+start=$(date +%s)
+declare -A pids
+for t in $targets; do
+    mkdir -p "$build/work/$t" "$build/findings/$t"
+    corpora=("$build/work/$t" "$build/seeds/$t")
+    if [ -d "$root/tests/fuzz/regressions/$t" ]; then
+        corpora+=("$root/tests/fuzz/regressions/$t")
+    fi
+    "$build/bin/fuzz_$t" -runs="$runs" -seed=1 -max_len=65536 -timeout=5 \
+        -rss_limit_mb=512 -malloc_limit_mb=16 -print_final_stats=1 \
+        -artifact_prefix="$build/findings/$t/" "${corpora[@]}" \
+        >"$build/logs/$t.log" 2>&1 &
+    pids[$t]=$!
+done
+
+passed=0
+failed=0
+for t in $targets; do
+    if wait "${pids[$t]}"; then
+        passed=$((passed + 1))
+        echo "$t: ok ($(grep -c . <(ls "$build/work/$t")) new corpus files)"
+    else
+        failed=$((failed + 1))
+        echo "$t: FAILED, log $build/logs/$t.log, input in $build/findings/$t/"
+        grep -m5 -E "ERROR|SUMMARY|runtime error|differs|does not read" "$build/logs/$t.log"
+    fi
+done
+echo "fuzzing took $(($(date +%s) - start)) s"
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

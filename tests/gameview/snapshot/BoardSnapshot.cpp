@@ -209,7 +209,9 @@ bool save(const Frame& frame, const std::string& path) {
 }
 
 struct Level {
-    Level(Window& w, int columns, int rows, const std::vector<std::string>& picture)
+    // Without a host the level's end shows only the board (no bonus tally).
+    Level(Window& w, int columns, int rows, const std::vector<std::string>& picture,
+          bool withHost = true)
         : host(GameTypeKey(0, 0, 5)) {
         GameParams params;
         params.difficulty = 5;
@@ -219,7 +221,7 @@ struct Level {
         params.seed = 17;
         w.app->getPreferences()->setValue(kPrefMagicChance, 0);
         rules = RefPtr<FixtureRules>::adopt(new FixtureRules(params, picture));
-        game.reset(new Game(w.app.get(), &host, rules.get(), params.seed, 0));
+        game.reset(new Game(w.app.get(), withHost ? &host : nullptr, rules.get(), params.seed, 0));
         game->getCosmeticRandom()->seed(3);
         view = RefPtr<BoardView>::adopt(new BoardView(w.app->getGraphics(), game->getBoard(), 150));
         Image* blank = w.app->getAssetManager()->getImage(w.blankId);
@@ -504,7 +506,7 @@ void sceneCannon(Window& w, const std::string& out) {
 
 // A won level: sparks inside the board, nothing changes outside it.
 void sceneFireworks(Window& w, const std::string& out) {
-    Level level(w, 17, 14, {"1 2 3"});
+    Level level(w, 17, 14, {"1 2 3"}, false);
     level.game->start();
     w.run(30);
     const Frame before = w.capture();

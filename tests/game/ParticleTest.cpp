@@ -168,3 +168,38 @@ TEST(ParticleDeterminismTest, TheCosmeticSeedChangesNothingThatIsPlayed) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ParticleOwnershipTest, PuffsJoinTheGameAndLeaveWithIt) {
+    PictureGame play({"1 2 3"});
+    ImageTheme* theme = new ImageTheme;
+    theme->put(124, 32, 32);
+    play.app->setTheme(theme);
+    theme->release();
+    const int before = play.app->getUpdateHandlerCount();
+    play.game->spawnTransport(BloopDesc(1, 0), Vector3(100, 100, 0));
+    ASSERT_EQ(play.game->getParticleSystems().size(), 1u);
+    play.app->step(100);
+    play.app->step(1);
+    EXPECT_EQ(play.game->getParticleSystems()[0]->getEmitted(), 12u);
+    EXPECT_GT(play.app->getUpdateHandlerCount(), before);
+    play.game.reset();
+    EXPECT_EQ(play.app->getUpdateHandlerCount(), 0);
+}
+
+TEST(ParticleOwnershipTest, FinishedBurstsArePurged) {
+    PictureGame play({"1 2 3"});
+    ImageTheme* theme = new ImageTheme;
+    theme->put(124, 32, 32);
+    play.app->setTheme(theme);
+    theme->release();
+    play.game->spawnTransport(BloopDesc(1, 0), Vector3(100, 100, 0));
+    play.run(800);
+    ASSERT_EQ(play.game->getParticleSystems().size(), 1u);
+    EXPECT_TRUE(play.game->getParticleSystems()[0]->isDone());
+    play.game->purgeParticleSystems();
+    EXPECT_TRUE(play.game->getParticleSystems().empty());
+}
+
+} // namespace

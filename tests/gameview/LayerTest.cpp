@@ -7,11 +7,14 @@
 #include "game/Board.h"
 #include "game/BoardRow.h"
 #include "game/BubbleActor.h"
+#include "game/ClearPath.h"
+#include "game/OffboardBloopDesc.h"
 #include "gameview/AspectFill.h"
 #include "gameview/BloopPressLayer.h"
 #include "gameview/BoardView.h"
 #include "gameview/DeadzoneLayer.h"
 #include "gameview/ImageBackgroundLayer.h"
+#include "gameview/OffboardBloopLayer.h"
 #include "gameview/OnboardBloopLayer.h"
 #include "gameview/PlayerWidgetLayer.h"
 #include "tests/game/GameTestSupport.h"
@@ -367,6 +370,42 @@ TEST(PlayerWidgetLayerTest, BubblesStandOnWholeUnits) {
     layer->draw(play.app.get(), &graphics, play.game->getBoard(), &view.getMetrics());
     const std::vector<std::string> moves = graphics.callsStartingWith("translate");
     EXPECT_NE(std::find(moves.begin(), moves.end(), "translate -12 3 0"), moves.end());
+}
+
+} // namespace
+
+namespace {
+
+TEST(OffboardBloopLayerTest, MovesScalesTurnsAndFollowsThePressWhenBoardRelative) {
+    WidthGame play(8);
+    play.game->getBoard()->setCeilingShift(2);
+    const RefPtr<ClearPath> path = RefPtr<ClearPath>::adopt(new ClearPath);
+    const RefPtr<OffboardBloopDesc> carried = RefPtr<OffboardBloopDesc>::adopt(
+        new OffboardBloopDesc(BloopDesc(3, 2), path.get(), Vector3(), true, 100));
+    carried->setPosition(Vector3(100, 200, 0));
+    carried->setScale(Vector3(0.5f, 0.5f, 1));
+    carried->setRotation(0.25f);
+    const RefPtr<OffboardBloopDesc> flying = RefPtr<OffboardBloopDesc>::adopt(
+        new OffboardBloopDesc(BloopDesc(4, 0), path.get(), Vector3(), false, 100));
+    flying->setPosition(Vector3(10, 20, 0));
+    flying->setScale(Vector3(1, 1, 1));
+    play.game->addOffboard(carried.get());
+    play.game->addOffboard(flying.get());
+
+    const RefPtr<RecordingBloopSet> set = RefPtr<RecordingBloopSet>::adopt(new RecordingBloopSet);
+    OffboardBloopLayer layer(play.game.get(), set.get());
+    ArgGraphics graphics;
+    layer.draw(play.app.get(), &graphics, play.game->getBoard(), nullptr);
+    const std::vector<std::string> expected = {
+        "push", "translate 0 128 0", "translate 100 200 0", "scale 0.5 0.5 1", "rotate 0.25", "pop",
+        "push", "translate 10 20 0", "scale 1 1 1",         "rotate 0",        "pop"};
+    EXPECT_EQ(graphics.calls(), expected);
+    ASSERT_EQ(set->pieces.size(), 2u);
+    EXPECT_EQ(set->pieces[0].kind, 3);
+    EXPECT_EQ(set->pieces[0].frame, 2);
+    EXPECT_FLOAT_EQ(set->pieces[0].anchor.x, 32.0f);
+    play.game->removeOffboard(carried.get());
+    play.game->removeOffboard(flying.get());
 }
 
 } // namespace

@@ -16,4 +16,8 @@ if(TARGET bloop_png AND TARGET OpenGL::GL)
   if(TARGET bloop_resources)
     add_dependencies(game_harness bloop_resources)
   endif()
+  bloop_add_test(gamescreen_aim_xdotool LABEL gamescreen DISPLAY LOCK
+                 COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/aim_xdotool.sh $<TARGET_FILE:game_harness>)
+  bloop_add_test(gamescreen_frames_repeat LABEL gamescreen DISPLAY LOCK
+                 COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/frames_repeat.sh $<TARGET_FILE:game_harness>)
 endif()

@@ -1,0 +1,40 @@
+#!/bin/bash
+# The real X path, the warp's own motion events included: ten moves of 20
+# pixels right of the warp point must turn the cannon by 200 x pi/700, so no
+# move was cancelled by the echo of its warp; a move far outside the window
+# must not pause the game. Skips (77) without a display or xdotool.
+set -u
+harness="$1"
+[ -n "${DISPLAY:-}" ] && command -v xdotool > /dev/null || exit 77
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+"$harness" --play --print-state --seed 12345 --difficulty 0 > "$out" 2> /dev/null &
+pid=$!
+for _ in $(seq 1 200); do grep -q '^ready' "$out" && break; sleep 0.05; done
+line=$(grep '^ready' "$out") || { echo "no ready line"; kill "$pid"; exit 1; }
+warp=${line#*warp=}
+wx=${warp%,*}
+wy=${warp#*,}
+win=$(xdotool search --name Bloopland | head -1)
+eval "$(xdotool getwindowgeometry --shell "$win")"
+for _ in $(seq 1 10); do
+    xdotool mousemove $((X + wx + 20)) $((Y + wy))
+    sleep 0.1
+done
+xdotool click 1
+sleep 0.5
+xdotool mousemove 1000 700
+sleep 0.3
+kill -TERM "$pid"
+wait "$pid"
+cat "$out"
+first=$(grep -m1 '^aim=' "$out")
+last=$(grep '^aim=' "$out" | tail -1)
+# 1.5 pi + 200 x pi / 700, single precision pi, within 0.5 %.
+awk -v line="$first" 'BEGIN {
+    split(line, f, /[= ]/); aim = f[2] + 0; want = 4.712385 + 200 * 3.14159 / 700;
+    if (aim < want * 0.995 || aim > want * 1.005) { print "aim " aim " wanted " want; exit 1 }
+}' || exit 1
+case "$first" in *"shots=1 paused=0"*) ;; *) echo "first shot line: $first"; exit 1 ;; esac
+case "$last" in *"paused=0"*) ;; *) echo "paused after leaving the window: $last"; exit 1 ;; esac
+echo "aim path ok"

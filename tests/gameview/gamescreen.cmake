@@ -18,6 +18,8 @@ if(TARGET bloop_png AND TARGET OpenGL::GL)
   endif()
   bloop_add_test(gamescreen_aim_xdotool LABEL gamescreen DISPLAY LOCK
                  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/aim_xdotool.sh $<TARGET_FILE:game_harness>)
+  bloop_add_test(gamescreen_play_loss LABEL gamescreen DISPLAY LOCK
+                 COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/play_loss.sh $<TARGET_FILE:game_harness>)
   bloop_add_test(gamescreen_frames_repeat LABEL gamescreen DISPLAY LOCK
                  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/frames_repeat.sh $<TARGET_FILE:game_harness>)
 endif()

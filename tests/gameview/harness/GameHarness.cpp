@@ -10,6 +10,8 @@
 //                   "aim=A shots=N paused=P" after each shot and at exit
 //   --shot PATH --shot-at MS   a screenshot MS after play begins
 //   --quit-at MS    end the run MS after play begins
+//   --auto-fire     fire straight up whenever the cannon is ready
+//   --end-shot PATH a screenshot 1500 ms after the level has ended
 
 #include "app/Clock.h"
 #include "app/EventSource.h"
@@ -68,6 +70,8 @@ struct Options {
     std::string shotPath;
     int32_t shotAt = -1;
     int32_t quitAt = -1;
+    bool autoFire = false;
+    std::string endShotPath;
 };
 
 bool parse(int argc, char** argv, Options& options) {
@@ -95,6 +99,10 @@ bool parse(int argc, char** argv, Options& options) {
             options.shotPath = argv[++i];
         } else if (arg == "--shot-at" && hasValue) {
             options.shotAt = std::atoi(argv[++i]);
+        } else if (arg == "--auto-fire") {
+            options.autoFire = true;
+        } else if (arg == "--end-shot" && hasValue) {
+            options.endShotPath = argv[++i];
         } else if (arg == "--quit-at" && hasValue) {
             options.quitAt = std::atoi(argv[++i]);
         } else {
@@ -160,6 +168,8 @@ void StandInMenu::enter(Application* app) {
         const RefPtr<Launcher> launcher = RefPtr<Launcher>::adopt(new Launcher(this));
         app->addUpdateHandler(launcher.get());
     } else {
+        std::printf("back at the menu\n");
+        std::fflush(stdout);
         app->quit();
     }
 }
@@ -215,6 +225,22 @@ public:
                 std::printf("screenshot %s\n", m_options.shotPath.c_str());
             }
         }
+        if (m_options.autoFire && game->isCannonReady() && !m_state->isPaused()) {
+            game->fire();
+        }
+        if (game->isEnded() && m_endedAt == 0) {
+            m_endedAt = m_app->getTicks();
+            std::printf("ended %s score=%d\n", game->isGameOver() ? "lost" : "won",
+                        game->getScore());
+            std::fflush(stdout);
+        }
+        if (m_endedAt != 0 && !m_options.endShotPath.empty() && !m_endShotTaken &&
+            m_app->getTicks() - m_endedAt >= 1500) {
+            m_endShotTaken = true;
+            if (writeScreenshot(m_options.endShotPath)) {
+                std::printf("screenshot %s\n", m_options.endShotPath.c_str());
+            }
+        }
         if (m_options.quitAt >= 0 && since >= m_options.quitAt) {
             printState();
             m_app->quit();
@@ -236,6 +262,8 @@ private:
     GameplayState* m_state;
     const Options& m_options;
     Game* m_seeded = nullptr;
+    uint32_t m_endedAt = 0;
+    bool m_endShotTaken = false;
     uint32_t m_readyAt = 0;
     int32_t m_shots = 0;
     bool m_shotTaken = false;

@@ -9,6 +9,9 @@
 #include "assets/AssetLoadHandler.h"
 #include "assets/AssetManager.h"
 #include "assets/BloopSet.h"
+#include "assets/FileAssetIO.h"
+#include "assets/FileLoaderError.h"
+#include "assets/ImageDecoding.h"
 #include "core/Precondition.h"
 #include "game/Game.h"
 #include "game/GameParams.h"
@@ -34,6 +37,7 @@
 #include "ui/MessageDialog.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -43,6 +47,7 @@ constexpr int32_t kChild = 0;
 constexpr int32_t kCheesyMagic = 101;
 
 const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
+const char* const kDefaultSheet = "Themes/default/Images/bloops_default.png";
 
 // The first background is waited for; a picture that fails only leaves an
 // empty entry, which the screen then replaces.
@@ -59,6 +64,26 @@ std::vector<String> entryPaths(AssetGroup* group) {
         paths.push_back(entry.m_path);
     }
     return paths;
+}
+
+// An imported piece-set file is decoded once here, without GL, so that a
+// file that is gone or damaged falls back instead of failing the switch.
+bool decodes(const String& path) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    const RefPtr<AssetIO> stream = RefPtr<AssetIO>::adopt(new FileAssetIO(file));
+    try {
+        SDL_Surface* surface = decodeTintedImage(stream.get(), ImageTint{1.0f, 1.0f, 1.0f, 1.0f});
+        if (surface == nullptr) {
+            return false;
+        }
+        SDL_FreeSurface(surface);
+        return true;
+    } catch (FileLoaderError) {
+        return false;
+    }
 }
 
 bool contains(const std::vector<String>& list, const String& path) {
@@ -170,11 +195,21 @@ void GameplayState::prepare(Application* app, void* argument) {
 
     // The piece set: the chosen sheet for the colours, the built-in magic and
     // spider sheets for the rest.
-    String sheet("Themes/default/Images/bloops_default.png");
+    String sheet(kDefaultSheet);
     bool builtIn = true;
     if (prefs != nullptr && prefs->getSelectedBloopSet() != nullptr) {
         sheet = prefs->getSelectedBloopSet()->getName();
         builtIn = prefs->getSelectedBloopSet()->isBuiltInImage();
+        if (!builtIn && !decodes(sheet)) {
+            sheet = String(kDefaultSheet);
+            builtIn = true;
+            for (const RefPtr<PrefBloopItem>& item : prefs->getBloopSets()) {
+                if (item->isBuiltInImage()) {
+                    prefs->setSelectedBloopSet(item.get());
+                    break;
+                }
+            }
+        }
     }
     AssetManager* manager = app->getAssetManager();
     const RefPtr<CompositeBloopSet> set = RefPtr<CompositeBloopSet>::adopt(new CompositeBloopSet);

@@ -3,6 +3,7 @@
 // instead of drawing. What the screen does at entry, pause, resume, the
 // mulligan request and leave, and the input and HUD rules it relies on.
 
+#include "app/PrefBloopItem.h"
 #include "app/Preferences.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -489,5 +491,29 @@ TEST(GameHud, TheGlobeShowsOnlyOnBoardsOfFiveColumns) {
         ASSERT_EQ(hud.screen.game()->getBoard()->getColumns(), columns);
         hud.draw();
         EXPECT_EQ(hud.graphics.drawsOf(hud.globe).size(), columns == 5 ? 1u : 0u) << columns;
+    }
+}
+
+TEST(GameScreen, AnImportedPieceSetThatDoesNotDecodeFallsBackToTheBuiltInOne) {
+    Screen screen;
+    const std::string broken = screen.app.getDataFolder() + "broken.png";
+    FILE* file = std::fopen(broken.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("not a picture", file);
+    std::fclose(file);
+    for (const std::string& path : {broken, screen.app.getDataFolder() + "gone.png"}) {
+        PrefBloopItem* item = screen.prefs()->addBloopSet(String(path.c_str()), false);
+        screen.prefs()->setSelectedBloopSet(item);
+        screen.open();
+        bool hasDefault = false;
+        for (const AssetEntry& entry : *screen.state->getAssetGroup()) {
+            EXPECT_NE(std::string(entry.m_path.c_str()), path);
+            hasDefault = hasDefault || std::string(entry.m_path.c_str()) ==
+                                           "Themes/default/Images/bloops_default.png";
+        }
+        EXPECT_TRUE(hasDefault) << path;
+        ASSERT_NE(screen.prefs()->getSelectedBloopSet(), nullptr);
+        EXPECT_TRUE(screen.prefs()->getSelectedBloopSet()->isBuiltInImage()) << path;
+        screen.close();
     }
 }

@@ -36,7 +36,11 @@ public:
     }
     Image* setImage(int slot, int width, int height) {
         StubImage* image = new StubImage(width, height);
-        m_images[slot] = image;
+        Image*& held = m_images[slot];
+        if (held != nullptr) {
+            held->release();
+        }
+        held = image;
         return image;
     }
     Image* getImage(int slot) const override {

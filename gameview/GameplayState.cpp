@@ -254,21 +254,24 @@ void GameplayState::loadFirstBackground(Application* app) {
 void GameplayState::recoverFirstBackground(Application* app) {
     Preferences* prefs = app->getPreferences();
     AssetManager* manager = app->getAssetManager();
-    for (int32_t attempt = 1; attempt < kMaxBackgroundAttempts; ++attempt) {
+    for (int32_t attempt = 1;; ++attempt) {
         if (m_backgroundGroup->size() == 0 ||
             manager->getImage(m_backgroundGroup->begin()->m_id) != nullptr) {
             return;
         }
         const String failed = m_backgroundGroup->begin()->m_path;
-        if (prefs == nullptr || failed == m_rules->getBackgroundPath()) {
+        if (prefs == nullptr) {
             return;
         }
         // A broken picture of the rotation leaves it for good.
-        prefs->removeBackground(failed);
+        if (!(failed == m_rules->getBackgroundPath())) {
+            prefs->removeBackground(failed);
+        }
         String path;
         bool external = false;
-        prefs->randomBackground(path, external);
-        if (path.empty()) {
+        if (attempt >= kMaxBackgroundAttempts || prefs->randomBackground(path, external) < 0 ||
+            path.empty()) {
+            // The level goes on over the flat background.
             return;
         }
         releaseGroup(m_backgroundGroup);

@@ -13,6 +13,7 @@
 #include "gameview/GameView.h"
 #include "gameview/GameplayControl.h"
 #include "gameview/GameplayState.h"
+#include "gameview/ImageBackgroundLayer.h"
 #include "gameview/PauseMenu.h"
 #include "tests/gameview/GameviewTestSupport.h"
 #include "tests/support/FakeTheme.h"
@@ -105,7 +106,11 @@ struct Screen {
     // As the screen machine does: the screen's own group loads between the
     // two steps (here with stand-in sheets) and unloads after leave.
     void open() {
-        state->prepare(&app, &params);
+        prepareOnly();
+        enterOnly();
+    }
+    void prepareOnly() { state->prepare(&app, &params); }
+    void enterOnly() {
         AssetGroup* group = state->getAssetGroup();
         app.m_manager.loadGroupAsync(group, nullptr);
         for (size_t i = 0; i < group->size(); ++i) {
@@ -516,4 +521,51 @@ TEST(GameScreen, AnImportedPieceSetThatDoesNotDecodeFallsBackToTheBuiltInOne) {
         EXPECT_TRUE(screen.prefs()->getSelectedBloopSet()->isBuiltInImage()) << path;
         screen.close();
     }
+}
+
+namespace {
+
+void addRotation(Preferences* prefs) {
+    for (const char* path : {"Backgrounds/a.jpg", "Backgrounds/b.jpg", "Backgrounds/c.jpg",
+                             "Backgrounds/d.jpg", "Backgrounds/e.jpg"}) {
+        prefs->addBackground(String(path), true, false);
+    }
+    // The rotation is rebuilt when settings are taken over.
+    prefs->commitEdits();
+}
+
+} // namespace
+
+TEST(GameScreen, AFirstBackgroundThatFailsIsReplacedAtMostThreeTimes) {
+    // Delivered: the picture fills slot 0 and the rotation stays whole.
+    {
+        Screen screen;
+        addRotation(screen.prefs());
+        const size_t before = screen.prefs()->getRotation().size();
+        ASSERT_GE(before, 4u);
+        screen.prepareOnly();
+        AssetGroup* background = screen.state->getBackgroundGroup();
+        const RefPtr<StubImage> picture = RefPtr<StubImage>::adopt(new StubImage(64, 64));
+        screen.app.m_manager.deliverAsset(background, picture.get());
+        screen.app.m_manager.finishGroup(background);
+        screen.enterOnly();
+        EXPECT_EQ(screen.prefs()->getRotation().size(), before);
+        auto* slot0 = static_cast<ImageBackgroundLayer*>(
+            screen.state->getBoardView()->getLayer(GameplayState::kBackgroundSlot));
+        EXPECT_EQ(slot0->getImage(), picture.get());
+        screen.close();
+    }
+    // Every picture fails (the detached manager delivers nothing): three
+    // leave the rotation, then the level starts without one.
+    Screen screen;
+    addRotation(screen.prefs());
+    const size_t before = screen.prefs()->getRotation().size();
+    screen.open();
+    EXPECT_EQ(screen.prefs()->getRotation().size(), before - 3);
+    auto* slot0 = static_cast<ImageBackgroundLayer*>(
+        screen.state->getBoardView()->getLayer(GameplayState::kBackgroundSlot));
+    EXPECT_EQ(slot0->getImage(), nullptr);
+    screen.play();
+    EXPECT_TRUE(screen.game()->isCannonReady()) << "play starts all the same";
+    screen.close();
 }

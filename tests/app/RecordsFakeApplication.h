@@ -3,11 +3,11 @@
 // calls these tests look at (handler lists, redraws, window moves and sizes)
 // and the sound player's switches and volumes, in order.
 
-#include "app/Application.h"
 #include "app/DrawHandler.h"
 #include "app/InputHandler.h"
 #include "app/UpdateHandler.h"
 #include "sound/SoundPlayer.h"
+#include "tests/support/StubApplication.h"
 
 #include <algorithm>
 #include <sstream>
@@ -45,14 +45,14 @@ private:
     std::vector<std::string>& m_log;
 };
 
-class RecordsFakeApplication : public Application {
+class RecordsFakeApplication : public StubApplication {
 public:
-    RecordsFakeApplication() : m_sound(m_log) {}
+    RecordsFakeApplication() : m_sound(m_log) {
+        m_soundPlayer = &m_sound;
+        // The settings code hands resource names through unchanged.
+        m_resourceDir = "";
+    }
 
-    void run() override {}
-    void quit() override {}
-    void hide() override {}
-    void hideOthers() override {}
     void addDrawHandler(DrawHandler* handler) override {
         m_log.push_back("addDrawHandler " + name(handler));
         m_draw.insert(m_draw.begin(), handler);
@@ -83,24 +83,6 @@ public:
         m_update.erase(std::remove(m_update.begin(), m_update.end(), handler), m_update.end());
     }
     void requestRedraw() override { m_log.push_back("requestRedraw"); }
-    Graphics* getGraphics() override { return nullptr; }
-    SoundPlayer* getSoundPlayer() override { return &m_sound; }
-    AssetManager* getAssetManager() override { return nullptr; }
-    Theme* getTheme() override { return nullptr; }
-    void setTheme(Theme*) override {}
-    void captureMouse(bool) override {}
-    uint32_t getTicks() override { return 0; }
-    void setTitle(const String&) override {}
-    void setFrameRate(int) override {}
-    String getResourcePath(const String& name) override { return name; }
-    String getExtension(const String&) override { return String(); }
-    void showOpenDialog(const String&, const String&, FileSelectHandler*) override {}
-    void showSaveDialog(const String&, const String&, FileSelectHandler*) override {}
-    AppMenuBar* getMenuBar() override { return nullptr; }
-    void setMenuBar(AppMenuBar*) override {}
-    AppMenuBar* createMenuBar() override { return nullptr; }
-    Preferences* getPreferences() override { return nullptr; }
-    void setPreferences(Preferences*) override {}
     bool isFullScreen() override { return m_fullScreen; }
     Vector3 getWindowPosition() override { return m_position; }
     void getViewportSize(float& width, float& height) override {
@@ -116,10 +98,6 @@ public:
         m_log.push_back("setWindowSize " + std::to_string(static_cast<int>(size.x)) + "x" +
                         std::to_string(static_cast<int>(size.y)));
     }
-    void resetWindowSize() override {}
-    void resetMedWindowSize() override {}
-    void resetLargeWindowSize() override {}
-    void setFullScreenWindowSize() override {}
 
     // Names handlers by the labels the test gave them.
     std::vector<std::pair<const void*, std::string>> m_names;

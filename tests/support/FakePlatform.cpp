@@ -1,5 +1,7 @@
 #include "tests/support/FakePlatform.h"
 
+#include "tests/support/CallLog.h"
+
 void FakePlatform::setTitle(const String& title) {
     record(std::string("title ") + title.c_str());
 }
@@ -72,21 +74,9 @@ void FakePlatform::saveFileDialog(const String& message, const String& type,
 }
 
 int FakePlatform::count(const std::string& call) const {
-    int n = 0;
-    for (const std::string& c : m_calls) {
-        if (c == call) {
-            ++n;
-        }
-    }
-    return n;
+    return countCalls(m_calls, call);
 }
 
 std::vector<std::string> FakePlatform::callsStartingWith(const std::string& prefix) const {
-    std::vector<std::string> result;
-    for (const std::string& c : m_calls) {
-        if (c.compare(0, prefix.size(), prefix) == 0) {
-            result.push_back(c);
-        }
-    }
-    return result;
+    return callsWithPrefix(m_calls, prefix);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "graphics/Letterbox.h"
+#include "tests/support/CallLog.h"
 
 namespace {
 
@@ -62,21 +63,9 @@ void RecordingGraphics::drawTextCentered(String text, Font*, const Color&, const
 }
 
 int RecordingGraphics::count(const std::string& call) const {
-    int n = 0;
-    for (const std::string& c : m_calls) {
-        if (c == call) {
-            ++n;
-        }
-    }
-    return n;
+    return countCalls(m_calls, call);
 }
 
 std::vector<std::string> RecordingGraphics::callsStartingWith(const std::string& prefix) const {
-    std::vector<std::string> result;
-    for (const std::string& c : m_calls) {
-        if (c.compare(0, prefix.size(), prefix) == 0) {
-            result.push_back(c);
-        }
-    }
-    return result;
+    return callsWithPrefix(m_calls, prefix);
 }

@@ -22,6 +22,11 @@
 #include "app/QuitMenuHandler.h"
 #include "app/ResourceFolder.h"
 #include "app/UpdateHandler.h"
+#include "assets/AssetManager.h"
+#include "assets/BBImageLoader.h"
+#include "assets/FatalAlert.h"
+#include "assets/SDLImageLoader.h"
+#include "assets/Theme.h"
 #include "core/Precondition.h"
 #include "graphics/GLGraphics.h"
 #include "graphics/Graphics.h"
@@ -31,19 +36,6 @@
 #include "sound/OggSoundLoader.h"
 #include "sound/OggSoundStreamerFactory.h"
 #include "sound/SoundPlayer.h"
-
-// The services of later parts of the game are compiled in as they appear.
-#if __has_include("assets/AssetManager.h")
-#include "assets/AssetManager.h"
-#include "assets/BBImageLoader.h"
-#include "assets/FatalAlert.h"
-#include "assets/SDLImageLoader.h"
-#define BLOOP_HAVE_ASSET_MANAGER 1
-#endif
-#if __has_include("assets/Theme.h")
-#include "assets/Theme.h"
-#define BLOOP_HAVE_THEME 1
-#endif
 
 namespace {
 
@@ -186,13 +178,11 @@ void SDLApplication::construct(int argc, char** argv, const String& title, const
 
 void SDLApplication::createAssetManager() {
     // Step 5: the asset manager opens the package and starts its loader thread.
-#if BLOOP_HAVE_ASSET_MANAGER
     // A missing or damaged package, or an asset that cannot load, ends the game with the
     // platform's alert box.
     setFatalAlertFunction(
         [](const String& title, const String& text) { showMessageBox(title, text); });
     m_assetManager = new AssetManager(this);
-#endif
 }
 
 void SDLApplication::installMinimalMenuBar() {
@@ -214,40 +204,30 @@ void SDLApplication::installMinimalMenuBar() {
 void SDLApplication::createSoundPlayer() {
     // Step 9: the OpenAL sound player. Music tracks are members of the package; without an
     // audio device the player stays silent and the game runs on.
-#if BLOOP_HAVE_ASSET_MANAGER
     AssetManager* const assets = m_assetManager;
     m_soundPlayer = new ALSoundPlayer([assets](const String& path) -> AssetIO* {
         return assets != nullptr ? assets->openStream(path) : nullptr;
     });
-#else
-    m_soundPlayer = new ALSoundPlayer([](const String&) -> AssetIO* { return nullptr; });
-#endif
 }
 
 void SDLApplication::registerLoaders() {
     // Step 11: image and sound loaders by extension.
-#if BLOOP_HAVE_ASSET_MANAGER
     const RefPtr<FileLoader> images = RefPtr<FileLoader>::adopt(new SDLImageLoader());
     for (const char* extension : {"bmp", "png", "jpg", "jpeg", "tif", "tiff", "gif"}) {
         m_assetManager->registerLoader(extension, images.get());
     }
     // Effects are decoded whole on the loader thread; music is decoded as it plays.
     m_assetManager->registerLoader("ogg", RefPtr<FileLoader>::adopt(new OggSoundLoader()).get());
-#endif
     if (m_soundPlayer != nullptr) {
         m_soundPlayer->registerStreamerFactory(
             "ogg", RefPtr<SoundStreamerFactory>::adopt(new OggSoundStreamerFactory()).get());
     }
-#if BLOOP_HAVE_ASSET_MANAGER
     m_assetManager->registerLoader("bbd", RefPtr<FileLoader>::adopt(new BBImageLoader()).get());
-#endif
 }
 
 void SDLApplication::createTheme() {
     // Step 12: the "default" theme.
-#if BLOOP_HAVE_THEME
     setTheme(RefPtr<Theme>::adopt(new Theme(m_assetManager, "default")).get());
-#endif
 }
 
 void SDLApplication::createPreferences() {
@@ -258,12 +238,9 @@ void SDLApplication::createPreferences() {
 }
 
 SDLApplication::~SDLApplication() {
-#if BLOOP_HAVE_ASSET_MANAGER
     if (m_assetManager != nullptr) {
         m_assetManager->shutdown();
     }
-#endif
-    m_themeHolder = nullptr;
     m_theme = nullptr;
     // Emptied through swaps, so a handler's destructor that removes another
     // handler meets a consistent list.
@@ -284,15 +261,12 @@ SDLApplication::~SDLApplication() {
     // The overlay's font belongs to the renderer, so it goes first.
     m_menuOverlay = nullptr;
     m_dialogOverlay = nullptr;
-    m_menuBarHolder = nullptr;
     m_menuBar = nullptr;
     delete m_preferences;
     m_preferences = nullptr;
     delete m_soundPlayer;
     m_soundPlayer = nullptr;
-#if BLOOP_HAVE_ASSET_MANAGER
     delete m_assetManager;
-#endif
     m_assetManager = nullptr;
     m_graphics.reset();
     if (getInstalledPlatform() == m_platform) {
@@ -311,11 +285,9 @@ void SDLApplication::run() {
 
 void SDLApplication::runIteration() {
     const uint32_t t0 = getTicks();
-#if BLOOP_HAVE_ASSET_MANAGER
     if (m_assetManager != nullptr) {
         m_assetManager->pump();
     }
-#endif
     if (m_soundPlayer != nullptr) {
         m_soundPlayer->update();
     }
@@ -662,12 +634,7 @@ void SDLApplication::dispatchFocusChanged(bool gained) {
 
 void SDLApplication::setTheme(Theme* theme) {
     bloopRequire(theme != nullptr, "setTheme: null theme");
-#if BLOOP_HAVE_THEME
-    m_themeHolder = RefPtr<RefCounter>(theme);
     m_theme = theme;
-#else
-    preconditionFailed("setTheme: no theme type in this build");
-#endif
 }
 
 void SDLApplication::getWarpPoint(int& x, int& y) const {
@@ -787,7 +754,6 @@ void SDLApplication::completeFileDialog(void* context, bool ok, const String& pa
 void SDLApplication::setMenuBar(AppMenuBar* bar) {
     // Taken before the old bar is let go: the new one may be the old one.
     const RefPtr<AppMenuBar> keep(bar);
-    m_menuBarHolder = RefPtr<RefCounter>(bar);
     m_menuBar = bar;
     if (m_menuOverlay) {
         m_menuOverlay->setBar(bar);

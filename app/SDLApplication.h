@@ -89,7 +89,7 @@ public:
     Graphics* getGraphics() override { return m_graphics.get(); }
     SoundPlayer* getSoundPlayer() override { return m_soundPlayer; }
     AssetManager* getAssetManager() override { return m_assetManager; }
-    Theme* getTheme() override { return m_theme; }
+    Theme* getTheme() override { return m_theme.get(); }
     void setTheme(Theme* theme) override;
 
     void captureMouse(bool capture) override;
@@ -104,7 +104,7 @@ public:
     void showSaveDialog(const String& message, const String& type,
                         FileSelectHandler* handler) override;
 
-    AppMenuBar* getMenuBar() override { return m_menuBar; }
+    AppMenuBar* getMenuBar() override { return m_menuBar.get(); }
     void setMenuBar(AppMenuBar* bar) override;
     AppMenuBar* createMenuBar() override;
 
@@ -197,14 +197,10 @@ private:
     std::unique_ptr<Graphics> m_graphics;
     SoundPlayer* m_soundPlayer = nullptr;
     AssetManager* m_assetManager = nullptr;
-    // The theme and the menu bar are reference-counted; the holders keep the
-    // count, the raw pointers the type.
-    Theme* m_theme = nullptr;
-    RefPtr<RefCounter> m_themeHolder;
+    RefPtr<Theme> m_theme;
     Preferences* m_preferences = nullptr;
     RefPtr<FileSelectHandler> m_fileHandler;
-    AppMenuBar* m_menuBar = nullptr;
-    RefPtr<RefCounter> m_menuBarHolder;
+    RefPtr<AppMenuBar> m_menuBar;
     RefPtr<MenuBarOverlay> m_menuOverlay;
     RefPtr<DialogOverlayHandler> m_dialogOverlay;
     bool m_monitorEnabled = true;

@@ -122,6 +122,13 @@ struct Screen {
         // The stand-in theme has no sounds of its own.
         state->getGame()->setSoundLookup(app.getFakeTheme());
     }
+    // The message box closes on the release of Return (its first button) or
+    // Escape (its second).
+    void dismissBox(int key) {
+        app.queueKeyDown(key);
+        app.queueKeyUp(key);
+        app.step(16);
+    }
     void close() {
         state->leave(&app);
         app.m_manager.unloadGroup(state->getAssetGroup());
@@ -261,6 +268,8 @@ TEST(GameScreen, MulliganRequests) {
         const int inputs = screen.app.m_inputs;
         screen.state->requestMulligan();
         EXPECT_EQ(screen.app.m_inputs, inputs + 1);
+        screen.dismissBox(13);
+        EXPECT_EQ(screen.app.m_inputs, inputs);
         screen.close();
     }
     // A shot in flight, then ready again: the question; a cheesy score is
@@ -281,6 +290,12 @@ TEST(GameScreen, MulliganRequests) {
         screen.state->requestMulligan();
         EXPECT_EQ(screen.app.m_inputs, inputs + 1) << "the question";
         EXPECT_FALSE(screen.game()->isCheesy());
+        // No: the game stays as it was, and not cheesy.
+        const int32_t pieces = screen.game()->getBoard()->getPieceCount();
+        screen.dismissBox(27);
+        EXPECT_EQ(screen.app.m_inputs, inputs);
+        EXPECT_FALSE(screen.game()->isCheesy());
+        EXPECT_EQ(screen.game()->getBoard()->getPieceCount(), pieces);
         screen.close();
     }
     {
@@ -356,6 +371,11 @@ TEST(GameInput, EventsReachTheRightCall) {
         const int added = screen.app.m_inputs - inputs;
         // The pause menu adds its panel and hotkeys, the question one dialog.
         EXPECT_EQ(added, c.pauses ? 2 : c.asksMulligan ? 1 : 0) << c.name;
+        if (c.asksMulligan) {
+            // Yes: the last shot is taken back and the score is cheesy.
+            screen.dismissBox(13);
+            EXPECT_TRUE(screen.game()->isCheesy()) << c.name;
+        }
         screen.close();
     }
 }

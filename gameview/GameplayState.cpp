@@ -30,6 +30,7 @@
 #include "gameview/MulliganConfirmHandler.h"
 #include "gameview/OffboardBloopLayer.h"
 #include "gameview/OnboardBloopLayer.h"
+#include "gameview/ParticleLayer.h"
 #include "gameview/PauseMenu.h"
 #include "gameview/PlayerWidgetLayer.h"
 #include "gameview/SolidBackgroundLayer.h"
@@ -309,6 +310,8 @@ void GameplayState::buildLayers(Application* app) {
     m_widgetLayer = RefPtr<PlayerWidgetLayer>::adopt(
         new PlayerWidgetLayer(app->getTheme(), m_game, m_bloopSet.get()));
     view->setLayer(kWidgetSlot, m_widgetLayer.get());
+    m_particleLayer = RefPtr<ParticleLayer>::adopt(new ParticleLayer(m_game));
+    view->setLayer(kParticleSlot, m_particleLayer.get());
 }
 
 void GameplayState::enter(Application* app) {
@@ -430,6 +433,7 @@ void GameplayState::leave(Application* app) {
     m_offboardLayer = RefPtr<OffboardBloopLayer>();
     m_aimerLayer = RefPtr<AimerLayer>();
     m_widgetLayer = RefPtr<PlayerWidgetLayer>();
+    m_particleLayer = RefPtr<ParticleLayer>();
     if (m_boardView.get() != nullptr) {
         app->removeDrawHandler(m_boardView.get());
         m_boardView = RefPtr<BoardView>();

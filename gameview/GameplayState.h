@@ -34,6 +34,7 @@ class GameView;
 class GameplayControl;
 class HighScoreTable;
 class OffboardBloopLayer;
+class ParticleLayer;
 class PauseMenu;
 class PlayerWidgetLayer;
 class Rules;
@@ -122,6 +123,7 @@ private:
     RefPtr<OffboardBloopLayer> m_offboardLayer;
     RefPtr<AimerLayer> m_aimerLayer;
     RefPtr<PlayerWidgetLayer> m_widgetLayer;
+    RefPtr<ParticleLayer> m_particleLayer;
     PauseMenu* m_pauseMenu = nullptr;
     HighScoreTable* m_highScores = nullptr;
     GameTypeKey m_key;

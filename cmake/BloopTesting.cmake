@@ -66,6 +66,17 @@ function(bloop_add_test name)
     list(APPEND props RESOURCE_LOCK x11-screen)
   endif()
 
+  # Remember what each area's tests need built, so that a run of one area
+  # (a sanitizer pass in CI, say) can build just that.
+  foreach(label IN LISTS labels)
+    set_property(GLOBAL APPEND PROPERTY BLOOP_TEST_LABELS ${label})
+    if(T_COMMAND)
+      set_property(GLOBAL APPEND PROPERTY BLOOP_TESTS_${label} ${T_COMMAND})
+    else()
+      set_property(GLOBAL APPEND PROPERTY BLOOP_TESTS_${label} ${name})
+    endif()
+  endforeach()
+
   if(T_COMMAND)
     add_test(NAME ${name} COMMAND ${T_COMMAND})
     # Quoted one by one: the lists (labels, environment) must stay whole.
@@ -107,4 +118,24 @@ function(bloop_add_test name)
 endforeach()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props_file})
+endfunction()
+
+# One target per test area, bloop_tests_<label>, building every program its
+# tests run (words of script commands that name targets count too) and the
+# resources they read. Called once, after every folder has registered.
+function(bloop_add_label_targets)
+  get_property(labels GLOBAL PROPERTY BLOOP_TEST_LABELS)
+  list(REMOVE_DUPLICATES labels)
+  foreach(label IN LISTS labels)
+    get_property(words GLOBAL PROPERTY BLOOP_TESTS_${label})
+    set(deps bloop_resources)
+    foreach(word IN LISTS words)
+      if(TARGET ${word})
+        list(APPEND deps ${word})
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES deps)
+    add_custom_target(bloop_tests_${label})
+    add_dependencies(bloop_tests_${label} ${deps})
+  endforeach()
 endfunction()

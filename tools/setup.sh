@@ -30,4 +30,10 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake -S "$root" -B "$build_dir" "$@"
-cmake --build "$build_dir" -j"$(nproc)"
+# BLOOPLAND_BUILD_TARGET narrows the build to one target, such as the
+# bloop_tests_<area> target of a single test area.
+if [ -n "${BLOOPLAND_BUILD_TARGET:-}" ]; then
+  cmake --build "$build_dir" -j"$(nproc)" --target "$BLOOPLAND_BUILD_TARGET"
+else
+  cmake --build "$build_dir" -j"$(nproc)"
+fi

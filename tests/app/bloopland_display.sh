@@ -37,9 +37,11 @@ wait_exit() {
   [ "$status" -eq 0 ] || fail "exit status $status after $1"
 }
 
-# The first run starts full screen; these checks need the small window.
+# The first run starts full screen; these checks need the small window. The
+# scratch folder outlives a run, so a size saved by the last one goes too.
 data="${XDG_DATA_HOME:-$HOME/.local/share}/bloopland"
 mkdir -p "$data"
+rm -f "$data/WindowState.dat"
 printf 'BWS1\0\0\0\0' > "$data/FullScreen.dat"
 
 start

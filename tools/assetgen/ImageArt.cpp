@@ -21,6 +21,7 @@ const Rgb kSilverDark = {0.55, 0.59, 0.66};
 const Rgb kSilverLight = {0.97, 0.98, 1.0};
 const Rgb kNavy = {0.09, 0.18, 0.38};
 const Rgb kInk = {0.04, 0.04, 0.06};
+const double kFrameBand = 6.0;
 
 std::string joinFrom(const std::vector<std::string>& words, size_t first) {
     std::string out;
@@ -431,15 +432,21 @@ bool paintUi(Canvas& c, const std::vector<std::string>& art) {
     } else if (what == "menu_backdrop") {
         panel(c, 2, 14, rgb255(14, 28, 64), 0.72);
     } else if (what == "frame_piece" || what == "frame_corner") {
-        c.verticalGradient(0, h, kSilverLight, kSilverDark);
         if (what == "frame_corner") {
+            // A quarter ring as thick as the edge pieces, so the edges run into
+            // it without a step; inside the ring the board stays visible.
+            const double band = kFrameBand;
+            c.verticalGradient(0, h, kSilverLight, kSilverDark);
             cairo_arc(cr, w, h, w, kPi, 1.5 * kPi);
-            cairo_line_to(cr, w, h);
+            cairo_arc_negative(cr, w, h, w - band, 1.5 * kPi, kPi);
             cairo_close_path(cr);
             cairo_fill(cr);
         } else {
+            // The edge piece is drawn at its own height along the board's
+            // border, so the image is just the visible band.
+            c.verticalGradient(0, h, kSilverLight, kSilverDark);
             cairo_paint(cr);
-            c.fillRect(0, h - 2, w, 2, kSilverDark);
+            c.fillRect(0, h - 1.5, w, 1.5, kSilverDark);
         }
     } else if (what == "score_window") {
         panel(c, 2, 10, rgb255(12, 20, 44), 0.85);
@@ -467,21 +474,31 @@ bool paintUi(Canvas& c, const std::vector<std::string>& art) {
     return true;
 }
 
+// Where the globe's sphere sits inside its picture. The game draws the
+// picture centred 39 units below the piece it holds, scaled by 1.8181, and
+// the panel's next-piece globe unscaled about 20 units below its piece; a
+// sphere about 21 px above the picture's centre and a little wider than a
+// piece serves both.
+constexpr double kSphereRise = 39.0 / 1.8181;
+constexpr double kSphereRadius = 18.0;
+
 void glassDome(Canvas& c) {
     cairo_t* cr = c.cr();
-    const double w = c.width();
-    cairo_arc(cr, w / 2, w / 2, w / 2 - 2, 0, 2 * kPi);
-    cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, w / 2, w * 0.3, w / 2, w / 2, w / 2);
+    const double cx = c.width() / 2;
+    const double cy = c.height() / 2 - kSphereRise;
+    const double r = kSphereRadius;
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, r * 0.6, cx, cy, r);
     cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0);
     cairo_pattern_add_color_stop_rgba(p, 1, 0.8, 0.9, 1, 0.55);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     cairo_save(cr);
-    cairo_translate(cr, w * 0.38, w * 0.25);
+    cairo_translate(cr, cx - r * 0.25, cy - r * 0.5);
     cairo_rotate(cr, -0.6);
     cairo_scale(cr, 1, 0.5);
-    cairo_arc(cr, 0, 0, w * 0.18, 0, 2 * kPi);
+    cairo_arc(cr, 0, 0, r * 0.38, 0, 2 * kPi);
     cairo_restore(cr);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
     cairo_fill(cr);
@@ -617,11 +634,12 @@ bool paintGame(Canvas& c, const std::vector<std::string>& art) {
         c.setColor(rgb255(12, 20, 44), 0.5);
         cairo_fill(cr);
     } else if (what == "globe") {
-        cairo_arc(cr, w / 2, h / 2, w / 2 - 2, 0, 2 * kPi);
+        const double cy = h / 2 - kSphereRise;
+        cairo_arc(cr, w / 2, cy, kSphereRadius - 1.5, 0, 2 * kPi);
         c.setColor(rgb255(12, 20, 44), 0.45);
         cairo_fill_preserve(cr);
-        silverFill(c, 0, h, 0);
-        cairo_set_line_width(cr, 5);
+        silverFill(c, cy - kSphereRadius, cy + kSphereRadius, 0);
+        cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
     } else if (what == "redblocks") {
         for (int row = 0; row < 2; ++row) {

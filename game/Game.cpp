@@ -8,12 +8,12 @@
 #include "game/BonusTally.h"
 #include "game/BubbleActor.h"
 #include "game/ClearPath.h"
-#include "game/ElevatorActor.h"
 #include "game/ClearPuffFactory.h"
+#include "game/ElevatorActor.h"
 #include "game/FallPath.h"
 #include "game/FireworkLauncher.h"
-#include "game/ParticleSystem.h"
 #include "game/GameHost.h"
+#include "game/ParticleSystem.h"
 #include "game/RobotActor.h"
 #include "game/Scoring.h"
 #include "game/Skullifier.h"
@@ -184,11 +184,10 @@ void Game::addParticleSystem(ParticleSystem* system) {
 }
 
 void Game::purgeParticleSystems() {
-    m_particles.erase(std::remove_if(m_particles.begin(), m_particles.end(),
-                                     [](const RefPtr<ParticleSystem>& system) {
-                                         return system->isDone();
-                                     }),
-                      m_particles.end());
+    m_particles.erase(
+        std::remove_if(m_particles.begin(), m_particles.end(),
+                       [](const RefPtr<ParticleSystem>& system) { return system->isDone(); }),
+        m_particles.end());
 }
 
 BloopDesc Game::chooseNextPiece(bool allowMagic) {
@@ -337,6 +336,14 @@ void Game::addOffboard(OffboardBloopDesc* piece) {
     m_offboard.push_back(RefPtr<OffboardBloopDesc>(piece));
 }
 
+void Game::carryOff(OffboardBloopDesc* piece) {
+    addOffboard(piece);
+    const RefPtr<BloopRemover> remover = RefPtr<BloopRemover>::adopt(new BloopRemover(this, piece));
+    m_app->addUpdateHandler(remover.get());
+    m_board.addListener(remover.get());
+    addMover(remover.get());
+}
+
 void Game::removeOffboard(OffboardBloopDesc* piece) {
     const auto found = std::find_if(
         m_offboard.begin(), m_offboard.end(),
@@ -363,12 +370,7 @@ void Game::spawnTransport(const BloopDesc& desc, const Vector3& position) {
     const RefPtr<ClearPath> path = RefPtr<ClearPath>::adopt(new ClearPath);
     const RefPtr<OffboardBloopDesc> piece = RefPtr<OffboardBloopDesc>::adopt(
         new OffboardBloopDesc(desc, path.get(), position, true, kClearMs));
-    addOffboard(piece.get());
-    const RefPtr<BloopRemover> remover =
-        RefPtr<BloopRemover>::adopt(new BloopRemover(this, piece.get()));
-    m_app->addUpdateHandler(remover.get());
-    m_board.addListener(remover.get());
-    addMover(remover.get());
+    carryOff(piece.get());
 
     Theme* theme = m_app->getTheme();
     if (Image* puff = theme != nullptr ? theme->getImage(kPuffImage) : nullptr) {
@@ -395,12 +397,7 @@ void Game::spawnDrop(const BloopDesc& desc, const Vector3& position) {
                      drift / 100.0f * PI));
     const RefPtr<OffboardBloopDesc> piece = RefPtr<OffboardBloopDesc>::adopt(
         new OffboardBloopDesc(desc, path.get(), position, true, kDropMs));
-    addOffboard(piece.get());
-    const RefPtr<BloopRemover> remover =
-        RefPtr<BloopRemover>::adopt(new BloopRemover(this, piece.get()));
-    m_app->addUpdateHandler(remover.get());
-    m_board.addListener(remover.get());
-    addMover(remover.get());
+    carryOff(piece.get());
 }
 
 void Game::dropGroup(BloopGroup* group) {

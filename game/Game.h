@@ -18,8 +18,8 @@
 #include "core/String.h"
 #include "core/Vector3.h"
 #include "game/BloopDesc.h"
-#include "game/BoardSnapshot.h"
 #include "game/Board.h"
+#include "game/BoardSnapshot.h"
 #include "game/GameMath.h"
 #include "game/GameStatsRecord.h"
 #include "game/OffboardBloopDesc.h"
@@ -98,6 +98,8 @@ public:
     void spawnDrop(const BloopDesc& desc, const Vector3& position);
     void dropGroup(BloopGroup* group);
     void addOffboard(OffboardBloopDesc* piece);
+    // Shows an off-board piece on its path until its remover takes it away.
+    void carryOff(OffboardBloopDesc* piece);
     void removeOffboard(OffboardBloopDesc* piece);
     const std::vector<RefPtr<OffboardBloopDesc>>& getOffboardPieces() const { return m_offboard; }
 

@@ -20,14 +20,22 @@ function(bloop_add_test name)
     message(FATAL_ERROR "bloop_add_test(${name}) needs a LABEL")
   endif()
 
+  # Each test process gets its own home, emptied whenever ctest loads the
+  # tests: cases of one executable run side by side, and a file one of them
+  # saves must not reach another, nor the next run. @CASE@ becomes the case's
+  # own folder name.
   set(scratch ${BLOOP_TEST_SCRATCH}/${name})
-  file(MAKE_DIRECTORY ${scratch}/home ${scratch}/data)
+  if(T_COMMAND)
+    set(case_scratch ${scratch})
+  else()
+    set(case_scratch ${scratch}/@CASE@)
+  endif()
   set(defaults
       SDL_AUDIODRIVER=dummy
       ALSOFT_DRIVERS=null
       BLOOPLAND_ALERTS=stderr
-      HOME=${scratch}/home
-      XDG_DATA_HOME=${scratch}/data
+      HOME=${case_scratch}/home
+      XDG_DATA_HOME=${case_scratch}/data
       BLOOP_TEST_OUTPUT=${BLOOP_TEST_OUTPUT}
       BLOOP_SOURCE_DIR=${CMAKE_SOURCE_DIR}
       BLOOP_BINARY_DIR=${CMAKE_BINARY_DIR})
@@ -89,6 +97,12 @@ function(bloop_add_test name)
     if(T_LOCK)
       set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x11-screen)
     endif()
+    set(scratch_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_scratch.cmake)
+    file(GENERATE OUTPUT ${scratch_file} CONTENT
+"file(REMOVE_RECURSE \"${scratch}\")
+file(MAKE_DIRECTORY \"${scratch}/home\" \"${scratch}/data\")
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${scratch_file})
     return()
   endif()
 
@@ -108,11 +122,15 @@ function(bloop_add_test name)
     set(lock_line "RESOURCE_LOCK x11-screen")
   endif()
   file(GENERATE OUTPUT ${props_file} CONTENT
-"foreach(case IN LISTS ${name}_TESTS)
+"file(REMOVE_RECURSE \"${scratch}\")
+foreach(case IN LISTS ${name}_TESTS)
+  string(MD5 folder \"\${case}\")
+  file(MAKE_DIRECTORY \"${scratch}/\${folder}/home\" \"${scratch}/\${folder}/data\")
+  string(REPLACE \"@CASE@\" \"\${folder}\" case_env \"${env}\")
   set_tests_properties(\"\${case}\" PROPERTIES
     LABELS \"${labels}\"
     TIMEOUT 120
-    ENVIRONMENT \"${env}\"
+    ENVIRONMENT \"\${case_env}\"
     SKIP_REGULAR_EXPRESSION \"\\\\[  SKIPPED \\\\]\"
     ${lock_line})
 endforeach()

@@ -64,16 +64,6 @@ function(bloop_add_test name)
   endforeach()
   list(APPEND env ${T_ENV})
 
-  set(props
-      LABELS "${labels}"
-      TIMEOUT 120
-      ENVIRONMENT "${env}"
-      SKIP_RETURN_CODE 77
-      SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
-  if(T_LOCK)
-    list(APPEND props RESOURCE_LOCK x11-screen)
-  endif()
-
   # Remember what each area's tests need built, so that a run of one area
   # (a sanitizer pass in CI, say) can build just that.
   foreach(label IN LISTS labels)

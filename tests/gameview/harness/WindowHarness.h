@@ -1,0 +1,100 @@
+#pragma once
+// The game screen in a real window, started the way the main menu starts a
+// game: the real SDLApplication (X11 platform, real loader thread and loading
+// screen), the real GameplayState, and a stand-in screen under transition 2
+// that fills the game's parameters and switches to state 4. The game's return
+// to state 2 lands on the stand-in again. Tests, benchmarks and the
+// game_harness tool drive it pass by pass from the outside.
+//
+// Coordinates are window pixels; in the 800 x 600 window one logical unit is
+// one pixel. The stepped clock advances 16 ms a pass without sleeping and
+// stands still while a screen switch loads. Writes no per-user file: one
+// default profile is current, magic chance is 0 and no background is in the
+// rotation, so the flat blank background shows. Main thread only; one
+// harness per process (SDL allows one window).
+
+#include "game/GameParams.h"
+
+#include <SDL/SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Game;
+class GameplayState;
+class SDLApplication;
+
+struct WindowHarnessOptions {
+    GameParams params;          // defaults to seed 12345, difficulty 0 (Child)
+    bool realClock = false;     // a person's clock and pacing instead of 16 ms steps
+    uint32_t wallSeconds = 1;   // what the injectable seconds clock reports
+    WindowHarnessOptions();
+};
+
+// One frame read back from the window, rows top down, RGBA.
+struct HarnessFrame {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    // The pixel at window (x, y); 0 for a point outside the frame.
+    uint32_t at(int x, int y) const;
+    bool writePng(const std::string& path) const;
+};
+
+class WindowHarness {
+public:
+    explicit WindowHarness(const WindowHarnessOptions& options);
+    // Leaves the screen, stops the loader and lets the window go.
+    ~WindowHarness();
+
+    SDLApplication& app();
+    GameplayState& screen();
+    // The current game; null before the switch has entered and after it ended.
+    Game* game() const;
+
+    // Starts the game from the stand-in menu; returns once the switch is asked.
+    void start();
+    // One pass of the application's loop.
+    void step();
+    // Passes until done() holds or maxMs of application time went by (or a
+    // 60 s wall-clock guard ran out). Returns done().
+    bool runUntil(const std::function<bool()>& done, uint32_t maxMs);
+    void runFor(uint32_t ms);
+    // Runs until the fade-in is over and the cannon is ready.
+    bool waitReady(uint32_t maxMs = 10000);
+    uint32_t ticks();
+    // Application ticks when the cannon was first ready; 0 before.
+    uint32_t readyTicks() const;
+
+    // Pushed into SDL's queue, read at the next pass. A move lands at the warp
+    // point + (dx, dy), never on the warp point itself, which the platform
+    // layer drops as the warp's own echo.
+    void pushMouseMove(int dx, int dy = 0);
+    void pushMouseButton(bool down, uint8_t button = SDL_BUTTON_LEFT);
+    void click(uint8_t button = SDL_BUTTON_LEFT); // down, a pass, up
+    void pushKey(SDLKey key, bool down, SDLMod modifiers = KMOD_NONE);
+    void tapKey(SDLKey key, SDLMod modifiers = KMOD_NONE); // down, a pass, up
+    // An SDL_ACTIVEEVENT: state is SDL_APPINPUTFOCUS, SDL_APPMOUSEFOCUS, ...
+    void pushFocus(uint8_t state, bool gained);
+
+    // Asks a full redraw, runs the pass that draws it and reads it back.
+    HarnessFrame grabFrame();
+    // grabFrame() written to <test output>/gamescreen/<name>; prints and
+    // returns the path, "" on failure.
+    std::string screenshot(const std::string& name);
+
+    // The stand-in menu was entered again after the game.
+    bool returnedToMenu() const;
+    // Focus events seen, one line each ("focus lost input", ...).
+    const std::vector<std::string>& focusLog() const;
+    // A pause that no pushed key or focus event asked for: another client
+    // moved the pointer (focus follows it without a window manager).
+    bool pausedByFocusLoss() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};

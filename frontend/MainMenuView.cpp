@@ -14,6 +14,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/Rect.h"
+#include "ui/CornerFrame.h"
 
 namespace {
 
@@ -126,36 +127,7 @@ void MainMenuView::drawPeekWindow(Theme* theme, Graphics* graphics) {
     Image* corner = theme->getImage(6);
     Image* line = theme->getImage(5);
     if (corner != nullptr && line != nullptr) {
-        const float cw = static_cast<float>(corner->getWidth());
-        const float ch = static_cast<float>(corner->getHeight());
-        const float gh = static_cast<float>(line->getHeight());
-        const Vector3 corners[4] = {Vector3(0, 0, 0), Vector3(w - cw, 0, 0), Vector3(0, h - ch, 0),
-                                    Vector3(w - cw, h - ch, 0)};
-        for (int flip = 0; flip < 4; ++flip) {
-            graphics->pushMatrix();
-            graphics->translate(corners[flip]);
-            graphics->drawImage(corner, Vector3(0, 0, 0), flip, kWhite);
-            graphics->popMatrix();
-        }
-        struct Edge {
-            Vector3 at;
-            float rotation;
-            float length;
-        };
-        const Edge edges[4] = {{Vector3(cw, 0, 0), 0, w - 2 * cw},
-                               {Vector3(w, ch, 0), PI / 2, h - 2 * ch},
-                               {Vector3(w - cw, h, 0), PI, w - 2 * cw},
-                               {Vector3(0, h - ch, 0), -PI / 2, h - 2 * ch}};
-        for (const Edge& edge : edges) {
-            graphics->pushMatrix();
-            graphics->translate(edge.at);
-            if (edge.rotation != 0) {
-                graphics->rotate(edge.rotation);
-            }
-            graphics->drawImageScaled(line, Vector3(0, 0, 0), Vector3(edge.length, gh, 0), 0,
-                                      kWhite);
-            graphics->popMatrix();
-        }
+        drawCornerFrame(graphics, corner, line, w, h, kWhite);
     }
     graphics->popMatrix();
 }

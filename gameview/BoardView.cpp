@@ -6,6 +6,7 @@
 #include "game/GameMath.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
+#include "ui/CornerFrame.h"
 
 #include <algorithm>
 
@@ -108,40 +109,6 @@ void BoardView::drawFrame(Application* app, Graphics* graphics) {
     if (corner == nullptr || edge == nullptr) {
         return;
     }
-    const Color white(1.0f, 1.0f, 1.0f, 1.0f);
-    const Vector3 topLeft(0.0f, 0.0f, 0.0f);
-    const float fw = m_metrics.frameWidth;
-    const float fh = m_metrics.frameHeight;
-    const float cw = static_cast<float>(corner->getWidth());
-    const float ch = static_cast<float>(corner->getHeight());
-    const float eh = static_cast<float>(edge->getHeight());
-
-    graphics->drawImage(corner, topLeft, 0, white);
-    const Vector3 corners[3] = {Vector3(fw - cw, 0.0f, 0.0f), Vector3(0.0f, fh - ch, 0.0f),
-                                Vector3(fw - cw, fh - ch, 0.0f)};
-    for (int i = 0; i < 3; ++i) {
-        graphics->pushMatrix();
-        graphics->translate(corners[i]);
-        graphics->drawImage(corner, topLeft, i + 1, white);
-        graphics->popMatrix();
-    }
-
-    struct Edge {
-        Vector3 at;
-        float angle;
-        float length;
-    };
-    const Edge edges[4] = {{Vector3(cw, 0.0f, 0.0f), 0.0f, fw - 2.0f * cw},
-                           {Vector3(fw, ch, 0.0f), PI / 2.0f, fh - 2.0f * ch},
-                           {Vector3(fw - cw, fh, 0.0f), PI, fw - 2.0f * cw},
-                           {Vector3(0.0f, fh - ch, 0.0f), -PI / 2.0f, fh - 2.0f * ch}};
-    for (const Edge& e : edges) {
-        graphics->pushMatrix();
-        graphics->translate(e.at);
-        if (e.angle != 0.0f) {
-            graphics->rotate(e.angle);
-        }
-        graphics->drawImageScaled(edge, topLeft, Vector3(e.length, eh, 0.0f), 0, white);
-        graphics->popMatrix();
-    }
+    drawCornerFrame(graphics, corner, edge, m_metrics.frameWidth, m_metrics.frameHeight,
+                    Color(1.0f, 1.0f, 1.0f, 1.0f));
 }

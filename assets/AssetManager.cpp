@@ -11,9 +11,11 @@
 #include <SDL.h>
 #include <SDL_thread.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <iterator>
+#include <vector>
 
 AssetManager::AssetManager(Application* application)
     : m_app(application), m_workPending(0), m_groupDone(0), m_loadedLock(1), m_requestLock(1),
@@ -113,18 +115,23 @@ void AssetManager::unloadGroup(AssetGroup* group) {
     for (AssetEntry& entry : *group) {
         RefPtr<Asset> asset;
         asset.swap(entry.m_asset);
-        if (!asset) {
-            continue;
+        if (asset) {
+            releaseHold(entry.m_id);
         }
-        m_loadedLock.wait();
-        LoadedAsset* loaded = m_loaded.find(entry.m_id);
-        if (loaded != nullptr && --loaded->m_useCount <= 0) {
-            m_loaded.erase(entry.m_id);
-        }
-        m_loadedLock.post();
         // The local reference goes outside the lock: the asset may die here.
     }
     group->setLoaded(false);
+}
+
+void AssetManager::releaseHold(int id) {
+    RefPtr<Asset> last;
+    m_loadedLock.wait();
+    LoadedAsset* loaded = m_loaded.find(id);
+    if (loaded != nullptr && --loaded->m_useCount <= 0) {
+        last.swap(loaded->m_asset);
+        m_loaded.erase(id);
+    }
+    m_loadedLock.post();
 }
 
 Asset* AssetManager::findLoaded(int id, int32_t kind) {
@@ -257,6 +264,10 @@ void AssetManager::finishGroup(AssetGroup* group) {
 }
 
 void AssetManager::shutdown() {
+    // The application's destructor stops the loader again after the program's own stop.
+    if (m_shutDown) {
+        return;
+    }
     m_shutDown = true;
     if (m_detached) {
         pump();
@@ -280,6 +291,71 @@ void AssetManager::shutdown() {
     for (LoadRequest& request : dropped) {
         request.m_group->setState(AssetGroup::kIdle);
     }
+}
+
+void AssetManager::shutdownDiscarding() {
+    assert(isMainThread());
+    m_shutDown = true;
+    if (m_thread != nullptr) {
+        m_discarding = true;
+        m_quitting = true;
+        m_workPending.post();
+        SDL_WaitThread(m_thread, nullptr);
+        m_thread = nullptr;
+    }
+    // From here on this is the only thread; the locks are taken for form only.
+    std::deque<LoadRequest> requests;
+    std::deque<LoadRequest> done;
+    std::deque<LoadCompletion> completions;
+    m_requestLock.wait();
+    requests.swap(m_requests);
+    m_requestLock.post();
+    m_completionLock.wait();
+    done.swap(m_doneGroups);
+    completions.swap(m_completions);
+    m_completionLock.post();
+
+    // A group is in at most one of the two request queues; its completions may be queued
+    // whichever it is in.
+    for (LoadRequest& request : done) {
+        discardGroup(request.m_group, completions);
+    }
+    for (LoadRequest& request : requests) {
+        discardGroup(request.m_group, completions);
+    }
+    // The handler and asset references of the dropped items go as the queues leave scope.
+}
+
+void AssetManager::discardGroup(AssetGroup* group, const std::deque<LoadCompletion>& undelivered) {
+    // The loader fills a group's entries in order, one completion each, and pump delivers them
+    // in that order: entries before the first undelivered completion have been delivered and
+    // are counted in the table. Of the rest, only an entry the loader found already loaded was
+    // counted (by the loader itself); a fresh asset enters the table only on delivery.
+    size_t firstUndelivered = group->size();
+    std::vector<int32_t> status(group->size(), LoadCompletion::kFailed);
+    for (const LoadCompletion& completion : undelivered) {
+        if (completion.m_group != group) {
+            continue;
+        }
+        const size_t index = static_cast<size_t>(completion.m_countSoFar - 1);
+        if (index < status.size()) {
+            status[index] = completion.m_status;
+            firstUndelivered = std::min(firstUndelivered, index);
+        }
+    }
+    size_t index = 0;
+    for (AssetEntry& entry : *group) {
+        RefPtr<Asset> asset;
+        asset.swap(entry.m_asset);
+        const bool counted =
+            index < firstUndelivered || status[index] == LoadCompletion::kAlreadyLoaded;
+        if (asset && counted) {
+            releaseHold(entry.m_id);
+        }
+        ++index;
+    }
+    group->setState(AssetGroup::kIdle);
+    group->setUnloadPending(false);
 }
 
 void AssetManager::fatalAssetError(const String& path) {
@@ -312,6 +388,13 @@ void AssetManager::loadGroup(LoadRequest& request) {
     AssetGroup* const group = request.m_group;
     int32_t countSoFar = 0;
     for (AssetEntry& entry : *group) {
+        if (m_discarding) {
+            // Back where it came from: whatever this group got so far is dropped there.
+            m_requestLock.wait();
+            m_requests.push_front(std::move(request));
+            m_requestLock.post();
+            return;
+        }
         LoadCompletion completion;
         completion.m_path = entry.m_path;
         completion.m_group = group;

@@ -88,6 +88,13 @@ public:
     bool isDetached() const { return m_detached; }
     // Stops and joins the loader thread after the group it is on, then delivers what it made.
     void shutdown();
+    // The program's own stop at exit, when the screens that asked for groups are about to go:
+    // the loader thread is joined after the entry it is reading, and nothing more is
+    // delivered. Queued and half-read requests, completions and finished groups are dropped
+    // without a handler call, their asset and handler references released here, and every
+    // dropped group is idle again (not loaded, no unload pending), so its owner may delete
+    // it. Assets of loaded groups stay. A later shutdown does nothing.
+    void shutdownDiscarding();
 
     // The "Asset Load Error" alert for path, then exit status 1.
     [[noreturn]] void fatalAssetError(const String& path);
@@ -122,6 +129,9 @@ private:
     void loaderThread();
     void loadGroup(LoadRequest& request);
     RefPtr<Asset> loadEntry(const AssetEntry& entry);
+    // One loaded group fewer holds the asset of id; the table lets it go at the last holder.
+    void releaseHold(int id);
+    void discardGroup(AssetGroup* group, const std::deque<LoadCompletion>& undelivered);
     Asset* findLoaded(int id, int32_t kind);
 
     Application* m_app;
@@ -138,6 +148,8 @@ private:
     Semaphore m_completionLock;
     Semaphore m_waitLock;
     std::atomic<bool> m_quitting{false};
+    // Set with quitting by shutdownDiscarding: the loader gives up its group between entries.
+    std::atomic<bool> m_discarding{false};
     AssetGroup* m_waitedGroup = nullptr;
     int32_t m_nextId = 1;
     HashMap<String, int> m_ids;

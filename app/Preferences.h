@@ -133,6 +133,8 @@ public:
     String musicPathForTitle(const String& title);
     String randomMusicPath() const;
     void setSecondsClock(SecondsClock clock) { m_seconds = std::move(clock); }
+    // The seconds clock's reading: time(NULL) unless one was set.
+    uint32_t seconds() const;
 
     // --- backgrounds
     void addBackground(const String& path, bool enabled, bool imported);
@@ -195,7 +197,6 @@ private:
     void resetFileState();
     void rebuildRotation();
     void ensureCurrentPuzzleSet();
-    uint32_t seconds() const;
 
     Application* m_app;
     PreferencesFrontEnd* m_frontEnd = nullptr;

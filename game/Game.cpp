@@ -22,6 +22,7 @@
 #include "sound/SoundPlayer.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace {
 
@@ -31,12 +32,19 @@ constexpr uint32_t kDropMs = 600;
 constexpr float kRecoilMs = 200.0f;
 constexpr int kPuffImage = 124;
 
+// Faces and drift follow the wall clock, read where the music and background
+// choices read it, so a test that fixes that clock fixes them all.
+uint32_t cosmeticSeed(Application* app) {
+    Preferences* prefs = app != nullptr ? app->getPreferences() : nullptr;
+    return prefs != nullptr ? prefs->seconds() : static_cast<uint32_t>(std::time(nullptr));
+}
+
 } // namespace
 
 Game::Game(Application* app, GameHost* host, Rules* rules, uint32_t seed, int32_t startScore)
     : m_app(app), m_host(host), m_rules(rules), m_board(app, rules->getRows(), rules->getColumns()),
       m_dangerLimit(rules->getDangerSteps()), m_score(startScore),
-      m_allowance(rules->getShotAllowance()) {
+      m_allowance(rules->getShotAllowance()), m_cosmetic(cosmeticSeed(app)) {
     m_random.seed(seed);
     m_rules->fillBoard(this, &m_board, &m_random);
 

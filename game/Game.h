@@ -3,7 +3,8 @@
 // cannon (cannon, loader, next), the aim, the danger and its limit, the
 // score, the shot count, the gameplay generator (seeded with the game number;
 // it decides the fill and every new piece) and the cosmetic one (faces,
-// drift), the pieces off the board, and the statistics record. It decides
+// drift; seeded from the settings' seconds clock, else the wall clock),
+// the pieces off the board, and the statistics record. It decides
 // when a shot is resolved, when the level is won or lost, and when the next
 // piece is loaded.
 //

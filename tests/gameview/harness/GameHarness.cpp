@@ -12,32 +12,21 @@
 //   --quit-at MS    end the run MS after play begins
 //   --auto-fire     fire straight up whenever the cannon is ready
 //   --end-shot PATH a screenshot 1500 ms after the level has ended
+//
+// A pause that no key asked for means another client took the focus: the
+// run prints "paused by focus loss" and exits with status 1 (a person's run
+// goes on until the game returns, then exits with 1).
 
-#include "app/Clock.h"
-#include "app/EventSource.h"
-#include "app/GameState.h"
-#include "app/HighScoreTable.h"
-#include "app/LoadingActivator.h"
-#include "app/Preferences.h"
-#include "app/ProfileList.h"
 #include "app/SDLApplication.h"
-#include "app/UpdateHandler.h"
-#include "assets/AssetManager.h"
-#include "core/RefPtr.h"
 #include "game/Game.h"
 #include "game/GameParams.h"
 #include "gameview/GameplayState.h"
-#include "platform/X11Platform.h"
-#include "tools/png/PngWriter.h"
-
-#include <GL/gl.h>
+#include "tests/gameview/harness/WindowHarness.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -46,22 +35,6 @@ volatile std::sig_atomic_t g_stop = 0;
 void onSignal(int) {
     g_stop = 1;
 }
-
-// 16 ms a pass and no sleep, so one script gives the same frames every run.
-class SteppedClock : public Clock {
-public:
-    uint32_t getTicks() override { return m_ticks; }
-    // The loader thread works in real time: while a switch loads, the clock
-    // stands still, so the passes it takes do not show in the game's times.
-    void delay(uint32_t milliseconds) override {
-        if (LoadingActivator::getPending() == nullptr) {
-            m_ticks += milliseconds;
-        }
-    }
-
-private:
-    uint32_t m_ticks = 0;
-};
 
 struct Options {
     GameParams params;
@@ -112,95 +85,40 @@ bool parse(int argc, char** argv, Options& options) {
     return true;
 }
 
-bool writeScreenshot(const std::string& path) {
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const int w = viewport[2];
-    const int h = viewport[3];
-    if (w <= 0 || h <= 0) {
-        return false;
-    }
-    std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    glReadBuffer(GL_BACK);
-    glReadPixels(viewport[0], viewport[1], w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    // GL's rows run bottom up.
-    std::vector<uint8_t> flipped(pixels.size());
-    const size_t row = static_cast<size_t>(w) * 4;
-    for (int y = 0; y < h; ++y) {
-        std::memcpy(&flipped[static_cast<size_t>(y) * row],
-                    &pixels[static_cast<size_t>(h - 1 - y) * row], row);
-    }
-    return writePng(path.c_str(), flipped.data(), w, h, w * 4);
-}
-
-// Stands where the main menu will: starts the game, and ends the run when
-// the game comes back.
-class StandInMenu : public GameState {
-public:
-    StandInMenu(Application* app, GameParams* params) : GameState(app, 2), m_params(params) {}
-    AssetGroup* getAssetGroup() override { return nullptr; }
-    void enter(Application* app) override;
-    void leave(Application*) override {}
-    bool wasReturnedTo() const { return m_entries > 1; }
-    void launch() { changeState(GameplayState::kStateId, m_params); }
-
-private:
-    GameParams* m_params;
-    int m_entries = 0;
-};
-
-class Launcher : public UpdateHandler {
-public:
-    explicit Launcher(StandInMenu* menu) : m_menu(menu) {}
-    void update(Application* app, uint32_t) override {
-        app->removeUpdateHandler(this);
-        m_menu->launch();
-    }
-
-private:
-    StandInMenu* m_menu;
-};
-
-void StandInMenu::enter(Application* app) {
-    ++m_entries;
-    if (m_entries == 1) {
-        // The switch starts from the loop, not from inside this entry.
-        const RefPtr<Launcher> launcher = RefPtr<Launcher>::adopt(new Launcher(this));
-        app->addUpdateHandler(launcher.get());
-    } else {
-        std::printf("back at the menu\n");
+void writeShot(WindowHarness& harness, const std::string& path) {
+    if (harness.grabFrame().writePng(path)) {
+        std::printf("screenshot %s\n", path.c_str());
         std::fflush(stdout);
-        app->quit();
     }
 }
 
-// Reports the game's state and runs the scripted screenshot and quit.
-class Watcher : public UpdateHandler {
+// Reports the game's state and runs the scripted screenshots, shots and quit
+// between the passes of the loop.
+class Script {
 public:
-    Watcher(SDLApplication* app, GameplayState* state, const Options& options)
-        : m_app(app), m_state(state), m_options(options) {}
+    Script(WindowHarness& harness, const Options& options)
+        : m_harness(harness), m_options(options) {}
 
-    void update(Application*, uint32_t) override {
-        if (g_stop != 0) {
-            printState();
-            m_app->quit();
-            return;
+    // False once the run should end.
+    bool afterPass() {
+        Game* game = m_harness.game();
+        if (m_harness.pausedByFocusLoss() && !m_focusReported) {
+            m_focusReported = true;
+            std::printf("paused by focus loss\n");
+            std::fflush(stdout);
+            if (!m_options.play) {
+                return false;
+            }
         }
-        Game* game = m_state->getGame();
         if (game == nullptr) {
-            return;
+            return true;
         }
-        if (game != m_seeded) {
-            // Faces and drift take the same course on every run.
-            m_seeded = game;
-            game->getCosmeticRandom()->seed(1);
-        }
-        if (m_readyAt == 0 && game->isCannonReady()) {
-            m_readyAt = m_app->getTicks();
+        if (m_readyAt == 0 && m_harness.readyTicks() != 0) {
+            m_readyAt = m_harness.readyTicks();
             if (m_options.printState) {
                 int x = 0;
                 int y = 0;
-                m_app->getWarpPoint(x, y);
+                m_harness.app().getWarpPoint(x, y);
                 std::printf("ready warp=%d,%d\n", x, y);
                 std::fflush(stdout);
             }
@@ -210,64 +128,54 @@ public:
             printState();
         }
         if (m_readyAt == 0) {
-            return;
+            return true;
         }
-        const int32_t since = static_cast<int32_t>(m_app->getTicks() - m_readyAt);
+        const int32_t since = static_cast<int32_t>(m_harness.ticks() - m_readyAt);
         if (!m_options.shotPath.empty() && m_options.shotAt >= 0 && since >= m_options.shotAt &&
             !m_shotTaken) {
             m_shotTaken = true;
-            m_shotPending = true;
-            m_app->requestRedraw();
-        } else if (m_shotPending) {
-            // The frame asked for last pass has been drawn by now.
-            m_shotPending = false;
-            if (writeScreenshot(m_options.shotPath)) {
-                std::printf("screenshot %s\n", m_options.shotPath.c_str());
+            writeShot(m_harness, m_options.shotPath);
+            game = m_harness.game();
+            if (game == nullptr) {
+                return true;
             }
         }
-        if (m_options.autoFire && game->isCannonReady() && !m_state->isPaused()) {
+        if (m_options.autoFire && game->isCannonReady() && !m_harness.screen().isPaused()) {
             game->fire();
         }
         if (game->isEnded() && m_endedAt == 0) {
-            m_endedAt = m_app->getTicks();
+            m_endedAt = m_harness.ticks();
             std::printf("ended %s score=%d\n", game->isGameOver() ? "lost" : "won",
                         game->getScore());
             std::fflush(stdout);
         }
         if (m_endedAt != 0 && !m_options.endShotPath.empty() && !m_endShotTaken &&
-            m_app->getTicks() - m_endedAt >= 1500) {
+            m_harness.ticks() - m_endedAt >= 1500) {
             m_endShotTaken = true;
-            if (writeScreenshot(m_options.endShotPath)) {
-                std::printf("screenshot %s\n", m_options.endShotPath.c_str());
-            }
+            writeShot(m_harness, m_options.endShotPath);
         }
-        if (m_options.quitAt >= 0 && since >= m_options.quitAt) {
-            printState();
-            m_app->quit();
-        }
+        return !(m_options.quitAt >= 0 && since >= m_options.quitAt);
     }
 
     void printState() {
-        Game* game = m_state->getGame();
+        Game* game = m_harness.game();
         if (!m_options.printState || game == nullptr) {
             return;
         }
         std::printf("aim=%.6f shots=%d paused=%d\n", static_cast<double>(game->getAim()),
-                    game->getShotCount(), m_state->isPaused() ? 1 : 0);
+                    game->getShotCount(), m_harness.screen().isPaused() ? 1 : 0);
         std::fflush(stdout);
     }
 
 private:
-    SDLApplication* m_app;
-    GameplayState* m_state;
+    WindowHarness& m_harness;
     const Options& m_options;
-    Game* m_seeded = nullptr;
+    bool m_focusReported = false;
     uint32_t m_endedAt = 0;
     bool m_endShotTaken = false;
     uint32_t m_readyAt = 0;
     int32_t m_shots = 0;
     bool m_shotTaken = false;
-    bool m_shotPending = false;
 };
 
 } // namespace
@@ -277,55 +185,37 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr, "usage: game_harness [--seed N] [--difficulty D] "
                              "[--custom rows,cols,start,skulls,danger] [--play] [--print-state] "
-                             "[--shot PATH --shot-at MS] [--quit-at MS]\n");
+                             "[--shot PATH --shot-at MS] [--quit-at MS] [--auto-fire] "
+                             "[--end-shot PATH]\n");
         return 2;
     }
     std::signal(SIGTERM, onSignal);
     std::signal(SIGINT, onSignal);
 
-    SteppedClock stepped;
-    SdlClock real;
-    SdlEventSource events;
-    X11Platform platform;
-    SDLApplication::Seams seams;
-    seams.services = true;
-    seams.clock = options.play ? static_cast<Clock*>(&real) : &stepped;
-    seams.events = &events;
-    seams.platform = &platform;
-    SDLApplication app(1, argv, String("Bloopland"), 800, 600, false, seams);
+    WindowHarnessOptions harnessOptions;
+    harnessOptions.params = options.params;
+    harnessOptions.realClock = options.play;
+    WindowHarness harness(harnessOptions);
+    Script script(harness, options);
+    size_t focusSeen = 0;
 
-    ProfileList* profiles = ProfileList::instance();
-    createDefaultProfiles(*profiles);
-    profiles->setCurrentIndex(0);
-    if (Preferences* prefs = app.getPreferences()) {
-        prefs->setValue(kPrefMagicChance, 0);
-        // The flat blank background shows when no picture is in the rotation.
-        std::vector<String> paths;
-        for (const auto& entry : prefs->getBackgrounds()) {
-            paths.push_back(entry->getPath());
+    harness.start();
+    while (g_stop == 0 && !harness.quitRequested()) {
+        if (harness.returnedToMenu()) {
+            std::printf("back at the menu\n");
+            std::fflush(stdout);
+            break;
         }
-        for (const String& path : paths) {
-            prefs->removeBackground(path);
+        harness.step();
+        for (; focusSeen < harness.focusLog().size(); ++focusSeen) {
+            std::fprintf(stderr, "%s\n", harness.focusLog()[focusSeen].c_str());
+        }
+        if (!script.afterPass()) {
+            break;
         }
     }
-
-    HighScoreTable highScores;
-    GameplayState game(&app);
-    game.setHighScores(&highScores);
-    StandInMenu menu(&app, &options.params);
-    menu.setTransition(GameplayState::kStateId, &game);
-    menu.setTransition(2, &menu);
-    game.setTransition(2, &menu);
-
-    const RefPtr<Watcher> watcher = RefPtr<Watcher>::adopt(new Watcher(&app, &game, options));
-    app.addUpdateHandler(watcher.get());
-    menu.activate(nullptr, nullptr);
-    app.run();
-    watcher->printState();
-    app.removeUpdateHandler(watcher.get());
-    if (app.getAssetManager() != nullptr) {
-        app.getAssetManager()->shutdown();
-    }
-    // Every way out (the game back at the menu, a signal, the script) is an end.
-    return 0;
+    script.printState();
+    // Every way out (the game back at the menu, a signal, the script) is an
+    // end; only a pause nobody asked for is a failure.
+    return harness.pausedByFocusLoss() ? 1 : 0;
 }

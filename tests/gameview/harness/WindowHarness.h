@@ -11,12 +11,17 @@
 // stands still while a screen switch loads. Writes no per-user file: one
 // default profile is current, magic chance is 0 and no background is in the
 // rotation, so the flat blank background shows. Main thread only; one
-// harness per process (SDL allows one window).
+// harness per process at a time (SDL allows one window); harnesses may follow
+// one another in a process.
+//
+// Built as the library bloop_window_harness, which puts the source root on
+// the include path: include it as "tests/gameview/harness/WindowHarness.h".
 
 #include "game/GameParams.h"
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,9 +33,9 @@ class GameplayState;
 class SDLApplication;
 
 struct WindowHarnessOptions {
-    GameParams params;          // defaults to seed 12345, difficulty 0 (Child)
-    bool realClock = false;     // a person's clock and pacing instead of 16 ms steps
-    uint32_t wallSeconds = 1;   // what the injectable seconds clock reports
+    GameParams params;        // defaults to seed 12345, difficulty 0 (Child)
+    bool realClock = false;   // a person's clock and pacing instead of 16 ms steps
+    uint32_t wallSeconds = 1; // what the injectable seconds clock reports
     WindowHarnessOptions();
 };
 
@@ -39,8 +44,13 @@ struct HarnessFrame {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
-    // The pixel at window (x, y); 0 for a point outside the frame.
+    // The pixel at window (x, y), packed 0xRRGGBBAA; 0 for a point outside
+    // the frame.
     uint32_t at(int x, int y) const;
+    static int red(uint32_t pixel) { return static_cast<int>((pixel >> 24) & 0xFFu); }
+    static int green(uint32_t pixel) { return static_cast<int>((pixel >> 16) & 0xFFu); }
+    static int blue(uint32_t pixel) { return static_cast<int>((pixel >> 8) & 0xFFu); }
+    static int alpha(uint32_t pixel) { return static_cast<int>(pixel & 0xFFu); }
     bool writePng(const std::string& path) const;
 };
 
@@ -63,7 +73,8 @@ public:
     // 60 s wall-clock guard ran out). Returns done().
     bool runUntil(const std::function<bool()>& done, uint32_t maxMs);
     void runFor(uint32_t ms);
-    // Runs until the fade-in is over and the cannon is ready.
+    // Runs until the fade-in is over and the cannon is ready; starts the game
+    // first when start() has not been called.
     bool waitReady(uint32_t maxMs = 10000);
     uint32_t ticks();
     // Application ticks when the cannon was first ready; 0 before.
@@ -88,11 +99,30 @@ public:
 
     // The stand-in menu was entered again after the game.
     bool returnedToMenu() const;
+    // How often the stand-in menu was entered: 1 once its own switch is over.
+    int menuEntries() const;
     // Focus events seen, one line each ("focus lost input", ...).
     const std::vector<std::string>& focusLog() const;
     // A pause that no pushed key or focus event asked for: another client
     // moved the pointer (focus follows it without a window manager).
     bool pausedByFocusLoss() const;
+    // Pauses seen so far (the screen going from running to paused).
+    int pauseCount() const;
+
+    // The game screen has been entered and not left.
+    bool inGame() const;
+    // Someone asked the application to quit (the window closed, say).
+    bool quitRequested() const;
+    // The handlers in the application's lists, counted from the end of its
+    // construction, and how often a list changed since then. A changed list
+    // shows that something was started or stopped.
+    size_t drawHandlerCount() const;
+    size_t inputHandlerCount() const;
+    size_t updateHandlerCount() const;
+    uint64_t handlerListChanges() const;
+    // Where the test output goes: $BLOOP_TEST_OUTPUT/gamescreen (else
+    // build/test-output/gamescreen), made when missing; ends in "/".
+    static std::string outputDir();
 
 private:
     struct Impl;

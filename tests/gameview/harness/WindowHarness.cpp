@@ -1,0 +1,612 @@
+#include "tests/gameview/harness/WindowHarness.h"
+
+#include "app/Clock.h"
+#include "app/EventSource.h"
+#include "app/GameState.h"
+#include "app/HighScoreTable.h"
+#include "app/LoadingActivator.h"
+#include "app/Preferences.h"
+#include "app/ProfileList.h"
+#include "app/SDLApplication.h"
+#include "app/UpdateHandler.h"
+#include "assets/AssetManager.h"
+#include "core/RefPtr.h"
+#include "game/Game.h"
+#include "gameview/GameplayState.h"
+#include "gameview/ScreenVisit.h"
+#include "platform/X11Platform.h"
+#include "tools/png/PngWriter.h"
+
+#include <GL/gl.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kStepMs = 16;
+constexpr auto kWallGuard = std::chrono::seconds(60);
+
+// 16 ms a pass and no sleep, so one script gives the same frames every run.
+// A person's run keeps SDL's ticks and sleep.
+class HarnessClock : public Clock {
+public:
+    explicit HarnessClock(bool real) : m_real(real) {}
+    uint32_t getTicks() override { return m_real ? m_sdl.getTicks() : m_ticks; }
+    // The loader thread works in real time: while a switch loads, the clock
+    // stands still, so the passes it takes do not show in the game's times.
+    void delay(uint32_t milliseconds) override {
+        if (m_real) {
+            m_sdl.delay(milliseconds);
+        } else if (LoadingActivator::getPending() == nullptr) {
+            m_ticks += milliseconds;
+        }
+    }
+
+private:
+    bool m_real;
+    SdlClock m_sdl;
+    uint32_t m_ticks = 0;
+};
+
+std::string focusLine(const SDL_ActiveEvent& active) {
+    std::string parts;
+    const auto add = [&parts](const char* name) {
+        parts += parts.empty() ? name : std::string("+") + name;
+    };
+    if ((active.state & SDL_APPINPUTFOCUS) != 0) {
+        add("input");
+    }
+    if ((active.state & SDL_APPMOUSEFOCUS) != 0) {
+        add("mouse");
+    }
+    if ((active.state & SDL_APPACTIVE) != 0) {
+        add("active");
+    }
+    if (parts.empty()) {
+        parts = "none";
+    }
+    return std::string("focus ") + (active.gain != 0 ? "gained " : "lost ") + parts;
+}
+
+// SDL's queue, watched: it logs focus events and tells, pass by pass, whether
+// a key or focus event could have asked for a pause. What the harness pushes
+// sits at the front of the queue (SDL appends the window system's events
+// when it is polled), so the first events of a drain are the pushed ones.
+class HarnessEvents : public EventSource {
+public:
+    bool poll(SDL_Event& event) override {
+        if (!m_sdl.poll(event)) {
+            return false;
+        }
+        const bool pushed = m_pushedAhead > 0;
+        if (pushed) {
+            --m_pushedAhead;
+        }
+        if (event.type == SDL_ACTIVEEVENT) {
+            m_focusLog.push_back(focusLine(event.active));
+            // Only a focus event the script pushed may pause the game.
+            if (pushed) {
+                m_pauseAsked = true;
+            }
+        } else if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+            // A key, pushed or typed by a person, is a request.
+            m_pauseAsked = true;
+        }
+        return true;
+    }
+    int getModState() override { return m_sdl.getModState(); }
+
+    bool push(SDL_Event& event) {
+        if (SDL_PushEvent(&event) != 0) {
+            return false;
+        }
+        ++m_pushedAhead;
+        return true;
+    }
+    // Whether this pass's events could have asked for a pause; starts the
+    // next pass afresh.
+    bool takePauseAsked() {
+        const bool asked = m_pauseAsked;
+        m_pauseAsked = false;
+        return asked;
+    }
+    const std::vector<std::string>& focusLog() const { return m_focusLog; }
+
+private:
+    SdlEventSource m_sdl;
+    int m_pushedAhead = 0;
+    bool m_pauseAsked = false;
+    std::vector<std::string> m_focusLog;
+};
+
+template <class T> bool eraseFirst(std::vector<const void*>& list, const T* handler) {
+    const auto it = std::find(list.begin(), list.end(), static_cast<const void*>(handler));
+    if (it == list.end()) {
+        return false;
+    }
+    list.erase(it);
+    return true;
+}
+
+// The real application, with its handler lists mirrored so a test can see
+// what a screen starts and stops. The mirror follows the lists' own rules:
+// draw and input handlers are removed one entry at a time, update handlers
+// every entry at once.
+class HarnessApplication : public SDLApplication {
+public:
+    HarnessApplication(char** argv, const Seams& seams)
+        : SDLApplication(1, argv, String("Bloopland"), 800, 600, false, seams) {}
+
+    void addDrawHandler(DrawHandler* handler) override {
+        SDLApplication::addDrawHandler(handler);
+        m_draw.push_back(handler);
+        ++m_changes;
+    }
+    void removeDrawHandler(DrawHandler* handler) override {
+        SDLApplication::removeDrawHandler(handler);
+        m_changes += eraseFirst(m_draw, handler) ? 1 : 0;
+    }
+    void addInputHandler(InputHandler* handler) override {
+        SDLApplication::addInputHandler(handler);
+        m_input.push_back(handler);
+        ++m_changes;
+    }
+    void removeInputHandler(InputHandler* handler) override {
+        SDLApplication::removeInputHandler(handler);
+        m_changes += eraseFirst(m_input, handler) ? 1 : 0;
+    }
+    void addUpdateHandler(UpdateHandler* handler) override {
+        SDLApplication::addUpdateHandler(handler);
+        m_update.push_back(handler);
+        ++m_changes;
+    }
+    void removeUpdateHandler(UpdateHandler* handler) override {
+        SDLApplication::removeUpdateHandler(handler);
+        bool removed = false;
+        while (eraseFirst(m_update, handler)) {
+            removed = true;
+        }
+        m_changes += removed ? 1 : 0;
+    }
+    void quit() override {
+        m_quitAsked = true;
+        SDLApplication::quit();
+    }
+
+    size_t drawCount() const { return m_draw.size(); }
+    size_t inputCount() const { return m_input.size(); }
+    size_t updateCount() const { return m_update.size(); }
+    uint64_t changes() const { return m_changes; }
+    bool quitAsked() const { return m_quitAsked; }
+
+private:
+    std::vector<const void*> m_draw;
+    std::vector<const void*> m_input;
+    std::vector<const void*> m_update;
+    uint64_t m_changes = 0;
+    bool m_quitAsked = false;
+};
+
+// Stands where the main menu will: starts the game, and is entered again
+// when the game comes back.
+class StandInMenu : public GameState {
+public:
+    StandInMenu(Application* app, GameParams* params) : GameState(app, 2), m_params(params) {}
+    AssetGroup* getAssetGroup() override { return nullptr; }
+    void enter(Application*) override { ++m_entries; }
+    void leave(Application*) override {}
+    int entries() const { return m_entries; }
+    void launch() { changeState(GameplayState::kStateId, m_params); }
+
+private:
+    GameParams* m_params;
+    int m_entries = 0;
+};
+
+// Starts the switch from inside the loop, as the menu's Start button would.
+class Launcher : public UpdateHandler {
+public:
+    explicit Launcher(StandInMenu* menu) : m_menu(menu) {}
+    void update(Application* app, uint32_t) override {
+        app->removeUpdateHandler(this);
+        m_menu->launch();
+    }
+
+private:
+    StandInMenu* m_menu;
+};
+
+// Watches the game from inside the loop, after the pass's events: when the
+// cannon first became ready, and every pause with what asked for it.
+class HarnessTracker : public UpdateHandler {
+public:
+    HarnessTracker(WindowHarness* harness, HarnessEvents* events)
+        : m_harness(harness), m_events(events) {}
+    void update(Application* app, uint32_t) override;
+    // After the pass: play may have begun in an update handler behind this.
+    void afterPass();
+
+    uint32_t m_readyTicks = 0;
+    int m_pauses = 0;
+    bool m_unasked = false;
+
+private:
+    WindowHarness* m_harness;
+    HarnessEvents* m_events;
+    bool m_wasPaused = false;
+    uint32_t m_passTicks = 0;
+};
+
+bool makeDirs(const std::string& path) {
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            const std::string prefix = path.substr(0, i);
+            if (mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+WindowHarnessOptions::WindowHarnessOptions() {
+    params.seed = 12345;
+    params.difficulty = 0;
+}
+
+uint32_t HarnessFrame::at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) {
+        return 0;
+    }
+    const uint8_t* p =
+        &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+           (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
+}
+
+bool HarnessFrame::writePng(const std::string& path) const {
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    return ::writePng(path.c_str(), rgba.data(), width, height, width * 4);
+}
+
+struct WindowHarness::Impl {
+    explicit Impl(const WindowHarnessOptions& options)
+        : m_options(options), m_clock(options.realClock) {}
+
+    WindowHarnessOptions m_options;
+    HarnessClock m_clock;
+    HarnessEvents m_events;
+    X11Platform m_platform;
+    char m_argv0[16] = "game_harness";
+    char* m_argv[2] = {m_argv0, nullptr};
+    std::unique_ptr<HarnessApplication> m_app;
+    HighScoreTable m_highScores;
+    std::unique_ptr<GameplayState> m_screen;
+    std::unique_ptr<StandInMenu> m_menu;
+    RefPtr<HarnessTracker> m_tracker;
+    bool m_started = false;
+};
+
+void HarnessTracker::update(Application* app, uint32_t) {
+    const bool asked = m_events->takePauseAsked();
+    m_passTicks = app->getTicks();
+    Game* game = m_harness->game();
+    if (game == nullptr) {
+        m_wasPaused = false;
+        return;
+    }
+    afterPass();
+    const bool paused = m_harness->screen().isPaused();
+    if (paused && !m_wasPaused) {
+        ++m_pauses;
+        if (!asked) {
+            m_unasked = true;
+        }
+    }
+    m_wasPaused = paused;
+}
+
+void HarnessTracker::afterPass() {
+    const Game* game = m_harness->game();
+    if (m_readyTicks == 0 && game != nullptr && game->isCannonReady()) {
+        m_readyTicks = m_passTicks;
+    }
+}
+
+WindowHarness::WindowHarness(const WindowHarnessOptions& options) : m_impl(new Impl(options)) {
+    Impl& d = *m_impl;
+    SDLApplication::Seams seams;
+    seams.services = true;
+    seams.clock = &d.m_clock;
+    seams.events = &d.m_events;
+    seams.platform = &d.m_platform;
+    d.m_app.reset(new HarnessApplication(d.m_argv, seams));
+
+    ProfileList* profiles = ProfileList::instance();
+    if (profiles->size() == 0) {
+        createDefaultProfiles(*profiles);
+    }
+    profiles->setCurrentIndex(0);
+    if (Preferences* prefs = d.m_app->getPreferences()) {
+        prefs->setValue(kPrefMagicChance, 0);
+        // The flat blank background shows when no picture is in the rotation.
+        std::vector<String> paths;
+        for (const auto& entry : prefs->getBackgrounds()) {
+            paths.push_back(entry->getPath());
+        }
+        for (const String& path : paths) {
+            prefs->removeBackground(path);
+        }
+        // Every wall-clock choice (music, background, the faces' generator)
+        // reads this one clock, so a run repeats.
+        const uint32_t seconds = options.wallSeconds;
+        prefs->setSecondsClock([seconds] { return seconds; });
+    }
+
+    d.m_screen.reset(new GameplayState(d.m_app.get()));
+    d.m_screen->setHighScores(&d.m_highScores);
+    d.m_menu.reset(new StandInMenu(d.m_app.get(), &d.m_options.params));
+    d.m_menu->setTransition(GameplayState::kStateId, d.m_screen.get());
+    d.m_menu->setTransition(2, d.m_menu.get());
+    d.m_screen->setTransition(2, d.m_menu.get());
+
+    d.m_tracker = RefPtr<HarnessTracker>::adopt(new HarnessTracker(this, &d.m_events));
+    d.m_app->addUpdateHandler(d.m_tracker.get());
+    d.m_menu->activate(nullptr, nullptr);
+}
+
+WindowHarness::~WindowHarness() {
+    Impl& d = *m_impl;
+    d.m_app->removeUpdateHandler(d.m_tracker.get());
+    // A switch still waiting for its assets must never enter a screen that
+    // is about to go; the loader then finishes before any group is deleted.
+    if (LoadingActivator* pending = LoadingActivator::getPending()) {
+        pending->cancel();
+    }
+    if (AssetManager* assets = d.m_app->getAssetManager()) {
+        assets->shutdown();
+    }
+    // The game screen leaves by itself when it is still entered.
+    d.m_screen.reset();
+    d.m_menu.reset();
+    if (Preferences* prefs = d.m_app->getPreferences()) {
+        prefs->setCurrentState(nullptr);
+    }
+    d.m_app.reset();
+}
+
+SDLApplication& WindowHarness::app() {
+    return *m_impl->m_app;
+}
+
+GameplayState& WindowHarness::screen() {
+    return *m_impl->m_screen;
+}
+
+bool WindowHarness::inGame() const {
+    const ScreenVisit* visit = m_impl->m_screen->getVisit();
+    return visit != nullptr && visit->isAlive();
+}
+
+Game* WindowHarness::game() const {
+    return inGame() ? m_impl->m_screen->getGame() : nullptr;
+}
+
+void WindowHarness::start() {
+    Impl& d = *m_impl;
+    if (d.m_started) {
+        return;
+    }
+    d.m_started = true;
+    // The stand-in's own switch (its theme group) must be over first: a
+    // second switch asked while one loads is ignored.
+    runUntil([&d] { return d.m_menu->entries() > 0; }, 10000);
+    const RefPtr<Launcher> launcher = RefPtr<Launcher>::adopt(new Launcher(d.m_menu.get()));
+    d.m_app->addUpdateHandler(launcher.get());
+    step();
+}
+
+void WindowHarness::step() {
+    m_impl->m_app->runIteration();
+    m_impl->m_tracker->afterPass();
+}
+
+bool WindowHarness::runUntil(const std::function<bool()>& done, uint32_t maxMs) {
+    const uint32_t start = ticks();
+    const auto wallStart = std::chrono::steady_clock::now();
+    while (!done()) {
+        if (ticks() - start >= maxMs || std::chrono::steady_clock::now() - wallStart > kWallGuard) {
+            return done();
+        }
+        step();
+    }
+    return true;
+}
+
+void WindowHarness::runFor(uint32_t ms) {
+    runUntil([] { return false; }, ms);
+}
+
+bool WindowHarness::waitReady(uint32_t maxMs) {
+    start();
+    return runUntil(
+        [this] {
+            const Game* g = game();
+            return g != nullptr && g->isCannonReady();
+        },
+        maxMs);
+}
+
+uint32_t WindowHarness::ticks() {
+    return m_impl->m_app->getTicks();
+}
+
+uint32_t WindowHarness::readyTicks() const {
+    return m_impl->m_tracker->m_readyTicks;
+}
+
+void WindowHarness::pushMouseMove(int dx, int dy) {
+    int x = 0;
+    int y = 0;
+    m_impl->m_app->getWarpPoint(x, y);
+    SDL_Event event;
+    std::memset(&event, 0, sizeof(event));
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = static_cast<Uint16>(x + dx);
+    event.motion.y = static_cast<Uint16>(y + dy);
+    event.motion.xrel = static_cast<Sint16>(dx);
+    event.motion.yrel = static_cast<Sint16>(dy);
+    m_impl->m_events.push(event);
+}
+
+void WindowHarness::pushMouseButton(bool down, uint8_t button) {
+    int x = 0;
+    int y = 0;
+    m_impl->m_app->getWarpPoint(x, y);
+    SDL_Event event;
+    std::memset(&event, 0, sizeof(event));
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = button;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = static_cast<Uint16>(x);
+    event.button.y = static_cast<Uint16>(y);
+    m_impl->m_events.push(event);
+}
+
+void WindowHarness::click(uint8_t button) {
+    pushMouseButton(true, button);
+    step();
+    pushMouseButton(false, button);
+}
+
+void WindowHarness::pushKey(SDLKey key, bool down, SDLMod modifiers) {
+    SDL_Event event;
+    std::memset(&event, 0, sizeof(event));
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = modifiers;
+    // What the keyboard would give as text: the key's own character, or its
+    // control code while Control is held.
+    if (key < 128) {
+        const bool control = (modifiers & KMOD_CTRL) != 0;
+        const bool letter = key >= SDLK_a && key <= SDLK_z;
+        event.key.keysym.unicode = static_cast<Uint16>(control && letter ? (key & 0x1F) : key);
+    }
+    m_impl->m_events.push(event);
+}
+
+void WindowHarness::tapKey(SDLKey key, SDLMod modifiers) {
+    pushKey(key, true, modifiers);
+    step();
+    pushKey(key, false, modifiers);
+}
+
+void WindowHarness::pushFocus(uint8_t state, bool gained) {
+    SDL_Event event;
+    std::memset(&event, 0, sizeof(event));
+    event.type = SDL_ACTIVEEVENT;
+    event.active.gain = gained ? 1 : 0;
+    event.active.state = state;
+    m_impl->m_events.push(event);
+}
+
+HarnessFrame WindowHarness::grabFrame() {
+    m_impl->m_app->requestRedraw();
+    step();
+    HarnessFrame frame;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int w = viewport[2];
+    const int h = viewport[3];
+    if (w <= 0 || h <= 0) {
+        return frame;
+    }
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(viewport[0], viewport[1], w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL's rows run bottom up.
+    frame.width = w;
+    frame.height = h;
+    frame.rgba.resize(pixels.size());
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(&frame.rgba[static_cast<size_t>(y) * row],
+                    &pixels[static_cast<size_t>(h - 1 - y) * row], row);
+    }
+    return frame;
+}
+
+std::string WindowHarness::outputDir() {
+    const char* base = std::getenv("BLOOP_TEST_OUTPUT");
+    std::string dir = base != nullptr && base[0] != '\0' ? base : "build/test-output";
+    if (dir.back() != '/') {
+        dir += '/';
+    }
+    dir += "gamescreen/";
+    makeDirs(dir.substr(0, dir.size() - 1));
+    return dir;
+}
+
+std::string WindowHarness::screenshot(const std::string& name) {
+    const std::string path = outputDir() + name;
+    if (!grabFrame().writePng(path)) {
+        std::printf("screenshot %s failed\n", path.c_str());
+        return "";
+    }
+    std::printf("screenshot %s\n", path.c_str());
+    std::fflush(stdout);
+    return path;
+}
+
+bool WindowHarness::returnedToMenu() const {
+    return m_impl->m_menu->entries() > 1;
+}
+
+int WindowHarness::menuEntries() const {
+    return m_impl->m_menu->entries();
+}
+
+const std::vector<std::string>& WindowHarness::focusLog() const {
+    return m_impl->m_events.focusLog();
+}
+
+bool WindowHarness::pausedByFocusLoss() const {
+    return m_impl->m_tracker->m_unasked;
+}
+
+int WindowHarness::pauseCount() const {
+    return m_impl->m_tracker->m_pauses;
+}
+
+bool WindowHarness::quitRequested() const {
+    return m_impl->m_app->quitAsked();
+}
+
+size_t WindowHarness::drawHandlerCount() const {
+    return m_impl->m_app->drawCount();
+}
+
+size_t WindowHarness::inputHandlerCount() const {
+    return m_impl->m_app->inputCount();
+}
+
+size_t WindowHarness::updateHandlerCount() const {
+    return m_impl->m_app->updateCount();
+}
+
+uint64_t WindowHarness::handlerListChanges() const {
+    return m_impl->m_app->changes();
+}

@@ -2,7 +2,9 @@
 # The real X path, the warp's own motion events included: ten moves of 20
 # pixels right of the warp point must turn the cannon by 200 x pi/700, so no
 # move was cancelled by the echo of its warp; a move far outside the window
-# must not pause the game. Skips (77) without a display or xdotool.
+# must not pause the game. A pause nobody asked for (another client took the
+# focus) makes the harness say so and exit with 1. Skips (77) without a
+# display or xdotool.
 set -u
 harness="$1"
 [ -n "${DISPLAY:-}" ] && command -v xdotool > /dev/null || exit 77
@@ -27,7 +29,12 @@ xdotool mousemove 1000 700
 sleep 0.3
 kill -TERM "$pid"
 wait "$pid"
+status=$?
 cat "$out"
+if grep -q '^paused by focus loss' "$out" || [ "$status" -ne 0 ]; then
+    echo "harness status $status"
+    exit 1
+fi
 first=$(grep -m1 '^aim=' "$out")
 last=$(grep '^aim=' "$out" | tail -1)
 # 1.5 pi + 200 x pi / 700, single precision pi, within 0.5 %.

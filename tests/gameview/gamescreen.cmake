@@ -33,11 +33,16 @@ if(TARGET bloop_png AND TARGET OpenGL::GL)
                  COMMAND ${CMAKE_CURRENT_LIST_DIR}/aim_xdotool.sh $<TARGET_FILE:game_harness>)
   bloop_add_test(gamescreen_play_loss LABEL gamescreen DISPLAY LOCK
                  COMMAND ${CMAKE_CURRENT_LIST_DIR}/play_loss.sh $<TARGET_FILE:game_harness>)
+  bloop_add_test(gamescreen_focus_xdotool LABEL gamescreen DISPLAY LOCK
+                 COMMAND ${CMAKE_CURRENT_LIST_DIR}/focus_xdotool.sh $<TARGET_FILE:game_harness>)
   bloop_add_test(gamescreen_frames_repeat LABEL gamescreen DISPLAY LOCK
                  COMMAND ${CMAKE_CURRENT_LIST_DIR}/frames_repeat.sh $<TARGET_FILE:game_harness>)
   # Focus: what pauses the game and what leaves it alone, and a game left
   # during its fade-in.
   bloop_add_test(gamescreen_play_focus LABEL gamescreen DISPLAY LOCK
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlayFocusTest.cpp
+                 LIBS bloop_window_harness bloop_testsupport)
+  bloop_add_test(gamescreen_harness_seed LABEL gamescreen DISPLAY LOCK
+                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/harness/CosmeticSeedTest.cpp
                  LIBS bloop_window_harness bloop_testsupport)
 endif()

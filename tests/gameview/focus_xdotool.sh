@@ -1,0 +1,28 @@
+#!/bin/bash
+# Another client taking the input focus, on the real X path: the game pauses
+# (as it must for a player who switches away), and the harness, which
+# expects no pause its script did not ask for, says "paused by focus loss"
+# and ends with status 1. Skips (77) without a display, xdotool or xwininfo.
+set -u
+harness="$1"
+[ -n "${DISPLAY:-}" ] && command -v xdotool > /dev/null && command -v xwininfo > /dev/null ||
+    exit 77
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+"$harness" --play --print-state --seed 12345 --difficulty 0 > "$out" 2>&1 &
+pid=$!
+for _ in $(seq 1 200); do grep -q '^ready' "$out" && break; sleep 0.05; done
+grep -q '^ready' "$out" || { echo "no ready line"; kill "$pid"; exit 1; }
+# Without a window manager the root window is the one other place focus can go.
+root=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+xdotool windowfocus "$root"
+sleep 0.5
+kill -TERM "$pid"
+wait "$pid"
+status=$?
+cat "$out"
+grep -q '^focus lost input' "$out" || { echo "no focus loss logged"; exit 1; }
+grep -q '^paused by focus loss' "$out" || { echo "no report of the pause"; exit 1; }
+tail -1 "$out" | grep -q 'paused=1' || { echo "the game was not paused"; exit 1; }
+[ "$status" -eq 1 ] || { echo "harness status $status, wanted 1"; exit 1; }
+echo "focus loss reported"

@@ -11,6 +11,7 @@
 #include "assets/AssetManager.h"
 #include "editor/PuzzleEditState.h"
 #include "frontend/MainMenuState.h"
+#include "ui/MessageDialog.h"
 
 ProgramRun::ProgramRun() = default;
 ProgramRun::~ProgramRun() = default;
@@ -71,14 +72,18 @@ void shutDown(ProgramRun& run) {
         run.traceWatcher->stop(app);
         run.traceWatcher = nullptr;
     }
-    // A switch still waiting for its assets must never enter a screen that
-    // is about to go: drop it, then let the loader finish and deliver into
-    // nothing before any group is deleted.
-    if (LoadingActivator* pending = LoadingActivator::getPending()) {
-        pending->cancel();
-    }
+    // Nothing the loader still holds may reach a screen from here on: a late
+    // delivery would enter a screen about to be destroyed, and a group still
+    // queued could not be deleted with its screen. The loader stops without
+    // delivering and every group it held is idle again. The switch it was
+    // loading for is held across the stop, which drops the loader's own
+    // references to it, so that its loading screen can still be taken down.
+    const RefPtr<LoadingActivator> pending(LoadingActivator::getPending());
     if (AssetManager* assets = app->getAssetManager()) {
-        assets->shutdown();
+        assets->shutdownDiscarding();
+    }
+    if (pending) {
+        pending->cancel();
     }
     if (run.mainMenu) {
         run.mainMenu->leave(app);
@@ -100,6 +105,9 @@ void shutDown(ProgramRun& run) {
     if (Preferences* preferences = app->getPreferences()) {
         preferences->setCurrentState(nullptr);
     }
+    // A message box still open goes with the screen that opened it; left
+    // alone it would outlive the application, as only its buttons close it.
+    MessageDialog::closeOpenBoxes(app);
     run.highScores.reset();
     run.editor.reset();
     run.game.reset();

@@ -46,8 +46,9 @@ struct GameScreenHooks {
 // Everything after the application exists: records, screens, transitions,
 // the first screen and the last choice of game.
 void startUp(ProgramRun& run, Application* app, const GameScreenHooks& gameScreen = {});
-// After the loop: drops a switch still loading, leaves the menu, writes the
-// per-user files and destroys the screens (and an application of its own).
+// After the loop: stops the loader without delivering and drops a switch
+// still loading, leaves the menu, writes the per-user files, closes message
+// boxes still open and destroys the screens (and an application of its own).
 void shutDown(ProgramRun& run);
 // The whole program; the exit status.
 int runProgram(int argc, char** argv, const GameScreenHooks& gameScreen = {});

@@ -5,6 +5,8 @@
 #include "ui/BWEventHandler.h"
 #include "ui/BWLabel.h"
 
+#include <vector>
+
 namespace {
 
 // Spacing of the box's contents, in content units.
@@ -28,10 +30,19 @@ public:
         m_box = nullptr;
         delete box;
     }
+    // The box went another way; a late click must not delete it again.
+    void forget() { m_box = nullptr; }
 
 private:
     MessageDialog* m_box;
 };
+
+// The boxes showMessage made that are still open, with the handler that owns each.
+struct OpenBox {
+    MessageDialog* m_box;
+    RefPtr<CleanupHandler> m_cleanup;
+};
+std::vector<OpenBox> g_openBoxes;
 
 } // namespace
 
@@ -72,6 +83,13 @@ MessageDialog::MessageDialog(Application* app, const String& title, const String
 }
 
 MessageDialog::~MessageDialog() {
+    for (auto it = g_openBoxes.begin(); it != g_openBoxes.end(); ++it) {
+        if (it->m_box == this) {
+            it->m_cleanup->forget();
+            g_openBoxes.erase(it);
+            break;
+        }
+    }
     hide();
     m_secondButton = nullptr;
     m_firstButton = nullptr;
@@ -117,5 +135,23 @@ void MessageDialog::showMessage(Application* app, const String& title, const Str
     if (box->m_secondButton) {
         box->m_secondButton->addEventHandler(cleanup.get());
     }
+    g_openBoxes.push_back(OpenBox{box, cleanup});
     box->show();
+}
+
+void MessageDialog::closeOpenBoxes(Application* app) {
+    std::vector<MessageDialog*> boxes;
+    for (const OpenBox& open : g_openBoxes) {
+        if (open.m_box->m_app == app) {
+            boxes.push_back(open.m_box);
+        }
+    }
+    for (MessageDialog* box : boxes) {
+        if (box->m_shown) {
+            app->removeInputHandler(box->m_dialog.get());
+            app->removeDrawHandler(box->m_dialog.get());
+            box->m_shown = false;
+        }
+        delete box;
+    }
 }

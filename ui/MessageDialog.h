@@ -3,7 +3,9 @@
 // The game's one generic message box: a dialog with a title, a text and one
 // or two buttons ("Ok"/"Cancel", or "Yes"/"No"). showMessage builds one,
 // shows it and forgets it; the box hides itself when a button is pressed,
-// runs the caller's handler and then deletes itself. A caller may also keep a
+// runs the caller's handler and then deletes itself. Such a box that no
+// button has closed yet goes with closeOpenBoxes, which the program calls
+// before its screens and the application go. A caller may also keep a
 // MessageDialog as an ordinary object and show and hide it itself.
 //
 // flags: 1 first button (Return), 2 second button (Escape), 4 "Yes"/"No"
@@ -26,6 +28,9 @@ public:
 
     static void showMessage(Application* app, const String& title, const String& text, int flags,
                             BWEventHandler* firstHandler, BWEventHandler* secondHandler);
+    // Deletes every box showMessage made for app that is still open, without running its
+    // handlers or giving the pointer capture back: what lay behind it is going too.
+    static void closeOpenBoxes(Application* app);
 
     MessageDialog(Application* app, const String& title, const String& text, int flags);
     ~MessageDialog();

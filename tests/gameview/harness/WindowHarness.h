@@ -101,10 +101,12 @@ public:
     bool returnedToMenu() const;
     // How often the stand-in menu was entered: 1 once its own switch is over.
     int menuEntries() const;
-    // Focus events seen, one line each ("focus lost input", ...).
+    // Focus events seen, pushed or from the window system, one line each:
+    // "focus lost input", "focus gained mouse", "focus lost input+mouse", ...
     const std::vector<std::string>& focusLog() const;
-    // A pause that no pushed key or focus event asked for: another client
-    // moved the pointer (focus follows it without a window manager).
+    // A pause that no key and no pushed focus event asked for: another client
+    // moved the pointer or took the focus (focus follows the pointer without a
+    // window manager). Judged pass by pass, from that pass's events.
     bool pausedByFocusLoss() const;
     // Pauses seen so far (the screen going from running to paused).
     int pauseCount() const;

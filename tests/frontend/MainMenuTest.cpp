@@ -5,14 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 
+#include "app/Preferences.h"
 #include "app/ProgressStore.h"
+#include "assets/AssetGroup.h"
+#include "assets/AssetManager.h"
+#include "assets/Theme.h"
 #include "frontend/ContinueGameDialog.h"
 #include "frontend/CustomDifficultyDialog.h"
 #include "frontend/GameNumberDialog.h"
 #include "frontend/PeekBloopDispatcher.h"
 #include "tests/frontend/MenuTestSupport.h"
+#include "tests/support/RecordingGraphics.h"
+#include "tests/support/RecordingSoundPlayer.h"
+#include "tests/support/TestApplication.h"
 #include "ui/BWButton.h"
 #include "ui/BWComboMenuOption.h"
 #include "ui/BWDialog.h"
@@ -340,6 +348,161 @@ TEST_F(MenuFixture, EnterAndLeaveLeaveTheListsAsTheyWere) {
     EXPECT_FALSE(menu->getPeekDispatcher()->isAttached());
     // The menu draws nothing once it has left.
     EXPECT_TRUE(ui.drawFrame().empty());
+}
+
+// The menu as the program runs it: a settings store, a recording sound
+// player and the real theme over a detached asset manager, whose groups the
+// test fills with stand-ins, so that the menu is entered by its own screen
+// switch. The draw and input lists are counted by what stands on them.
+class SwitchedMenuApp : public TestApplication {
+public:
+    SwitchedMenuApp() : m_assets(this, AssetManager::Detached{}) {
+        setTheme(RefPtr<Theme>::adopt(new Theme(&m_assets, "default")).get());
+    }
+    ~SwitchedMenuApp() override {
+        // The real theme's groups go while their manager lives.
+        setTheme(RefPtr<Theme>::adopt(new BareTheme()).get());
+    }
+
+    AssetManager* getAssetManager() override { return &m_assets; }
+    Graphics* getGraphics() override { return &m_graphics; }
+    void captureMouse(bool) override {}
+    void addDrawHandler(DrawHandler* handler) override {
+        ++m_draws[handler];
+        TestApplication::addDrawHandler(handler);
+    }
+    void removeDrawHandler(DrawHandler* handler) override {
+        forget(m_draws, handler);
+        TestApplication::removeDrawHandler(handler);
+    }
+    void addInputHandler(InputHandler* handler) override {
+        ++m_inputs[handler];
+        TestApplication::addInputHandler(handler);
+    }
+    void removeInputHandler(InputHandler* handler) override {
+        forget(m_inputs, handler);
+        TestApplication::removeInputHandler(handler);
+    }
+
+    // Every entry of a queued group arrives (sounds for the theme's sound
+    // files), then the group is loaded.
+    void deliver(AssetGroup* group) {
+        for (AssetEntry& entry : *group) {
+            const std::string path = entry.m_path.c_str();
+            const bool sound = path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
+            const RefPtr<Asset> asset =
+                sound ? RefPtr<Asset>::adopt(new SlotSound(slotOf(entry.m_id)))
+                      : RefPtr<Asset>::adopt(new StandIn());
+            m_assets.deliverAsset(group, asset.get());
+        }
+        m_assets.finishGroup(group);
+    }
+    // What stands on the three lists, as "draw/input/update".
+    std::string lists() const {
+        return std::to_string(total(m_draws)) + "/" + std::to_string(total(m_inputs)) + "/" +
+               std::to_string(getUpdateHandlerCount());
+    }
+
+private:
+    class StandIn : public Image {
+    public:
+        void finishLoad() override {}
+        int getWidth() const override { return 40; }
+        int getHeight() const override { return 20; }
+        Vector3 getCenter() const override { return Vector3(20, 10, 0); }
+    };
+    class FontGraphics : public RecordingGraphics {
+    public:
+        FontGraphics() : RecordingGraphics(800, 600) {}
+        Font* getFont(const String&, int) override { return new FakeFont(); }
+    };
+    class BareTheme : public Theme {};
+
+    // The theme slot bound to an asset id, so that the recording player can
+    // tell which sound played.
+    int slotOf(int id) {
+        for (int slot = 0; slot < kThemeSlotCount; ++slot) {
+            if (getTheme()->getAssetId(slot) == id) {
+                return slot;
+            }
+        }
+        return -1;
+    }
+    static void forget(std::map<const void*, int>& counts, const void* handler) {
+        const auto it = counts.find(handler);
+        if (it != counts.end() && --it->second == 0) {
+            counts.erase(it);
+        }
+    }
+    static int total(const std::map<const void*, int>& counts) {
+        int sum = 0;
+        for (const auto& entry : counts) {
+            sum += entry.second;
+        }
+        return sum;
+    }
+
+    FontGraphics m_graphics;
+    AssetManager m_assets;
+    std::map<const void*, int> m_draws;
+    std::map<const void*, int> m_inputs;
+};
+
+// Activated as at start-up, then its two groups arrive and it is entered.
+void switchIn(SwitchedMenuApp& app, MainMenuState& menu) {
+    menu.activate(nullptr, nullptr);
+    app.deliver(app.getTheme()->getGroup(MainMenuState::kStateId));
+    app.deliver(menu.getAssetGroup());
+}
+
+TEST(MainMenuEnterLeave, TheListsAfterEachEnterAndLeave) {
+    SwitchedMenuApp app;
+    {
+        MainMenuState menu(&app);
+        EXPECT_EQ(app.lists(), "0/0/0");
+        menu.activate(nullptr, nullptr);
+        EXPECT_EQ(app.lists(), "1/1/0") << "the loading screen";
+        app.deliver(app.getTheme()->getGroup(MainMenuState::kStateId));
+        EXPECT_EQ(app.lists(), "1/1/0") << "still waiting for the menu's own group";
+        app.deliver(menu.getAssetGroup());
+        // The picture and the panel draw, the panel takes input, the peeks
+        // are updated; the loading screen is gone.
+        EXPECT_EQ(app.lists(), "2/1/1");
+        menu.leave(&app);
+        EXPECT_EQ(app.lists(), "0/0/0");
+        menu.leave(&app);
+        EXPECT_EQ(app.lists(), "0/0/0") << "a second leave takes nothing more off";
+        menu.enter(&app);
+        EXPECT_EQ(app.lists(), "2/1/1") << "a second visit, not doubled";
+        menu.leave(&app);
+        EXPECT_EQ(app.lists(), "0/0/0");
+        menu.enter(&app);
+    }
+    EXPECT_EQ(app.lists(), "0/0/0") << "destroyed while current, the menu takes its own off";
+}
+
+TEST(MainMenuEnterLeave, PleasePlaysOncePerRunOnlyWhenWanted) {
+    const struct {
+        int32_t value;
+        int plays;
+    } cases[] = {{1, 1}, {0, 0}, {2, 1}, {-1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        SwitchedMenuApp app;
+        app.getPreferences()->setValue(kPrefPleaseSound, c.value);
+        MainMenuState menu(&app);
+        switchIn(app, menu);
+        RecordingSoundPlayer* sound = app.getRecordingSoundPlayer();
+        EXPECT_EQ(sound->countOf(141), c.plays);
+        // Back from a game: the menu is entered again in the same run.
+        menu.leave(&app);
+        menu.enter(&app);
+        menu.leave(&app);
+        menu.enter(&app);
+        EXPECT_EQ(sound->countOf(141), c.plays);
+        EXPECT_EQ(sound->getPlayed().size(), static_cast<size_t>(c.plays));
+        menu.leave(&app);
+    }
 }
 
 } // namespace

@@ -66,6 +66,8 @@ public:
     Game* game() const;
 
     // Starts the game from the stand-in menu; returns once the switch is asked.
+    // The stand-in's own first switch (its theme group) is waited for first,
+    // since a switch asked while another loads is ignored. Once only.
     void start();
     // One pass of the application's loop.
     void step();

@@ -16,14 +16,17 @@
 
 #include "game/GameParams.h"
 
+#include "game/Game.h"
+#include "tests/support/BoardFixture.h"
+
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class Application;
-class Game;
 class GameRunner;
 class TestApplication;
 
@@ -94,3 +97,60 @@ private:
 // Turns the game's cannon by the moves through the screen's input handler,
 // one motion each, as the window's events reach it.
 void applyPlannedMoves(Application* app, Game* game, const std::vector<int32_t>& moves);
+
+// Plays one planned shot in a window (anything with the window harness's
+// pushMouseMove, step, click, runUntil and game): waits for a ready cannon,
+// pushes the moves, checks the aim to the bit, calls aimed (when given),
+// clicks, waits for the shot to settle and compares the model with the plan.
+// Empty when all matched, else what differed.
+template <class Window>
+std::string playPlannedShot(Window& window, const PlannedShot& shot,
+                            const std::function<void()>& aimed = nullptr) {
+    const auto ready = [&window] {
+        const Game* game = window.game();
+        return game != nullptr && game->isCannonReady() && !game->isPaused();
+    };
+    if (!window.runUntil(ready, 10000)) {
+        return "the cannon was not ready within 10 s";
+    }
+    for (const int32_t dx : shot.moves) {
+        window.pushMouseMove(dx);
+    }
+    window.step();
+    Game* game = window.game();
+    const float aim = game->getAim();
+    if (std::memcmp(&aim, &shot.aim, sizeof aim) != 0) {
+        return "aim " + std::to_string(aim) + " where the plan has " + std::to_string(shot.aim);
+    }
+    if (aimed) {
+        aimed();
+    }
+    window.click();
+    window.step();
+    const auto settled = [&window] {
+        const Game* g = window.game();
+        return g == nullptr || g->isEnded() || (g->isShotResolved() && g->isCannonReady());
+    };
+    if (!window.runUntil(settled, 10000)) {
+        return "the shot did not settle within 10 s";
+    }
+    game = window.game();
+    if (game == nullptr) {
+        return "the game went before its shot was compared";
+    }
+    std::string differs;
+    if (game->getShotCount() != shot.shots) {
+        differs += " shots " + std::to_string(game->getShotCount());
+    }
+    if (game->getScore() != shot.score) {
+        differs += " score " + std::to_string(game->getScore());
+    }
+    if (game->getStats().dropCount != shot.dropCount) {
+        differs += " drops " + std::to_string(game->getStats().dropCount);
+    }
+    const std::string board = drawBoard(*game->getBoard());
+    if (board != shot.board) {
+        differs += " board\n" + board + "where the plan has\n" + shot.board;
+    }
+    return differs.empty() ? differs : "shot " + std::to_string(shot.shots) + ":" + differs;
+}

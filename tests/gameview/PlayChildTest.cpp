@@ -1,0 +1,456 @@
+// A Child game in a real window, played from a plan the greedy planner made
+// on the headless model: the fade-in, the ready board, an aim that matches
+// the plan to the bit, a shot that clears a group and drops pieces, pause
+// and resume, and the mulligan question with its restore. Every check reads
+// the board cells' body patches in the window, in the art's probe colours.
+
+#include "tests/gameview/harness/WindowHarness.h"
+
+#include "app/SDLApplication.h"
+#include "assets/AssetManager.h"
+#include "game/Board.h"
+#include "game/Game.h"
+#include "game/ParticleSystem.h"
+#include "gameview/AimerLayer.h"
+#include "gameview/BoardView.h"
+#include "gameview/FaderSlots.h"
+#include "gameview/GameplayState.h"
+#include "gameview/OnboardBloopLayer.h"
+#include "gameview/SolidBackgroundLayer.h"
+#include "tests/support/AimPlanner.h"
+#include "tests/support/CellProbe.h"
+#include "ui/BWDialog.h"
+#include "ui/MessageDialog.h"
+
+#include "art_probes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPausedImage = 108;
+constexpr int kCheeseImage = 7;
+const char* const kQuestionText = "Taking a mulligan will make your score Cheesy. Are you sure?";
+
+bool haveDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && display[0] != '\0';
+}
+
+ProbeRgb rgb(const ArtProbeColor& c) {
+    return ProbeRgb{c.m_r, c.m_g, c.m_b};
+}
+
+ProbeRgb pixel(const HarnessFrame& frame, int x, int y) {
+    const uint32_t p = frame.at(x, y);
+    return ProbeRgb{HarnessFrame::red(p), HarnessFrame::green(p), HarnessFrame::blue(p)};
+}
+
+bool clearsAndDrops(const PlannedShot& shot) {
+    return shot.removed > 0 && shot.droppedGroups > 0;
+}
+
+void save(const HarnessFrame& frame, const std::string& name) {
+    const std::string path = WindowHarness::outputDir() + name;
+    ASSERT_TRUE(frame.writePng(path)) << path;
+    std::printf("screenshot %s\n", path.c_str());
+    std::fflush(stdout);
+}
+
+// What the patches of the visible cells should show.
+struct BoardLook {
+    float veilAlpha = 0.5f;
+    float pieceAlpha = 1.0f;
+    bool piecesShown = true;
+    // The aim line is drawn over the pieces; patches under it are left out.
+    bool aimerShown = true;
+    // A window rectangle drawn over the board (x0, y0, x1, y1), left out.
+    int cover[4] = {0, 0, 0, 0};
+};
+
+// Every visible cell's patch against the model; returns how many were read.
+int expectBoard(const HarnessFrame& frame, const CellProbe& probe, Game* game,
+                const BoardLook& look, const std::string& tag) {
+    const ProbeRgb background = probeScale(rgb(kArtProbeBlankBackground), 1.0f - look.veilAlpha);
+    const Board* board = game->getBoard();
+    int read = 0;
+    int failures = 0;
+    for (int r = 0; r < board->getRows(); ++r) {
+        for (int c = 0; c < board->getColumns(); ++c) {
+            int x = 0;
+            int y = 0;
+            if (!probe.patchPoint(r, c, &x, &y) ||
+                (look.aimerShown && probe.onAimLine(game, x, y, 2.0f)) ||
+                (x >= look.cover[0] && x < look.cover[2] && y >= look.cover[1] &&
+                 y < look.cover[3])) {
+                continue;
+            }
+            const uint8_t kind = board->cellAt(r, c)->desc.kind;
+            // The cannon's barrel stands over the free cells of the lowest rows.
+            if (kind == 0 && r >= board->getRows() - 2) {
+                continue;
+            }
+            ProbeRgb want = background;
+            if (kind != 0 && look.piecesShown) {
+                want = probeMix(rgb(kArtProbeGlossy[kind - 1]), background, look.pieceAlpha);
+            }
+            ++read;
+            const ProbeRgb got = pixel(frame, x, y);
+            if (!probeNear(got, want) && ++failures <= 8) {
+                ADD_FAILURE() << tag << ": cell " << r << "," << c << " kind " << int(kind)
+                              << " at " << x << "," << y << " shows " << probeText(got) << ", want "
+                              << probeText(want);
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0) << tag;
+    return read;
+}
+
+// The cells' patches of one frame, for comparing two frames of one board.
+std::vector<ProbeRgb> patches(const HarnessFrame& frame, const CellProbe& probe, Game* game,
+                              std::vector<bool>* used) {
+    const Board* board = game->getBoard();
+    std::vector<ProbeRgb> out;
+    used->clear();
+    for (int r = 0; r < board->getRows(); ++r) {
+        for (int c = 0; c < board->getColumns(); ++c) {
+            int x = 0;
+            int y = 0;
+            const bool ok = probe.patchPoint(r, c, &x, &y) && !probe.onAimLine(game, x, y, 2.0f);
+            used->push_back(ok);
+            out.push_back(ok ? pixel(frame, x, y) : ProbeRgb{});
+        }
+    }
+    return out;
+}
+
+ProbeFrame view(const HarnessFrame& frame) {
+    return ProbeFrame{frame.rgba.data(), frame.width, frame.height};
+}
+
+void expectPicture(const HarnessFrame& frame, const PackageImage& picture, int left, int top,
+                   const std::string& tag) {
+    std::vector<std::string> failures;
+    const int read = comparePicture(view(frame), picture, left, top, picture.width(), &failures);
+    EXPECT_GT(read, 20) << tag;
+    for (size_t i = 0; i < failures.size() && i < 8; ++i) {
+        ADD_FAILURE() << tag << ": " << failures[i];
+    }
+    EXPECT_TRUE(failures.empty()) << tag << ": " << failures.size() << " spots differ";
+}
+
+// The colour covering most of a picture's opaque flat spots.
+ProbeRgb mainColour(const PackageImage& picture) {
+    std::vector<std::pair<ProbeRgb, int>> seen;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (!picture.isFlat(x, y)) {
+                continue;
+            }
+            bool found = false;
+            for (auto& entry : seen) {
+                if (probeNear(entry.first, picture.at(x, y), 0)) {
+                    ++entry.second;
+                    found = true;
+                }
+            }
+            if (!found) {
+                seen.emplace_back(picture.at(x, y), 1);
+            }
+        }
+    }
+    std::pair<ProbeRgb, int> best{ProbeRgb{}, 0};
+    for (const auto& entry : seen) {
+        if (entry.second > best.second) {
+            best = entry;
+        }
+    }
+    return best.first;
+}
+
+int countNear(const HarnessFrame& frame, const ProbeRgb& colour, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            n += probeNear(pixel(frame, x, y), colour) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+// The share of pixels of a window rectangle two frames show alike.
+float sameShare(const HarnessFrame& a, const HarnessFrame& b, int x0, int y0, int x1, int y1) {
+    int same = 0;
+    int all = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            ++all;
+            same += probeNear(pixel(a, x, y), pixel(b, x, y)) ? 1 : 0;
+        }
+    }
+    return all > 0 ? static_cast<float>(same) / static_cast<float>(all) : 0.0f;
+}
+
+TEST(PlayChild, FadeAimClearPauseAndMulligan) {
+    if (!haveDisplay()) {
+        GTEST_SKIP() << "needs an X display";
+    }
+    WindowHarnessOptions options;
+    options.params.difficulty = 0;
+    options.params.seed = 12345;
+
+    // Planned before the window exists: the planner's models are headless
+    // applications of their own.
+    std::vector<PlannedShot> plan;
+    {
+        AimPlanner planner(options.params);
+        std::string error;
+        ASSERT_TRUE(planner.planUntil(20, clearsAndDrops, &error)) << error;
+        plan = planner.getShots();
+    }
+    const PlannedShot& clearing = plan.back();
+
+    WindowHarness harness(options);
+    harness.start();
+    ASSERT_TRUE(harness.runUntil([&harness] { return harness.inGame(); }, 10000));
+    BoardView* view = harness.screen().getBoardView();
+    ASSERT_NE(view, nullptr);
+    SolidBackgroundLayer* veil = veilLayer(view);
+    OnboardBloopLayer* pieces = restingPiecesLayer(view);
+    ASSERT_NE(veil, nullptr);
+    ASSERT_NE(pieces, nullptr);
+    AssetManager* assets = harness.app().getAssetManager();
+    const CellProbe probe(view, harness.app().getTheme(), kArtProbePieceX, kArtProbePieceY);
+
+    // The fade (veil alpha a thousandth per ms): the pass that draws comes
+    // 16 ms after the fader's last step.
+    ASSERT_TRUE(harness.runUntil(
+        [veil] { return veil->getColour().a * 1000.0f + 16.0f >= 250.0f - 8.0f; }, 2000));
+    const HarnessFrame fade = harness.grabFrame();
+    save(fade, "01_fade.png");
+    const float veilAlpha = veil->getColour().a;
+    EXPECT_NEAR(veilAlpha * 1000.0f, 250.0f, 8.0f) << "the fade is 500 ms to half black";
+    EXPECT_FLOAT_EQ(pieces->getAlpha(), 2.0f * veilAlpha);
+    EXPECT_FALSE(harness.game()->isCannonReady());
+    BoardLook fading;
+    fading.veilAlpha = veilAlpha;
+    fading.pieceAlpha = pieces->getAlpha();
+    EXPECT_GT(expectBoard(fade, probe, harness.game(), fading, "fade"), 40);
+
+    // Ready: half black, the pieces whole, and the aim line straight up.
+    ASSERT_TRUE(harness.waitReady());
+    const HarnessFrame ready = harness.grabFrame();
+    save(ready, "02_ready.png");
+    EXPECT_FLOAT_EQ(veil->getColour().a, 0.5f);
+    EXPECT_GT(expectBoard(ready, probe, harness.game(), BoardLook(), "ready"), 40);
+    {
+        Game* game = harness.game();
+        const Vector3& cannon = game->getCannonPosition();
+        int x = 0;
+        int y = 0;
+        probe.windowPoint(cannon.x, cannon.y - 320.0f, &x, &y);
+        // Drawn at the clock of the grab's own pass.
+        const Color pulse = AimerLayer::pulseColour(harness.ticks() - 16);
+        const ProbeRgb line{static_cast<int>(std::lround(pulse.r * 255.0f)),
+                            static_cast<int>(std::lround(pulse.g * 255.0f)),
+                            static_cast<int>(std::lround(pulse.b * 255.0f))};
+        const ProbeRgb want =
+            probeMix(line, probeScale(rgb(kArtProbeBlankBackground), 0.5f), pulse.a);
+        EXPECT_TRUE(probeNear(pixel(ready, x, y), want))
+            << "aim line at " << x << "," << y << " shows " << probeText(pixel(ready, x, y))
+            << ", want " << probeText(want);
+    }
+
+    // Nothing carried off, falling or puffing any more.
+    const auto effectsOver = [&harness] {
+        Game* g = harness.game();
+        if (g == nullptr || !g->getOffboardPieces().empty()) {
+            return false;
+        }
+        for (const RefPtr<ParticleSystem>& system : g->getParticleSystems()) {
+            if (!system->isDone()) {
+                return false;
+            }
+        }
+        return true;
+    };
+
+    // The planned shots; the first turned aim is shown, the last shot clears.
+    bool aimedShown = false;
+    HarnessFrame beforeClearing;
+    std::vector<uint8_t> kindsBefore;
+    int32_t scoreBefore = 0;
+    int32_t shotsBefore = 0;
+    int32_t dropsBefore = 0;
+    for (size_t i = 0; i < plan.size(); ++i) {
+        const bool last = i + 1 == plan.size();
+        const auto aimed = [&] {
+            Game* game = harness.game();
+            if (!aimedShown && !plan[i].moves.empty()) {
+                aimedShown = true;
+                save(harness.grabFrame(), "03_aimed.png");
+            }
+            if (last) {
+                // The last shot's carried pieces and puffs gone, as they will
+                // be when the mulligan restores this board.
+                ASSERT_TRUE(harness.runUntil(effectsOver, 5000));
+                beforeClearing = harness.grabFrame();
+                const Board* board = game->getBoard();
+                kindsBefore.clear();
+                for (int r = 0; r < board->getRows(); ++r) {
+                    for (int c = 0; c < board->getColumns(); ++c) {
+                        kindsBefore.push_back(board->cellAt(r, c)->desc.kind);
+                    }
+                }
+                scoreBefore = game->getScore();
+                shotsBefore = game->getShotCount();
+                dropsBefore = game->getStats().dropCount;
+            }
+        };
+        const std::string differs = playPlannedShot(harness, plan[i], aimed);
+        ASSERT_TRUE(differs.empty()) << differs;
+    }
+    EXPECT_TRUE(aimedShown);
+    Game* game = harness.game();
+    ASSERT_NE(game, nullptr);
+    EXPECT_GT(game->getScore(), scoreBefore);
+    EXPECT_EQ(game->getShotCount(), shotsBefore + 1);
+    EXPECT_GT(game->getStats().dropCount, dropsBefore);
+    EXPECT_GT(clearing.removed, 3) << "a group and what hung from it";
+
+    // Cleared: once the carried and falling pieces and the puffs are gone,
+    // the emptied cells show the veiled background.
+    ASSERT_TRUE(harness.runUntil(effectsOver, 5000));
+    const HarnessFrame cleared = harness.grabFrame();
+    save(cleared, "04_cleared.png");
+    EXPECT_GT(expectBoard(cleared, probe, game, BoardLook(), "cleared"), 40);
+    {
+        const Board* board = game->getBoard();
+        const ProbeRgb background = probeScale(rgb(kArtProbeBlankBackground), 0.5f);
+        int emptied = 0;
+        for (int r = 0; r < board->getRows(); ++r) {
+            for (int c = 0; c < board->getColumns(); ++c) {
+                const size_t i = static_cast<size_t>(r * board->getColumns() + c);
+                int x = 0;
+                int y = 0;
+                if (kindsBefore[i] == 0 || board->cellAt(r, c)->desc.kind != 0 ||
+                    !probe.patchPoint(r, c, &x, &y) || probe.onAimLine(game, x, y, 2.0f)) {
+                    continue;
+                }
+                ++emptied;
+                EXPECT_TRUE(probeNear(pixel(cleared, x, y), background))
+                    << "emptied cell " << r << "," << c << " shows "
+                    << probeText(pixel(cleared, x, y));
+            }
+        }
+        EXPECT_GE(emptied, 3);
+    }
+
+    // Paused: the pieces and the aim line go, the picture shows in the middle.
+    harness.tapKey(SDLK_ESCAPE);
+    harness.step();
+    ASSERT_TRUE(harness.screen().isPaused());
+    EXPECT_TRUE(game->isPaused());
+    const HarnessFrame paused = harness.grabFrame();
+    save(paused, "05_paused.png");
+    {
+        PackageImage picture(assets, PackageImage::themeImagePath(kPausedImage));
+        ASSERT_TRUE(picture.isLoaded());
+        const int left = paused.width / 2 - picture.width() / 2;
+        const int top = paused.height / 2 - picture.height() / 2;
+        expectPicture(paused, picture, left, top, "pause picture");
+        BoardLook hidden;
+        hidden.piecesShown = false;
+        hidden.aimerShown = false;
+        hidden.cover[0] = left;
+        hidden.cover[1] = top;
+        hidden.cover[2] = left + picture.width();
+        hidden.cover[3] = top + picture.height();
+        EXPECT_GT(expectBoard(paused, probe, game, hidden, "paused"), 20);
+    }
+    harness.tapKey(SDLK_ESCAPE);
+    harness.step();
+    EXPECT_FALSE(harness.screen().isPaused());
+    EXPECT_FALSE(game->isPaused());
+    EXPECT_GT(expectBoard(harness.grabFrame(), probe, game, BoardLook(), "resumed"), 40);
+
+    // The mulligan: the question, and nothing moves behind it.
+    ASSERT_TRUE(harness.runUntil([game] { return game->isCannonReady(); }, 5000));
+    const std::string boardAtQuestion = drawBoard(*game->getBoard());
+    harness.tapKey(SDLK_m, KMOD_LCTRL);
+    harness.step();
+    const HarnessFrame question = harness.grabFrame();
+    save(question, "06_question.png");
+    harness.runFor(300);
+    EXPECT_EQ(drawBoard(*game->getBoard()), boardAtQuestion);
+    EXPECT_FALSE(game->isCheesy());
+
+    harness.tapKey(SDLK_RETURN);
+    harness.step();
+    EXPECT_TRUE(game->isCheesy());
+    EXPECT_EQ(game->getScore(), scoreBefore);
+    const HarnessFrame restored = harness.grabFrame();
+    save(restored, "07_mulligan.png");
+    {
+        std::vector<bool> usedBefore;
+        std::vector<bool> usedAfter;
+        const std::vector<ProbeRgb> was = patches(beforeClearing, probe, game, &usedBefore);
+        const std::vector<ProbeRgb> now = patches(restored, probe, game, &usedAfter);
+        int compared = 0;
+        for (size_t i = 0; i < was.size(); ++i) {
+            if (!usedBefore[i] || !usedAfter[i]) {
+                continue;
+            }
+            ++compared;
+            EXPECT_TRUE(probeNear(was[i], now[i]))
+                << "patch " << i << " was " << probeText(was[i]) << ", now " << probeText(now[i]);
+        }
+        EXPECT_GT(compared, 60);
+        // The cheese beside the score, in the panel on the right.
+        PackageImage cheese(assets, PackageImage::themeImagePath(kCheeseImage));
+        ASSERT_TRUE(cheese.isLoaded());
+        const ProbeRgb colour = mainColour(cheese);
+        const int x0 = restored.width - 150;
+        const int before =
+            countNear(beforeClearing, colour, x0, 0, restored.width, restored.height);
+        const int after = countNear(restored, colour, x0, 0, restored.width, restored.height);
+        EXPECT_GE(after - before, 30) << "cheese colour " << probeText(colour);
+    }
+
+    // The question was the cheesy one: a box of that title and text, shown
+    // over the same board, looks the same.
+    {
+        MessageDialog reference(&harness.app(), "Cheesy Score!", kQuestionText,
+                                MessageDialog::kFirstButton | MessageDialog::kSecondButton |
+                                    MessageDialog::kYesNo);
+        reference.show();
+        const HarnessFrame shown = harness.grabFrame();
+        reference.hide();
+        float x1 = 0.0f;
+        float y1 = 0.0f;
+        float x2 = 0.0f;
+        float y2 = 0.0f;
+        reference.getDialog()->getContentBox(x1, y1, x2, y2);
+        const Vector3& offset = reference.getDialog()->getContentOffset();
+        const int bx0 = static_cast<int>(x1 + offset.x);
+        const int by0 = static_cast<int>(y1 + offset.y);
+        const int bx1 = static_cast<int>(x2 + offset.x);
+        const int by1 = static_cast<int>(y2 + offset.y);
+        ASSERT_GT(bx1 - bx0, 100);
+        EXPECT_GE(sameShare(question, shown, bx0 - 8, by0 - 30, bx1 + 8, by1 + 8), 0.99f);
+        // And it was not there before the question.
+        EXPECT_LT(sameShare(beforeClearing, shown, bx0, by0, bx1, by1), 0.9f);
+    }
+    harness.step();
+    EXPECT_FALSE(harness.pausedByFocusLoss());
+    EXPECT_EQ(harness.pauseCount(), 1);
+}
+
+} // namespace

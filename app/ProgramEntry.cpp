@@ -78,12 +78,13 @@ void shutDown(ProgramRun& run) {
     // delivering and every group it held is idle again. The switch it was
     // loading for is held across the stop, which drops the loader's own
     // references to it, so that its loading screen can still be taken down.
-    const RefPtr<LoadingActivator> pending(LoadingActivator::getPending());
+    RefPtr<LoadingActivator> pending(LoadingActivator::getPending());
     if (AssetManager* assets = app->getAssetManager()) {
         assets->shutdownDiscarding();
     }
     if (pending) {
         pending->cancel();
+        pending = nullptr;
     }
     if (run.mainMenu) {
         run.mainMenu->leave(app);

@@ -13,10 +13,16 @@ trap 'rm -f "$out"' EXIT
 pid=$!
 for _ in $(seq 1 200); do grep -q '^ready' "$out" && break; sleep 0.05; done
 grep -q '^ready' "$out" || { echo "no ready line"; kill "$pid"; exit 1; }
-# Without a window manager the root window is the one other place focus can go.
+# Without a window manager the root window is the one other place focus can
+# go. The window is given the focus first, whatever an earlier client left.
+win=$(xdotool search --name Bloopland | head -1)
 root=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+xdotool windowfocus --sync "$win"
+sleep 0.2
 xdotool windowfocus "$root"
 sleep 0.5
+# Focus follows the pointer again (PointerRoot, the server's default).
+xdotool windowfocus 1 2> /dev/null
 kill -TERM "$pid"
 wait "$pid"
 status=$?

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,11 @@ struct PlanCase {
     int maxShots;
     bool (*wanted)(const PlannedShot&);
 };
+
+// Shown by name in the test list and its messages.
+void PrintTo(const PlanCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 bool won(const PlannedShot& shot) {
     return shot.won;

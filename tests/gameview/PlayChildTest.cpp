@@ -355,6 +355,7 @@ TEST(PlayChild, FadeAimClearPauseAndMulligan) {
 
     // Paused: the pieces and the aim line go, the picture shows in the middle.
     harness.tapKey(SDLK_ESCAPE);
+    EXPECT_FALSE(harness.screen().isPaused()) << "the key's release pauses, not its press";
     harness.step();
     ASSERT_TRUE(harness.screen().isPaused());
     EXPECT_TRUE(game->isPaused());
@@ -376,6 +377,7 @@ TEST(PlayChild, FadeAimClearPauseAndMulligan) {
         EXPECT_GT(expectBoard(paused, probe, game, hidden, "paused"), 20);
     }
     harness.tapKey(SDLK_ESCAPE);
+    EXPECT_TRUE(harness.screen().isPaused());
     harness.step();
     EXPECT_FALSE(harness.screen().isPaused());
     EXPECT_FALSE(game->isPaused());
@@ -444,9 +446,14 @@ TEST(PlayChild, FadeAimClearPauseAndMulligan) {
         const int bx1 = static_cast<int>(x2 + offset.x);
         const int by1 = static_cast<int>(y2 + offset.y);
         ASSERT_GT(bx1 - bx0, 100);
-        EXPECT_GE(sameShare(question, shown, bx0 - 8, by0 - 30, bx1 + 8, by1 + 8), 0.99f);
+        // The title sits above the content box.
+        const float alike = sameShare(question, shown, bx0 - 8, by0 - 30, bx1 + 8, by1 + 8);
+        const float before = sameShare(beforeClearing, shown, bx0, by0, bx1, by1);
+        std::printf("question box %d,%d-%d,%d: %.4f alike the reference, %.4f before\n", bx0, by0,
+                    bx1, by1, static_cast<double>(alike), static_cast<double>(before));
+        EXPECT_GE(alike, 0.99f);
         // And it was not there before the question.
-        EXPECT_LT(sameShare(beforeClearing, shown, bx0, by0, bx1, by1), 0.9f);
+        EXPECT_LT(before, 0.9f);
     }
     harness.step();
     EXPECT_FALSE(harness.pausedByFocusLoss());

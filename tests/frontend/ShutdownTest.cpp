@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/LoadingActivator.h"
+#include "app/Preferences.h"
 #include "app/ProgramEntry.h"
 #include "app/UpdateHandler.h"
 #include "assets/AssetManager.h"
@@ -251,6 +252,8 @@ TEST(QuitWhileLoading, TheMenuIsNeverEnteredAndEveryFileIsWritten) {
         }
         ShutdownApp app(package.get());
         app.setFullScreenFlag(!windowed);
+        // An entered menu would greet the player.
+        app.getPreferences()->setValue(kPrefPleaseSound, 1);
         quitWhileLoading(app);
 
         EXPECT_EQ(app.m_menuEntries, 0);

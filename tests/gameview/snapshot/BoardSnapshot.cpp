@@ -12,7 +12,6 @@
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/BloopSet.h"
-#include "assets/ImageDecoding.h"
 #include "assets/Theme.h"
 #include "game/Board.h"
 #include "game/BubbleActor.h"
@@ -33,6 +32,7 @@
 #include "gameview/SolidBackgroundLayer.h"
 #include "graphics/GLGraphics.h"
 #include "tests/support/BoardFixture.h"
+#include "tests/support/CellProbe.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/FixtureRules.h"
@@ -60,26 +60,19 @@ const char* const kColours = "Themes/default/Images/bloops_default.png";
 const char* const kMagic = "Themes/default/Images/magic_default.png";
 const char* const kSpider = "Themes/default/Images/spider64x64.png";
 
-struct Rgb {
-    int r, g, b;
-};
+using Rgb = ProbeRgb;
 
 struct Frame {
     std::vector<uint8_t> rgba;
     int width = 0;
     int height = 0;
-    Rgb at(int x, int y) const {
-        const uint8_t* p =
-            &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
-                  4];
-        return Rgb{p[0], p[1], p[2]};
-    }
+    Rgb at(int x, int y) const { return ProbeFrame{rgba.data(), width, height}.at(x, y); }
 };
 
 int g_failures = 0;
 
 bool near(const Rgb& a, const Rgb& b) {
-    return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
+    return probeNear(a, b);
 }
 
 void expect(const Frame& frame, float x, float y, const Rgb& want, const std::string& what) {
@@ -110,31 +103,6 @@ void expectNot(const Frame& frame, float x, float y, const Rgb& unwanted, const 
 Rgb rgb(const ArtProbeColor& c) {
     return Rgb{c.m_r, c.m_g, c.m_b};
 }
-
-// The pixel of a package image, decoded again on the side.
-class SheetPixels {
-public:
-    SheetPixels(AssetManager* manager, const char* path) {
-        m_surface = decodeTintedImage(manager->openStream(path), ImageTint{1, 1, 1, 1});
-    }
-    ~SheetPixels() { SDL_FreeSurface(m_surface); }
-    int width() const { return m_surface->w; }
-    int height() const { return m_surface->h; }
-    // The pixel as it shows over the given colour.
-    Rgb over(int x, int y, const Rgb& below) const {
-        const uint8_t* row = static_cast<const uint8_t*>(m_surface->pixels) + y * m_surface->pitch;
-        const uint8_t* p = row + x * 4;
-        const float a = static_cast<float>(p[3]) / 255.0f;
-        const auto mix = [a](int top, int under) {
-            return static_cast<int>(
-                std::lround(static_cast<float>(top) * a + static_cast<float>(under) * (1.0f - a)));
-        };
-        return Rgb{mix(p[2], below.r), mix(p[1], below.g), mix(p[0], below.b)};
-    }
-
-private:
-    SDL_Surface* m_surface;
-};
 
 // The real application with a clock that moves only when told.
 struct Window {
@@ -278,8 +246,8 @@ void probeKinds(Window& w, Level& level, const Frame& frame, float windowScale,
                 const std::string& tag) {
     const Rgb veiled{kArtProbeBlankBackground.m_r / 2, kArtProbeBlankBackground.m_g / 2,
                      kArtProbeBlankBackground.m_b / 2};
-    SheetPixels magic(w.app->getAssetManager(), kMagic);
-    SheetPixels spider(w.app->getAssetManager(), kSpider);
+    PackageImage magic(w.app->getAssetManager(), kMagic);
+    PackageImage spider(w.app->getAssetManager(), kSpider);
     Image* edge = w.app->getTheme()->getImage(76);
     const float overlap = edge != nullptr ? static_cast<float>(edge->getHeight()) - 3.0f : 0.0f;
     Board* board = level.game->getBoard();
@@ -433,7 +401,7 @@ void sceneCannon(Window& w, const std::string& out) {
     level.addAimer();
     level.game->start();
     w.run(30);
-    SheetPixels robotArt(w.app->getAssetManager(), "Themes/default/Images/robot.png");
+    PackageImage robotArt(w.app->getAssetManager(), "Themes/default/Images/robot.png");
     const int frameSide = robotArt.width() / 7;
     std::vector<Frame> frames;
     level.game->fire();

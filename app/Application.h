@@ -25,6 +25,7 @@ class FileSelectHandler;
 class Graphics;
 class InputHandler;
 class Preferences;
+struct Rect;
 class SoundPlayer;
 class Theme;
 class UpdateHandler;
@@ -56,6 +57,15 @@ public:
     // Nothing is drawn unless asked for; a request made while drawing is
     // dropped.
     virtual void requestRedraw() = 0;
+    // As requestRedraw, for a change that lies wholly inside logicalRect
+    // (logical units). The requests of one pass are joined, and the frame may
+    // then repaint and show only their union, with every draw handler cut to
+    // it; what lies outside must look as it did in the last frame. A whole
+    // redraw asked for in the same pass covers them all.
+    virtual void requestRegionRedraw(const Rect& logicalRect) {
+        (void)logicalRect;
+        requestRedraw();
+    }
 
     virtual Graphics* getGraphics() = 0;
     virtual SoundPlayer* getSoundPlayer() = 0;

@@ -41,7 +41,6 @@ namespace {
 
 constexpr int kMinWindowWidth = 800;
 constexpr int kMinWindowHeight = 600;
-constexpr uint32_t kMonitorWindow = 60;
 constexpr uint32_t kSlowStreakLimit = 11;
 constexpr float kSlowFrameRate = 15.0f;
 // The pointer is held a little above the centre: the cannon sits low and the
@@ -294,8 +293,11 @@ void SDLApplication::runIteration() {
     pollEvents();
     platformFrame();
     runUpdates();
-    if (m_redrawRequested && m_graphics) {
-        m_graphics->clear();
+    if ((m_redrawRequested || m_regionRequested) && m_graphics) {
+        const bool region = !m_redrawRequested && m_graphics->clearRegion(m_region);
+        if (!region) {
+            m_graphics->clear();
+        }
         drawAll();
         if (m_menuOverlay && menuBarLive()) {
             m_menuOverlay->draw(m_graphics.get());
@@ -304,6 +306,7 @@ void SDLApplication::runIteration() {
         // A request made by a draw handler is dropped: drawing must not
         // keep the loop drawing.
         m_redrawRequested = false;
+        m_regionRequested = false;
     }
     const uint32_t elapsed = getTicks() - t0;
     if (m_monitorEnabled) {
@@ -427,11 +430,25 @@ void SDLApplication::applyVideoMode(int width, int height) {
 
 void SDLApplication::runUpdates() {
     const uint32_t now = getTicks();
-    const std::vector<UpdateEntry> pass = m_updateHandlers;
+    // The pass walks a copy, so that a handler may change the list. The copy
+    // keeps its room from pass to pass, as every pass of an idle screen
+    // would otherwise allocate; a pass run from inside a handler (a nested
+    // loop) takes a copy of its own.
+    std::vector<UpdateEntry> nested;
+    std::vector<UpdateEntry>& pass = m_updatesRunning ? nested : m_updatePass;
+    const bool outer = !m_updatesRunning;
+    pass.assign(m_updateHandlers.begin(), m_updateHandlers.end());
+    m_updatesRunning = true;
     for (const UpdateEntry& entry : pass) {
         if (entry.handler->isAttached()) {
             entry.handler->update(this, now - entry.startTicks);
         }
+    }
+    // The references go now: a handler taken off the list dies with the
+    // pass, as it would with a local copy.
+    pass.clear();
+    if (outer) {
+        m_updatesRunning = false;
     }
 }
 
@@ -459,15 +476,16 @@ void SDLApplication::monitorFrameTime(uint32_t elapsed) {
     } else if (elapsed > 200) {
         elapsed = 200;
     }
-    m_frameTimes.push_back(elapsed);
-    while (m_frameTimes.size() > kMonitorWindow) {
-        m_frameTimes.pop_front();
+    m_frameTimes[m_frameNext] = elapsed;
+    m_frameNext = (m_frameNext + 1) % kMonitorFrames;
+    if (m_frameCount < kMonitorFrames) {
+        ++m_frameCount;
     }
     uint32_t sum = 0;
-    for (const uint32_t t : m_frameTimes) {
-        sum += t;
+    for (size_t i = 0; i < m_frameCount; ++i) {
+        sum += m_frameTimes[i];
     }
-    const uint32_t mean = sum / static_cast<uint32_t>(m_frameTimes.size());
+    const uint32_t mean = sum / static_cast<uint32_t>(m_frameCount);
     const float rate = 1000.0f / static_cast<float>(mean);
     if (!(rate < kSlowFrameRate)) {
         m_slowStreak = 0;
@@ -524,7 +542,20 @@ void SDLApplication::removeUpdateHandler(UpdateHandler* handler) {
 }
 
 void SDLApplication::requestRedraw() {
-    m_redrawRequested = true;
+    if (!m_takingRegionRequest) {
+        m_redrawRequested = true;
+    }
+}
+
+void SDLApplication::requestRegionRedraw(const Rect& logicalRect) {
+    m_region = m_regionRequested ? Rect::bounding(m_region, logicalRect)
+                                 : Rect::bounding(logicalRect, logicalRect);
+    m_regionRequested = true;
+    // Passed on as a plain request as well, so that a subclass that watches
+    // requests (a test counting them) sees this one too.
+    m_takingRegionRequest = true;
+    requestRedraw();
+    m_takingRegionRequest = false;
 }
 
 // ---- dispatch --------------------------------------------------------------------------------

@@ -6,7 +6,11 @@
 // The main loop is event-driven: each iteration delivers finished asset
 // loads, services music streaming, drains the event queue into the input
 // handlers, runs the update handlers, draws only when a redraw was asked for,
-// and sleeps for the rest of the frame time (16 ms unless set).
+// and sleeps for the rest of the frame time (16 ms unless set). A pass that
+// draws nothing makes no GL call and allocates nothing, so an idle screen
+// costs next to nothing. When only regions were asked for, the renderer is
+// asked to repaint just their union (Graphics::clearRegion) and every draw
+// handler runs cut to it; otherwise the whole picture is drawn.
 //
 // Owns the renderer, sound player, asset manager and settings store; every
 // handler in its lists is held by reference count. It is also the renderer's
@@ -24,7 +28,6 @@
 // services unless it asks for them.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -35,6 +38,7 @@
 #include "core/RefPtr.h"
 #include "core/String.h"
 #include "core/Vector3.h"
+#include "graphics/Rect.h"
 #include "graphics/VideoHost.h"
 
 class Clock;
@@ -85,6 +89,7 @@ public:
     void removeUpdateHandler(UpdateHandler* handler) override;
 
     void requestRedraw() override;
+    void requestRegionRedraw(const Rect& logicalRect) override;
 
     Graphics* getGraphics() override { return m_graphics.get(); }
     SoundPlayer* getSoundPlayer() override { return m_soundPlayer; }
@@ -183,7 +188,14 @@ private:
 
     bool m_fullScreen;
     bool m_running = false;
+    // A whole picture is wanted; the first frame always is one.
     bool m_redrawRequested = true;
+    // Regions are wanted; m_region holds their union, never reversed.
+    bool m_regionRequested = false;
+    Rect m_region;
+    // Set while a region request passes through requestRedraw, which then
+    // leaves the whole-picture flag alone.
+    bool m_takingRegionRequest = false;
     bool m_mouseCaptured = false;
     int32_t m_captureCount = 0;
     uint32_t m_frameMs = 16;
@@ -194,6 +206,9 @@ private:
     std::vector<RefPtr<DrawHandler>> m_drawHandlers;
     std::vector<RefPtr<InputHandler>> m_inputHandlers;
     std::vector<UpdateEntry> m_updateHandlers;
+    // The copy an update pass walks, kept between passes for its capacity.
+    std::vector<UpdateEntry> m_updatePass;
+    bool m_updatesRunning = false;
     std::unique_ptr<Graphics> m_graphics;
     SoundPlayer* m_soundPlayer = nullptr;
     AssetManager* m_assetManager = nullptr;
@@ -205,7 +220,12 @@ private:
     RefPtr<DialogOverlayHandler> m_dialogOverlay;
     bool m_monitorEnabled = true;
     uint32_t m_slowStreak = 0;
-    std::deque<uint32_t> m_frameTimes;
+    // The last kMonitorFrames frame times, as a ring: m_frameCount of them
+    // end just before m_frameNext.
+    static constexpr size_t kMonitorFrames = 60;
+    uint32_t m_frameTimes[kMonitorFrames] = {};
+    size_t m_frameCount = 0;
+    size_t m_frameNext = 0;
 
     String m_title;
     int m_logicalWidth;

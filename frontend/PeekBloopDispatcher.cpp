@@ -1,9 +1,11 @@
 #include "frontend/PeekBloopDispatcher.h"
 
 #include "app/Application.h"
+#include "assets/Theme.h"
 #include "frontend/PeekBloopAgent.h"
 #include "game/GameMath.h"
 #include "game/TweenPath.h"
+#include "graphics/Image.h"
 
 namespace {
 
@@ -62,6 +64,17 @@ PeekBloopDispatcher::PeekBloopDispatcher(PeekBloopCollection* collection)
     addRecord(m_schedule, 15000, 4, 2, 5000, roll);
 }
 
+bool PeekBloopDispatcher::findWindow(Application* app, Rect& window) {
+    Theme* const theme = app->getTheme();
+    Image* const image = theme != nullptr ? theme->getImage(4) : nullptr;
+    if (image == nullptr) {
+        return false;
+    }
+    window = Rect(kWindowX, kWindowY, kWindowX + static_cast<float>(image->getWidth()),
+                  kWindowY + static_cast<float>(image->getHeight()));
+    return true;
+}
+
 void PeekBloopDispatcher::update(Application* app, uint32_t msSinceAdded) {
     const uint32_t t = msSinceAdded % m_cycle;
     for (const PeekBloopRecord& record : m_schedule) {
@@ -69,8 +82,10 @@ void PeekBloopDispatcher::update(Application* app, uint32_t msSinceAdded) {
             RefPtr<PeekBloop> peek = RefPtr<PeekBloop>::adopt(
                 new PeekBloop(record.desc, record.path.get(), record.duration));
             m_collection->add(peek.get());
-            RefPtr<PeekBloopAgent> agent =
-                RefPtr<PeekBloopAgent>::adopt(new PeekBloopAgent(peek.get(), m_collection.get()));
+            Rect window;
+            RefPtr<PeekBloopAgent> agent = RefPtr<PeekBloopAgent>::adopt(
+                findWindow(app, window) ? new PeekBloopAgent(peek.get(), m_collection.get(), window)
+                                        : new PeekBloopAgent(peek.get(), m_collection.get()));
             app->addUpdateHandler(agent.get());
         }
     }

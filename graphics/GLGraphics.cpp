@@ -117,6 +117,9 @@ void GLGraphics::setVideoMode(int width, int height) {
 
     const bool resized = m_hasContext;
     m_hasContext = true;
+    m_regionFrame = false;
+    m_cutToRegion = false;
+    m_backHoldsPicture = false;
     m_fullScreen = setFullScreen;
     m_windowWidth = width;
     m_windowHeight = height;
@@ -155,9 +158,8 @@ void GLGraphics::computeLetterbox(int width, int height) {
 }
 
 void GLGraphics::setGLState() {
-    m_driver->setViewport(static_cast<int>(m_viewportOffset.x),
-                          static_cast<int>(m_viewportOffset.y), static_cast<int>(m_viewportWidth),
-                          static_cast<int>(m_viewportHeight));
+    const PixelBox viewport = getViewportBox();
+    m_driver->setViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     m_driver->setProjection(m_logicalWidth, m_logicalHeight);
     m_driver->setEnabled(RenderDriver::Capability::Texture2D, true);
     m_driver->setEnabled(RenderDriver::Capability::Blend, true);
@@ -165,6 +167,11 @@ void GLGraphics::setGLState() {
     m_driver->setEnabled(RenderDriver::Capability::DepthTest, true);
     m_driver->setClearColor(kClearColor[0], kClearColor[1], kClearColor[2], kClearColor[3]);
     m_driver->setClearDepth(1.0f);
+}
+
+PixelBox GLGraphics::getViewportBox() const {
+    return PixelBox(static_cast<int>(m_viewportOffset.x), static_cast<int>(m_viewportOffset.y),
+                    static_cast<int>(m_viewportWidth), static_cast<int>(m_viewportHeight));
 }
 
 void GLGraphics::getViewportSize(float& width, float& height) const {
@@ -495,11 +502,71 @@ int GLGraphics::getLiveImageCount() {
 // ---- frame -------------------------------------------------------------------------------------
 
 void GLGraphics::clear() {
+    m_regionFrame = false;
+    m_cutToRegion = false;
     if (m_hasContext) {
         m_driver->clearBuffers();
     }
     m_queue.clear();
     deleteRetiredTextures();
+}
+
+bool GLGraphics::clearRegion(const Rect& logicalRect) {
+    if (!m_hasContext || !m_driver->canCopySubBuffer()) {
+        return false;
+    }
+    m_queue.clear();
+    deleteRetiredTextures();
+    m_regionFrame = true;
+    m_cutToRegion = m_backHoldsPicture;
+    if (!m_backHoldsPicture) {
+        m_regionBox = PixelBox(0, 0, m_windowWidth, m_windowHeight);
+        m_driver->clearBuffers();
+        return true;
+    }
+    m_regionBox = PixelBox::covering(logicalRect, m_logicalWidth, m_logicalHeight, getViewportBox(),
+                                     m_windowWidth, m_windowHeight);
+    if (m_regionBox.isEmpty()) {
+        return true;
+    }
+    setScissorBox(m_regionBox);
+    m_driver->setEnabled(RenderDriver::Capability::Scissor, true);
+    m_driver->clearBuffers();
+    m_driver->setEnabled(RenderDriver::Capability::Scissor, false);
+    return true;
+}
+
+PixelBox GLGraphics::clipBox(const float* clip) const {
+    // GL's y grows upward from the bottom of the viewport.
+    const float viewportHeight = static_cast<float>(m_logicalHeight) / m_scale;
+    return PixelBox(static_cast<int>(clip[0]) + static_cast<int>(m_viewportOffset.x),
+                    static_cast<int>(viewportHeight) - static_cast<int>(clip[3]) +
+                        static_cast<int>(m_viewportOffset.y),
+                    static_cast<int>(clip[2] - clip[0] + 1.0f),
+                    static_cast<int>(clip[3] - clip[1] + 1.0f));
+}
+
+bool GLGraphics::touchesRegion(const DrawCommand& command) const {
+    // The quad's corners through its matrix give its bounds in logical units; a quad that
+    // misses the region would only cost the rasteriser its set-up.
+    const float* const q = command.quad;
+    const Vector3 corners[4] = {transformPoint(command.matrix, Vector3(q[0], q[1], 0.0f)),
+                                transformPoint(command.matrix, Vector3(q[2], q[1], 0.0f)),
+                                transformPoint(command.matrix, Vector3(q[2], q[3], 0.0f)),
+                                transformPoint(command.matrix, Vector3(q[0], q[3], 0.0f))};
+    Rect bounds(corners[0].x, corners[0].y, corners[0].x, corners[0].y);
+    for (const Vector3& corner : corners) {
+        bounds = Rect::bounding(bounds, Rect(corner.x, corner.y, corner.x, corner.y));
+    }
+    // One pixel more on every side, so that rounding can never drop a quad that reaches in.
+    PixelBox box = PixelBox::covering(bounds, m_logicalWidth, m_logicalHeight, getViewportBox(),
+                                      m_windowWidth, m_windowHeight);
+    box = PixelBox(box.x - 1, box.y - 1, box.width + 2, box.height + 2);
+    return !box.intersect(m_regionBox).isEmpty();
+}
+
+void GLGraphics::setScissorBox(const PixelBox& box) {
+    m_driver->setScissor(box.x, box.y, box.width, box.height);
 }
 
 void GLGraphics::deleteRetiredTextures() {
@@ -515,8 +582,22 @@ void GLGraphics::present() {
     if (!m_hasContext) {
         return;
     }
+    if (m_regionFrame && m_regionBox.isEmpty()) {
+        // Nothing of the frame lands in the window; the window already shows the rest.
+        m_regionFrame = false;
+        m_cutToRegion = false;
+        if (m_captureRequested) {
+            captureFrame();
+        }
+        return;
+    }
     pushMatrix();
-    m_driver->setEnabled(RenderDriver::Capability::Scissor, false);
+    if (m_cutToRegion) {
+        setScissorBox(m_regionBox);
+        m_driver->setEnabled(RenderDriver::Capability::Scissor, true);
+    } else {
+        m_driver->setEnabled(RenderDriver::Capability::Scissor, false);
+    }
     m_driver->setEnabled(RenderDriver::Capability::Texture2D, false);
     float identity[16];
     setIdentity(identity);
@@ -528,10 +609,13 @@ void GLGraphics::present() {
     float lastMatrix[16];
     std::memcpy(lastMatrix, identity, sizeof(identity));
     float lastClip[4] = {-1, -1, -1, -1};
-    bool scissorOn = false;
+    bool scissorOn = m_cutToRegion;
 
     for (const auto& group : m_queue) {
         for (const DrawCommand& command : group.second) {
+            if (m_cutToRegion && !touchesRegion(command)) {
+                continue;
+            }
             const bool sameMatrix = matricesEqual(command.matrix, lastMatrix);
             const bool sameClip = clipsEqual(command.clip, lastClip);
             if (!(inBatch && command.texture == lastTexture && sameMatrix && sameClip)) {
@@ -555,18 +639,16 @@ void GLGraphics::present() {
                 }
                 if (!sameClip) {
                     std::memcpy(lastClip, command.clip, sizeof(lastClip));
-                    if (isNoClip(lastClip)) {
+                    if (m_cutToRegion) {
+                        // The scissor stays on: a clip only narrows the region further.
+                        setScissorBox(isNoClip(lastClip)
+                                          ? m_regionBox
+                                          : clipBox(lastClip).intersect(m_regionBox));
+                    } else if (isNoClip(lastClip)) {
                         m_driver->setEnabled(RenderDriver::Capability::Scissor, false);
                         scissorOn = false;
                     } else {
-                        // GL's y grows upward from the bottom of the viewport.
-                        const float viewportHeight = static_cast<float>(m_logicalHeight) / m_scale;
-                        m_driver->setScissor(
-                            static_cast<int>(lastClip[0]) + static_cast<int>(m_viewportOffset.x),
-                            static_cast<int>(viewportHeight) - static_cast<int>(lastClip[3]) +
-                                static_cast<int>(m_viewportOffset.y),
-                            static_cast<int>(lastClip[2] - lastClip[0] + 1.0f),
-                            static_cast<int>(lastClip[3] - lastClip[1] + 1.0f));
+                        setScissorBox(clipBox(lastClip));
                         m_driver->setEnabled(RenderDriver::Capability::Scissor, true);
                         scissorOn = true;
                     }
@@ -587,7 +669,16 @@ void GLGraphics::present() {
     if (m_captureRequested) {
         captureFrame();
     }
+    if (m_regionFrame) {
+        m_regionFrame = false;
+        m_cutToRegion = false;
+        m_driver->copySubBuffer(m_regionBox.x, m_regionBox.y, m_regionBox.width,
+                                m_regionBox.height);
+        m_backHoldsPicture = true;
+        return;
+    }
     m_driver->swapBuffers();
+    m_backHoldsPicture = false;
 }
 
 void GLGraphics::captureFrame() {

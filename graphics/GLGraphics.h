@@ -17,6 +17,16 @@
 //      hints and the position or the full-screen state.
 // No GL call is made before the first successful set-mode, nor between a restart and the next
 // set-mode.
+//
+// How a region frame is shown. clearRegion() cuts the frame to the pixels under a rectangle and
+// present() copies just those from the back buffer to the window (the driver's copySubBuffer),
+// so the rest of the back buffer must still hold the picture the window shows. A copy leaves the
+// back buffer alone, but after a swap its content is undefined (some drivers keep it, others
+// hand back an older buffer or garbage), and a new mode or window starts it undefined too. So a
+// region asked for while the back buffer cannot be trusted is widened to the whole window: the
+// whole picture is drawn and shown by copying all of it, and from then on region frames copy
+// only their box, until the next swap or mode change. Whole frames asked for as such still swap,
+// keeping the swap's pacing for screens that redraw everything.
 
 #include <array>
 #include <map>
@@ -26,6 +36,7 @@
 
 #include "graphics/DrawCommand.h"
 #include "graphics/Graphics.h"
+#include "graphics/PixelBox.h"
 #include "graphics/RenderDriver.h"
 
 class Application;
@@ -97,6 +108,7 @@ public:
     Font* getFont(const String& name, int size) override;
 
     void clear() override;
+    bool clearRegion(const Rect& logicalRect) override;
     void present() override;
 
     int getLogicalWidth() const override { return m_logicalWidth; }
@@ -120,6 +132,11 @@ public:
     int getWindowHeight() const { return m_windowHeight; }
     // True between the first successful set-mode and destruction: GL calls are allowed.
     bool hasContext() const { return m_hasContext; }
+    // GL's viewport: the letterboxed area as whole window pixels, y up from the bottom.
+    PixelBox getViewportBox() const;
+    // True once the back buffer holds the picture the window shows, so that a region frame may
+    // copy only its box; false after a swap or a mode change.
+    bool backBufferHoldsPicture() const { return m_backHoldsPicture; }
 
     // The next present() reads the whole window back, just before the swap.
     void captureNextFrame() { m_captureRequested = true; }
@@ -148,6 +165,11 @@ private:
     void drawTextLine(const String& line, Font* font, const Color& color, const Vector3& anchor);
     void captureFrame();
     void deleteRetiredTextures();
+    // The scissor box of a queued clip (window pixels, GL's y), before any region cut.
+    PixelBox clipBox(const float* clip) const;
+    void setScissorBox(const PixelBox& box);
+    // Whether any pixel of the command's quad can fall inside m_regionBox.
+    bool touchesRegion(const DrawCommand& command) const;
 
     Application* m_application;
     int m_logicalWidth;
@@ -174,6 +196,12 @@ private:
     bool m_fullScreen = false;
     int m_windowWidth = 0;
     int m_windowHeight = 0;
+    // Set by clearRegion until the frame is presented: present() copies only m_regionBox, and
+    // while m_cutToRegion every draw is cut to it (not when the box is the whole window).
+    bool m_regionFrame = false;
+    bool m_cutToRegion = false;
+    PixelBox m_regionBox;
+    bool m_backHoldsPicture = false;
     bool m_captureRequested = false;
     bool m_hasCapture = false;
     std::vector<uint8_t> m_capture;

@@ -91,7 +91,14 @@ public:
 
     // Clears the whole window (the bars too) and empties the queue.
     virtual void clear() = 0;
-    // Renders the queue and swaps buffers; the queue stays until the next clear().
+    // In place of clear(): begins a frame that repaints and shows only the window pixels under
+    // logicalRect (logical units, rounded outward to whole pixels); every draw of the frame is
+    // cut to them. False, with nothing done, when this renderer cannot show part of a window;
+    // the caller then draws a whole frame after clear(). The renderer may widen the frame to the
+    // whole window when it cannot trust what lies outside the rectangle.
+    virtual bool clearRegion(const Rect& /*logicalRect*/) { return false; }
+    // Renders the queue and shows it (the whole window, or the region begun by clearRegion);
+    // the queue stays until the next clear().
     virtual void present() = 0;
 
     virtual int getLogicalWidth() const = 0;

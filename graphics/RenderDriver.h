@@ -31,6 +31,12 @@ public:
     virtual bool getDesktopSize(int& width, int& height) = 0;
     virtual const char* getError() = 0;
     virtual void swapBuffers() = 0;
+    // Whether copySubBuffer works in the current window; asked after each successful
+    // setVideoMode. A driver without it is presented whole, by swapBuffers.
+    virtual bool canCopySubBuffer() { return false; }
+    // Shows the box (x from the left, y up from the bottom) of the back buffer in the window,
+    // after finishing what was drawn. Unlike a swap it leaves the back buffer as it was.
+    virtual void copySubBuffer(int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
 
     // Fixed-state GL
     virtual void setViewport(int x, int y, int width, int height) = 0;

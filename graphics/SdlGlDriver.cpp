@@ -1,7 +1,9 @@
 #include "graphics/SdlGlDriver.h"
 
 #include <GL/gl.h>
+#include <GL/glx.h>
 #include <SDL.h>
+#include <cstring>
 
 #include "core/Precondition.h"
 
@@ -9,6 +11,25 @@ namespace {
 
 const int kVideoInitAttempts = 20;
 const Uint32 kVideoInitRetryMs = 100;
+const char* const kCopySubBufferExtension = "GLX_MESA_copy_sub_buffer";
+
+using GlxCopySubBuffer = void (*)(Display*, GLXDrawable, int, int, int, int);
+
+// A whole word of the space-separated list: "GLX_MESA_copy_sub_buffer_x" is another extension.
+bool hasExtension(const char* list, const char* name) {
+    if (list == nullptr) {
+        return false;
+    }
+    const size_t length = std::strlen(name);
+    for (const char* at = std::strstr(list, name); at != nullptr; at = std::strstr(at + 1, name)) {
+        const bool starts = at == list || at[-1] == ' ';
+        const bool ends = at[length] == ' ' || at[length] == '\0';
+        if (starts && ends) {
+            return true;
+        }
+    }
+    return false;
+}
 
 GLenum toGL(RenderDriver::Capability capability) {
     switch (capability) {
@@ -63,7 +84,43 @@ bool SdlGlDriver::setVideoMode(int width, int height, int bitsPerPixel, bool ful
     // SDL's own full-screen flag would change the screen's mode; a frameless window the size of
     // the monitor keeps the desktop as it is.
     const Uint32 flags = SDL_OPENGL | (fullScreen ? SDL_NOFRAME : SDL_RESIZABLE);
-    return SDL_SetVideoMode(width, height, bitsPerPixel, flags) != nullptr;
+    m_copySubBuffer = nullptr;
+    if (SDL_SetVideoMode(width, height, bitsPerPixel, flags) == nullptr) {
+        return false;
+    }
+    findCopySubBuffer();
+    return true;
+}
+
+void SdlGlDriver::findCopySubBuffer() {
+    // SDL 1.2 on X11 always makes a GLX context; without one current there is nothing to copy.
+    Display* const display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    if (display == nullptr || drawable == 0) {
+        return;
+    }
+    // The lookup answers a stub for any name, so only the extension list says it works.
+    if (!hasExtension(glXQueryExtensionsString(display, DefaultScreen(display)),
+                      kCopySubBufferExtension)) {
+        return;
+    }
+    void* const function = SDL_GL_GetProcAddress("glXCopySubBufferMESA");
+    if (function == nullptr) {
+        return;
+    }
+    m_display = display;
+    m_drawable = drawable;
+    m_copySubBuffer = function;
+}
+
+void SdlGlDriver::copySubBuffer(int x, int y, int width, int height) {
+    checkThread();
+    if (m_copySubBuffer == nullptr) {
+        return;
+    }
+    // The copy flushes what was drawn first, as a swap would.
+    const GlxCopySubBuffer copy = reinterpret_cast<GlxCopySubBuffer>(m_copySubBuffer);
+    copy(static_cast<Display*>(m_display), m_drawable, x, y, width, height);
 }
 
 bool SdlGlDriver::getDesktopSize(int& width, int& height) {

@@ -7,6 +7,10 @@
 // The real RenderDriver: SDL 1.2 video and OpenGL immediate mode. Every GL call checks that it
 // runs on the thread that created the driver (the main thread); anything else is a
 // precondition failure, since a GL call from the loader thread would race the frame.
+//
+// A partial present uses GLX_MESA_copy_sub_buffer when the window's GLX offers it (Mesa's
+// software rasterisers do); it is looked up again after every set-mode, since a new window may
+// sit on another display connection.
 class SdlGlDriver : public RenderDriver {
 public:
     SdlGlDriver();
@@ -19,6 +23,8 @@ public:
     bool getDesktopSize(int& width, int& height) override;
     const char* getError() override;
     void swapBuffers() override;
+    bool canCopySubBuffer() override { return m_copySubBuffer != nullptr; }
+    void copySubBuffer(int x, int y, int width, int height) override;
 
     void setViewport(int x, int y, int width, int height) override;
     void setProjection(int logicalWidth, int logicalHeight) override;
@@ -44,6 +50,12 @@ public:
 
 private:
     void checkThread() const;
+    void findCopySubBuffer();
 
     pthread_t m_mainThread;
+    // glXCopySubBufferMESA, and the current context's display and drawable, taken at set-mode;
+    // kept untyped so that this header needs no X11.
+    void* m_copySubBuffer = nullptr;
+    void* m_display = nullptr;
+    unsigned long m_drawable = 0;
 };

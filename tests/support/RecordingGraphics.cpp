@@ -54,6 +54,18 @@ void RecordingGraphics::scale(const Vector3& factors) {
     record(numbers("scale", factors.x, factors.y, factors.z));
 }
 
+bool RecordingGraphics::clearRegion(const Rect& logicalRect) {
+    if (!m_acceptRegions) {
+        return false;
+    }
+    char text[128];
+    std::snprintf(text, sizeof(text), "region %g %g %g %g", static_cast<double>(logicalRect.x1),
+                  static_cast<double>(logicalRect.y1), static_cast<double>(logicalRect.x2),
+                  static_cast<double>(logicalRect.y2));
+    record(text);
+    return true;
+}
+
 void RecordingGraphics::drawText(String text, Font*, const Color&, const Vector3&) {
     record(std::string("drawText ") + text.c_str());
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // A Graphics that draws nothing and writes down the calls the main loop and
-// the draw pass make: "clear", "present", "push", "pop", "identity",
+// the draw pass make: "clear", "region x1 y1 x2 y2" (when regions are
+// accepted), "present", "push", "pop", "identity",
 // "translate x y z", "scale x y z", "mode w h" (with -1 -1 for full screen).
 // Numbers are printed with %g. The letterbox follows the last mode through
 // the real renderer's Letterbox::fit, so scale and offset are right for mouse
@@ -70,6 +71,10 @@ public:
     Font* getFont(const String&, int) override { return nullptr; }
 
     void clear() override { record("clear"); }
+    // Off by default: answers false and records nothing, as a renderer that cannot show part of
+    // a window. After acceptRegions(true) it records "region x1 y1 x2 y2" and answers true.
+    bool clearRegion(const Rect& logicalRect) override;
+    void acceptRegions(bool accept) { m_acceptRegions = accept; }
     void present() override { record("present"); }
 
     int getLogicalWidth() const override { return m_logicalWidth; }
@@ -92,4 +97,5 @@ private:
     float m_viewportHeight;
     Vector3 m_offset;
     std::vector<std::string> m_calls;
+    bool m_acceptRegions = false;
 };

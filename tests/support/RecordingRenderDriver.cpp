@@ -65,6 +65,11 @@ void RecordingRenderDriver::swapBuffers() {
     recordGL("swapBuffers", {});
 }
 
+void RecordingRenderDriver::copySubBuffer(int x, int y, int width, int height) {
+    recordGL("copySubBuffer", {static_cast<float>(x), static_cast<float>(y),
+                               static_cast<float>(width), static_cast<float>(height)});
+}
+
 void RecordingRenderDriver::setViewport(int x, int y, int width, int height) {
     recordGL("setViewport", {static_cast<float>(x), static_cast<float>(y),
                              static_cast<float>(width), static_cast<float>(height)});

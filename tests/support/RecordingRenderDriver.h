@@ -34,6 +34,8 @@ public:
     bool getDesktopSize(int& width, int& height) override;
     const char* getError() override;
     void swapBuffers() override;
+    bool canCopySubBuffer() override { return m_copySubBuffer; }
+    void copySubBuffer(int x, int y, int width, int height) override;
 
     void setViewport(int x, int y, int width, int height) override;
     void setProjection(int logicalWidth, int logicalHeight) override;
@@ -81,6 +83,8 @@ public:
 
     // The next n set-mode calls fail.
     void failNextSetModes(int n) { m_setModeFailures = n; }
+    // Whether the driver offers partial presents (copySubBuffer); off unless asked.
+    void setCopySubBuffer(bool available) { m_copySubBuffer = available; }
     void setDesktopSize(int width, int height, bool known = true);
 
 private:
@@ -100,4 +104,5 @@ private:
     int m_desktopWidth = 1440;
     int m_desktopHeight = 900;
     bool m_desktopKnown = true;
+    bool m_copySubBuffer = false;
 };

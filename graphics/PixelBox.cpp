@@ -1,0 +1,42 @@
+#include "graphics/PixelBox.h"
+
+#include <algorithm>
+#include <cmath>
+
+PixelBox PixelBox::intersect(const PixelBox& other) const {
+    const int left = std::max(x, other.x);
+    const int bottom = std::max(y, other.y);
+    const int right = std::min(x + width, other.x + other.width);
+    const int top = std::min(y + height, other.y + other.height);
+    return PixelBox(left, bottom, std::max(0, right - left), std::max(0, top - bottom));
+}
+
+PixelBox PixelBox::covering(const Rect& logical, int logicalWidth, int logicalHeight,
+                            const PixelBox& viewport, int windowWidth, int windowHeight) {
+    if (logicalWidth <= 0 || logicalHeight <= 0) {
+        return PixelBox();
+    }
+    const float sx = static_cast<float>(viewport.width) / static_cast<float>(logicalWidth);
+    const float sy = static_cast<float>(viewport.height) / static_cast<float>(logicalHeight);
+    const float x1 = std::min(logical.x1, logical.x2);
+    const float x2 = std::max(logical.x1, logical.x2);
+    const float y1 = std::min(logical.y1, logical.y2);
+    const float y2 = std::max(logical.y1, logical.y2);
+    // The same mapping as the projection and viewport: logical y grows down, GL's y up.
+    const float left = std::floor(static_cast<float>(viewport.x) + x1 * sx);
+    const float right = std::ceil(static_cast<float>(viewport.x) + x2 * sx);
+    const float top = std::ceil(static_cast<float>(viewport.y + viewport.height) - y1 * sy);
+    const float bottom = std::floor(static_cast<float>(viewport.y + viewport.height) - y2 * sy);
+    // Cut in floats first: a huge rectangle would not fit an int.
+    const float w = static_cast<float>(windowWidth);
+    const float h = static_cast<float>(windowHeight);
+    const float cl = std::max(0.0f, std::min(left, w));
+    const float cr = std::max(0.0f, std::min(right, w));
+    const float cb = std::max(0.0f, std::min(bottom, h));
+    const float ct = std::max(0.0f, std::min(top, h));
+    if (!(cr > cl) || !(ct > cb)) {
+        return PixelBox(static_cast<int>(cl), static_cast<int>(cb), 0, 0);
+    }
+    return PixelBox(static_cast<int>(cl), static_cast<int>(cb), static_cast<int>(cr - cl),
+                    static_cast<int>(ct - cb));
+}

@@ -1,0 +1,230 @@
+// Region frames without a window: which window pixels a logical rectangle covers, and how the
+// renderer clears, cuts and shows a region frame, or falls back to a whole one, over the
+// recording driver.
+
+#include <string>
+#include <vector>
+
+#include "graphics/PixelBox.h"
+#include "tests/graphics/GraphicsFixture.h"
+
+namespace {
+
+// ---- the covered pixels ------------------------------------------------------------------------
+
+struct CoverCase {
+    const char* name;
+    int windowWidth;
+    int windowHeight;
+    PixelBox viewport;
+    Rect logical;
+    PixelBox expected;
+};
+
+class CoverTest : public ::testing::TestWithParam<CoverCase> {};
+
+TEST_P(CoverTest, RoundsOutwardThroughTheLetterboxAndCutsToTheWindow) {
+    const CoverCase& c = GetParam();
+    const PixelBox box =
+        PixelBox::covering(c.logical, 800, 600, c.viewport, c.windowWidth, c.windowHeight);
+    EXPECT_EQ(box.x, c.expected.x);
+    EXPECT_EQ(box.y, c.expected.y);
+    EXPECT_EQ(box.width, c.expected.width);
+    EXPECT_EQ(box.height, c.expected.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rectangles, CoverTest,
+    ::testing::Values(
+        // One unit is one pixel; GL's y counts up from the bottom.
+        CoverCase{
+            "OneToOne", 800, 600, {0, 0, 800, 600}, Rect(220, 50, 580, 220), {220, 380, 360, 170}},
+        CoverCase{
+            "Reversed", 800, 600, {0, 0, 800, 600}, Rect(580, 220, 220, 50), {220, 380, 360, 170}},
+        // Full screen on 1440 x 900: bars of 120 at the sides, 1.5 pixels per unit.
+        CoverCase{"FullScreen",
+                  1440,
+                  900,
+                  {120, 0, 1200, 900},
+                  Rect(220, 50, 580, 220),
+                  {450, 570, 540, 255}},
+        // 933 x 700 after the bars of a 1000 x 700 window: edges fall inside pixels and are
+        // taken outward (10 units = 11.66 pixels).
+        CoverCase{
+            "Fractional", 1000, 700, {33, 0, 933, 700}, Rect(10, 10, 20, 20), {44, 676, 13, 13}},
+        // Bars above and below: the viewport's own y offset counts.
+        CoverCase{"BarsAboveAndBelow",
+                  800,
+                  700,
+                  {0, 50, 800, 600},
+                  Rect(0, 0, 800, 600),
+                  {0, 50, 800, 600}},
+        CoverCase{"HangsOffTheTopLeft",
+                  800,
+                  600,
+                  {0, 0, 800, 600},
+                  Rect(-50, -50, 100, 100),
+                  {0, 500, 100, 100}},
+        // Into the side bar is still inside the window.
+        CoverCase{
+            "IntoTheBar", 1440, 900, {120, 0, 1200, 900}, Rect(-40, 0, 0, 600), {60, 0, 60, 900}},
+        CoverCase{
+            "WhollyOutside", 800, 600, {0, 0, 800, 600}, Rect(900, 0, 1000, 100), {800, 500, 0, 0}},
+        CoverCase{
+            "NoArea", 800, 600, {0, 0, 800, 600}, Rect(100, 100, 100, 300), {100, 300, 0, 0}}),
+    [](const ::testing::TestParamInfo<CoverCase>& info) { return std::string(info.param.name); });
+
+TEST(PixelBox, IntersectionKeepsWhatBothCoverAndIsEmptyWhenApart) {
+    const PixelBox a(0, 0, 10, 10);
+    EXPECT_EQ(a.intersect(PixelBox(5, 5, 10, 10)), PixelBox(5, 5, 5, 5));
+    EXPECT_EQ(a.intersect(PixelBox(2, 3, 4, 5)), PixelBox(2, 3, 4, 5));
+    EXPECT_TRUE(a.intersect(PixelBox(10, 0, 5, 5)).isEmpty());
+    EXPECT_TRUE(a.intersect(PixelBox(20, 20, 5, 5)).isEmpty());
+}
+
+TEST(PixelBox, BoundingRectHoldsBothCornerToCorner) {
+    const Rect r = Rect::bounding(Rect(10, 10, 20, 20), Rect(30, 40, 25, 5));
+    EXPECT_FLOAT_EQ(r.x1, 10);
+    EXPECT_FLOAT_EQ(r.y1, 5);
+    EXPECT_FLOAT_EQ(r.x2, 30);
+    EXPECT_FLOAT_EQ(r.y2, 40);
+}
+
+// ---- region frames ------------------------------------------------------------------------------
+
+class RegionFrameTest : public GraphicsTest {
+protected:
+    void SetUp() override {
+        m_driver.setCopySubBuffer(true);
+        GraphicsTest::SetUp();
+    }
+
+    void wholeFrame() {
+        m_graphics->clear();
+        m_graphics->fillRect(Color(1, 0, 0, 1), Vector3(0, 0, 0), Vector3(800, 600, 0));
+        m_graphics->present();
+    }
+    // A region frame of one full-screen quad; the calls it made, from its clear to its present.
+    bool regionFrame(const Rect& rect) {
+        m_driver.clearCalls();
+        if (!m_graphics->clearRegion(rect)) {
+            return false;
+        }
+        m_graphics->fillRect(Color(0, 1, 0, 1), Vector3(0, 0, 0), Vector3(800, 600, 0));
+        m_graphics->present();
+        return true;
+    }
+    std::vector<float> copied() const {
+        const auto copies = m_driver.callsNamed("copySubBuffer");
+        return copies.size() == 1 ? copies[0].args : std::vector<float>();
+    }
+};
+
+TEST_F(RegionFrameTest, WithoutPartialPresentsTheRendererRefusesAndDoesNothing) {
+    m_driver.setCopySubBuffer(false);
+    wholeFrame();
+    m_driver.clearCalls();
+    EXPECT_FALSE(m_graphics->clearRegion(Rect(0, 0, 10, 10)));
+    EXPECT_TRUE(m_driver.calls().empty());
+}
+
+TEST_F(RegionFrameTest, TheBackBufferIsTrustedOnlyAfterAFrameShownByCopy) {
+    // Each step, then whether its region frame is shown whole (after the step nothing is
+    // known of the back buffer) or just its box.
+    struct Step {
+        const char* what;
+        bool wholeWindow;
+    };
+    const Rect rect(220, 50, 580, 220);
+    const std::vector<float> whole = {0, 0, 800, 600};
+    const std::vector<float> box = {220, 380, 360, 170};
+
+    // The first frame of a window.
+    EXPECT_FALSE(m_graphics->backBufferHoldsPicture());
+    ASSERT_TRUE(regionFrame(rect));
+    EXPECT_EQ(copied(), whole) << "first frame";
+    EXPECT_EQ(m_driver.count("setScissor"), 0) << "first frame";
+    EXPECT_TRUE(m_graphics->backBufferHoldsPicture());
+
+    ASSERT_TRUE(regionFrame(rect));
+    EXPECT_EQ(copied(), box) << "after a copy";
+    EXPECT_EQ(m_driver.count("swapBuffers"), 0);
+
+    wholeFrame();
+    EXPECT_FALSE(m_graphics->backBufferHoldsPicture()) << "after a swap";
+    ASSERT_TRUE(regionFrame(rect));
+    EXPECT_EQ(copied(), whole) << "after a swap";
+    ASSERT_TRUE(regionFrame(rect));
+    EXPECT_EQ(copied(), box);
+
+    m_graphics->setVideoMode(800, 600);
+    ASSERT_TRUE(regionFrame(rect));
+    EXPECT_EQ(copied(), whole) << "after a resize";
+
+    m_graphics->setVideoMode(-1, -1);
+    ASSERT_TRUE(regionFrame(rect));
+    EXPECT_EQ(copied(), (std::vector<float>{0, 0, 1440, 900})) << "after full screen";
+    ASSERT_TRUE(regionFrame(rect));
+    EXPECT_EQ(copied(), (std::vector<float>{450, 570, 540, 255})) << "full screen box";
+}
+
+TEST_F(RegionFrameTest, EveryDrawIsCutToTheBoxAndAClipOnlyNarrowsIt) {
+    ASSERT_TRUE(regionFrame(Rect(0, 0, 800, 600)));
+    m_driver.clearCalls();
+    ASSERT_TRUE(m_graphics->clearRegion(Rect(100, 100, 300, 200)));
+    // The clear itself is cut to the box.
+    const int scissorOn = m_driver.indexOf("enable scissor");
+    ASSERT_GE(scissorOn, 0);
+    EXPECT_LT(scissorOn, m_driver.indexOf("clearBuffers"));
+    EXPECT_LT(m_driver.indexOf("clearBuffers"), m_driver.indexOf("disable scissor"));
+
+    m_graphics->fillRect(Color(1, 0, 0, 1), Vector3(0, 0, 0), Vector3(800, 600, 0));
+    // Overlaps the box's right part.
+    m_graphics->setClipRect(Rect(250, 0, 400, 600));
+    m_graphics->fillRect(Color(0, 1, 0, 1), Vector3(0, 0, 0.5f), Vector3(800, 600, 0));
+    // Outside the box altogether.
+    m_graphics->setClipRect(Rect(500, 0, 600, 600));
+    m_graphics->fillRect(Color(0, 0, 1, 1), Vector3(0, 0, 0.75f), Vector3(800, 600, 0));
+    m_graphics->clearClipRect();
+    m_driver.clearCalls();
+    m_graphics->present();
+
+    std::vector<std::vector<float>> boxes;
+    for (const auto& call : m_driver.callsNamed("setScissor")) {
+        boxes.push_back(call.args);
+    }
+    const std::vector<std::vector<float>> expected = {
+        {100, 400, 200, 100}, // the region, for the unclipped quad
+        {250, 400, 50, 100},  // the clip (250..401) cut to the region (..300)
+        {500, 400, 0, 100},   // nothing of the region: drawn nowhere
+    };
+    EXPECT_EQ(boxes, expected);
+    EXPECT_EQ(m_driver.indexOf("disable scissor", m_driver.indexOf("enable scissor")),
+              m_driver.indexOf("disable scissor"));
+    EXPECT_EQ(copied(), (std::vector<float>{100, 400, 200, 100}));
+    EXPECT_EQ(m_driver.count("swapBuffers"), 0);
+}
+
+TEST_F(RegionFrameTest, ARegionOutsideTheWindowDrawsAndShowsNothing) {
+    ASSERT_TRUE(regionFrame(Rect(0, 0, 800, 600)));
+    ASSERT_TRUE(regionFrame(Rect(900, 0, 1000, 100)));
+    EXPECT_EQ(m_driver.count("quad"), 0);
+    EXPECT_EQ(m_driver.count("clearBuffers"), 0);
+    EXPECT_EQ(m_driver.count("copySubBuffer"), 0);
+    EXPECT_EQ(m_driver.count("swapBuffers"), 0);
+    // What the window shows is still what the back buffer holds.
+    EXPECT_TRUE(m_graphics->backBufferHoldsPicture());
+}
+
+TEST_F(RegionFrameTest, AWholeFrameAfterARegionFrameIsUncutAndSwapped) {
+    ASSERT_TRUE(regionFrame(Rect(0, 0, 800, 600)));
+    ASSERT_TRUE(regionFrame(Rect(10, 10, 20, 20)));
+    m_driver.clearCalls();
+    wholeFrame();
+    EXPECT_EQ(m_driver.count("setScissor"), 0);
+    EXPECT_EQ(m_driver.count("enable scissor"), 0);
+    EXPECT_EQ(m_driver.count("copySubBuffer"), 0);
+    EXPECT_EQ(m_driver.count("swapBuffers"), 1);
+}
+
+} // namespace

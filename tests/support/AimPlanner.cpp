@@ -208,12 +208,12 @@ bool AimPlanner::planUntil(int maxShots, const std::function<bool(const PlannedS
         if (!planShot(&shot, error)) {
             return false;
         }
-        if ((accept && accept(shot)) || game()->isEnded()) {
-            if (accept && !accept(shot)) {
+        const bool wanted = accept && accept(shot);
+        if (wanted || game()->isEnded()) {
+            if (accept && !wanted) {
                 *error = "the game ended before the shot wanted";
-                return false;
             }
-            return true;
+            return !accept || wanted;
         }
     }
     if (accept) {

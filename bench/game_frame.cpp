@@ -1,0 +1,541 @@
+// What one busy frame of the game screen costs: the stepped window harness at
+// 800 x 600, a Custom 17 x 14 board full in every row, the aimer on, and about
+// 20 falling pieces, 10 clear puffs and 5 firework bursts kept alive through
+// the game's own effect calls, the board itself untouched. Every frame is a
+// whole redraw. Over the measured frames it prints median, p95 and maximum of
+// the process's CPU time per frame (every thread, the software rasterizer's
+// included; the X server's falls outside) and of wall time, then where the
+// main thread's time goes: the updates, the draw handlers filling the queue
+// (our layers), the queue walk with its GL calls, and the buffer swap (which
+// waits for the rasterizer and copies the picture to the X server).
+//
+// Goals: median under 4 ms and p95 under 8 ms of CPU per busy frame, and our
+// own share -- the layers and the queue -- under 1 ms.
+//
+//   xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp -noreset" build/bin/game_frame
+//       [--frames N] [--warmup N] [--falling N] [--puffs N] [--fireworks N] [--shot PATH]
+
+#include "app/Application.h"
+#include "app/DrawHandler.h"
+#include "app/Preferences.h"
+#include "app/SDLApplication.h"
+#include "core/RefPtr.h"
+#include "game/Board.h"
+#include "game/BoardCell.h"
+#include "game/BoardRow.h"
+#include "game/FireworkLauncher.h"
+#include "game/Game.h"
+#include "game/OffboardBloopDesc.h"
+#include "game/ParticleSystem.h"
+#include "graphics/DrawCommand.h"
+#include "graphics/GLGraphics.h"
+#include "tests/gameview/harness/WindowHarness.h"
+
+#include <SDL.h>
+
+#include <dlfcn.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr double kGoalMedianMs = 4.0;
+constexpr double kGoalP95Ms = 8.0;
+constexpr double kGoalOwnMs = 1.0;
+
+constexpr int kRows = 14;
+constexpr int kColumns = 17;
+
+int64_t nanoseconds(clockid_t clock) {
+    timespec ts;
+    clock_gettime(clock, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+int64_t threadCpu() {
+    return nanoseconds(CLOCK_THREAD_CPUTIME_ID);
+}
+
+// Main-thread CPU clock readings taken inside one pass of the loop.
+struct PassMarks {
+    int64_t drawStart = 0;
+    int64_t drawEnd = 0;
+    int64_t swapStart = 0;
+    int64_t swapEnd = 0;
+    int draws = 0;
+    int swaps = 0;
+};
+
+PassMarks g_marks;
+
+} // namespace
+
+// The renderer's buffer swap, seen from outside: this program's definition
+// stands in front of SDL's, notes the main thread's clock on either side and
+// calls SDL's own, found behind it.
+extern "C" void SDLCALL SDL_GL_SwapBuffers(void) {
+    using Swap = void (*)();
+    static Swap real = [] {
+        Swap found = nullptr;
+        void* symbol = dlsym(RTLD_NEXT, "SDL_GL_SwapBuffers");
+        static_assert(sizeof(found) == sizeof(symbol), "function and data pointers differ");
+        std::memcpy(&found, &symbol, sizeof(found));
+        return found;
+    }();
+    g_marks.swapStart = threadCpu();
+    if (real != nullptr) {
+        real();
+    }
+    g_marks.swapEnd = threadCpu();
+    ++g_marks.swaps;
+}
+
+namespace {
+
+// Draws nothing; notes when the draw pass reaches it. The newest handler is
+// drawn first and the oldest last (nothing on the game screen covers the whole
+// picture), so a pair of them brackets every other handler's drawing.
+class DrawMark : public DrawHandler {
+public:
+    explicit DrawMark(bool first) : m_first(first) {}
+    bool draw(Application*, Graphics*) override {
+        if (m_first) {
+            g_marks.drawStart = threadCpu();
+            ++g_marks.draws;
+        } else {
+            g_marks.drawEnd = threadCpu();
+        }
+        return false;
+    }
+
+private:
+    bool m_first;
+};
+
+// Keeps the effects alive through the game's own calls: drops and clears of
+// pieces standing on the board (the board is left as it is) and one-burst
+// firework launchers. At most one of each kind starts a pass, so their ends
+// spread out and the counts stay level.
+struct EffectCounts {
+    size_t falling = 20;
+    size_t puffs = 10;
+    size_t fireworks = 5;
+};
+
+class EffectKeeper {
+public:
+    EffectKeeper(Game* game, Application* app, const EffectCounts& counts)
+        : m_game(game), m_app(app), m_counts(counts) {}
+
+    void topUp() {
+        prune();
+        if (m_stopped) {
+            return;
+        }
+        if (m_drops.size() < m_counts.falling) {
+            const BoardCell* cell = pickCell();
+            m_game->spawnDrop(cell->desc, Vector3(cell->x, cell->y, cell->z));
+            m_drops.push_back(m_game->getOffboardPieces().back());
+        }
+        if (m_puffs.size() < m_counts.puffs) {
+            const BoardCell* cell = pickCell();
+            const size_t before = m_game->getParticleSystems().size();
+            m_game->spawnTransport(cell->desc, Vector3(cell->x, cell->y, cell->z));
+            if (m_game->getParticleSystems().size() > before) {
+                m_puffs.push_back(m_game->getParticleSystems().back());
+            }
+        }
+        if (m_fireworks.size() + m_launchers.size() < m_counts.fireworks) {
+            // One burst over one millisecond: it goes off in the launcher's
+            // first pass and the launcher leaves.
+            const RefPtr<FireworkLauncher> launcher =
+                RefPtr<FireworkLauncher>::adopt(new FireworkLauncher(m_game, 1, 1));
+            m_app->addUpdateHandler(launcher.get());
+            m_launchers.push_back(launcher);
+            ++m_launched;
+        }
+    }
+
+    // After a pass: the bursts the launchers set off are the systems the
+    // game holds that are not our puffs.
+    void collect() {
+        for (const RefPtr<ParticleSystem>& system : m_game->getParticleSystems()) {
+            if (!holds(m_puffs, system) && !holds(m_fireworks, system) && !system->isDone()) {
+                m_fireworks.push_back(system);
+            }
+        }
+        prune();
+    }
+
+    void stop() { m_stopped = true; }
+    bool finished() const {
+        return m_drops.empty() && m_puffs.empty() && m_fireworks.empty() && m_launchers.empty();
+    }
+
+    size_t drops() const { return m_drops.size(); }
+    size_t puffs() const { return m_puffs.size(); }
+    size_t fireworks() const { return m_fireworks.size(); }
+    size_t particles() const {
+        size_t n = 0;
+        for (const RefPtr<ParticleSystem>& system : m_game->getParticleSystems()) {
+            n += system->getLiveCount();
+        }
+        return n;
+    }
+    int launched() const { return m_launched; }
+
+private:
+    static bool holds(const std::vector<RefPtr<ParticleSystem>>& list,
+                      const RefPtr<ParticleSystem>& system) {
+        return std::any_of(list.begin(), list.end(), [&system](const RefPtr<ParticleSystem>& s) {
+            return s.get() == system.get();
+        });
+    }
+
+    void prune() {
+        const auto& offboard = m_game->getOffboardPieces();
+        m_drops.erase(std::remove_if(m_drops.begin(), m_drops.end(),
+                                     [&offboard](const RefPtr<OffboardBloopDesc>& piece) {
+                                         return std::none_of(
+                                             offboard.begin(), offboard.end(),
+                                             [&piece](const RefPtr<OffboardBloopDesc>& p) {
+                                                 return p.get() == piece.get();
+                                             });
+                                     }),
+                      m_drops.end());
+        const auto done = [](const RefPtr<ParticleSystem>& s) { return s->isDone(); };
+        m_puffs.erase(std::remove_if(m_puffs.begin(), m_puffs.end(), done), m_puffs.end());
+        m_fireworks.erase(std::remove_if(m_fireworks.begin(), m_fireworks.end(), done),
+                          m_fireworks.end());
+        m_launchers.erase(
+            std::remove_if(m_launchers.begin(), m_launchers.end(),
+                           [](const RefPtr<FireworkLauncher>& l) { return !l->isAttached(); }),
+            m_launchers.end());
+    }
+
+    const BoardCell* pickCell() {
+        Board* board = m_game->getBoard();
+        for (;;) {
+            const int row = static_cast<int>(m_pick() % static_cast<uint32_t>(board->getRows()));
+            const BoardRow* cells = board->rowAt(row);
+            const int col = static_cast<int>(m_pick() % static_cast<uint32_t>(cells->size()));
+            const BoardCell* cell = cells->cellAt(col);
+            if (cell->isOccupied()) {
+                return cell;
+            }
+        }
+    }
+
+    Game* m_game;
+    Application* m_app;
+    EffectCounts m_counts;
+    std::mt19937 m_pick{20061};
+    std::vector<RefPtr<OffboardBloopDesc>> m_drops;
+    std::vector<RefPtr<ParticleSystem>> m_puffs;
+    std::vector<RefPtr<ParticleSystem>> m_fireworks;
+    std::vector<RefPtr<FireworkLauncher>> m_launchers;
+    bool m_stopped = false;
+    int m_launched = 0;
+};
+
+struct Figures {
+    double median = 0.0;
+    double p95 = 0.0;
+    double max = 0.0;
+    double mean = 0.0;
+};
+
+// Nearest rank, in milliseconds from nanoseconds.
+Figures figures(std::vector<int64_t> samples) {
+    Figures f;
+    if (samples.empty()) {
+        return f;
+    }
+    std::sort(samples.begin(), samples.end());
+    const auto rank = [&samples](double p) {
+        const size_t n = samples.size();
+        size_t k = static_cast<size_t>(std::ceil(p * static_cast<double>(n)));
+        k = std::min(std::max<size_t>(k, 1), n);
+        return static_cast<double>(samples[k - 1]) / 1e6;
+    };
+    f.median = rank(0.5);
+    f.p95 = rank(0.95);
+    f.max = static_cast<double>(samples.back()) / 1e6;
+    double sum = 0.0;
+    for (const int64_t s : samples) {
+        sum += static_cast<double>(s);
+    }
+    f.mean = sum / static_cast<double>(samples.size()) / 1e6;
+    return f;
+}
+
+// Window pixels a queued quad covers: its corners through its matrix, cut to
+// its clip and the window. Exact for the unrotated quads that make up most of
+// a frame; a rotated one counts its bounding box, at most its own area.
+double coveredPixels(const DrawCommand& c, int width, int height) {
+    const float xs[4] = {c.quad[0], c.quad[2], c.quad[2], c.quad[0]};
+    const float ys[4] = {c.quad[1], c.quad[1], c.quad[3], c.quad[3]};
+    double px[4];
+    double py[4];
+    for (int i = 0; i < 4; ++i) {
+        px[i] = c.matrix[0] * xs[i] + c.matrix[4] * ys[i] + c.matrix[12];
+        py[i] = c.matrix[1] * xs[i] + c.matrix[5] * ys[i] + c.matrix[13];
+    }
+    double own = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        own += px[i] * py[(i + 1) % 4] - px[(i + 1) % 4] * py[i];
+    }
+    own = std::fabs(own) / 2.0;
+    double x1 = std::min({px[0], px[1], px[2], px[3]});
+    double x2 = std::max({px[0], px[1], px[2], px[3]});
+    double y1 = std::min({py[0], py[1], py[2], py[3]});
+    double y2 = std::max({py[0], py[1], py[2], py[3]});
+    x1 = std::max(x1, 0.0);
+    y1 = std::max(y1, 0.0);
+    x2 = std::min(x2, static_cast<double>(width));
+    y2 = std::min(y2, static_cast<double>(height));
+    if (c.clip[0] >= 0.0f) {
+        x1 = std::max(x1, static_cast<double>(c.clip[0]));
+        y1 = std::max(y1, static_cast<double>(c.clip[1]));
+        x2 = std::min(x2, static_cast<double>(c.clip[2]) + 1.0);
+        y2 = std::min(y2, static_cast<double>(c.clip[3]) + 1.0);
+    }
+    if (x2 <= x1 || y2 <= y1) {
+        return 0.0;
+    }
+    return std::min(own, (x2 - x1) * (y2 - y1));
+}
+
+void printRow(const char* label, const Figures& f) {
+    std::printf("  %-44s %7.3f %7.3f %7.3f %7.3f\n", label, f.median, f.p95, f.max, f.mean);
+}
+
+struct Options {
+    int frames = 600;
+    int warmup = 120;
+    EffectCounts effects;
+    std::string shot;
+};
+
+bool parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--frames" && hasValue) {
+            options.frames = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--warmup" && hasValue) {
+            options.warmup = std::max(0, std::atoi(argv[++i]));
+        } else if (arg == "--falling" && hasValue) {
+            options.effects.falling = static_cast<size_t>(std::max(0, std::atoi(argv[++i])));
+        } else if (arg == "--puffs" && hasValue) {
+            options.effects.puffs = static_cast<size_t>(std::max(0, std::atoi(argv[++i])));
+        } else if (arg == "--fireworks" && hasValue) {
+            options.effects.fireworks = static_cast<size_t>(std::max(0, std::atoi(argv[++i])));
+        } else if (arg == "--shot" && hasValue) {
+            options.shot = argv[++i];
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) {
+        std::fprintf(stderr, "usage: game_frame [--frames N] [--warmup N] [--falling N] "
+                             "[--puffs N] [--fireworks N] [--shot PATH]\n");
+        return 2;
+    }
+    if (std::getenv("DISPLAY") == nullptr) {
+        std::fprintf(stderr, "game_frame needs a display (try xvfb-run)\n");
+        return 1;
+    }
+
+    WindowHarnessOptions harnessOptions;
+    GameParams& params = harnessOptions.params;
+    params.difficulty = 5;
+    params.customRows = kRows;
+    params.customColumns = kColumns;
+    params.customStartingRows = kRows;
+    params.customSkulls = 0;
+    params.customDangerSteps = 8;
+    WindowHarness harness(harnessOptions);
+    SDLApplication& app = harness.app();
+    if (Preferences* prefs = app.getPreferences()) {
+        // Above Child the aimer shows only when asked for at every difficulty.
+        prefs->setValue(kPrefAimerAlways, 1);
+    }
+    // Older than every handler of the game screen: drawn last.
+    const RefPtr<DrawMark> last = RefPtr<DrawMark>::adopt(new DrawMark(false));
+    app.addDrawHandler(last.get());
+    if (!harness.waitReady(20000)) {
+        std::fprintf(stderr, "game_frame: the game never became ready\n");
+        return 1;
+    }
+    Game* game = harness.game();
+    // Newer than every handler of the game screen: drawn first.
+    const RefPtr<DrawMark> first = RefPtr<DrawMark>::adopt(new DrawMark(true));
+    app.addDrawHandler(first.get());
+
+    const Board* board = game->getBoard();
+    int pieces = 0;
+    int fullRows = 0;
+    for (int row = 0; row < board->getRows(); ++row) {
+        const BoardRow* cells = board->rowAt(row);
+        int inRow = 0;
+        for (int col = 0; col < cells->size(); ++col) {
+            inRow += cells->cellAt(col)->isOccupied() ? 1 : 0;
+        }
+        pieces += inRow;
+        fullRows += (cells->size() > 0 && inRow == cells->size()) ? 1 : 0;
+    }
+
+    EffectKeeper keeper(game, &app, options.effects);
+    std::vector<int64_t> cpu;
+    std::vector<int64_t> wall;
+    std::vector<int64_t> mainThread;
+    std::vector<int64_t> updates;
+    std::vector<int64_t> layers;
+    std::vector<int64_t> submit;
+    std::vector<int64_t> swap;
+    std::vector<int64_t> others;
+    double dropSum = 0.0;
+    double puffSum = 0.0;
+    double fireworkSum = 0.0;
+    double particleSum = 0.0;
+    int undrawn = 0;
+    const int total = options.warmup + options.frames;
+    for (int frame = 0; frame < total; ++frame) {
+        keeper.topUp();
+        app.requestRedraw();
+        g_marks = PassMarks();
+        const int64_t p0 = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
+        const int64_t w0 = nanoseconds(CLOCK_MONOTONIC);
+        const int64_t t0 = threadCpu();
+        harness.step();
+        const int64_t t1 = threadCpu();
+        const int64_t w1 = nanoseconds(CLOCK_MONOTONIC);
+        const int64_t p1 = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
+        keeper.collect();
+        if (frame < options.warmup) {
+            continue;
+        }
+        if (g_marks.draws != 1 || g_marks.swaps != 1 || g_marks.drawEnd == 0) {
+            ++undrawn;
+            continue;
+        }
+        cpu.push_back(p1 - p0);
+        wall.push_back(w1 - w0);
+        mainThread.push_back(t1 - t0);
+        updates.push_back(g_marks.drawStart - t0);
+        layers.push_back(g_marks.drawEnd - g_marks.drawStart);
+        submit.push_back(g_marks.swapStart - g_marks.drawEnd);
+        swap.push_back(g_marks.swapEnd - g_marks.swapStart);
+        others.push_back((p1 - p0) - (t1 - t0));
+        dropSum += static_cast<double>(keeper.drops());
+        puffSum += static_cast<double>(keeper.puffs());
+        fireworkSum += static_cast<double>(keeper.fireworks());
+        particleSum += static_cast<double>(keeper.particles());
+    }
+
+    // The queue of the last frame stays until the next one clears it.
+    size_t quads = 0;
+    int width = 0;
+    int height = 0;
+    double filled = 0.0;
+    std::vector<std::pair<double, uint32_t>> byTexture;
+    if (auto* gl = dynamic_cast<GLGraphics*>(app.getGraphics())) {
+        width = gl->getWindowWidth();
+        height = gl->getWindowHeight();
+        const std::vector<DrawCommand> commands = gl->getQueuedCommands();
+        quads = commands.size();
+        std::map<uint32_t, double> area;
+        for (const DrawCommand& command : commands) {
+            const double covered = coveredPixels(command, width, height);
+            filled += covered;
+            area[command.texture] += covered;
+        }
+        for (const auto& entry : area) {
+            byTexture.emplace_back(entry.second, entry.first);
+        }
+        std::sort(byTexture.rbegin(), byTexture.rend());
+    }
+    const double n = static_cast<double>(std::max<size_t>(cpu.size(), 1));
+    std::printf("game_frame: %d x %d window, Custom %d x %d board, %d pieces, %d of %d rows "
+                "full, aimer on\n",
+                width, height, kColumns, kRows, pieces, fullRows, board->getRows());
+    std::printf("  live a frame (mean): %.1f falling pieces, %.1f clear puffs, %.1f firework "
+                "bursts, %.0f particles; %zu quads in the last frame\n",
+                dropSum / n, puffSum / n, fireworkSum / n, particleSum / n, quads);
+    const double window = static_cast<double>(std::max(1, width * height));
+    std::printf("  pixels filled in the last frame: %.0f, %.1f times the window; largest by "
+                "texture:",
+                filled, filled / window);
+    for (size_t i = 0; i < byTexture.size() && i < 6; ++i) {
+        std::printf(" #%u %.2f", byTexture[i].second, byTexture[i].first / window);
+    }
+    std::printf("\n");
+    std::printf("  %zu frames measured after %d of warm-up%s\n", cpu.size(), options.warmup,
+                undrawn > 0 ? " (some passes did not draw; left out)" : "");
+    std::printf("  %-44s %7s %7s %7s %7s\n", "ms per frame", "median", "p95", "max", "mean");
+    const Figures cpuFigures = figures(cpu);
+    printRow("process CPU, all threads", cpuFigures);
+    printRow("wall time", figures(wall));
+    printRow("main thread CPU", figures(mainThread));
+    printRow("  updates (loader, sound, events, handlers)", figures(updates));
+    printRow("  layers filling the queue (draw handlers)", figures(layers));
+    printRow("  queue walk and GL calls (to the swap)", figures(submit));
+    printRow("  buffer swap (rasterizer wait, copy out)", figures(swap));
+    printRow("other threads CPU (rasterizer, mixer)", figures(others));
+    std::vector<int64_t> own(layers.size());
+    for (size_t i = 0; i < own.size(); ++i) {
+        own[i] = layers[i] + submit[i];
+    }
+    const Figures ownFigures = figures(own);
+    printRow("our share: layers + queue walk with GL calls", ownFigures);
+
+    const bool cpuMet = cpuFigures.median < kGoalMedianMs && cpuFigures.p95 < kGoalP95Ms;
+    const bool ownMet = ownFigures.median < kGoalOwnMs;
+    std::printf("goal: CPU median under %.0f ms and p95 under %.0f ms -- %s (%.2f, %.2f)\n",
+                kGoalMedianMs, kGoalP95Ms, cpuMet ? "met" : "MISSED", cpuFigures.median,
+                cpuFigures.p95);
+    std::printf("goal: our share under %.0f ms -- %s (median %.3f; the GL calls inside it are "
+                "the driver's)\n",
+                kGoalOwnMs, ownMet ? "met" : "MISSED", ownFigures.median);
+    if (keeper.launched() > 0 && fireworkSum == 0.0) {
+        std::printf("note: no firework went off (the theme lacks the spark image or a bang)\n");
+    }
+
+    if (!options.shot.empty()) {
+        keeper.topUp();
+        if (harness.grabFrame().writePng(options.shot)) {
+            std::printf("screenshot %s\n", options.shot.c_str());
+        }
+    }
+    // Every effect ends before the game goes: a launcher keeps a plain
+    // pointer to it.
+    keeper.stop();
+    harness.runUntil(
+        [&keeper] {
+            keeper.collect();
+            return keeper.finished();
+        },
+        5000);
+    app.removeDrawHandler(first.get());
+    app.removeDrawHandler(last.get());
+    std::fflush(stdout);
+    return 0;
+}

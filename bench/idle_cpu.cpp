@@ -1,0 +1,293 @@
+// What the game screen costs while nobody touches it, on the real clock: a
+// Child game paused after its fade-in, measured as CPU time (every thread)
+// per second of wall time and as presents, for a while (10 s unless given).
+// The loop must not draw without a request, so a paused game presents
+// nothing. Then, without a goal, the same game running untouched, which
+// presents about ten times a second for its 100 ms pacer.
+//
+// Run plainly it runs itself twice: with no audio device
+// (ALSOFT_DRIVERS=bogus, the silent player), where the goal applies, and on
+// the audio library's null device (ALSOFT_DRIVERS=null), whose mixer thread
+// shows as its own share. Each run lists its busiest threads.
+//
+// Goal (paused, silent player): under 1 % of one core and no present.
+//
+//   xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp -noreset" build/bin/idle_cpu
+//       [--seconds S] [--one]
+
+#include "app/DrawHandler.h"
+#include "app/SDLApplication.h"
+#include "core/RefPtr.h"
+#include "gameview/GameplayState.h"
+#include "sound/ALSoundPlayer.h"
+#include "tests/gameview/harness/WindowHarness.h"
+
+#include <SDL.h>
+
+#include <dirent.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr double kGoalPercent = 1.0;
+
+int64_t nanoseconds(clockid_t clock) {
+    timespec ts;
+    if (clock_gettime(clock, &ts) != 0) {
+        return -1;
+    }
+    return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// Linux gives every thread a CPU clock named after its id.
+clockid_t threadClock(pid_t tid) {
+    return static_cast<clockid_t>((~static_cast<unsigned>(tid) << 3) | 6u);
+}
+
+std::string threadName(const std::string& tid) {
+    std::string name = "?";
+    if (FILE* f = std::fopen(("/proc/self/task/" + tid + "/comm").c_str(), "r")) {
+        char buffer[64] = {0};
+        if (std::fgets(buffer, sizeof(buffer), f) != nullptr) {
+            name = buffer;
+            while (!name.empty() && (name.back() == '\n' || name.back() == ' ')) {
+                name.pop_back();
+            }
+        }
+        std::fclose(f);
+    }
+    return name;
+}
+
+// CPU time of each live thread of this process, by thread id.
+std::map<pid_t, std::pair<std::string, int64_t>> threadTimes() {
+    std::map<pid_t, std::pair<std::string, int64_t>> times;
+    DIR* dir = opendir("/proc/self/task");
+    if (dir == nullptr) {
+        return times;
+    }
+    while (dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') {
+            continue;
+        }
+        const pid_t tid = static_cast<pid_t>(std::atoi(entry->d_name));
+        const int64_t ns = nanoseconds(threadClock(tid));
+        if (ns >= 0) {
+            times[tid] = std::make_pair(threadName(entry->d_name), ns);
+        }
+    }
+    closedir(dir);
+    return times;
+}
+
+// Counts the draw passes. Every redraw is one pass through the draw
+// handlers, ended by one present (of the whole window or a part of it); the
+// newest handler is drawn first, whatever the others cover.
+class PresentCounter : public DrawHandler {
+public:
+    bool draw(Application*, Graphics*) override {
+        ++m_count;
+        return false;
+    }
+    long count() const { return m_count; }
+
+private:
+    long m_count = 0;
+};
+
+struct Measure {
+    double wall = 0.0;
+    double percent = 0.0;
+    long presents = 0;
+    long passes = 0;
+    // Threads by name with their share of one core, busiest first.
+    std::vector<std::pair<std::string, double>> threads;
+};
+
+Measure measure(WindowHarness& harness, const PresentCounter& counter, double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto threadsBefore = threadTimes();
+    const long presentsBefore = counter.count();
+    const int64_t cpuStart = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
+    const Clock::time_point wallStart = Clock::now();
+    Measure m;
+    while (m.wall < seconds) {
+        harness.step();
+        ++m.passes;
+        m.wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    }
+    const int64_t cpu = nanoseconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+    m.percent = 100.0 * static_cast<double>(cpu) / 1e9 / m.wall;
+    m.presents = counter.count() - presentsBefore;
+
+    // The main thread by its id; threads that named themselves (the
+    // rasterizer's numbered workers) by their name; the unnamed rest (the
+    // asset loader, the audio library's mixer) together.
+    const std::string unnamed = threadName(std::to_string(getpid()));
+    std::map<std::string, int64_t> byName;
+    for (const auto& entry : threadTimes()) {
+        const auto before = threadsBefore.find(entry.first);
+        const int64_t start = before != threadsBefore.end() ? before->second.second : 0;
+        std::string name = entry.second.first;
+        if (entry.first == getpid()) {
+            name = "main";
+        } else if (name == unnamed) {
+            name = "unnamed (loader, mixer)";
+        } else {
+            while (!name.empty() && name.back() >= '0' && name.back() <= '9') {
+                name.pop_back();
+            }
+            while (!name.empty() && name.back() == '-') {
+                name.pop_back();
+            }
+        }
+        byName[name] += entry.second.second - start;
+    }
+    for (const auto& entry : byName) {
+        m.threads.emplace_back(entry.first,
+                               100.0 * static_cast<double>(entry.second) / 1e9 / m.wall);
+    }
+    std::sort(m.threads.begin(), m.threads.end(),
+              [](const std::pair<std::string, double>& a, const std::pair<std::string, double>& b) {
+                  return a.second > b.second;
+              });
+    return m;
+}
+
+void printThreads(const Measure& m) {
+    std::printf("    threads:");
+    int shown = 0;
+    for (const auto& thread : m.threads) {
+        if (shown == 6 || (shown > 0 && thread.second < 0.01)) {
+            break;
+        }
+        std::printf("%s %s %.2f%%", shown == 0 ? "" : ",", thread.first.c_str(), thread.second);
+        ++shown;
+    }
+    std::printf("\n");
+}
+
+int runOne(double seconds) {
+    const char* drivers = std::getenv("ALSOFT_DRIVERS");
+    const std::string audio = drivers != nullptr ? drivers : "(default)";
+
+    WindowHarnessOptions options;
+    options.realClock = true;
+    WindowHarness harness(options);
+    if (!harness.waitReady(20000)) {
+        std::fprintf(stderr, "idle_cpu: the game never became ready\n");
+        return 1;
+    }
+    auto* player = dynamic_cast<ALSoundPlayer*>(harness.app().getSoundPlayer());
+    const char* sound = player == nullptr ? "no player" : player->isSilent() ? "silent" : "on";
+
+    harness.tapKey(SDLK_p);
+    if (!harness.runUntil([&harness] { return harness.screen().isPaused(); }, 2000)) {
+        std::fprintf(stderr, "idle_cpu: P did not pause the game\n");
+        return 1;
+    }
+    // The pause picture is drawn and whatever it started has settled.
+    harness.runFor(1000);
+    const RefPtr<PresentCounter> counter = RefPtr<PresentCounter>::adopt(new PresentCounter);
+    harness.app().addDrawHandler(counter.get());
+
+    const Measure paused = measure(harness, *counter, seconds);
+    const bool met = paused.percent < kGoalPercent && paused.presents == 0;
+    std::printf("ALSOFT_DRIVERS=%s (sound %s)\n", audio.c_str(), sound);
+    std::printf("  paused:  %.2f%% of a core over %.1f s, %ld presents, %ld passes; goal: under "
+                "%.0f%% and no present -- %s\n",
+                paused.percent, paused.wall, paused.presents, paused.passes, kGoalPercent,
+                met ? "met"
+                    : (drivers != nullptr && std::strcmp(drivers, "bogus") == 0
+                           ? "MISSED"
+                           : "missed (the goal is for the silent player)"));
+    printThreads(paused);
+
+    harness.tapKey(SDLK_p);
+    if (!harness.runUntil([&harness] { return !harness.screen().isPaused(); }, 2000)) {
+        std::fprintf(stderr, "idle_cpu: P did not resume the game\n");
+        return 1;
+    }
+    harness.runFor(1000);
+    const Measure running = measure(harness, *counter, seconds);
+    std::printf("  running, untouched: %.2f%% of a core over %.1f s, %ld presents (%.1f a "
+                "second); no goal\n",
+                running.percent, running.wall, running.presents,
+                static_cast<double>(running.presents) / running.wall);
+    printThreads(running);
+    std::fflush(stdout);
+    harness.app().removeDrawHandler(counter.get());
+    return 0;
+}
+
+// One run per audio set-up, each in a fresh process: the audio library reads
+// its driver list once, when it first starts.
+int runBoth(const char* name, double seconds) {
+    int status = 0;
+    for (const char* drivers : {"bogus", "null"}) {
+        std::fflush(stdout);
+        const pid_t child = fork();
+        if (child < 0) {
+            std::perror("idle_cpu: fork");
+            return 1;
+        }
+        if (child == 0) {
+            setenv("ALSOFT_DRIVERS", drivers, 1);
+            const std::string secondsText = std::to_string(seconds);
+            // By its own path, so the threads carry the program's name.
+            char self[4096] = {0};
+            const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+            const char* path = length > 0 ? self : "/proc/self/exe";
+            execl(path, name, "--one", "--seconds", secondsText.c_str(),
+                  static_cast<char*>(nullptr));
+            std::perror("idle_cpu: exec");
+            _exit(127);
+        }
+        int childStatus = 0;
+        if (waitpid(child, &childStatus, 0) < 0 || !WIFEXITED(childStatus) ||
+            WEXITSTATUS(childStatus) != 0) {
+            std::fprintf(stderr, "idle_cpu: the run with ALSOFT_DRIVERS=%s failed\n", drivers);
+            status = 1;
+        }
+    }
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    double seconds = 10.0;
+    bool one = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--seconds" && i + 1 < argc) {
+            seconds = std::atof(argv[++i]);
+        } else if (arg == "--one") {
+            one = true;
+        } else {
+            std::fprintf(stderr, "usage: idle_cpu [--seconds S] [--one]\n");
+            return 2;
+        }
+    }
+    if (std::getenv("DISPLAY") == nullptr) {
+        std::fprintf(stderr, "idle_cpu needs a display (try xvfb-run)\n");
+        return 1;
+    }
+    if (one) {
+        return runOne(seconds);
+    }
+    return runBoth(argv[0], seconds);
+}

@@ -5,6 +5,7 @@
 #include "ui/BWEventHandler.h"
 #include "ui/BWLabel.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -140,18 +141,20 @@ void MessageDialog::showMessage(Application* app, const String& title, const Str
 }
 
 void MessageDialog::closeOpenBoxes(Application* app) {
-    std::vector<MessageDialog*> boxes;
-    for (const OpenBox& open : g_openBoxes) {
-        if (open.m_box->m_app == app) {
-            boxes.push_back(open.m_box);
+    // One at a time, looked up afresh: a handler released with one box may close another.
+    for (;;) {
+        const auto open = std::find_if(g_openBoxes.begin(), g_openBoxes.end(),
+                                       [app](const OpenBox& o) { return o.m_box->m_app == app; });
+        if (open == g_openBoxes.end()) {
+            return;
         }
-    }
-    for (MessageDialog* box : boxes) {
+        MessageDialog* const box = open->m_box;
         if (box->m_shown) {
             app->removeInputHandler(box->m_dialog.get());
             app->removeDrawHandler(box->m_dialog.get());
             box->m_shown = false;
         }
+        // Its destructor takes it off the list.
         delete box;
     }
 }

@@ -20,6 +20,8 @@
 #include "app/Preferences.h"
 #include "app/SDLApplication.h"
 #include "core/RefPtr.h"
+#include "core/String.h"
+#include "core/Vector3.h"
 #include "game/Board.h"
 #include "game/BoardCell.h"
 #include "game/BoardRow.h"
@@ -27,11 +29,17 @@
 #include "game/Game.h"
 #include "game/OffboardBloopDesc.h"
 #include "game/ParticleSystem.h"
+#include "gameview/BoardView.h"
+#include "gameview/GameView.h"
+#include "gameview/GameplayState.h"
 #include "graphics/DrawCommand.h"
 #include "graphics/GLGraphics.h"
+#include "graphics/RenderDriver.h"
 #include "tests/gameview/harness/WindowHarness.h"
 
 #include <SDL.h>
+
+#include <GL/gl.h>
 
 #include <dlfcn.h>
 #include <time.h>
@@ -248,6 +256,84 @@ private:
     int m_launched = 0;
 };
 
+// A driver that does nothing: the renderer over it costs only our own code.
+class NullDriver : public RenderDriver {
+public:
+    bool initVideo() override { return true; }
+    void quitVideo() override {}
+    void enableUnicode(bool) override {}
+    void setAttribute(Attribute, int) override {}
+    bool setVideoMode(int, int, int, bool) override { return true; }
+    bool getDesktopSize(int&, int&) override { return false; }
+    const char* getError() override { return ""; }
+    void swapBuffers() override {}
+    void setViewport(int, int, int, int) override {}
+    void setProjection(int, int) override {}
+    void loadModelview(const float*) override {}
+    void setEnabled(Capability, bool) override {}
+    void setDefaultBlendAndDepth() override {}
+    void setClearColor(float, float, float, float) override {}
+    void setClearDepth(float) override {}
+    void clearBuffers() override {}
+    void setScissor(int, int, int, int) override {}
+    void beginQuads() override {}
+    void quad(const float*, const float*, const float*) override {}
+    void endQuads() override {}
+    uint32_t createTexture() override { return ++m_next; }
+    void bindTexture(uint32_t) override {}
+    void deleteTexture(uint32_t) override {}
+    void uploadTexture(int, int, PixelFormat, const void*, Filter, bool) override {}
+    void readPixels(int, int, int, int, uint8_t*) override {}
+
+private:
+    uint32_t m_next = 0;
+};
+
+// Draws the game screen's handlers once more into a renderer over the null
+// driver, as the loop draws them (the newest first, each in its own slice of
+// depth): the time to fill the queue is our layers' and the time of present()
+// is our queue walk, with no GL work inside either.
+class QueueReplay {
+public:
+    QueueReplay(Application* app, int width, int height)
+        : m_app(app), m_graphics(app, String(""), width, height, false, &m_driver, nullptr) {}
+
+    void run(const std::vector<DrawHandler*>& handlers) {
+        const int64_t t0 = threadCpu();
+        m_graphics.clear();
+        const float n = static_cast<float>(handlers.size());
+        m_graphics.pushMatrix();
+        for (size_t i = 0; i < handlers.size(); ++i) {
+            m_graphics.loadIdentity();
+            m_graphics.translate(Vector3(0.0f, 0.0f, -static_cast<float>(i) / n));
+            m_graphics.scale(Vector3(1.0f, 1.0f, 1.0f / n));
+            if (handlers[i]->draw(m_app, &m_graphics)) {
+                break;
+            }
+        }
+        m_graphics.popMatrix();
+        const int64_t t1 = threadCpu();
+        m_graphics.present();
+        const int64_t t2 = threadCpu();
+        m_fill.push_back(t1 - t0);
+        m_walk.push_back(t2 - t1);
+        m_total.push_back(t2 - t0);
+    }
+
+    size_t queued() const { return m_graphics.getQueuedCommands().size(); }
+    const std::vector<int64_t>& fill() const { return m_fill; }
+    const std::vector<int64_t>& walk() const { return m_walk; }
+    const std::vector<int64_t>& total() const { return m_total; }
+
+private:
+    Application* m_app;
+    NullDriver m_driver;
+    GLGraphics m_graphics;
+    std::vector<int64_t> m_fill;
+    std::vector<int64_t> m_walk;
+    std::vector<int64_t> m_total;
+};
+
 struct Figures {
     double median = 0.0;
     double p95 = 0.0;
@@ -404,6 +490,10 @@ int main(int argc, char** argv) {
     }
 
     EffectKeeper keeper(game, &app, options.effects);
+    // The game screen's handlers in the loop's order: the board over the HUD.
+    const std::vector<DrawHandler*> screenHandlers = {harness.screen().getBoardView(),
+                                                      harness.screen().getGameView()};
+    QueueReplay replay(&app, 800, 600);
     std::vector<int64_t> cpu;
     std::vector<int64_t> wall;
     std::vector<int64_t> mainThread;
@@ -449,6 +539,7 @@ int main(int argc, char** argv) {
         puffSum += static_cast<double>(keeper.puffs());
         fireworkSum += static_cast<double>(keeper.fireworks());
         particleSum += static_cast<double>(keeper.particles());
+        replay.run(screenHandlers);
     }
 
     // The queue of the last frame stays until the next one clears it.
@@ -477,9 +568,16 @@ int main(int argc, char** argv) {
     std::printf("game_frame: %d x %d window, Custom %d x %d board, %d pieces, %d of %d rows "
                 "full, aimer on\n",
                 width, height, kColumns, kRows, pieces, fullRows, board->getRows());
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("  renderer: %s%s%s\n",
+                renderer != nullptr ? reinterpret_cast<const char*>(renderer) : "?",
+                threads != nullptr ? ", LP_NUM_THREADS=" : "", threads != nullptr ? threads : "");
     std::printf("  live a frame (mean): %.1f falling pieces, %.1f clear puffs, %.1f firework "
-                "bursts, %.0f particles; %zu quads in the last frame\n",
-                dropSum / n, puffSum / n, fireworkSum / n, particleSum / n, quads);
+                "bursts, %.0f particles\n",
+                dropSum / n, puffSum / n, fireworkSum / n, particleSum / n);
+    std::printf("  the last frame: %zu particles, %zu offboard pieces, %zu quads\n",
+                keeper.particles(), game->getOffboardPieces().size(), quads);
     const double window = static_cast<double>(std::max(1, width * height));
     std::printf("  pixels filled in the last frame: %.0f, %.1f times the window; largest by "
                 "texture:",
@@ -500,21 +598,24 @@ int main(int argc, char** argv) {
     printRow("  queue walk and GL calls (to the swap)", figures(submit));
     printRow("  buffer swap (rasterizer wait, copy out)", figures(swap));
     printRow("other threads CPU (rasterizer, mixer)", figures(others));
-    std::vector<int64_t> own(layers.size());
-    for (size_t i = 0; i < own.size(); ++i) {
-        own[i] = layers[i] + submit[i];
-    }
-    const Figures ownFigures = figures(own);
-    printRow("our share: layers + queue walk with GL calls", ownFigures);
+    std::printf("  the same frames drawn again over a driver that does nothing (%zu quads):\n",
+                replay.queued());
+    printRow("  layers filling the queue", figures(replay.fill()));
+    printRow("  queue walk (present)", figures(replay.walk()));
+    const Figures ownFigures = figures(replay.total());
+    printRow("our share: layers and queue, no GL work", ownFigures);
 
     const bool cpuMet = cpuFigures.median < kGoalMedianMs && cpuFigures.p95 < kGoalP95Ms;
     const bool ownMet = ownFigures.median < kGoalOwnMs;
     std::printf("goal: CPU median under %.0f ms and p95 under %.0f ms -- %s (%.2f, %.2f)\n",
                 kGoalMedianMs, kGoalP95Ms, cpuMet ? "met" : "MISSED", cpuFigures.median,
                 cpuFigures.p95);
-    std::printf("goal: our share under %.0f ms -- %s (median %.3f; the GL calls inside it are "
-                "the driver's)\n",
-                kGoalOwnMs, ownMet ? "met" : "MISSED", ownFigures.median);
+    std::printf("goal: our share under %.0f ms -- %s (median %.3f, p95 %.3f)\n", kGoalOwnMs,
+                ownMet ? "met" : "MISSED", ownFigures.median, ownFigures.p95);
+    if (replay.queued() != quads) {
+        std::printf("note: the replay queued %zu quads, the window's frame %zu\n", replay.queued(),
+                    quads);
+    }
     if (keeper.launched() > 0 && fireworkSum == 0.0) {
         std::printf("note: no firework went off (the theme lacks the spark image or a bang)\n");
     }

@@ -13,7 +13,7 @@
 // Goal (paused, silent player): under 1 % of one core and no present.
 //
 //   xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp -noreset" build/bin/idle_cpu
-//       [--seconds S] [--one]
+//       [--seconds S] [--shot PATH] [--one]
 
 #include "app/DrawHandler.h"
 #include "app/SDLApplication.h"
@@ -180,7 +180,7 @@ void printThreads(const Measure& m) {
     std::printf("\n");
 }
 
-int runOne(double seconds) {
+int runOne(double seconds, const std::string& shot) {
     const char* drivers = std::getenv("ALSOFT_DRIVERS");
     const std::string audio = drivers != nullptr ? drivers : "(default)";
 
@@ -215,6 +215,10 @@ int runOne(double seconds) {
                            ? "MISSED"
                            : "missed (the goal is for the silent player)"));
     printThreads(paused);
+    if (!shot.empty() && harness.grabFrame().writePng(shot)) {
+        // Drawn on purpose, after the measurement.
+        std::printf("  screenshot of the paused game: %s\n", shot.c_str());
+    }
 
     harness.tapKey(SDLK_p);
     if (!harness.runUntil([&harness] { return !harness.screen().isPaused(); }, 2000)) {
@@ -235,9 +239,13 @@ int runOne(double seconds) {
 
 // One run per audio set-up, each in a fresh process: the audio library reads
 // its driver list once, when it first starts.
-int runBoth(const char* name, double seconds) {
+int runBoth(const char* name, double seconds, const std::string& shot) {
     int status = 0;
+    bool first = true;
     for (const char* drivers : {"bogus", "null"}) {
+        // The picture is the same in both runs; the first takes it.
+        const std::string runShot = first ? shot : std::string();
+        first = false;
         std::fflush(stdout);
         const pid_t child = fork();
         if (child < 0) {
@@ -251,8 +259,13 @@ int runBoth(const char* name, double seconds) {
             char self[4096] = {0};
             const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
             const char* path = length > 0 ? self : "/proc/self/exe";
-            execl(path, name, "--one", "--seconds", secondsText.c_str(),
-                  static_cast<char*>(nullptr));
+            if (runShot.empty()) {
+                execl(path, name, "--one", "--seconds", secondsText.c_str(),
+                      static_cast<char*>(nullptr));
+            } else {
+                execl(path, name, "--one", "--seconds", secondsText.c_str(), "--shot",
+                      runShot.c_str(), static_cast<char*>(nullptr));
+            }
             std::perror("idle_cpu: exec");
             _exit(127);
         }
@@ -271,14 +284,17 @@ int runBoth(const char* name, double seconds) {
 int main(int argc, char** argv) {
     double seconds = 10.0;
     bool one = false;
+    std::string shot;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--seconds" && i + 1 < argc) {
             seconds = std::atof(argv[++i]);
+        } else if (arg == "--shot" && i + 1 < argc) {
+            shot = argv[++i];
         } else if (arg == "--one") {
             one = true;
         } else {
-            std::fprintf(stderr, "usage: idle_cpu [--seconds S] [--one]\n");
+            std::fprintf(stderr, "usage: idle_cpu [--seconds S] [--shot PATH] [--one]\n");
             return 2;
         }
     }
@@ -287,7 +303,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (one) {
-        return runOne(seconds);
+        return runOne(seconds, shot);
     }
-    return runBoth(argv[0], seconds);
+    return runBoth(argv[0], seconds, shot);
 }

@@ -334,6 +334,22 @@ private:
     std::vector<int64_t> m_total;
 };
 
+// Pieces standing on the board, and the rows filled to the last cell.
+std::pair<int, int> boardFill(const Board* board) {
+    int pieces = 0;
+    int fullRows = 0;
+    for (int row = 0; row < board->getRows(); ++row) {
+        const BoardRow* cells = board->rowAt(row);
+        int inRow = 0;
+        for (int col = 0; col < cells->size(); ++col) {
+            inRow += cells->cellAt(col)->isOccupied() ? 1 : 0;
+        }
+        pieces += inRow;
+        fullRows += (cells->size() > 0 && inRow == cells->size()) ? 1 : 0;
+    }
+    return std::make_pair(pieces, fullRows);
+}
+
 struct Figures {
     double median = 0.0;
     double p95 = 0.0;
@@ -477,17 +493,9 @@ int main(int argc, char** argv) {
     app.addDrawHandler(first.get());
 
     const Board* board = game->getBoard();
-    int pieces = 0;
-    int fullRows = 0;
-    for (int row = 0; row < board->getRows(); ++row) {
-        const BoardRow* cells = board->rowAt(row);
-        int inRow = 0;
-        for (int col = 0; col < cells->size(); ++col) {
-            inRow += cells->cellAt(col)->isOccupied() ? 1 : 0;
-        }
-        pieces += inRow;
-        fullRows += (cells->size() > 0 && inRow == cells->size()) ? 1 : 0;
-    }
+    const std::pair<int, int> fillBefore = boardFill(board);
+    const bool aimerShown =
+        harness.screen().getBoardView()->isLayerVisible(GameplayState::kAimerSlot);
 
     EffectKeeper keeper(game, &app, options.effects);
     // The game screen's handlers in the loop's order: the board over the HUD.
@@ -565,9 +573,12 @@ int main(int argc, char** argv) {
         std::sort(byTexture.rbegin(), byTexture.rend());
     }
     const double n = static_cast<double>(std::max<size_t>(cpu.size(), 1));
+    const std::pair<int, int> fillAfter = boardFill(board);
     std::printf("game_frame: %d x %d window, Custom %d x %d board, %d pieces, %d of %d rows "
-                "full, aimer on\n",
-                width, height, kColumns, kRows, pieces, fullRows, board->getRows());
+                "full, aimer %s; board %s by the effects\n",
+                width, height, kColumns, kRows, fillBefore.first, fillBefore.second,
+                board->getRows(), aimerShown ? "on" : "OFF",
+                fillAfter == fillBefore && !game->isEnded() ? "untouched" : "CHANGED");
     const GLubyte* renderer = glGetString(GL_RENDERER);
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("  renderer: %s%s%s\n",
@@ -612,6 +623,14 @@ int main(int argc, char** argv) {
                 cpuFigures.p95);
     std::printf("goal: our share under %.0f ms -- %s (median %.3f, p95 %.3f)\n", kGoalOwnMs,
                 ownMet ? "met" : "MISSED", ownFigures.median, ownFigures.p95);
+    if (!cpuMet && cpuFigures.median > 0.0) {
+        // Where the missing time is: the rasterizer's workers or our code.
+        const Figures otherFigures = figures(others);
+        std::printf("  of the median frame's CPU, %.0f%% ran outside the main thread (the "
+                    "rasterizer's workers) and %.0f%% was our own share\n",
+                    100.0 * otherFigures.median / cpuFigures.median,
+                    100.0 * ownFigures.median / cpuFigures.median);
+    }
     if (replay.queued() != quads) {
         std::printf("note: the replay queued %zu quads, the window's frame %zu\n", replay.queued(),
                     quads);

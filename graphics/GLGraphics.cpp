@@ -239,6 +239,11 @@ void GLGraphics::queue(const DrawCommand& command) {
     if (std::isnan(command.depth)) {
         return;
     }
+    // A region frame keeps only what can reach its box: the rest would cost the queue and the
+    // rasteriser's set-up and change no pixel that is shown.
+    if (m_cutToRegion && !touchesRegion(command)) {
+        return;
+    }
     m_queue[command.depth].push_back(command);
 }
 
@@ -547,8 +552,7 @@ PixelBox GLGraphics::clipBox(const float* clip) const {
 }
 
 bool GLGraphics::touchesRegion(const DrawCommand& command) const {
-    // The quad's corners through its matrix give its bounds in logical units; a quad that
-    // misses the region would only cost the rasteriser its set-up.
+    // The quad's corners through its matrix give its bounds in logical units.
     const float* const q = command.quad;
     const Vector3 corners[4] = {transformPoint(command.matrix, Vector3(q[0], q[1], 0.0f)),
                                 transformPoint(command.matrix, Vector3(q[2], q[1], 0.0f)),
@@ -613,9 +617,6 @@ void GLGraphics::present() {
 
     for (const auto& group : m_queue) {
         for (const DrawCommand& command : group.second) {
-            if (m_cutToRegion && !touchesRegion(command)) {
-                continue;
-            }
             const bool sameMatrix = matricesEqual(command.matrix, lastMatrix);
             const bool sameClip = clipsEqual(command.clip, lastClip);
             if (!(inBatch && command.texture == lastTexture && sameMatrix && sameClip)) {

@@ -205,6 +205,35 @@ TEST_F(RegionFrameTest, EveryDrawIsCutToTheBoxAndAClipOnlyNarrowsIt) {
     EXPECT_EQ(m_driver.count("swapBuffers"), 0);
 }
 
+TEST_F(RegionFrameTest, OnlyQuadsThatCanReachTheBoxAreDrawn) {
+    ASSERT_TRUE(regionFrame(Rect(0, 0, 800, 600)));
+    m_driver.clearCalls();
+    ASSERT_TRUE(m_graphics->clearRegion(Rect(100, 100, 200, 200)));
+    // Tag 1 lies inside, 2 well outside, 3 ends half a unit inside the box's edge, 6 a unit
+    // short of it; 4 reaches in only once turned by 45 degrees about its corner, 5 stays out
+    // after the same turn.
+    const auto square = [this](float tag, float x, float y, float turn) {
+        m_graphics->pushMatrix();
+        m_graphics->translate(Vector3(x, y, 0));
+        m_graphics->rotate(turn);
+        m_graphics->fillRect(Color(tag, 0, 0, 1), Vector3(0, 0, 0), Vector3(40, 40, 0));
+        m_graphics->popMatrix();
+    };
+    square(1, 120, 120, 0);
+    square(2, 400, 400, 0);
+    square(3, 60.5f, 120, 0);
+    square(4, 225, 120, 0.785398f);
+    square(5, 290, 130, 0.785398f);
+    square(6, 59, 120, 0);
+    std::vector<float> kept;
+    for (const DrawCommand& command : m_graphics->getQueuedCommands()) {
+        kept.push_back(command.color[0]);
+    }
+    EXPECT_EQ(kept, (std::vector<float>{1, 3, 4}));
+    m_graphics->present();
+    EXPECT_EQ(m_driver.count("quad"), 3);
+}
+
 TEST_F(RegionFrameTest, ARegionOutsideTheWindowDrawsAndShowsNothing) {
     ASSERT_TRUE(regionFrame(Rect(0, 0, 800, 600)));
     ASSERT_TRUE(regionFrame(Rect(900, 0, 1000, 100)));

@@ -4,7 +4,10 @@
 # Every test of the project goes through here, so that all share one
 # environment: scratch HOME and XDG_DATA_HOME, no audio device, no window
 # unless DISPLAY is given. An ENV entry replaces the default of that name.
-# LOCK serialises tests that find windows by title or grab the whole screen.
+# Every test with a window holds the x11-screen lock: without a window
+# manager focus follows the pointer, so a window mapped by one test under
+# another's captured pointer takes its focus (and pauses its game) or sends
+# it motion. LOCK is kept for the tests that say so explicitly.
 # Exit status 77 and GoogleTest's skip marker count as skipped.
 include(CTest)
 include(GoogleTest)
@@ -16,6 +19,9 @@ file(MAKE_DIRECTORY ${BLOOP_TEST_OUTPUT})
 
 function(bloop_add_test name)
   cmake_parse_arguments(PARSE_ARGV 1 T "DISPLAY;LOCK" "LABEL" "ENV;SOURCES;LIBS;COMMAND")
+  if(T_DISPLAY)
+    set(T_LOCK TRUE)
+  endif()
   if(NOT T_LABEL)
     message(FATAL_ERROR "bloop_add_test(${name}) needs a LABEL")
   endif()

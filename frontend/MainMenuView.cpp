@@ -9,6 +9,7 @@
 #include "assets/BloopSet.h"
 #include "assets/Theme.h"
 #include "frontend/PeekBloopCollection.h"
+#include "frontend/PeekBloopDispatcher.h"
 #include "game/GameMath.h"
 #include "game/GameSettings.h"
 #include "graphics/Graphics.h"
@@ -103,7 +104,7 @@ void MainMenuView::drawPeekWindow(Theme* theme, Graphics* graphics) {
     const float w = static_cast<float>(window->getWidth());
     const float h = static_cast<float>(window->getHeight());
     graphics->pushMatrix();
-    graphics->translate(Vector3(220, 50, 0));
+    graphics->translate(Vector3(PeekBloopDispatcher::kWindowX, PeekBloopDispatcher::kWindowY, 0));
     graphics->drawImage(window, Vector3(0, 0, 0), 0, kWhite);
 
     graphics->pushMatrix();

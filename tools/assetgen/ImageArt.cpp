@@ -581,6 +581,19 @@ void bonusPanel(Canvas& c) {
     c.textPath("Level Bonus", 34, c.width() / 2, 36);
     c.setColor(rgb255(255, 214, 60));
     cairo_fill(c.cr());
+    // The tally draws its numbers from x 338 with their tops at these rows;
+    // each caption sits on its number's middle, clear of the panel's centre.
+    const struct {
+        const char* text;
+        double top;
+    } captions[] = {{"Clear Bonus", 145}, {"Bloops Used", 200}, {"Shot Bonus", 265}};
+    for (const auto& caption : captions) {
+        const double size = 22;
+        cairo_new_path(c.cr());
+        c.textPath(caption.text, size, 32 + c.textWidth(caption.text, size) / 2, caption.top + 11);
+        c.setColor(rgb255(170, 200, 250));
+        cairo_fill(c.cr());
+    }
 }
 
 void web(Canvas& c, double cx, double cy, double radius, int spokes, int rings, double alpha) {

@@ -34,6 +34,7 @@
 #include "gameview/GameplayState.h"
 #include "graphics/DrawCommand.h"
 #include "graphics/GLGraphics.h"
+#include "bench/NullRenderDriver.h"
 #include "graphics/RenderDriver.h"
 #include "tests/gameview/harness/WindowHarness.h"
 
@@ -256,38 +257,6 @@ private:
     int m_launched = 0;
 };
 
-// A driver that does nothing: the renderer over it costs only our own code.
-class NullDriver : public RenderDriver {
-public:
-    bool initVideo() override { return true; }
-    void quitVideo() override {}
-    void enableUnicode(bool) override {}
-    void setAttribute(Attribute, int) override {}
-    bool setVideoMode(int, int, int, bool) override { return true; }
-    bool getDesktopSize(int&, int&) override { return false; }
-    const char* getError() override { return ""; }
-    void swapBuffers() override {}
-    void setViewport(int, int, int, int) override {}
-    void setProjection(int, int) override {}
-    void loadModelview(const float*) override {}
-    void setEnabled(Capability, bool) override {}
-    void setDefaultBlendAndDepth() override {}
-    void setClearColor(float, float, float, float) override {}
-    void setClearDepth(float) override {}
-    void clearBuffers() override {}
-    void setScissor(int, int, int, int) override {}
-    void beginQuads() override {}
-    void quad(const float*, const float*, const float*) override {}
-    void endQuads() override {}
-    uint32_t createTexture() override { return ++m_next; }
-    void bindTexture(uint32_t) override {}
-    void deleteTexture(uint32_t) override {}
-    void uploadTexture(int, int, PixelFormat, const void*, Filter, bool) override {}
-    void readPixels(int, int, int, int, uint8_t*) override {}
-
-private:
-    uint32_t m_next = 0;
-};
 
 // Draws the game screen's handlers once more into a renderer over the null
 // driver, as the loop draws them (the newest first, each in its own slice of
@@ -327,7 +296,7 @@ public:
 
 private:
     Application* m_app;
-    NullDriver m_driver;
+    NullRenderDriver m_driver;
     GLGraphics m_graphics;
     std::vector<int64_t> m_fill;
     std::vector<int64_t> m_walk;

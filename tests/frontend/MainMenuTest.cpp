@@ -18,6 +18,7 @@
 #include "frontend/GameNumberDialog.h"
 #include "frontend/PeekBloopDispatcher.h"
 #include "tests/frontend/MenuTestSupport.h"
+#include "tests/support/HandlerTally.h"
 #include "tests/support/RecordingGraphics.h"
 #include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/TestApplication.h"
@@ -368,19 +369,19 @@ public:
     Graphics* getGraphics() override { return &m_graphics; }
     void captureMouse(bool) override {}
     void addDrawHandler(DrawHandler* handler) override {
-        ++m_draws[handler];
+        m_draws.add(handler);
         TestApplication::addDrawHandler(handler);
     }
     void removeDrawHandler(DrawHandler* handler) override {
-        forget(m_draws, handler);
+        m_draws.remove(handler);
         TestApplication::removeDrawHandler(handler);
     }
     void addInputHandler(InputHandler* handler) override {
-        ++m_inputs[handler];
+        m_inputs.add(handler);
         TestApplication::addInputHandler(handler);
     }
     void removeInputHandler(InputHandler* handler) override {
-        forget(m_inputs, handler);
+        m_inputs.remove(handler);
         TestApplication::removeInputHandler(handler);
     }
 
@@ -399,7 +400,7 @@ public:
     }
     // What stands on the three lists, as "draw/input/update".
     std::string lists() const {
-        return std::to_string(total(m_draws)) + "/" + std::to_string(total(m_inputs)) + "/" +
+        return std::to_string(m_draws.total()) + "/" + std::to_string(m_inputs.total()) + "/" +
                std::to_string(getUpdateHandlerCount());
     }
 
@@ -428,24 +429,11 @@ private:
         }
         return -1;
     }
-    static void forget(std::map<const void*, int>& counts, const void* handler) {
-        const auto it = counts.find(handler);
-        if (it != counts.end() && --it->second == 0) {
-            counts.erase(it);
-        }
-    }
-    static int total(const std::map<const void*, int>& counts) {
-        int sum = 0;
-        for (const auto& entry : counts) {
-            sum += entry.second;
-        }
-        return sum;
-    }
 
     FontGraphics m_graphics;
     AssetManager m_assets;
-    std::map<const void*, int> m_draws;
-    std::map<const void*, int> m_inputs;
+    HandlerTally m_draws;
+    HandlerTally m_inputs;
 };
 
 // Activated as at start-up, then its two groups arrive and it is entered.

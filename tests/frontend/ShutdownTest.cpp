@@ -34,6 +34,7 @@
 #include "graphics/Image.h"
 #include "platform/SupportFolder.h"
 #include "tests/assets/PackageFixtures.h"
+#include "tests/support/HandlerTally.h"
 #include "tests/support/RecordingGraphics.h"
 #include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/TestApplication.h"
@@ -158,22 +159,22 @@ public:
     Graphics* getGraphics() override { return &m_graphics; }
     void captureMouse(bool) override {}
     void addDrawHandler(DrawHandler* handler) override {
-        ++m_draws[handler];
+        m_draws.add(handler);
         if (dynamic_cast<MainMenuView*>(handler) != nullptr) {
             ++m_menuEntries;
         }
         TestApplication::addDrawHandler(handler);
     }
     void removeDrawHandler(DrawHandler* handler) override {
-        forget(m_draws, handler);
+        m_draws.remove(handler);
         TestApplication::removeDrawHandler(handler);
     }
     void addInputHandler(InputHandler* handler) override {
-        ++m_inputs[handler];
+        m_inputs.add(handler);
         TestApplication::addInputHandler(handler);
     }
     void removeInputHandler(InputHandler* handler) override {
-        forget(m_inputs, handler);
+        m_inputs.remove(handler);
         TestApplication::removeInputHandler(handler);
     }
 
@@ -185,33 +186,19 @@ public:
         m_pass->m_quit = true;
         run();
     }
-    int draws() const { return total(m_draws); }
-    int inputs() const { return total(m_inputs); }
+    int draws() const { return m_draws.total(); }
+    int inputs() const { return m_inputs.total(); }
     // Times the menu's picture went on the lists, that is, the menu was entered.
     int m_menuEntries = 0;
 
 private:
-    static void forget(std::map<const void*, int>& counts, const void* handler) {
-        const auto it = counts.find(handler);
-        if (it != counts.end() && --it->second == 0) {
-            counts.erase(it);
-        }
-    }
-    static int total(const std::map<const void*, int>& counts) {
-        int sum = 0;
-        for (const auto& entry : counts) {
-            sum += entry.second;
-        }
-        return sum;
-    }
-
     FontGraphics m_graphics;
     Semaphore m_entered{0};
     std::atomic<bool> m_slow{false};
     std::unique_ptr<AssetManager> m_manager;
     RefPtr<FirstPass> m_pass;
-    std::map<const void*, int> m_draws;
-    std::map<const void*, int> m_inputs;
+    HandlerTally m_draws;
+    HandlerTally m_inputs;
 };
 
 bool exists(const std::string& path) {

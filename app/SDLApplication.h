@@ -138,6 +138,11 @@ public:
     // The folder the resources are read from, ending in "/" (or empty).
     const String& getResourceDir() const { return m_resourceDir; }
     bool isRunning() const { return m_running; }
+    // Entries on each handler list (a handler added twice stands twice);
+    // for tests and tools that check what a screen starts and stops.
+    int32_t getDrawHandlerCount() const { return static_cast<int32_t>(m_drawHandlers.size()); }
+    int32_t getInputHandlerCount() const { return static_cast<int32_t>(m_inputHandlers.size()); }
+    int32_t getUpdateHandlerCount() const { return static_cast<int32_t>(m_updateHandlers.size()); }
     bool isMouseCaptured() const { return m_mouseCaptured; }
     uint32_t getFrameMs() const { return m_frameMs; }
     bool isMonitorEnabled() const { return m_monitorEnabled; }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include "app/Preferences.h"
@@ -18,7 +17,6 @@
 #include "frontend/GameNumberDialog.h"
 #include "frontend/PeekBloopDispatcher.h"
 #include "tests/frontend/MenuTestSupport.h"
-#include "tests/support/HandlerTally.h"
 #include "tests/support/RecordingGraphics.h"
 #include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/TestApplication.h"
@@ -354,7 +352,7 @@ TEST_F(MenuFixture, EnterAndLeaveLeaveTheListsAsTheyWere) {
 // The menu as the program runs it: a settings store, a recording sound
 // player and the real theme over a detached asset manager, whose groups the
 // test fills with stand-ins, so that the menu is entered by its own screen
-// switch. The draw and input lists are counted by what stands on them.
+// switch.
 class SwitchedMenuApp : public TestApplication {
 public:
     SwitchedMenuApp() : m_assets(this, AssetManager::Detached{}) {
@@ -368,22 +366,6 @@ public:
     AssetManager* getAssetManager() override { return &m_assets; }
     Graphics* getGraphics() override { return &m_graphics; }
     void captureMouse(bool) override {}
-    void addDrawHandler(DrawHandler* handler) override {
-        m_draws.add(handler);
-        TestApplication::addDrawHandler(handler);
-    }
-    void removeDrawHandler(DrawHandler* handler) override {
-        m_draws.remove(handler);
-        TestApplication::removeDrawHandler(handler);
-    }
-    void addInputHandler(InputHandler* handler) override {
-        m_inputs.add(handler);
-        TestApplication::addInputHandler(handler);
-    }
-    void removeInputHandler(InputHandler* handler) override {
-        m_inputs.remove(handler);
-        TestApplication::removeInputHandler(handler);
-    }
 
     // Every entry of a queued group arrives (sounds for the theme's sound
     // files), then the group is loaded.
@@ -400,7 +382,8 @@ public:
     }
     // What stands on the three lists, as "draw/input/update".
     std::string lists() const {
-        return std::to_string(m_draws.total()) + "/" + std::to_string(m_inputs.total()) + "/" +
+        return std::to_string(getDrawHandlerCount()) + "/" +
+               std::to_string(getInputHandlerCount()) + "/" +
                std::to_string(getUpdateHandlerCount());
     }
 
@@ -432,8 +415,6 @@ private:
 
     FontGraphics m_graphics;
     AssetManager m_assets;
-    HandlerTally m_draws;
-    HandlerTally m_inputs;
 };
 
 // Activated as at start-up, then its two groups arrive and it is entered.

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -34,7 +33,6 @@
 #include "graphics/Image.h"
 #include "platform/SupportFolder.h"
 #include "tests/assets/PackageFixtures.h"
-#include "tests/support/HandlerTally.h"
 #include "tests/support/RecordingGraphics.h"
 #include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/TestApplication.h"
@@ -138,7 +136,7 @@ RefPtr<PackageFile> makeMenuPackage() {
 }
 
 // The headless application with the real theme over a real loader thread,
-// counting what stands on its draw and input lists.
+// counting the times the menu's picture goes on the draw list.
 class ShutdownApp : public TestApplication {
 public:
     explicit ShutdownApp(PackageFile* package) : m_manager(new AssetManager(this, package)) {
@@ -159,23 +157,10 @@ public:
     Graphics* getGraphics() override { return &m_graphics; }
     void captureMouse(bool) override {}
     void addDrawHandler(DrawHandler* handler) override {
-        m_draws.add(handler);
         if (dynamic_cast<MainMenuView*>(handler) != nullptr) {
             ++m_menuEntries;
         }
         TestApplication::addDrawHandler(handler);
-    }
-    void removeDrawHandler(DrawHandler* handler) override {
-        m_draws.remove(handler);
-        TestApplication::removeDrawHandler(handler);
-    }
-    void addInputHandler(InputHandler* handler) override {
-        m_inputs.add(handler);
-        TestApplication::addInputHandler(handler);
-    }
-    void removeInputHandler(InputHandler* handler) override {
-        m_inputs.remove(handler);
-        TestApplication::removeInputHandler(handler);
     }
 
     // From now on every read is slow; waits until the loader is in one.
@@ -186,8 +171,8 @@ public:
         m_pass->m_quit = true;
         run();
     }
-    int draws() const { return m_draws.total(); }
-    int inputs() const { return m_inputs.total(); }
+    int draws() const { return getDrawHandlerCount(); }
+    int inputs() const { return getInputHandlerCount(); }
     // Times the menu's picture went on the lists, that is, the menu was entered.
     int m_menuEntries = 0;
 
@@ -197,8 +182,6 @@ private:
     std::atomic<bool> m_slow{false};
     std::unique_ptr<AssetManager> m_manager;
     RefPtr<FirstPass> m_pass;
-    HandlerTally m_draws;
-    HandlerTally m_inputs;
 };
 
 bool exists(const std::string& path) {

@@ -108,27 +108,8 @@ void TestApplication::queueMouseMove(int x, int y, int dx, int dy) {
     m_scriptedEvents.push(ScriptedEventSource::motion(x, y, dx, dy));
 }
 
-int32_t TestApplication::getUpdateHandlerCount() const {
-    int32_t count = 0;
-    for (const auto& entry : m_updateEntries) {
-        count += entry.second;
-    }
-    return count;
-}
-
 SoundPlayer* TestApplication::getSoundPlayer() {
     return m_sound.get();
-}
-
-void TestApplication::addUpdateHandler(UpdateHandler* handler) {
-    SDLApplication::addUpdateHandler(handler);
-    ++m_updateEntries[handler];
-}
-
-void TestApplication::removeUpdateHandler(UpdateHandler* handler) {
-    // Forget the count first: the removal may destroy the handler.
-    m_updateEntries.erase(handler);
-    SDLApplication::removeUpdateHandler(handler);
 }
 
 void TestApplication::requestRedraw() {

@@ -9,7 +9,7 @@
 // It owns a recording sound player, stand-in sounds for every theme slot (a
 // real theme needs the asset package), a settings store in a temporary
 // folder (also XDG_DATA_HOME while the application lives), and it counts
-// redraw requests and the handlers in its lists.
+// redraw requests; the handler lists' lengths come from the application.
 
 #include "app/SDLApplication.h"
 #include "tests/support/FakeClock.h"
@@ -17,7 +17,6 @@
 #include "tests/support/ScriptedEventSource.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -57,14 +56,11 @@ public:
     // Stand-in sounds for every theme slot; games are pointed at them with
     // Game::setSoundLookup, as there is no real theme here.
     FakeTheme* getFakeTheme() { return m_fakeTheme.get(); }
-    int32_t getUpdateHandlerCount() const;
     int32_t getRedrawRequests() const { return m_redraws; }
     // The temporary folder, ending in "/".
     const std::string& getDataFolder() const { return m_folder; }
 
     SoundPlayer* getSoundPlayer() override;
-    void addUpdateHandler(UpdateHandler* handler) override;
-    void removeUpdateHandler(UpdateHandler* handler) override;
     void requestRedraw() override;
 
 private:
@@ -72,9 +68,6 @@ private:
     std::string m_oldDataHome;
     bool m_hadDataHome = false;
     int32_t m_redraws = 0;
-    // Entries per handler in the update list, kept beside the application's
-    // own list (which it does not show).
-    std::map<const UpdateHandler*, int32_t> m_updateEntries;
     std::unique_ptr<RecordingSoundPlayer> m_sound;
     std::unique_ptr<FakeTheme> m_fakeTheme;
 };

@@ -129,19 +129,9 @@ private:
     std::vector<std::string> m_focusLog;
 };
 
-template <class T> bool eraseFirst(std::vector<const void*>& list, const T* handler) {
-    const auto it = std::find(list.begin(), list.end(), static_cast<const void*>(handler));
-    if (it == list.end()) {
-        return false;
-    }
-    list.erase(it);
-    return true;
-}
-
-// The real application, with its handler lists mirrored so a test can see
-// what a screen starts and stops. The mirror follows the lists' own rules:
-// draw and input handlers are removed one entry at a time, update handlers
-// every entry at once.
+// The real application, counting the changes to its handler lists so a test
+// can see that a screen started or stopped something. A removal counts only
+// when it took an entry off.
 class HarnessApplication : public SDLApplication {
 public:
     HarnessApplication(char** argv, const Seams& seams)
@@ -149,50 +139,40 @@ public:
 
     void addDrawHandler(DrawHandler* handler) override {
         SDLApplication::addDrawHandler(handler);
-        m_draw.push_back(handler);
         ++m_changes;
     }
     void removeDrawHandler(DrawHandler* handler) override {
+        const int32_t before = getDrawHandlerCount();
         SDLApplication::removeDrawHandler(handler);
-        m_changes += eraseFirst(m_draw, handler) ? 1 : 0;
+        m_changes += getDrawHandlerCount() != before ? 1 : 0;
     }
     void addInputHandler(InputHandler* handler) override {
         SDLApplication::addInputHandler(handler);
-        m_input.push_back(handler);
         ++m_changes;
     }
     void removeInputHandler(InputHandler* handler) override {
+        const int32_t before = getInputHandlerCount();
         SDLApplication::removeInputHandler(handler);
-        m_changes += eraseFirst(m_input, handler) ? 1 : 0;
+        m_changes += getInputHandlerCount() != before ? 1 : 0;
     }
     void addUpdateHandler(UpdateHandler* handler) override {
         SDLApplication::addUpdateHandler(handler);
-        m_update.push_back(handler);
         ++m_changes;
     }
     void removeUpdateHandler(UpdateHandler* handler) override {
+        const int32_t before = getUpdateHandlerCount();
         SDLApplication::removeUpdateHandler(handler);
-        bool removed = false;
-        while (eraseFirst(m_update, handler)) {
-            removed = true;
-        }
-        m_changes += removed ? 1 : 0;
+        m_changes += getUpdateHandlerCount() != before ? 1 : 0;
     }
     void quit() override {
         m_quitAsked = true;
         SDLApplication::quit();
     }
 
-    size_t drawCount() const { return m_draw.size(); }
-    size_t inputCount() const { return m_input.size(); }
-    size_t updateCount() const { return m_update.size(); }
     uint64_t changes() const { return m_changes; }
     bool quitAsked() const { return m_quitAsked; }
 
 private:
-    std::vector<const void*> m_draw;
-    std::vector<const void*> m_input;
-    std::vector<const void*> m_update;
     uint64_t m_changes = 0;
     bool m_quitAsked = false;
 };
@@ -599,15 +579,15 @@ bool WindowHarness::quitRequested() const {
 }
 
 size_t WindowHarness::drawHandlerCount() const {
-    return m_impl->m_app->drawCount();
+    return static_cast<size_t>(m_impl->m_app->getDrawHandlerCount());
 }
 
 size_t WindowHarness::inputHandlerCount() const {
-    return m_impl->m_app->inputCount();
+    return static_cast<size_t>(m_impl->m_app->getInputHandlerCount());
 }
 
 size_t WindowHarness::updateHandlerCount() const {
-    return m_impl->m_app->updateCount();
+    return static_cast<size_t>(m_impl->m_app->getUpdateHandlerCount());
 }
 
 uint64_t WindowHarness::handlerListChanges() const {

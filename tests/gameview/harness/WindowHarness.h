@@ -117,9 +117,9 @@ public:
     bool inGame() const;
     // Someone asked the application to quit (the window closed, say).
     bool quitRequested() const;
-    // The handlers in the application's lists, counted from the end of its
-    // construction, and how often a list changed since then. A changed list
-    // shows that something was started or stopped.
+    // The entries on the application's handler lists, and how often a list
+    // changed since the end of its construction. A changed list shows that
+    // something was started or stopped.
     size_t drawHandlerCount() const;
     size_t inputHandlerCount() const;
     size_t updateHandlerCount() const;

@@ -349,8 +349,7 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
             return;
         }
         if (event.active.gain != 0) {
-            hideCursor();
-            warpToWarpPoint();
+            holdPointer();
         } else {
             showCursor();
         }
@@ -683,6 +682,14 @@ void SDLApplication::warpToWarpPoint() {
     m_platform->warpMouse(x, y);
 }
 
+void SDLApplication::holdPointer() {
+    // The pointer goes to the warp point before the grab: grabbing with the
+    // pointer outside the window makes the server pull it to the nearest
+    // edge first, a motion the cannon would take as a turn.
+    warpToWarpPoint();
+    hideCursor();
+}
+
 void SDLApplication::captureMouse(bool capture) {
     m_captureCount += capture ? 1 : -1;
     const bool captured = m_captureCount > 0;
@@ -691,8 +698,7 @@ void SDLApplication::captureMouse(bool capture) {
     }
     m_mouseCaptured = captured;
     if (captured) {
-        hideCursor();
-        warpToWarpPoint();
+        holdPointer();
     } else {
         showCursor();
     }
@@ -913,7 +919,6 @@ void SDLApplication::videoModeSet(bool fullScreen, int width, int height) {
         }
     }
     if (m_mouseCaptured) {
-        hideCursor();
-        warpToWarpPoint();
+        holdPointer();
     }
 }

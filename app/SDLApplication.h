@@ -182,6 +182,8 @@ private:
     void monitorFrameTime(uint32_t elapsed);
     void applyVideoMode(int width, int height);
     void warpToWarpPoint();
+    // Hides the cursor and holds the pointer at the warp point (captured).
+    void holdPointer();
 
     bool handleAppHotkeys(int key, int modifiers);
     void dispatchKeyDown(int key, char unicode, int modifiers);

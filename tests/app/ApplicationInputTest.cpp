@@ -166,7 +166,7 @@ TEST(ApplicationInput, FocusChangesReachEveryHandlerOnlyWhileCaptured) {
     h.iterate();
     EXPECT_EQ(log, (Log{"behind focus out", "behind focus in"}));
     EXPECT_EQ(h.platform.calls(),
-              (std::vector<std::string>{"showCursor", "hideCursor", "warp 400 277"}));
+              (std::vector<std::string>{"showCursor", "warp 400 277", "hideCursor"}));
 }
 
 TEST(ApplicationInput, HandlersRemovedDuringTheWalkAreStillOfferedTheEvent) {
@@ -269,7 +269,9 @@ TEST(ApplicationInput, CaptureNestsHidesOnceAndHoldsThePointerAtTheWarpPoint) {
 
     h.app->captureMouse(true);
     h.app->captureMouse(true);
-    EXPECT_EQ(h.platform.calls(), (std::vector<std::string>{"hideCursor", "warp 400 277"}));
+    // The warp comes before the grab, so the server never pulls a pointer
+    // that is outside the window to its edge.
+    EXPECT_EQ(h.platform.calls(), (std::vector<std::string>{"warp 400 277", "hideCursor"}));
     h.platform.clearCalls();
 
     // The echo of a warp is dropped; any other motion is passed on and

@@ -230,8 +230,8 @@ TEST(ApplicationLoop, ElevenSlowFramesInARowShowThePerformanceAlertOnce) {
     EXPECT_EQ(calls[0], "showCursor");
     EXPECT_EQ(calls[1].rfind("alert Performance Warning: It looks like your computer", 0), 0u);
     EXPECT_NE(calls[1].find("please report it to the Bloopland developers."), std::string::npos);
-    EXPECT_EQ(calls[2], "hideCursor");
-    EXPECT_EQ(calls[3], "warp 400 277");
+    EXPECT_EQ(calls[2], "warp 400 277");
+    EXPECT_EQ(calls[3], "hideCursor");
     EXPECT_FALSE(h.app->isMonitorEnabled());
 
     // Never re-armed.

@@ -95,13 +95,13 @@ TEST(ApplicationWindow, WindowStateIsPutBackAfterEveryMode) {
     r.h.app->resetMedWindowSize();
     EXPECT_EQ(platform.calls(),
               (std::vector<std::string>{"position 100 40", "title Bloopland", "aspect 1040 780",
-                                        "position 100 40", "hideCursor", "warp 520 361"}));
+                                        "position 100 40", "warp 520 361", "hideCursor"}));
 
     platform.clearCalls();
     r.h.app->setFullScreenWindowSize();
     EXPECT_EQ(platform.calls(),
               (std::vector<std::string>{"enterFullScreen", "title Bloopland", "showFullScreen",
-                                        "hideCursor", "warp 600 416"}));
+                                        "warp 600 416", "hideCursor"}));
     float width = 0;
     float height = 0;
     r.h.app->getViewportSize(width, height);
@@ -117,8 +117,8 @@ TEST(ApplicationWindow, WindowStateIsPutBackAfterEveryMode) {
     r.h.app->resetWindowSize();
     EXPECT_EQ(platform.calls(),
               (std::vector<std::string>{"leaveFullScreen", "position 200 50", "title Bloopland",
-                                        "aspect 800 600", "position 200 50", "hideCursor",
-                                        "warp 400 277"}));
+                                        "aspect 800 600", "position 200 50", "warp 400 277",
+                                        "hideCursor"}));
 }
 
 TEST(ApplicationWindow, PositionGoesThroughThePlatform) {

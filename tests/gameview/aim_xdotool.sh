@@ -2,14 +2,16 @@
 # The real X path, the warp's own motion events included: ten moves of 20
 # pixels right of the warp point must turn the cannon by 200 x pi/700, so no
 # move was cancelled by the echo of its warp; a move far outside the window
-# must not pause the game. A pause nobody asked for (another client took the
-# focus) makes the harness say so and exit with 1. Skips (77) without a
-# display or xdotool.
+# must not pause the game. The pointer starts outside the window, so taking
+# the capture must not turn the cannon either. A pause nobody asked for
+# (another client took the focus) makes the harness say so and exit with 1.
+# Skips (77) without a display or xdotool.
 set -u
 harness="$1"
 [ -n "${DISPLAY:-}" ] && command -v xdotool > /dev/null || exit 77
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
+xdotool mousemove 1000 700
 "$harness" --play --print-state --seed 12345 --difficulty 0 > "$out" 2> /dev/null &
 pid=$!
 for _ in $(seq 1 200); do grep -q '^ready' "$out" && break; sleep 0.05; done

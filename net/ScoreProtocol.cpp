@@ -32,11 +32,37 @@ String decimal(int32_t value) {
     return fromStd(std::to_string(value));
 }
 
+// The figures' form names, in form order: the order of the check value too.
+const struct {
+    const char* name;
+    int32_t ScoreFigures::*member;
+} kFigureFields[kScoreFigureCount] = {
+    {"score", &ScoreFigures::score},
+    {"mode", &ScoreFigures::mode},
+    {"diff", &ScoreFigures::diff},
+    {"gameTime", &ScoreFigures::gameTime},
+    {"bloopsUsed", &ScoreFigures::bloopsUsed},
+    {"magicBloops", &ScoreFigures::magicBloops},
+    {"dropCount", &ScoreFigures::dropCount},
+    {"skullDropCount", &ScoreFigures::skullDropCount},
+    {"bounceCount", &ScoreFigures::bounceCount},
+    {"gameStreak", &ScoreFigures::gameStreak},
+    {"dropStreak", &ScoreFigures::dropStreak},
+};
+
 bool isSpace(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
 } // namespace
+
+ScoreFigures scoreFiguresOf(const int32_t (&values)[kScoreFigureCount]) {
+    ScoreFigures figures;
+    for (int i = 0; i < kScoreFigureCount; ++i) {
+        figures.*kFigureFields[i].member = values[i];
+    }
+    return figures;
+}
 
 bool parseLeadingInts(const std::string& text, int count, int32_t* out) {
     size_t pos = 0;
@@ -94,12 +120,8 @@ int32_t scoreCheckValue(int32_t key, const String& name, const ScoreFigures& fig
     std::string message("BLS1");
     appendLittleEndian(message, name.length());
     message.append(name.c_str(), name.length());
-    const int32_t values[] = {figures.score,      figures.mode,           figures.diff,
-                              figures.gameTime,   figures.bloopsUsed,     figures.magicBloops,
-                              figures.dropCount,  figures.skullDropCount, figures.bounceCount,
-                              figures.gameStreak, figures.dropStreak};
-    for (const int32_t value : values) {
-        appendLittleEndian(message, static_cast<uint32_t>(value));
+    for (const auto& field : kFigureFields) {
+        appendLittleEndian(message, static_cast<uint32_t>(figures.*field.member));
     }
     std::string keyBytes;
     appendLittleEndian(keyBytes, static_cast<uint32_t>(key));
@@ -115,21 +137,14 @@ int32_t scoreCheckValue(int32_t key, const String& name, const ScoreFigures& fig
 
 HttpFieldList scorePostFields(const String& answer, const ScoreAccount& account, int32_t check,
                               const String& name, const ScoreFigures& figures) {
-    return HttpFieldList{
+    HttpFieldList fields = {
         {String("chalcode"), answer},
         {String("user"), decimal(account.userId)},
         {String("pass"), decimal(check)},
         {String("name"), name},
-        {String("score"), decimal(figures.score)},
-        {String("mode"), decimal(figures.mode)},
-        {String("diff"), decimal(figures.diff)},
-        {String("gameTime"), decimal(figures.gameTime)},
-        {String("bloopsUsed"), decimal(figures.bloopsUsed)},
-        {String("magicBloops"), decimal(figures.magicBloops)},
-        {String("dropCount"), decimal(figures.dropCount)},
-        {String("skullDropCount"), decimal(figures.skullDropCount)},
-        {String("bounceCount"), decimal(figures.bounceCount)},
-        {String("gameStreak"), decimal(figures.gameStreak)},
-        {String("dropStreak"), decimal(figures.dropStreak)},
     };
+    for (const auto& field : kFigureFields) {
+        fields.push_back(HttpField{String(field.name), decimal(figures.*field.member)});
+    }
+    return fields;
 }

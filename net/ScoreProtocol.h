@@ -66,6 +66,11 @@ struct ScoreFigures {
     int32_t dropStreak = 0;
 };
 
+constexpr int kScoreFigureCount = 11;
+
+// The figures from their values in form order.
+ScoreFigures scoreFiguresOf(const int32_t (&values)[kScoreFigureCount]);
+
 // Reads count numbers from the start of text into out: leading white space,
 // then each number an optional sign and decimal digits within int32, the
 // numbers separated by white space. Whatever follows the last is ignored.

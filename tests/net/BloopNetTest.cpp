@@ -20,23 +20,7 @@ std::string text(const String& value) {
     return std::string(value.c_str(), value.length());
 }
 
-ScoreFigures figuresOf(const std::vector<int32_t>& v) {
-    ScoreFigures f;
-    f.score = v[0];
-    f.mode = v[1];
-    f.diff = v[2];
-    f.gameTime = v[3];
-    f.bloopsUsed = v[4];
-    f.magicBloops = v[5];
-    f.dropCount = v[6];
-    f.skullDropCount = v[7];
-    f.bounceCount = v[8];
-    f.gameStreak = v[9];
-    f.dropStreak = v[10];
-    return f;
-}
-
-const ScoreFigures kVectorFigures = figuresOf({12345, 2, 3, 600, 80, 2, 14, 1, 9, 3, 5});
+const ScoreFigures kVectorFigures = scoreFiguresOf({12345, 2, 3, 600, 80, 2, 14, 1, 9, 3, 5});
 const ScoreAccount kVectorAccount = {17, 99};
 
 std::string reply(int status, const std::string& body) {
@@ -66,7 +50,7 @@ TEST(ScoreProtocol, Vectors) {
     EXPECT_EQ(scoreCheckValue(99, String("Rudy"), kVectorFigures), 2136431099);
     EXPECT_EQ(scoreCheckValue(-1, String(""), ScoreFigures()), 909472637);
     EXPECT_EQ(scoreCheckValue(305419896, String("A b+\xc3\xa9"),
-                              figuresOf({-1, 2147483647, INT32_MIN, 0, 1, 2, 3, 4, 5, 6, 7})),
+                              scoreFiguresOf({-1, 2147483647, INT32_MIN, 0, 1, 2, 3, 4, 5, 6, 7})),
               959300259);
 }
 

@@ -38,19 +38,7 @@ std::string chunkedContent() {
 }
 
 ScoreFigures vectorFigures() {
-    ScoreFigures f;
-    f.score = 12345;
-    f.mode = 2;
-    f.diff = 3;
-    f.gameTime = 600;
-    f.bloopsUsed = 80;
-    f.magicBloops = 2;
-    f.dropCount = 14;
-    f.skullDropCount = 1;
-    f.bounceCount = 9;
-    f.gameStreak = 3;
-    f.dropStreak = 5;
-    return f;
+    return scoreFiguresOf({12345, 2, 3, 600, 80, 2, 14, 1, 9, 3, 5});
 }
 
 std::string text(const String& value) {

@@ -256,6 +256,9 @@ void LoopbackServer::play(int socket, const Script& script) {
             }
             return;
         case Step::Reset: {
+            // Once the client is sending, so that it meets the reset in its
+            // send and not already while connecting.
+            waitReady(socket, POLLIN, kWaitBoundMs);
             const linger abort = {1, 0};
             setsockopt(socket, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
             return;

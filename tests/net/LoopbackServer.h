@@ -37,7 +37,8 @@ public:
     static Step trickle();
     // Nothing until the client closes (at most 10 s).
     static Step silence();
-    // Closes with SO_LINGER 0, so the client sees a reset.
+    // Waits for the client's first bytes, then closes with SO_LINGER 0
+    // without reading them, so the client sees a reset.
     static Step reset();
     // Reads the request, sends reply, closes.
     static Script answer(const std::string& reply);

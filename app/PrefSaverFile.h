@@ -3,7 +3,7 @@
 // The parser records each part as far as it got; Preferences::apply decides
 // what a cut file keeps. After the five-byte magic "PRF23" nothing is aligned.
 
-#include "app/UserFile.h"
+#include "records/UserFile.h"
 #include "core/String.h"
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/HighScoreTable.h"
+#include "records/HighScoreTable.h"
 #include "core/RefPtr.h"
 
 class Application;

@@ -6,7 +6,7 @@
 #include "app/AppMenuBar.h"
 #include "app/Application.h"
 #include "app/Preferences.h"
-#include "app/ProgressStore.h"
+#include "records/ProgressStore.h"
 #include "app/PuzzleSetInfo.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"

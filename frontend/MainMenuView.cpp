@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "app/Application.h"
-#include "app/HighScoreList.h"
-#include "app/Profile.h"
-#include "app/ProfileList.h"
+#include "records/HighScoreList.h"
+#include "records/Profile.h"
+#include "records/ProfileList.h"
 #include "assets/BloopSet.h"
 #include "assets/Theme.h"
 #include "frontend/PeekBloopCollection.h"

@@ -4,7 +4,7 @@
 // implements it; tests and the headless runner record the calls. Not owned by
 // the game.
 
-#include "app/GameTypeKey.h"
+#include "records/GameTypeKey.h"
 
 class AssetGroup;
 

@@ -1,8 +1,8 @@
 #include "game/SingleGameRules.h"
 
-#include "app/HighScoreList.h"
-#include "app/Profile.h"
-#include "app/ProfileList.h"
+#include "records/HighScoreList.h"
+#include "records/Profile.h"
+#include "records/ProfileList.h"
 #include "game/Board.h"
 #include "game/Game.h"
 #include "game/GameHost.h"

@@ -1,7 +1,7 @@
 #include "gameview/GameplayState.h"
 
 #include "app/Application.h"
-#include "app/HighScoreTable.h"
+#include "records/HighScoreTable.h"
 #include "app/PrefBloopItem.h"
 #include "app/Preferences.h"
 #include "app/UpdateHandler.h"

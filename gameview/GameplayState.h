@@ -13,7 +13,7 @@
 // screen starts without holding them stop once it is dead. Main thread only.
 
 #include "app/GameState.h"
-#include "app/GameTypeKey.h"
+#include "records/GameTypeKey.h"
 #include "core/RefPtr.h"
 #include "core/String.h"
 #include "game/GameHost.h"

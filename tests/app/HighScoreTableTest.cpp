@@ -1,4 +1,4 @@
-#include "app/HighScoreTable.h"
+#include "records/HighScoreTable.h"
 
 #include "RecordsTestSupport.h"
 

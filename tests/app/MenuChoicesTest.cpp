@@ -1,4 +1,4 @@
-#include "app/MenuChoices.h"
+#include "records/MenuChoices.h"
 
 #include "RecordsTestSupport.h"
 

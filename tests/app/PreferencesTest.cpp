@@ -3,7 +3,7 @@
 #include "app/GameState.h"
 #include "app/PrefSaverFile.h"
 #include "app/PreferencesFrontEnd.h"
-#include "app/ProfileList.h"
+#include "records/ProfileList.h"
 
 #include "PrefsTestSupport.h"
 #include "RecordsFakeApplication.h"

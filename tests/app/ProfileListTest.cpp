@@ -1,4 +1,4 @@
-#include "app/ProfileList.h"
+#include "records/ProfileList.h"
 
 #include "RecordsTestSupport.h"
 

@@ -1,8 +1,8 @@
 // Damage, hostile input and failed writes across the record files.
-#include "app/HighScoreTable.h"
-#include "app/MenuChoices.h"
-#include "app/ProfileList.h"
-#include "app/ProgressStore.h"
+#include "records/HighScoreTable.h"
+#include "records/MenuChoices.h"
+#include "records/ProfileList.h"
+#include "records/ProgressStore.h"
 #include "app/WindowState.h"
 
 #include "RecordsFakeApplication.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/Preferences.h"
-#include "app/ProgressStore.h"
+#include "records/ProgressStore.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/Theme.h"

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "app/HighScoreTable.h"
-#include "app/Profile.h"
-#include "app/ProfileList.h"
+#include "records/HighScoreTable.h"
+#include "records/Profile.h"
+#include "records/ProfileList.h"
 #include "assets/BloopSet.h"
 #include "frontend/MainMenuView.h"
 #include "tests/frontend/MenuTestSupport.h"

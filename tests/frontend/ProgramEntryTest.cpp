@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/MenuChoices.h"
+#include "records/MenuChoices.h"
 #include "app/ProgramEntry.h"
 #include "frontend/MainMenuState.h"
 #include "platform/SupportFolder.h"

@@ -5,11 +5,11 @@
 
 #include "tests/fuzz/RecordRoundTrip.h"
 
-#include "app/HighScoreTable.h"
-#include "app/MenuChoices.h"
+#include "records/HighScoreTable.h"
+#include "records/MenuChoices.h"
 #include "app/Preferences.h"
-#include "app/ProfileList.h"
-#include "app/ProgressStore.h"
+#include "records/ProfileList.h"
+#include "records/ProgressStore.h"
 #include "app/WindowState.h"
 
 #include <cstdio>

@@ -1,5 +1,5 @@
 #include "game/GameSettings.h"
-#include "app/HighScoreTable.h"
+#include "records/HighScoreTable.h"
 #include "core/MersenneTwister.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 
 #include "tests/gameview/harness/WindowHarness.h"
 
-#include "app/Profile.h"
-#include "app/ProfileList.h"
+#include "records/Profile.h"
+#include "records/ProfileList.h"
 #include "app/SDLApplication.h"
 #include "game/Board.h"
 #include "game/BonusTally.h"

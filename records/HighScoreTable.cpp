@@ -1,4 +1,4 @@
-#include "app/HighScoreTable.h"
+#include "records/HighScoreTable.h"
 
 #include "core/ByteReader.h"
 #include "core/ByteWriter.h"

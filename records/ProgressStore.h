@@ -5,8 +5,8 @@
 // game). Records are kept in creation order, the order of "Progress.dat".
 // One global store lives for the whole run (instance); tests make their own.
 
-#include "app/GameTypeKey.h"
-#include "app/UserFile.h"
+#include "records/GameTypeKey.h"
+#include "records/UserFile.h"
 #include "core/HashMap.h"
 #include "core/String.h"
 

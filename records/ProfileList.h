@@ -4,9 +4,9 @@
 // current profile changes. The list owns its profiles. One global list lives
 // for the whole run (instance); tests make their own.
 
-#include "app/GameTypeKey.h"
-#include "app/Profile.h"
-#include "app/UserFile.h"
+#include "records/GameTypeKey.h"
+#include "records/Profile.h"
+#include "records/UserFile.h"
 #include "core/RefCounter.h"
 #include "core/RefPtr.h"
 #include "core/String.h"

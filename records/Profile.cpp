@@ -1,4 +1,4 @@
-#include "app/Profile.h"
+#include "records/Profile.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "app/UserFile.h"
+#include "records/UserFile.h"
 
 #include "core/AtomicFile.h"
 #include "platform/SupportFolder.h"

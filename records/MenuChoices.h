@@ -4,7 +4,7 @@
 // applies a loaded choice through its own setters (players, then mode, then
 // difficulty, so that its coupling rules apply and the difficulty wins).
 
-#include "app/UserFile.h"
+#include "records/UserFile.h"
 #include "core/String.h"
 
 #include <cstdint>

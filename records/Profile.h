@@ -5,7 +5,7 @@
 // The kinds are kept in the order in which their tables were created, the
 // order of "Profiles.dat". Owned by the ProfileList.
 
-#include "app/GameTypeKey.h"
+#include "records/GameTypeKey.h"
 #include "core/HashMap.h"
 #include "core/String.h"
 

@@ -1,4 +1,4 @@
-#include "app/HighScoreList.h"
+#include "records/HighScoreList.h"
 
 bool HighScoreList::qualifies(uint32_t score) const {
     for (const HighScoreEntry& entry : m_entries) {

@@ -1,4 +1,4 @@
-#include "app/MenuChoices.h"
+#include "records/MenuChoices.h"
 
 #include "core/ByteReader.h"
 #include "core/ByteWriter.h"

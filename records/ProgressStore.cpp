@@ -1,4 +1,4 @@
-#include "app/ProgressStore.h"
+#include "records/ProgressStore.h"
 
 #include "core/ByteReader.h"
 #include "core/ByteWriter.h"

@@ -40,6 +40,18 @@ void startUp(ProgramRun& run, Application* app, const GameScreenHooks& gameScree
         run.game->setTransition(MainMenuState::kStateId, menu);
     }
     run.editor->setTransition(MainMenuState::kStateId, menu);
+    // The settings store keeps the current screen; the screens do not know it.
+    const GameState::SwitchListener recordCurrent = [app](GameState* target) {
+        if (Preferences* preferences = app->getPreferences()) {
+            preferences->setCurrentState(target);
+        }
+    };
+    for (GameState* screen : {static_cast<GameState*>(menu), run.game.get(),
+                              static_cast<GameState*>(run.editor.get())}) {
+        if (screen != nullptr) {
+            screen->setSwitchListener(recordCurrent);
+        }
+    }
 
     run.highScores = std::make_unique<HighScoreTable>();
     loadHighScores(*run.highScores);

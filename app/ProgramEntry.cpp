@@ -2,7 +2,7 @@
 
 #include "app/LoadingActivator.h"
 #include "records/MenuChoices.h"
-#include "app/Preferences.h"
+#include "settings/Preferences.h"
 #include "records/ProfileList.h"
 #include "app/ProgramTrace.h"
 #include "records/ProgressStore.h"

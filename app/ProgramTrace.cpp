@@ -3,7 +3,7 @@
 #include "app/Application.h"
 #include "app/GameState.h"
 #include "app/LoadingActivator.h"
-#include "app/Preferences.h"
+#include "settings/Preferences.h"
 
 #include <cerrno>
 #include <cstdio>

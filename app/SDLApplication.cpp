@@ -18,7 +18,7 @@
 #include "app/LoadingActivator.h"
 #include "app/MenuBarOverlay.h"
 #include "app/OverlayMenuBar.h"
-#include "app/Preferences.h"
+#include "settings/Preferences.h"
 #include "app/QuitMenuHandler.h"
 #include "app/ResourceFolder.h"
 #include "app/UpdateHandler.h"

@@ -17,7 +17,7 @@
 
 #include "app/Application.h"
 #include "app/DrawHandler.h"
-#include "app/Preferences.h"
+#include "settings/Preferences.h"
 #include "app/SDLApplication.h"
 #include "core/RefPtr.h"
 #include "core/String.h"

@@ -5,9 +5,9 @@
 
 #include "app/AppMenuBar.h"
 #include "app/Application.h"
-#include "app/Preferences.h"
+#include "settings/Preferences.h"
 #include "records/ProgressStore.h"
-#include "app/PuzzleSetInfo.h"
+#include "settings/PuzzleSetInfo.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/BloopSet.h"

@@ -1,7 +1,7 @@
 #include "game/Game.h"
 
 #include "app/Application.h"
-#include "app/Preferences.h"
+#include "settings/Preferences.h"
 #include "assets/Theme.h"
 #include "game/BloopMover.h"
 #include "game/BloopRemover.h"

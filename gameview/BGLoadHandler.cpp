@@ -1,7 +1,7 @@
 #include "gameview/BGLoadHandler.h"
 
 #include "app/Application.h"
-#include "app/Preferences.h"
+#include "settings/Preferences.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "game/GameHost.h"

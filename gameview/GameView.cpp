@@ -1,7 +1,7 @@
 #include "gameview/GameView.h"
 
 #include "app/Application.h"
-#include "app/Preferences.h"
+#include "settings/Preferences.h"
 #include "assets/BloopSet.h"
 #include "assets/Theme.h"
 #include "game/Board.h"

@@ -2,8 +2,8 @@
 
 #include "app/Application.h"
 #include "records/HighScoreTable.h"
-#include "app/PrefBloopItem.h"
-#include "app/Preferences.h"
+#include "settings/PrefBloopItem.h"
+#include "settings/Preferences.h"
 #include "app/UpdateHandler.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetLoadHandler.h"

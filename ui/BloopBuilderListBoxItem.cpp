@@ -1,7 +1,7 @@
 #include "ui/BloopBuilderListBoxItem.h"
 
 #include "app/Application.h"
-#include "app/PrefBloopItem.h"
+#include "settings/PrefBloopItem.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "graphics/Graphics.h"

@@ -1,8 +1,8 @@
-#include "app/Preferences.h"
-#include "app/BuiltInContent.h"
+#include "settings/Preferences.h"
+#include "settings/BuiltInContent.h"
 #include "app/GameState.h"
-#include "app/PrefSaverFile.h"
-#include "app/PreferencesFrontEnd.h"
+#include "settings/PrefSaverFile.h"
+#include "settings/PreferencesFrontEnd.h"
 #include "records/ProfileList.h"
 
 #include "PrefsTestSupport.h"

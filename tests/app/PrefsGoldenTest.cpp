@@ -3,8 +3,8 @@
 // player's game writes, so it has to be a deliberate one: rerun with
 // BLOOP_UPDATE_GOLDEN=1 to rewrite the file, then review the difference.
 
-#include "app/BuiltInContent.h"
-#include "app/Preferences.h"
+#include "settings/BuiltInContent.h"
+#include "settings/Preferences.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // A builder for "PrefSaver.dat" images and a recording front end for the
 // settings store's tests.
 
-#include "app/Preferences.h"
-#include "app/PreferencesFrontEnd.h"
+#include "settings/Preferences.h"
+#include "settings/PreferencesFrontEnd.h"
 #include "core/ByteWriter.h"
 #include "core/String.h"
 

@@ -1,6 +1,6 @@
 // Checks of the package the build ships, opened with the key compiled into the game, and
 // loaded through the real asset manager on its loader thread.
-#include "app/BuiltInContent.h"
+#include "settings/BuiltInContent.h"
 #include "assets/AssetManager.h"
 #include "assets/PackageFile.h"
 #include "assets/SDLImageLoader.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Preferences.h"
+#include "settings/Preferences.h"
 #include "records/ProgressStore.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/PuzzleSetInfo.h"
+#include "settings/PuzzleSetInfo.h"
 #include "assets/AssetManager.h"
 #include "frontend/MainMenuState.h"
 #include "game/StreamCrc32.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/LoadingActivator.h"
-#include "app/Preferences.h"
+#include "settings/Preferences.h"
 #include "app/ProgramEntry.h"
 #include "app/UpdateHandler.h"
 #include "assets/AssetManager.h"

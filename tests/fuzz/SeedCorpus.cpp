@@ -7,7 +7,7 @@
 
 #include "records/HighScoreTable.h"
 #include "records/MenuChoices.h"
-#include "app/Preferences.h"
+#include "settings/Preferences.h"
 #include "records/ProfileList.h"
 #include "records/ProgressStore.h"
 #include "app/WindowState.h"

@@ -2,7 +2,7 @@
 // A game on a picture board, on a headless application, for the tests of
 // the game model, the shot and the magic pieces.
 
-#include "app/Preferences.h"
+#include "settings/Preferences.h"
 #include "game/Game.h"
 #include "game/GameParams.h"
 #include "tests/support/FakeTheme.h"

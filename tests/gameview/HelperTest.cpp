@@ -1,7 +1,7 @@
 // The aimer, the faces, the redraw pacer, the edit cursor and the faders
 // between levels, on the headless application's clock.
 
-#include "app/Preferences.h"
+#include "settings/Preferences.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "gameview/AimerLayer.h"

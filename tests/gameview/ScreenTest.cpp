@@ -3,8 +3,8 @@
 // instead of drawing. What the screen does at entry, pause, resume, the
 // mulligan request and leave, and the input and HUD rules it relies on.
 
-#include "app/PrefBloopItem.h"
-#include "app/Preferences.h"
+#include "settings/PrefBloopItem.h"
+#include "settings/Preferences.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "game/Game.h"

@@ -1,6 +1,6 @@
 #include "tests/support/AimPlanner.h"
 
-#include "app/Preferences.h"
+#include "settings/Preferences.h"
 #include "core/RefPtr.h"
 #include "game/BloopGroup.h"
 #include "game/Board.h"

@@ -1,6 +1,6 @@
 #include "tests/support/GameRunner.h"
 
-#include "app/Preferences.h"
+#include "settings/Preferences.h"
 #include "game/Game.h"
 #include "game/GameMath.h"
 #include "game/SingleGameRules.h"

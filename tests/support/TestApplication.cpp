@@ -1,6 +1,6 @@
 #include "tests/support/TestApplication.h"
 
-#include "app/Preferences.h"
+#include "settings/Preferences.h"
 #include "core/Precondition.h"
 #include "tests/support/FakeTheme.h"
 #include "tests/support/RecordingGraphics.h"

@@ -8,8 +8,8 @@
 
 #include "records/HighScoreTable.h"
 #include "records/MenuChoices.h"
-#include "app/PrefSaverFile.h"
-#include "app/Preferences.h"
+#include "settings/PrefSaverFile.h"
+#include "settings/Preferences.h"
 #include "records/ProfileList.h"
 #include "records/ProgressStore.h"
 #include "records/UserFile.h"

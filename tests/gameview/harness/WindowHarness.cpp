@@ -5,7 +5,7 @@
 #include "app/GameState.h"
 #include "records/HighScoreTable.h"
 #include "app/LoadingActivator.h"
-#include "app/Preferences.h"
+#include "settings/Preferences.h"
 #include "records/ProfileList.h"
 #include "app/SDLApplication.h"
 #include "app/UpdateHandler.h"

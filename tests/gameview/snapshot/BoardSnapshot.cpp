@@ -7,7 +7,7 @@
 
 #include "app/Application.h"
 #include "app/EventSource.h"
-#include "app/Preferences.h"
+#include "settings/Preferences.h"
 #include "app/SDLApplication.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"

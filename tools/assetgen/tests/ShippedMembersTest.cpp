@@ -7,7 +7,7 @@
 #include "tools/assetgen/PuzzleSets.h"
 
 #ifdef BLOOP_HAVE_BUILT_IN_CONTENT
-#include "app/BuiltInContent.h"
+#include "settings/BuiltInContent.h"
 #endif
 #ifdef BLOOP_HAVE_THEME_TABLE
 #include "assets/ThemeAssetTable.h"

@@ -1,4 +1,4 @@
-#include "app/PrefSaverFile.h"
+#include "settings/PrefSaverFile.h"
 
 #include "core/ByteReader.h"
 

@@ -1,4 +1,4 @@
-#include "app/BuiltInContent.h"
+#include "settings/BuiltInContent.h"
 
 const char* const kBuiltInPieceSetPaths[kBuiltInPieceSetCount] = {
     "Themes/default/Images/bloops_default.png",

@@ -10,9 +10,9 @@
 // PreferencesFrontEnd). It reads "PrefSaver.dat" when constructed and writes
 // it only when the dialog is closed with OK.
 
-#include "app/ImageInfoPref.h"
-#include "app/PrefBloopItem.h"
-#include "app/PuzzleSetInfo.h"
+#include "settings/ImageInfoPref.h"
+#include "settings/PrefBloopItem.h"
+#include "settings/PuzzleSetInfo.h"
 #include "core/HashMap.h"
 #include "core/RefPtr.h"
 #include "core/String.h"

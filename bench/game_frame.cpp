@@ -18,7 +18,7 @@
 #include "app/Application.h"
 #include "app/DrawHandler.h"
 #include "settings/Preferences.h"
-#include "app/SDLApplication.h"
+#include "shell/SDLApplication.h"
 #include "core/RefPtr.h"
 #include "core/String.h"
 #include "core/Vector3.h"

@@ -16,7 +16,7 @@
 //       [--seconds S] [--shot PATH] [--one]
 
 #include "app/DrawHandler.h"
-#include "app/SDLApplication.h"
+#include "shell/SDLApplication.h"
 #include "core/RefPtr.h"
 #include "gameview/GameplayState.h"
 #include "sound/ALSoundPlayer.h"

@@ -12,7 +12,7 @@
 
 #include "app/DrawHandler.h"
 #include "app/InputHandler.h"
-#include "app/SDLApplication.h"
+#include "shell/SDLApplication.h"
 #include "app/UpdateHandler.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakePlatform.h"

@@ -6,9 +6,9 @@
 #include <X11/Xlib.h>
 #include <cstdlib>
 
-#include "app/Clock.h"
-#include "app/EventSource.h"
-#include "app/SDLApplication.h"
+#include "shell/Clock.h"
+#include "shell/EventSource.h"
+#include "shell/SDLApplication.h"
 #include "platform/X11Platform.h"
 
 namespace {

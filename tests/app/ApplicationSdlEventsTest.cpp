@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Clock.h"
-#include "app/EventSource.h"
+#include "shell/Clock.h"
+#include "shell/EventSource.h"
 #include "tests/app/AppHarness.h"
 
 namespace {

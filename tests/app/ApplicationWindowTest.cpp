@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/FileSelectHandler.h"
-#include "app/ResourceFolder.h"
+#include "shell/ResourceFolder.h"
 #include "graphics/GLGraphics.h"
 #include "tests/app/AppHarness.h"
 #include "tests/support/RecordingRenderDriver.h"

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/FileChooser.h"
+#include "shell/FileChooser.h"
 #include "app/FileSelectHandler.h"
 #include "tests/app/AppHarness.h"
 

@@ -9,9 +9,9 @@
 #include "app/AppSubMenu.h"
 #include "app/FileSelectHandler.h"
 #include "app/LoadingActivator.h"
-#include "app/MenuBarOverlay.h"
-#include "app/OverlayMenuBar.h"
-#include "app/OverlaySubMenu.h"
+#include "shell/MenuBarOverlay.h"
+#include "shell/OverlayMenuBar.h"
+#include "shell/OverlaySubMenu.h"
 #include "app/ResetMedWindowSizeMenuHandler.h"
 #include "tests/app/AppHarness.h"
 

@@ -3,7 +3,7 @@
 #include "records/MenuChoices.h"
 #include "records/ProfileList.h"
 #include "records/ProgressStore.h"
-#include "app/WindowState.h"
+#include "shell/WindowState.h"
 
 #include "RecordsFakeApplication.h"
 #include "RecordsTestSupport.h"

@@ -8,7 +8,7 @@
 #include "app/GameState.h"
 #include "app/LoadingActivator.h"
 #include "app/LoadingScreen.h"
-#include "app/MenuBarOverlay.h"
+#include "shell/MenuBarOverlay.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/Theme.h"

@@ -6,7 +6,7 @@
 #include "settings/Preferences.h"
 #include "records/ProfileList.h"
 #include "records/ProgressStore.h"
-#include "app/WindowState.h"
+#include "shell/WindowState.h"
 
 namespace {
 

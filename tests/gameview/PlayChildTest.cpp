@@ -6,7 +6,7 @@
 
 #include "tests/gameview/harness/WindowHarness.h"
 
-#include "app/SDLApplication.h"
+#include "shell/SDLApplication.h"
 #include "assets/AssetManager.h"
 #include "game/Board.h"
 #include "game/Game.h"

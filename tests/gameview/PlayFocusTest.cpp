@@ -5,7 +5,7 @@
 
 #include "tests/gameview/harness/WindowHarness.h"
 
-#include "app/SDLApplication.h"
+#include "shell/SDLApplication.h"
 #include "game/Game.h"
 #include "gameview/GameplayState.h"
 

@@ -6,7 +6,7 @@
 
 #include "records/Profile.h"
 #include "records/ProfileList.h"
-#include "app/SDLApplication.h"
+#include "shell/SDLApplication.h"
 #include "game/Board.h"
 #include "game/BonusTally.h"
 #include "game/Game.h"

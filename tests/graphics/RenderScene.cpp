@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Clock.h"
-#include "app/EventSource.h"
+#include "shell/Clock.h"
+#include "shell/EventSource.h"
 #include "app/InputHandler.h"
-#include "app/SDLApplication.h"
+#include "shell/SDLApplication.h"
 #include "app/UpdateHandler.h"
 #include "core/RefPtr.h"
 #include "graphics/GLGraphics.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SDLApplication.h"
+#include "shell/SDLApplication.h"
 #include "assets/Theme.h"
 #include "core/Color.h"
 #include "graphics/Font.h"

@@ -13,7 +13,7 @@
 #include "records/ProfileList.h"
 #include "records/ProgressStore.h"
 #include "records/UserFile.h"
-#include "app/WindowState.h"
+#include "shell/WindowState.h"
 
 #include <cstdio>
 #include <cstring>

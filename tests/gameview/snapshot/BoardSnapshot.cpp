@@ -6,9 +6,9 @@
 //   board_snapshot --scene board|cannon|fireworks --out DIR
 
 #include "app/Application.h"
-#include "app/EventSource.h"
+#include "shell/EventSource.h"
 #include "settings/Preferences.h"
-#include "app/SDLApplication.h"
+#include "shell/SDLApplication.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/BloopSet.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/DrawHandler.h"
-#include "app/SDLApplication.h"
+#include "shell/SDLApplication.h"
 #include "assets/AssetManager.h"
 #include "assets/Theme.h"
 #include "graphics/GLGraphics.h"

@@ -1,4 +1,4 @@
-#include "app/FileChooserPanel.h"
+#include "shell/FileChooserPanel.h"
 
 #include <SDL.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/QuitMenuHandler.h"
+#include "shell/QuitMenuHandler.h"
 
 #include "app/Application.h"
 

@@ -1,7 +1,7 @@
-#include "app/OverlayMenuBar.h"
+#include "shell/OverlayMenuBar.h"
 
-#include "app/OverlayMenuItem.h"
-#include "app/OverlaySubMenu.h"
+#include "shell/OverlayMenuItem.h"
+#include "shell/OverlaySubMenu.h"
 
 void OverlayMenuBar::addSubMenu(AppSubMenu* menu) {
     if (menu != nullptr) {

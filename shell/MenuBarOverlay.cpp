@@ -1,4 +1,4 @@
-#include "app/MenuBarOverlay.h"
+#include "shell/MenuBarOverlay.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -6,12 +6,12 @@
 
 #include "app/AppMenuItem.h"
 #include "app/Application.h"
-#include "app/HideMenuHandler.h"
+#include "shell/HideMenuHandler.h"
 #include "app/MenuHandler.h"
-#include "app/OverlayMenuBar.h"
-#include "app/OverlayMenuItem.h"
-#include "app/OverlaySubMenu.h"
-#include "app/QuitMenuHandler.h"
+#include "shell/OverlayMenuBar.h"
+#include "shell/OverlayMenuItem.h"
+#include "shell/OverlaySubMenu.h"
+#include "shell/QuitMenuHandler.h"
 #include "core/Color.h"
 #include "core/Vector3.h"
 #include "graphics/Font.h"

@@ -1,4 +1,4 @@
-#include "app/EventSource.h"
+#include "shell/EventSource.h"
 
 bool SdlEventSource::poll(SDL_Event& event) {
     return SDL_PollEvent(&event) != 0;

@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "app/EventSource.h"
+#include "shell/EventSource.h"
 #include "core/RefCounter.h"
 #include "core/RefPtr.h"
 #include "core/String.h"

@@ -1,4 +1,4 @@
-#include "app/HideMenuHandler.h"
+#include "shell/HideMenuHandler.h"
 
 #include "app/Application.h"
 

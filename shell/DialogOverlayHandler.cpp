@@ -1,4 +1,4 @@
-#include "app/DialogOverlayHandler.h"
+#include "shell/DialogOverlayHandler.h"
 
 #include "core/Color.h"
 #include "core/Vector3.h"

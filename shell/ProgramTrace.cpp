@@ -1,4 +1,4 @@
-#include "app/ProgramTrace.h"
+#include "shell/ProgramTrace.h"
 
 #include "app/Application.h"
 #include "app/GameState.h"

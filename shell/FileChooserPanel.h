@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "app/DrawHandler.h"
-#include "app/FileChooser.h"
+#include "shell/FileChooser.h"
 #include "app/InputHandler.h"
 #include "core/RefPtr.h"
 #include "platform/Platform.h"

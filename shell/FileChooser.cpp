@@ -1,4 +1,4 @@
-#include "app/FileChooser.h"
+#include "shell/FileChooser.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "app/Clock.h"
+#include "shell/Clock.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "app/WindowState.h"
+#include "shell/WindowState.h"
 
 #include "app/Application.h"
 #include "core/ByteReader.h"

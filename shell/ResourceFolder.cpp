@@ -1,4 +1,4 @@
-#include "app/ResourceFolder.h"
+#include "shell/ResourceFolder.h"
 
 #include <climits>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "app/OverlaySubMenu.h"
+#include "shell/OverlaySubMenu.h"
 
 void OverlaySubMenu::addItem(AppMenuItem* item) {
     if (item == nullptr) {

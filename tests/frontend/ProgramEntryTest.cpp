@@ -8,7 +8,7 @@
 #include <string>
 
 #include "records/MenuChoices.h"
-#include "app/ProgramEntry.h"
+#include "program/ProgramEntry.h"
 #include "frontend/MainMenuState.h"
 #include "platform/SupportFolder.h"
 #include "tests/ui/UiHarness.h"

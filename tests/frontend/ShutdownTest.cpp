@@ -19,7 +19,7 @@
 
 #include "app/LoadingActivator.h"
 #include "settings/Preferences.h"
-#include "app/ProgramEntry.h"
+#include "program/ProgramEntry.h"
 #include "app/UpdateHandler.h"
 #include "assets/AssetManager.h"
 #include "assets/FileLoader.h"

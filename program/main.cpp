@@ -1,4 +1,4 @@
-#include "app/ProgramEntry.h"
+#include "program/ProgramEntry.h"
 
 // The game screen joins the program as soon as it is part of the build.
 #ifdef BLOOPLAND_GAME_SCREEN

@@ -1,4 +1,4 @@
-#include "app/ProgramEntry.h"
+#include "program/ProgramEntry.h"
 
 #include "app/LoadingActivator.h"
 #include "records/MenuChoices.h"

@@ -1,7 +1,7 @@
 #include "assets/AssetManager.h"
 
 #include "app/Application.h"
-#include "assets/FatalAlert.h"
+#include "core/FatalAlert.h"
 #include "assets/FileAssetIO.h"
 #include "core/AssetIO.h"
 #include "core/Precondition.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "assets/FileLoaderError.h"
+#include "core/FileLoaderError.h"
 #include "core/RefCounter.h"
 
 class Application;

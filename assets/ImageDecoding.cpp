@@ -1,6 +1,6 @@
 #include "assets/ImageDecoding.h"
 
-#include "assets/FileLoaderError.h"
+#include "core/FileLoaderError.h"
 #include "core/AssetIO.h"
 
 #include <SDL_image.h>

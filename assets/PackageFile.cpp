@@ -1,6 +1,6 @@
 #include "assets/PackageFile.h"
 
-#include "assets/FatalAlert.h"
+#include "core/FatalAlert.h"
 #include "assets/PackageAssetIO.h"
 #include "assets/PackageKey.h"
 

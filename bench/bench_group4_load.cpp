@@ -7,7 +7,7 @@
 #include "assets/SDLImageLoader.h"
 #include "assets/Theme.h"
 #include "core/RefPtr.h"
-#include "sound/OggSoundLoader.h"
+#include "assets/OggSoundLoader.h"
 #include "tests/assets/FakeAssets.h"
 #include "tests/support/RecordingSoundPlayer.h"
 

@@ -10,7 +10,7 @@
 #include "assets/AssetManager.h"
 #include "assets/BloopSet.h"
 #include "assets/FileAssetIO.h"
-#include "assets/FileLoaderError.h"
+#include "core/FileLoaderError.h"
 #include "assets/ImageDecoding.h"
 #include "core/Precondition.h"
 #include "game/Game.h"

@@ -24,7 +24,7 @@
 #include "app/UpdateHandler.h"
 #include "assets/AssetManager.h"
 #include "assets/BBImageLoader.h"
-#include "assets/FatalAlert.h"
+#include "core/FatalAlert.h"
 #include "assets/SDLImageLoader.h"
 #include "assets/Theme.h"
 #include "core/Precondition.h"
@@ -33,7 +33,7 @@
 #include "platform/Platform.h"
 #include "platform/X11Platform.h"
 #include "sound/ALSoundPlayer.h"
-#include "sound/OggSoundLoader.h"
+#include "assets/OggSoundLoader.h"
 #include "sound/OggSoundStreamerFactory.h"
 #include "sound/SoundPlayer.h"
 

@@ -2,7 +2,7 @@
 
 #include <vorbis/vorbisfile.h>
 
-#include "assets/FileLoaderError.h"
+#include "core/FileLoaderError.h"
 #include "core/AssetIO.h"
 #include "sound/OggAssetCallbacks.h"
 #include "sound/SoundStreamer.h"

@@ -1,5 +1,5 @@
 #include "assets/PackageFile.h"
-#include "assets/FatalAlert.h"
+#include "core/FatalAlert.h"
 #include "core/AssetIO.h"
 #include "core/RefPtr.h"
 #include "tests/assets/PackageFixtures.h"

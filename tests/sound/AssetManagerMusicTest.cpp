@@ -13,7 +13,7 @@
 #include "core/RefPtr.h"
 #include "sound/ALSound.h"
 #include "sound/ALSoundPlayer.h"
-#include "sound/OggSoundLoader.h"
+#include "assets/OggSoundLoader.h"
 #include "sound/OggSoundStreamerFactory.h"
 #include "tests/sound/OggEncoder.h"
 #include "tests/sound/SoundPackage.h"

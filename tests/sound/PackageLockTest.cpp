@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "assets/FileLoaderError.h"
+#include "core/FileLoaderError.h"
 #include "assets/PackageFile.h"
 #include "core/AssetIO.h"
 #include "core/RefPtr.h"

@@ -26,7 +26,7 @@
 #include <unistd.h>
 
 #include "assets/FileAssetIO.h"
-#include "assets/FileLoaderError.h"
+#include "core/FileLoaderError.h"
 #include "assets/PackageFile.h"
 #include "core/AssetIO.h"
 #include "core/RefPtr.h"

@@ -1,7 +1,7 @@
 #include "tests/support/CellProbe.h"
 
 #include "assets/AssetManager.h"
-#include "assets/FileLoaderError.h"
+#include "core/FileLoaderError.h"
 #include "assets/ImageDecoding.h"
 #include "assets/Theme.h"
 #include "assets/ThemeAssetTable.h"

@@ -3,7 +3,7 @@
 //   bpk verify PACKAGE   prints "signature OK"
 // A missing or damaged package prints the game's own alert title ("Missing data file",
 // "Corrupt data file") and exits with status 1.
-#include "assets/FatalAlert.h"
+#include "core/FatalAlert.h"
 #include "assets/PackageFile.h"
 #include "core/RefPtr.h"
 

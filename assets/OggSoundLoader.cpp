@@ -1,4 +1,4 @@
-#include "sound/OggSoundLoader.h"
+#include "assets/OggSoundLoader.h"
 
 #include "app/Application.h"
 #include "sound/OggDecode.h"

@@ -1,4 +1,4 @@
-#include "assets/FatalAlert.h"
+#include "core/FatalAlert.h"
 
 #include <atomic>
 #include <cstdio>

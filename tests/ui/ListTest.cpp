@@ -8,7 +8,7 @@
 #include "ui/BWPanel.h"
 #include "ui/BWScrollArrow.h"
 #include "ui/BWScrollbar.h"
-#include "ui/BackgroundListBoxItem.h"
+#include "frontend/BackgroundListBoxItem.h"
 #include "ui/StringListBoxItem.h"
 
 namespace {

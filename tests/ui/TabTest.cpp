@@ -5,7 +5,7 @@
 
 #include "tests/ui/UiHarness.h"
 #include "ui/BWPanel.h"
-#include "ui/BWPreferenceTab.h"
+#include "frontend/BWPreferenceTab.h"
 #include "ui/BWRadioBox.h"
 #include "ui/BWTabGroup.h"
 #include "ui/RadioBoxGroup.h"

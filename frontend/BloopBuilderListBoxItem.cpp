@@ -1,4 +1,4 @@
-#include "ui/BloopBuilderListBoxItem.h"
+#include "frontend/BloopBuilderListBoxItem.h"
 
 #include "app/Application.h"
 #include "settings/PrefBloopItem.h"

@@ -1,4 +1,4 @@
-#include "ui/BWPreferenceTab.h"
+#include "frontend/BWPreferenceTab.h"
 
 #include "app/Application.h"
 #include "assets/Theme.h"

@@ -1,4 +1,4 @@
-#include "ui/BackgroundListBoxItem.h"
+#include "frontend/BackgroundListBoxItem.h"
 
 #include "graphics/Graphics.h"
 

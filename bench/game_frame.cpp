@@ -28,7 +28,7 @@
 #include "game/FireworkLauncher.h"
 #include "game/Game.h"
 #include "game/OffboardBloopDesc.h"
-#include "game/ParticleSystem.h"
+#include "gameview/effects/ParticleSystem.h"
 #include "gameview/BoardView.h"
 #include "gameview/GameView.h"
 #include "gameview/GameplayState.h"

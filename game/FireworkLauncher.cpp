@@ -2,9 +2,9 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
-#include "game/FireworkFactory.h"
+#include "gameview/effects/FireworkFactory.h"
 #include "game/Game.h"
-#include "game/ParticleSystem.h"
+#include "gameview/effects/ParticleSystem.h"
 #include "game/SoundCues.h"
 
 #include <algorithm>

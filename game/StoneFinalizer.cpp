@@ -1,9 +1,9 @@
 #include "game/StoneFinalizer.h"
 
 #include "app/Application.h"
-#include "game/ParticleSystem.h"
-#include "game/RockExplodeFactory.h"
-#include "game/RockSmokeFactory.h"
+#include "gameview/effects/ParticleSystem.h"
+#include "gameview/effects/RockExplodeFactory.h"
+#include "gameview/effects/RockSmokeFactory.h"
 
 #include "game/Board.h"
 #include "game/Game.h"

@@ -2,7 +2,7 @@
 
 #include "game/Board.h"
 #include "game/Game.h"
-#include "game/ParticleSystem.h"
+#include "gameview/effects/ParticleSystem.h"
 #include "graphics/Graphics.h"
 
 void ParticleLayer::draw(Application* app, Graphics* graphics, Board* board, const BoardMetrics*) {

@@ -2,12 +2,12 @@
 // fireworks of a won level, and that none of it touches what a game plays.
 
 #include "assets/Theme.h"
-#include "game/ClearPuffFactory.h"
+#include "gameview/effects/ClearPuffFactory.h"
 #include "game/FireworkLauncher.h"
-#include "game/ImageParticle.h"
-#include "game/ParticleSystem.h"
-#include "game/RockExplodeFactory.h"
-#include "game/SpriteParticle.h"
+#include "gameview/effects/ImageParticle.h"
+#include "gameview/effects/ParticleSystem.h"
+#include "gameview/effects/RockExplodeFactory.h"
+#include "gameview/effects/SpriteParticle.h"
 #include "game/VecPath.h"
 #include "graphics/Image.h"
 #include "tests/game/GameTestSupport.h"

@@ -10,7 +10,7 @@
 #include "assets/AssetManager.h"
 #include "game/Board.h"
 #include "game/Game.h"
-#include "game/ParticleSystem.h"
+#include "gameview/effects/ParticleSystem.h"
 #include "gameview/AimerLayer.h"
 #include "gameview/BoardView.h"
 #include "gameview/FaderSlots.h"

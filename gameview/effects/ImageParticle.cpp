@@ -1,4 +1,4 @@
-#include "game/ImageParticle.h"
+#include "gameview/effects/ImageParticle.h"
 
 #include "graphics/Graphics.h"
 

@@ -5,7 +5,7 @@
 #include "core/Color.h"
 #include "core/MersenneTwister.h"
 #include "core/RefPtr.h"
-#include "game/ParticleFactory.h"
+#include "gameview/effects/ParticleFactory.h"
 #include "graphics/Image.h"
 
 class FireworkFactory : public ParticleFactory {

@@ -1,9 +1,9 @@
-#include "game/RockSmokeFactory.h"
+#include "gameview/effects/RockSmokeFactory.h"
 
 #include "assets/Theme.h"
 #include "game/BCurvePath.h"
 #include "game/GameMath.h"
-#include "game/SpriteParticle.h"
+#include "gameview/effects/SpriteParticle.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/Particle.h"
+#include "gameview/effects/Particle.h"
 
 #include "graphics/Graphics.h"
 

@@ -1,7 +1,7 @@
-#include "game/ClearPuffFactory.h"
+#include "gameview/effects/ClearPuffFactory.h"
 
 #include "game/GameMath.h"
-#include "game/ImageParticle.h"
+#include "gameview/effects/ImageParticle.h"
 #include "game/TweenPath.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "game/RockExplodeFactory.h"
+#include "gameview/effects/RockExplodeFactory.h"
 
 #include "assets/Theme.h"
 #include "game/BCurvePath.h"
 #include "game/GameMath.h"
-#include "game/SpriteParticle.h"
+#include "gameview/effects/SpriteParticle.h"
 
 #include <cmath>
 

@@ -7,8 +7,8 @@
 #include "app/UpdateHandler.h"
 #include "core/RefPtr.h"
 #include "core/Vector3.h"
-#include "game/Particle.h"
-#include "game/ParticleFactory.h"
+#include "gameview/effects/Particle.h"
+#include "gameview/effects/ParticleFactory.h"
 
 #include <cstdint>
 #include <utility>

@@ -3,7 +3,7 @@
 // its life. Holds a reference to the image.
 
 #include "core/Color.h"
-#include "game/Particle.h"
+#include "gameview/effects/Particle.h"
 #include "graphics/Image.h"
 
 class ImageParticle : public Particle {

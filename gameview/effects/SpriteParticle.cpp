@@ -1,4 +1,4 @@
-#include "game/SpriteParticle.h"
+#include "gameview/effects/SpriteParticle.h"
 
 #include "graphics/Graphics.h"
 

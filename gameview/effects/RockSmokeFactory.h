@@ -4,7 +4,7 @@
 
 #include "core/MersenneTwister.h"
 #include "core/RefPtr.h"
-#include "game/ParticleFactory.h"
+#include "gameview/effects/ParticleFactory.h"
 #include "graphics/Sprite.h"
 
 class Theme;

@@ -1,8 +1,8 @@
-#include "game/FireworkFactory.h"
+#include "gameview/effects/FireworkFactory.h"
 
 #include "game/BCurvePath.h"
 #include "game/GameMath.h"
-#include "game/ImageParticle.h"
+#include "gameview/effects/ImageParticle.h"
 
 #include <cmath>
 

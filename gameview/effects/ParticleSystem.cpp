@@ -1,4 +1,4 @@
-#include "game/ParticleSystem.h"
+#include "gameview/effects/ParticleSystem.h"
 
 #include "app/Application.h"
 #include "graphics/Graphics.h"

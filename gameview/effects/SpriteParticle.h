@@ -3,7 +3,7 @@
 // anchor is the sprite's frame centre as the sprite gives it (in the
 // image's normalised units). Holds a reference to the sprite.
 
-#include "game/Particle.h"
+#include "gameview/effects/Particle.h"
 #include "graphics/Sprite.h"
 
 class SpriteParticle : public Particle {

@@ -383,7 +383,7 @@ void MainMenuState::enter(Application* app) {
     // The play-time countdown comes with the play-time limit.
 
     delete m_menuBar;
-    m_menuBar = new MainAppMenu(app, this);
+    m_menuBar = new MainAppMenu(app);
     app->setMenuBar(m_menuBar->getMenuBar());
 
     delete m_customDialog;

@@ -12,7 +12,7 @@
 #include "shell/MenuBarOverlay.h"
 #include "shell/OverlayMenuBar.h"
 #include "shell/OverlaySubMenu.h"
-#include "app/ResetMedWindowSizeMenuHandler.h"
+#include "app/WindowMenu.h"
 #include "tests/app/AppHarness.h"
 
 namespace {

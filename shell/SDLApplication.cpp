@@ -15,6 +15,7 @@
 #include "shell/FileChooserPanel.h"
 #include "app/FileSelectHandler.h"
 #include "app/InputHandler.h"
+#include "app/KeyCodes.h"
 #include "app/LoadingActivator.h"
 #include "shell/MenuBarOverlay.h"
 #include "shell/OverlayMenuBar.h"
@@ -36,6 +37,20 @@
 #include "assets/OggSoundLoader.h"
 #include "sound/OggSoundStreamerFactory.h"
 #include "sound/SoundPlayer.h"
+
+// The handlers get SDL's key symbols and modifier bits unchanged and know
+// them by the names in KeyCodes.h.
+static_assert(KeyCodes::kBackspace == SDLK_BACKSPACE && KeyCodes::kReturn == SDLK_RETURN &&
+                  KeyCodes::kEscape == SDLK_ESCAPE && KeyCodes::kDelete == SDLK_DELETE &&
+                  KeyCodes::kRight == SDLK_RIGHT && KeyCodes::kLeft == SDLK_LEFT,
+              "KeyCodes.h names other keys than SDL's");
+static_assert(KeyCodes::kLetterM == SDLK_m && KeyCodes::kLetterP == SDLK_p &&
+                  KeyCodes::kLetterV == SDLK_v,
+              "KeyCodes.h names other letters than SDL's");
+static_assert(KeyCodes::kModLeftCtrl == KMOD_LCTRL && KeyCodes::kModRightCtrl == KMOD_RCTRL &&
+                  KeyCodes::kModLeftMeta == KMOD_LMETA && KeyCodes::kModRightMeta == KMOD_RMETA &&
+                  KeyCodes::kModCtrl == KMOD_CTRL && KeyCodes::kModMeta == KMOD_META,
+              "KeyCodes.h names other modifier bits than SDL's");
 
 namespace {
 

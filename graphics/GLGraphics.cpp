@@ -6,6 +6,7 @@
 #include <cstring>
 #include <list>
 
+#include "core/FatalAlert.h"
 #include "core/Precondition.h"
 #include "graphics/GLFont.h"
 #include "graphics/GLImage.h"
@@ -109,9 +110,8 @@ void GLGraphics::setVideoMode(int width, int height) {
         width = kFallbackWidth;
         height = kFallbackHeight;
         if (!retry || !trySetMode(width, height, false)) {
-            std::fprintf(stderr, "Bloopland: could not set the video mode: %s\n",
-                         m_driver->getError());
-            std::exit(1);
+            showFatalAlert("Video Mode Error",
+                           String("Bloopland could not set the video mode: ") + m_driver->getError());
         }
     }
 

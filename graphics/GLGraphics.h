@@ -10,7 +10,7 @@
 //      resize keeps the window, the context and its textures);
 //   3. computes the letterbox, then passes the new scale to every font;
 //   4. sets the mode; when that fails it retries with an 800 x 600 window, and when that fails
-//      too it prints SDL's error and exits with status 1;
+//      too it shows the fatal alert with SDL's error and exits with status 1;
 //   5. sets the GL state (after a windowed resize, clears and swaps once so that software GL
 //      takes the new size), and uploads every image again after a restart;
 //   6. tells the host (videoModeSet), which re-applies the title, the cursor and grab, the size

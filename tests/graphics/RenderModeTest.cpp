@@ -1,5 +1,7 @@
+#include <cstdio>
 #include <thread>
 
+#include "core/FatalAlert.h"
 #include "graphics/Font.h"
 #include "graphics/GLFont.h"
 #include "graphics/SdlGlDriver.h"
@@ -167,20 +169,26 @@ TEST_F(GraphicsTest, FailedModeRetriesAsAnEightHundredBySixHundredWindow) {
     }
 }
 
+void showOnStderr(const String& title, const String& text) {
+    std::fprintf(stderr, "shown [%s] [%s]\n", title.c_str(), text.c_str());
+}
+
 TEST_F(GraphicsTest, ModeThatCannotBeSetAtAllEndsTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setFatalAlertFunction(showOnStderr);
     EXPECT_EXIT(
         {
             m_driver.failNextSetModes(2);
             m_graphics->setVideoMode(1280, 960);
         },
-        ::testing::ExitedWithCode(1), "could not set the video mode");
+        ::testing::ExitedWithCode(1), "shown \\[Video Mode Error\\] \\[Bloopland could not set the video mode");
     EXPECT_EXIT(
         {
             m_driver.failNextSetModes(1);
             m_graphics->setVideoMode(800, 600);
         },
-        ::testing::ExitedWithCode(1), "could not set the video mode");
+        ::testing::ExitedWithCode(1), "shown \\[Video Mode Error\\] \\[Bloopland could not set the video mode");
+    setFatalAlertFunction(nullptr);
 }
 
 TEST_F(GraphicsTest, CreatedImagesCopyRowsWhenPitchIsWider) {

@@ -265,7 +265,7 @@ private:
 class QueueReplay {
 public:
     QueueReplay(Application* app, int width, int height)
-        : m_app(app), m_graphics(app, String(""), width, height, false, &m_driver, nullptr) {}
+        : m_app(app), m_graphics(String(""), width, height, false, &m_driver, nullptr) {}
 
     void run(const std::vector<DrawHandler*>& handlers) {
         const int64_t t0 = threadCpu();

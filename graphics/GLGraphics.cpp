@@ -33,9 +33,9 @@ bool isNoClip(const float* clip) {
 
 } // namespace
 
-GLGraphics::GLGraphics(Application* application, const String& resourceDir, int logicalWidth,
-                       int logicalHeight, bool fullScreen, RenderDriver* driver, VideoHost* host)
-    : m_application(application), m_logicalWidth(logicalWidth), m_logicalHeight(logicalHeight),
+GLGraphics::GLGraphics(const String& resourceDir, int logicalWidth, int logicalHeight,
+                       bool fullScreen, RenderDriver* driver, VideoHost* host)
+    : m_logicalWidth(logicalWidth), m_logicalHeight(logicalHeight),
       m_resourceDir(resourceDir), m_viewportOffset(0.0f, 0.0f, 0.0f), m_driver(driver),
       m_host(host) {
     setIdentity(m_matrix);

@@ -39,7 +39,6 @@
 #include "graphics/PixelBox.h"
 #include "graphics/RenderDriver.h"
 
-class Application;
 class GLFont;
 class GLImage;
 class VideoHost;
@@ -57,9 +56,8 @@ public:
     // Sets the first video mode at once: full screen, or a window of the logical size.
     // driver and host are not owned; a null driver means a real SdlGlDriver owned by the
     // renderer, a null host means no window-system help (SDL's desktop size for full screen).
-    GLGraphics(Application* application, const String& resourceDir, int logicalWidth,
-               int logicalHeight, bool fullScreen, RenderDriver* driver = nullptr,
-               VideoHost* host = nullptr);
+    GLGraphics(const String& resourceDir, int logicalWidth, int logicalHeight, bool fullScreen,
+               RenderDriver* driver = nullptr, VideoHost* host = nullptr);
     ~GLGraphics() override;
 
     GLGraphics(const GLGraphics&) = delete;
@@ -123,7 +121,6 @@ public:
     void deleteTextureAfterFrame(uint32_t texture) { m_retiredTextures.push_back(texture); }
 
     RenderDriver* getDriver() const { return m_driver; }
-    Application* getApplication() const { return m_application; }
     // The host may be set after construction for the changes that follow; not owned.
     void setVideoHost(VideoHost* host) { m_host = host; }
     // What the last successful set-mode made: full screen or not, and the window in pixels.
@@ -171,7 +168,6 @@ private:
     // Whether any pixel of the command's quad can fall inside m_regionBox.
     bool touchesRegion(const DrawCommand& command) const;
 
-    Application* m_application;
     int m_logicalWidth;
     int m_logicalHeight;
     float m_viewportWidth = 0.0f;

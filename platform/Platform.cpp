@@ -134,16 +134,6 @@ void showCursor() {
     }
 }
 
-AppMenuBar* createPlatformMenuBar(Application* app) {
-    return g_platform != nullptr ? g_platform->createMenuBar(app) : nullptr;
-}
-
-void installMenuBar(AppMenuBar* bar) {
-    if (g_platform != nullptr) {
-        g_platform->installMenuBar(bar);
-    }
-}
-
 void platformStartup() {
     if (g_platform != nullptr) {
         g_platform->startup();

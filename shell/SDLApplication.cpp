@@ -163,10 +163,10 @@ void SDLApplication::construct(int argc, char** argv, const String& title, const
 
     // 8. renderer and window
     if (seams.graphics) {
-        m_graphics.reset(seams.graphics(this, this, m_resourceDir, m_logicalWidth, m_logicalHeight,
+        m_graphics.reset(seams.graphics(this, m_resourceDir, m_logicalWidth, m_logicalHeight,
                                         m_fullScreen));
     } else {
-        m_graphics.reset(new GLGraphics(this, m_resourceDir, m_logicalWidth, m_logicalHeight,
+        m_graphics.reset(new GLGraphics(m_resourceDir, m_logicalWidth, m_logicalHeight,
                                         m_fullScreen, nullptr, this));
     }
 
@@ -810,13 +810,9 @@ void SDLApplication::setMenuBar(AppMenuBar* bar) {
     if (m_menuOverlay) {
         m_menuOverlay->setBar(bar);
     }
-    installMenuBar(bar);
 }
 
 AppMenuBar* SDLApplication::createMenuBar() {
-    if (AppMenuBar* bar = createPlatformMenuBar(this)) {
-        return bar;
-    }
     return new OverlayMenuBar();
 }
 

@@ -54,8 +54,8 @@ class SDLApplication : public Application, public VideoHost {
 public:
     // Makes the renderer; the host is the application itself.
     using GraphicsFactory =
-        std::function<Graphics*(Application* app, VideoHost* host, const String& resourceDir,
-                                int logicalWidth, int logicalHeight, bool fullScreen)>;
+        std::function<Graphics*(VideoHost* host, const String& resourceDir, int logicalWidth,
+                                int logicalHeight, bool fullScreen)>;
 
     struct Seams {
         Clock* clock = nullptr;

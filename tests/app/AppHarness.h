@@ -31,7 +31,7 @@ struct AppHarness {
         if (factory) {
             seams.graphics = factory;
         } else {
-            seams.graphics = [this](Application*, VideoHost*, const String&, int w, int h,
+            seams.graphics = [this](VideoHost*, const String&, int w, int h,
                                     bool full) {
                 graphics = new RecordingGraphics(w, h);
                 graphics->setVideoMode(full ? -1 : w, full ? -1 : h);

@@ -202,8 +202,8 @@ TEST(ApplicationInput, HandlersRemovedDuringTheWalkAreStillOfferedTheEvent) {
 struct MappedHarness {
     explicit MappedHarness(bool fullScreen)
         : h(fullScreen,
-            [this](Application* app, VideoHost* host, const String& dir, int w, int lh, bool full) {
-                renderer = new GLGraphics(app, dir, w, lh, full, &driver, host);
+            [this](VideoHost* host, const String& dir, int w, int lh, bool full) {
+                renderer = new GLGraphics(dir, w, lh, full, &driver, host);
                 return renderer;
             }) {}
 

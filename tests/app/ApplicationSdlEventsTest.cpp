@@ -17,7 +17,7 @@ TEST(ApplicationSdlEvents, SdlsQueueIsTranslatedAndDrained) {
     seams.clock = &clock;
     seams.events = &events;
     seams.platform = &platform;
-    seams.graphics = [](Application*, VideoHost*, const String&, int w, int h, bool) {
+    seams.graphics = [](VideoHost*, const String&, int w, int h, bool) {
         return new RecordingGraphics(w, h);
     };
     SDLApplication app(0, nullptr, "Bloopland", 800, 600, false, seams);

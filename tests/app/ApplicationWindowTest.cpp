@@ -77,8 +77,8 @@ TEST(ApplicationWindow, TheFullScreenFlagDecidesTheSize) {
 struct RendererHarness {
     RendererHarness()
         : h(false,
-            [this](Application* app, VideoHost* host, const String& dir, int w, int lh, bool full) {
-                return new GLGraphics(app, dir, w, lh, full, &driver, host);
+            [this](VideoHost* host, const String& dir, int w, int lh, bool full) {
+                return new GLGraphics(dir, w, lh, full, &driver, host);
             }) {}
 
     RecordingRenderDriver driver;

@@ -140,7 +140,7 @@ TEST(RegionRedraw, ASubclassCountingRequestsSeesRegionsWithoutWideningThem) {
     seams.clock = &clock;
     seams.events = &events;
     seams.platform = &platform;
-    seams.graphics = [&graphics](Application*, VideoHost*, const String&, int w, int h, bool) {
+    seams.graphics = [&graphics](VideoHost*, const String&, int w, int h, bool) {
         graphics = new RecordingGraphics(w, h);
         return graphics;
     };
@@ -188,9 +188,9 @@ TEST(RegionRedraw, APassWithNothingToDrawMakesNoGLCallAndNoAllocation) {
     seams.clock = &clock;
     seams.events = &events;
     seams.platform = &platform;
-    seams.graphics = [&driver](Application* app, VideoHost* host, const String& dir, int w, int h,
+    seams.graphics = [&driver](VideoHost* host, const String& dir, int w, int h,
                                bool full) {
-        return new GLGraphics(app, dir, w, h, full, &driver, host);
+        return new GLGraphics(dir, w, h, full, &driver, host);
     };
     SDLApplication app(0, nullptr, "Bloopland", 800, 600, false, seams);
     // Handlers that ask for nothing, as on a screen between its animations, and one whose

@@ -80,7 +80,7 @@ struct ScreenHarness {
         seams.clock = &clock;
         seams.events = &events;
         seams.platform = &platform;
-        seams.graphics = [this](Application*, VideoHost*, const String&, int w, int h, bool) {
+        seams.graphics = [this](VideoHost*, const String&, int w, int h, bool) {
             graphics = new RecordingGraphics(w, h);
             graphics->setVideoMode(w, h);
             return graphics;

@@ -50,7 +50,7 @@ class GraphicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_graphics.reset(
-            new GLGraphics(nullptr, testResourceDir(), 800, 600, false, &m_driver, &m_host));
+            new GLGraphics(testResourceDir(), 800, 600, false, &m_driver, &m_host));
     }
     void TearDown() override { m_graphics.reset(); }
 

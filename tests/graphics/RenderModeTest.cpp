@@ -16,7 +16,7 @@ bool isVideoCall(const std::string& name) {
 
 TEST_F(GraphicsTest, FirstModeStartsVideoBeforeAnyGLCall) {
     RecordingRenderDriver driver;
-    GLGraphics graphics(nullptr, testResourceDir(), 800, 600, false, &driver, nullptr);
+    GLGraphics graphics(testResourceDir(), 800, 600, false, &driver, nullptr);
     const auto names = driver.namesSince(0);
     ASSERT_GE(names.size(), 5u);
     EXPECT_EQ(names[0], "initVideo");
@@ -121,7 +121,7 @@ TEST_F(GraphicsTest, SwitchToFullScreenRestartsVideoWithNothingBetweenRestartAnd
 TEST_F(GraphicsTest, FullScreenWithoutAHostUsesTheDesktopSize) {
     RecordingRenderDriver driver;
     driver.setDesktopSize(1024, 768);
-    GLGraphics graphics(nullptr, testResourceDir(), 800, 600, true, &driver, nullptr);
+    GLGraphics graphics(testResourceDir(), 800, 600, true, &driver, nullptr);
     EXPECT_EQ(driver.callsNamed("setVideoMode")[0].args, (std::vector<float>{1024, 768, 32, 1}));
     EXPECT_FLOAT_EQ(graphics.getScale(), 800.0f / 1024);
 }

@@ -16,7 +16,7 @@ SDLApplication::Seams seamsOf(TestApplicationParts& parts) {
     seams.clock = &parts.m_fakeClock;
     seams.events = &parts.m_scriptedEvents;
     seams.platform = &parts.m_fakePlatform;
-    seams.graphics = [&parts](Application*, VideoHost*, const String&, int width, int height,
+    seams.graphics = [&parts](VideoHost*, const String&, int width, int height,
                               bool) {
         parts.m_recordingGraphics = new RecordingGraphics(width, height);
         return parts.m_recordingGraphics;

@@ -196,7 +196,7 @@ void SDLApplication::createAssetManager() {
     // platform's alert box.
     setFatalAlertFunction(
         [](const String& title, const String& text) { showMessageBox(title, text); });
-    m_assetManager = new AssetManager(this);
+    m_assetManager = new AssetManager(m_resourceDir);
 }
 
 void SDLApplication::installMinimalMenuBar() {
@@ -225,7 +225,9 @@ void SDLApplication::createSoundPlayer() {
 }
 
 void SDLApplication::registerLoaders() {
-    // Step 11: image and sound loaders by extension.
+    // Step 11: image and sound loaders by extension, making their assets with the renderer and
+    // the sound player built by now.
+    m_assetManager->setMakers(m_graphics.get(), m_soundPlayer);
     const RefPtr<FileLoader> images = RefPtr<FileLoader>::adopt(new SDLImageLoader());
     for (const char* extension : {"bmp", "png", "jpg", "jpeg", "tif", "tiff", "gif"}) {
         m_assetManager->registerLoader(extension, images.get());

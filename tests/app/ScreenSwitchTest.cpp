@@ -86,7 +86,7 @@ struct ScreenHarness {
             return graphics;
         };
         app.reset(new ScreenApp(0, nullptr, "Bloopland", 800, 600, false, seams));
-        manager.reset(new AssetManager(app.get(), AssetManager::Detached()));
+        manager.reset(new AssetManager(app->getResourcePath(""), AssetManager::Detached()));
         app->manager = manager.get();
         theme = RefPtr<Theme>::adopt(new ScreenTheme(manager.get()));
         app->theme = theme.get();

@@ -30,8 +30,7 @@ protected:
         const RefPtr<PackageFile> package = RefPtr<PackageFile>::adopt(
             openTestPackage(writeTestFile("manager.bpk", built.m_bytes), built.m_signature));
         m_external = writeTestFile("external.png", {'E'});
-        m_manager.reset(new AssetManager(&m_app, package.get()));
-        m_app.m_assetManager = m_manager.get();
+        m_manager.reset(new AssetManager("/res/", package.get()));
         m_images = RefPtr<FakeLoader>::adopt(new FakeLoader());
         m_manager->registerLoader("png", m_images.get());
         m_manager->registerLoader("ogg", RefPtr<FakeLoader>::adopt(new FakeLoader(true)).get());
@@ -60,7 +59,6 @@ protected:
         return static_cast<FakeImage*>(m_manager->getImage(m_manager->getAssetId(path)));
     }
 
-    FakeAssetApplication m_app;
     std::string m_external;
     std::unique_ptr<AssetManager> m_manager;
     RefPtr<FakeLoader> m_images;

@@ -21,7 +21,7 @@ FakeSound::~FakeSound() {
     --g_liveAssets;
 }
 
-Asset* FakeLoader::load(Application*, AssetIO* stream) {
+Asset* FakeLoader::load(LoadContext&, AssetIO* stream) {
     m_entered.post();
     if (m_latched) {
         m_gate.wait();

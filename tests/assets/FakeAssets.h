@@ -1,17 +1,15 @@
 #pragma once
 
-// Stand-ins for the asset tests: an application that only knows its resource folder, images
-// and sounds that record which thread finished and destroyed them, a loader that can be held
-// at a latch, and a handler that writes down what it was told.
+// Stand-ins for the asset tests: images and sounds that record which thread finished and
+// destroyed them, a loader that can be held at a latch, and a handler that writes down what it
+// was told.
 
-#include "app/Application.h"
 #include "assets/AssetLoadHandler.h"
 #include "assets/FileLoader.h"
 #include "core/Semaphore.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "sound/Sound.h"
-#include "tests/support/StubApplication.h"
 
 #include <algorithm>
 #include <atomic>
@@ -72,7 +70,7 @@ public:
 class FakeLoader : public FileLoader {
 public:
     explicit FakeLoader(bool sounds = false) : m_sounds(sounds) {}
-    Asset* load(Application* application, AssetIO* stream) override;
+    Asset* load(LoadContext& context, AssetIO* stream) override;
 
     void latch() { m_latched = true; }
     void letOneThrough() { m_gate.post(); }
@@ -114,10 +112,6 @@ public:
 private:
     bool m_tolerate;
 };
-
-// The asset tests' application: resources under "/res/"; each test puts in the renderer, sound
-// player and asset manager it needs.
-using FakeAssetApplication = StubApplication;
 
 // What Graphics::createImage was handed, as 0xAARRGGBB words.
 class RecordedImage : public Image {

@@ -140,14 +140,11 @@ public:
 };
 
 TEST(ShippedPackageTest, EveryImageAndSoundLoadsOnTheLoaderThreadAtItsSize) {
-    FakeAssetApplication app;
     ImageRecordingGraphics graphics;
     RecordingSoundPlayer sounds;
-    app.m_graphics = &graphics;
-    app.m_soundPlayer = &sounds;
     const RefPtr<PackageFile> package = openShipped();
-    AssetManager manager(&app, package.get());
-    app.m_assetManager = &manager;
+    AssetManager manager("/res/", package.get());
+    manager.setMakers(&graphics, &sounds);
     const RefPtr<FileLoader> images = RefPtr<FileLoader>::adopt(new SDLImageLoader());
     for (const char* extension : {"png", "jpg"}) {
         manager.registerLoader(extension, images.get());

@@ -355,7 +355,7 @@ TEST_F(MenuFixture, EnterAndLeaveLeaveTheListsAsTheyWere) {
 // switch.
 class SwitchedMenuApp : public TestApplication {
 public:
-    SwitchedMenuApp() : m_assets(this, AssetManager::Detached{}) {
+    SwitchedMenuApp() : m_assets(getResourcePath(""), AssetManager::Detached{}) {
         setTheme(RefPtr<Theme>::adopt(new Theme(&m_assets, "default")).get());
     }
     ~SwitchedMenuApp() override {

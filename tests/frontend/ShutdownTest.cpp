@@ -69,7 +69,7 @@ class SlowLoader : public FileLoader {
 public:
     SlowLoader(bool sounds, Semaphore& entered, std::atomic<bool>& slow)
         : m_sounds(sounds), m_entered(entered), m_slow(slow) {}
-    Asset* load(Application*, AssetIO*) override {
+    Asset* load(LoadContext&, AssetIO*) override {
         if (m_slow) {
             m_entered.post();
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -139,7 +139,8 @@ RefPtr<PackageFile> makeMenuPackage() {
 // counting the times the menu's picture goes on the draw list.
 class ShutdownApp : public TestApplication {
 public:
-    explicit ShutdownApp(PackageFile* package) : m_manager(new AssetManager(this, package)) {
+    explicit ShutdownApp(PackageFile* package)
+        : m_manager(new AssetManager(getResourcePath(""), package)) {
         m_manager->registerLoader(
             "png", RefPtr<FileLoader>::adopt(new SlowLoader(false, m_entered, m_slow)).get());
         m_manager->registerLoader(

@@ -270,7 +270,7 @@ TEST_F(FaderTest, ADeadVisitTouchesNothing) {
 
 class BackgroundLoadTest : public FaderTest {
 protected:
-    BackgroundLoadTest() : manager(&app, AssetManager::Detached{}) {}
+    BackgroundLoadTest() : manager(app.getResourcePath(""), AssetManager::Detached{}) {}
     ~BackgroundLoadTest() override {
         // The groups go before their manager.
         for (AssetGroup* group : host.groups) {

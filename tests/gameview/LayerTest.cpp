@@ -271,7 +271,7 @@ TEST(CompositeBloopSetDeathTest, KindsOutsideTheRangeAndUnloadedSheetsAreFatal) 
     EXPECT_DEATH(set.draw(&graphics, Vector3(), -1, 0, 1.0f), "");
 
     TestApplication app;
-    AssetManager manager(&app, AssetManager::Detached{});
+    AssetManager manager(app.getResourcePath(""), AssetManager::Detached{});
     SingleImageBloopSet sheet(&manager, "Themes/default/Images/magic_default.png", 3, true);
     set.setKind(&sheet, 9);
     EXPECT_DEATH(set.draw(&graphics, Vector3(), 9, 0, 1.0f), "loaded");

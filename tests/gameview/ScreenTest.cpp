@@ -53,7 +53,7 @@ public:
     Graphics* getGraphics() override { return &m_graphics; }
     FontGraphics m_graphics;
 
-    ScreenApplication() : m_manager(this, AssetManager::Detached{}) {
+    ScreenApplication() : m_manager(getResourcePath(""), AssetManager::Detached{}) {
         m_theme = new StubTheme;
         m_theme->setImage(108, 300, 200);
         // The message box: its frame and its buttons.

@@ -103,8 +103,7 @@ file(MAKE_DIRECTORY \"${scratch}/home\" \"${scratch}/data\")
   endif()
 
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} bloop_testsupport GTest::gtest_main
-                                        GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
   # Discovery reads the list of cases at test time, so a build never has to
   # run a test binary (and never needs a display to finish). The case names
   # carry the executable's name, so suites of the same name never collide.

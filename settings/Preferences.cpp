@@ -80,6 +80,10 @@ Preferences::~Preferences() {
     m_dialog.reset();
 }
 
+int32_t Preferences::defaultValue(int key) {
+    return kDefaultValues[key];
+}
+
 void Preferences::setDefaults() {
     std::copy(kDefaultValues, kDefaultValues + kKeyCount, m_values);
     for (size_t i = 0; i < kBuiltInPieceSetCount; ++i) {

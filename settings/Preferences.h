@@ -80,6 +80,8 @@ public:
 
     // --- values
     int32_t getValue(int key) const { return m_values[key]; }
+    // The built-in value of a key, as a fresh store holds it.
+    static int32_t defaultValue(int key);
     // Sets the current value at once, outside the dialog's edited copy.
     void setValue(int key, int32_t value) { m_values[key] = value; }
     int32_t getEditedValue(int key) const { return m_edited[key]; }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/AppHarness.h"
+#include "tests/support/TestApplication.h"
+#include "tests/support/UpdatePassChecks.h"
 
 namespace {
 
@@ -261,6 +263,12 @@ TEST(ApplicationLoop, OneLongStallCountsAsTwoHundredMilliseconds) {
     runSlow(h, 10000, 1);
     runSlow(h, 0, 20);
     EXPECT_EQ(alerts(h.platform), 0);
+}
+
+// The headless application that screen tests run on keeps the loop's timing.
+TEST(TestApplication, UpdatePassTiming) {
+    TestApplication app;
+    expectUpdatePassTiming(app);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 bloop_add_test(app_application LABEL app
   SOURCES ApplicationInputTest.cpp ApplicationLoopTest.cpp ApplicationWindowTest.cpp
           ApplicationSdlEventsTest.cpp
-  LIBS bloop_app)
+  LIBS bloop_testsupport)
 
 bloop_add_test(app_bloopland_display LABEL app DISPLAY LOCK
   ENV SDL_VIDEODRIVER=x11
@@ -11,5 +11,5 @@ bloop_add_test(app_bloopland_display LABEL app DISPLAY LOCK
 bloop_add_test(app_application_display LABEL app DISPLAY LOCK
   ENV SDL_VIDEODRIVER=x11
   SOURCES ApplicationDisplayTest.cpp
-  LIBS bloop_app)
+  LIBS bloop_testsupport)
 add_dependencies(app_application_display bloop_resources)

@@ -4,4 +4,4 @@ bloop_add_test(fuzz_replay_tests LABEL records
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/FuzzReplayTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/fuzz/RecordRoundTrip.cpp
-  LIBS bloop_app)
+  LIBS bloop_testsupport)

@@ -3,4 +3,4 @@
 bloop_add_test(prefs_tests LABEL prefs
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/PreferencesTest.cpp
-  LIBS bloop_app)
+  LIBS bloop_testsupport)

@@ -1,7 +1,7 @@
 # Region redraws through the main loop, over fakes (no window).
 bloop_add_test(app_region_redraw LABEL app
   SOURCES RegionRedrawTest.cpp AllocationCounter.cpp
-  LIBS bloop_app)
+  LIBS bloop_testsupport)
 
 # The real menu's peeks under X: what region frames leave in the window equals a whole redraw.
 if(TARGET bloopland)

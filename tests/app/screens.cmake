@@ -2,4 +2,4 @@
 # switching behind the loading screen: headless, over the fake platform.
 bloop_add_test(app_screens LABEL app
   SOURCES MenuBarTest.cpp FilePanelTest.cpp ScreenSwitchTest.cpp
-  LIBS bloop_app)
+  LIBS bloop_testsupport)

@@ -4,6 +4,7 @@
 #include "settings/Preferences.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
+#include "gameview/AppGameServices.h"
 #include "gameview/AimerLayer.h"
 #include "gameview/AutoRedraw.h"
 #include "gameview/BGLoadHandler.h"
@@ -19,6 +20,7 @@
 #include "tests/game/GameTestSupport.h"
 #include "tests/gameview/GameviewTestSupport.h"
 #include "tests/support/BoardFixture.h"
+#include "tests/support/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -46,18 +48,19 @@ TEST(AimerLayerTest, PulsesBetweenRedAndYellow) {
 
 TEST(AimerLayerTest, RetracesOnAimOrBoardChangesOnly) {
     PictureGame play(kPicture);
+    TestApplication app;
     ArgGraphics graphics;
     const RefPtr<AimerLayer> aimer = RefPtr<AimerLayer>::adopt(new AimerLayer(play.game.get()));
     Board* board = play.board();
     const int listeners = board->getListenerCount();
-    aimer->draw(play.app.get(), &graphics, board, nullptr);
+    aimer->draw(&app, &graphics, board, nullptr);
     EXPECT_EQ(aimer->getTraceCount(), 1);
     EXPECT_FALSE(graphics.drawsNamed("drawLine").empty());
-    aimer->draw(play.app.get(), &graphics, board, nullptr);
+    aimer->draw(&app, &graphics, board, nullptr);
     EXPECT_EQ(aimer->getTraceCount(), 1);
     play.game->aim(0.2f);
-    aimer->draw(play.app.get(), &graphics, board, nullptr);
-    aimer->draw(play.app.get(), &graphics, board, nullptr);
+    aimer->draw(&app, &graphics, board, nullptr);
+    aimer->draw(&app, &graphics, board, nullptr);
     EXPECT_EQ(aimer->getTraceCount(), 2);
     // A change of the board retraces at once, before any drawing.
     board->addPiece(2, 0, BloopDesc(1, 0));
@@ -92,7 +95,8 @@ int frameSum(Board* board) {
 
 TEST(BloopMoodTest, ChangesFacesAfter701MsAndRestartsWhenReAdded) {
     TestApplication app;
-    Board board(&app, 10, 8);
+    AppGameServices clock(&app);
+    Board board(&clock, 10, 8);
     fillBoard(board, kPicture);
     BloopMood mood(&board, 7);
     const int before = frameSum(&board);
@@ -130,7 +134,8 @@ TEST(EditCursorLayerTest, MarksTheCellCornerOnShiftedRows) {
     Image* marker = theme->setImage(166, 64, 64);
     app.setTheme(theme);
     theme->release();
-    Board board(&app, 10, 8);
+    AppGameServices clock(&app);
+    Board board(&clock, 10, 8);
     ArgGraphics graphics;
     EditCursorLayer layer;
     layer.draw(&app, &graphics, &board, nullptr);
@@ -159,7 +164,7 @@ public:
 class FaderTest : public ::testing::Test {
 protected:
     FaderTest() : graphics(), view(&graphics, 150) {
-        board.reset(new Board(&app, 10, 8));
+        board.reset(new Board(&clock, 10, 8));
         view.setBoard(board.get());
         current = RefPtr<ImageBackgroundLayer>::adopt(
             new ImageBackgroundLayer(nullptr, Color(1, 1, 1, 1)));
@@ -181,6 +186,7 @@ protected:
     }
 
     TestApplication app;
+    AppGameServices clock{&app};
     ArgGraphics graphics;
     BoardView view;
     std::unique_ptr<Board> board;

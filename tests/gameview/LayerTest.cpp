@@ -9,6 +9,8 @@
 #include "game/BubbleActor.h"
 #include "game/ClearPath.h"
 #include "game/OffboardBloopDesc.h"
+#include "gameview/AppGameServices.h"
+#include "settings/Preferences.h"
 #include "gameview/AspectFill.h"
 #include "gameview/BloopPressLayer.h"
 #include "gameview/BoardView.h"
@@ -86,7 +88,8 @@ TEST(AspectFillTest, CutsEqualBandsOffTheLongerSide) {
 }
 
 TEST_F(LayerTest, ImageBackgroundCoversTheFieldOnlyAndNothingWithoutAPicture) {
-    Board board(&app, 10, 8);
+    AppGameServices clock(&app);
+    Board board(&clock, 10, 8);
     const BoardMetrics m = metricsFor(board);
     const RefPtr<StubImage> picture = RefPtr<StubImage>::adopt(new StubImage(800, 600));
     ImageBackgroundLayer empty(nullptr, Color(1, 1, 1, 1));
@@ -117,7 +120,8 @@ TEST_F(LayerTest, SilverBarSpansTheBoardAndIsAtMostOneRowHigh) {
         graphics.forget();
         Image* blocks = theme->setImage(91, 64, 64);
         Image* bar = theme->setImage(92, c.barW, c.barH);
-        Board board(&app, 10, c.columns);
+        AppGameServices clock(&app);
+        Board board(&clock, 10, c.columns);
         const BoardMetrics m = metricsFor(board);
         DeadzoneLayer().draw(&app, &graphics, &board, &m);
         const DrawCall floor = graphics.drawsOf(blocks).at(0);
@@ -144,7 +148,8 @@ TEST_F(LayerTest, PressPlateSitsOnThePressedCeilingWithScrewsAboveIt) {
     for (int shift = 0; shift <= 5; ++shift) {
         SCOPED_TRACE(shift);
         graphics.forget();
-        Board board(&app, 10, 8);
+        AppGameServices clock(&app);
+        Board board(&clock, 10, 8);
         board.setCeilingShift(shift);
         const BoardMetrics m = metricsFor(board);
         BloopPressLayer().draw(&app, &graphics, &board, &m);
@@ -173,7 +178,8 @@ TEST_F(LayerTest, PressPlateSitsOnThePressedCeilingWithScrewsAboveIt) {
 }
 
 TEST_F(LayerTest, OnboardLayerDrawsItsKindsFromEveryStoredRow) {
-    Board board(&app, 4, 4);
+    AppGameServices clock(&app);
+    Board board(&clock, 4, 4);
     board.addPiece(0, 0, BloopDesc(1, 3));
     board.addPiece(1, 0, BloopDesc(9, 0));  // a magic piece: outside 1 to 8
     board.addPiece(1, 1, BloopDesc(12, 0)); // a spider cell
@@ -284,7 +290,7 @@ namespace {
 
 // A started game of the given width on a small picture board.
 struct WidthGame {
-    explicit WidthGame(int32_t columns) : app(new TestApplication) {
+    explicit WidthGame(int32_t columns) : app(new TestApplication), services(app.get()) {
         GameParams params;
         params.difficulty = 5;
         params.customColumns = columns;
@@ -292,11 +298,12 @@ struct WidthGame {
         params.seed = 5;
         app->getPreferences()->setValue(kPrefMagicChance, 0);
         rules = RefPtr<FixtureRules>::adopt(new FixtureRules(params, {"1 2 3"}));
-        game.reset(new Game(app.get(), &host, rules.get(), params.seed, 0));
+        game.reset(new Game(&services, &host, rules.get(), params.seed, 0));
         game->setSoundLookup(app->getFakeTheme());
         game->start();
     }
     std::unique_ptr<TestApplication> app;
+    AppGameServices services;
     RecordingGameHost host;
     RefPtr<FixtureRules> rules;
     std::unique_ptr<Game> game;

@@ -10,6 +10,7 @@
 #include "assets/AssetManager.h"
 #include "game/Board.h"
 #include "game/Game.h"
+#include "gameview/effects/ParticleEffects.h"
 #include "gameview/effects/ParticleSystem.h"
 #include "gameview/AimerLayer.h"
 #include "gameview/BoardView.h"
@@ -275,7 +276,7 @@ TEST(PlayChild, FadeAimClearPauseAndMulligan) {
         if (g == nullptr || !g->getOffboardPieces().empty()) {
             return false;
         }
-        for (const RefPtr<ParticleSystem>& system : g->getParticleSystems()) {
+        for (const RefPtr<ParticleSystem>& system : harness.screen().getEffects()->getSystems()) {
             if (!system->isDone()) {
                 return false;
             }

@@ -1,7 +1,7 @@
 # The game screen and what it adds to the model: the mulligan snapshot and
 # the end-of-level sequences, headless.
-bloop_add_test(gamescreen_end_sequences LABEL gamescreen SOURCES EndSequenceTest.cpp LIBS bloop_gameview)
-bloop_add_test(gamescreen_screen LABEL gamescreen SOURCES ScreenTest.cpp LIBS bloop_gameview)
+bloop_add_test(gamescreen_end_sequences LABEL gamescreen SOURCES EndSequenceTest.cpp LIBS bloop_testsupport)
+bloop_add_test(gamescreen_screen LABEL gamescreen SOURCES ScreenTest.cpp LIBS bloop_testsupport)
 
 # The game screen in a real window, started as the main menu will start it:
 # a library for the in-window tests and benchmarks, and a tool on top of it
@@ -11,7 +11,7 @@ find_package(OpenGL QUIET)
 if(TARGET bloop_png AND TARGET OpenGL::GL)
   add_library(bloop_window_harness STATIC ${CMAKE_CURRENT_LIST_DIR}/harness/WindowHarness.cpp)
   target_include_directories(bloop_window_harness PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(bloop_window_harness PUBLIC bloop_gameview bloop_png OpenGL::GL)
+  target_link_libraries(bloop_window_harness PUBLIC bloop_testsupport bloop_gameview bloop_png OpenGL::GL)
   # The package's real signing key, as the program has it. An object library
   # reaches only the targets that list it directly, so every program that
   # links the harness gets the key's object among its own.

@@ -1,6 +1,6 @@
 # Scripted games: a greedy planner on the headless model, and the window
 # replaying its plans.
-bloop_add_test(gamescreen_planner LABEL gamescreen SOURCES PlannerTest.cpp LIBS bloop_gameview)
+bloop_add_test(gamescreen_planner LABEL gamescreen SOURCES PlannerTest.cpp LIBS bloop_testsupport)
 
 if(TARGET bloop_window_harness)
   bloop_add_test(gamescreen_play_child LABEL gamescreen DISPLAY LOCK

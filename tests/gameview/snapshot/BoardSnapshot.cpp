@@ -20,6 +20,8 @@
 #include "game/GameParams.h"
 #include "game/OffboardBloopDesc.h"
 #include "game/RobotActor.h"
+#include "gameview/AppGameServices.h"
+#include "gameview/effects/ParticleEffects.h"
 #include "gameview/AimerLayer.h"
 #include "gameview/BloopPressLayer.h"
 #include "gameview/BoardView.h"
@@ -180,7 +182,7 @@ struct Level {
     // Without a host the level's end shows only the board (no bonus tally).
     Level(Window& w, int columns, int rows, const std::vector<std::string>& picture,
           bool withHost = true)
-        : host(GameTypeKey(0, 0, 5)) {
+        : services(w.app.get()), host(GameTypeKey(0, 0, 5)) {
         GameParams params;
         params.difficulty = 5;
         params.customColumns = columns;
@@ -189,8 +191,10 @@ struct Level {
         params.seed = 17;
         w.app->getPreferences()->setValue(kPrefMagicChance, 0);
         rules = RefPtr<FixtureRules>::adopt(new FixtureRules(params, picture));
-        game.reset(new Game(w.app.get(), withHost ? &host : nullptr, rules.get(), params.seed, 0));
+        game.reset(new Game(&services, withHost ? &host : nullptr, rules.get(), params.seed, 0));
         game->getCosmeticRandom()->seed(3);
+        effects.reset(new ParticleEffects(w.app.get(), game->getCosmeticRandom()));
+        game->setEffects(effects.get());
         view = RefPtr<BoardView>::adopt(new BoardView(w.app->getGraphics(), game->getBoard(), 150));
         Image* blank = w.app->getAssetManager()->getImage(w.blankId);
         view->setLayer(
@@ -208,7 +212,8 @@ struct Level {
         view->setLayer(10, RefPtr<BoardViewLayer>::adopt(
                                new PlayerWidgetLayer(w.app->getTheme(), game.get(), w.set.get()))
                                .get());
-        view->setLayer(11, RefPtr<BoardViewLayer>::adopt(new ParticleLayer(game.get())).get());
+        view->setLayer(11,
+                       RefPtr<BoardViewLayer>::adopt(new ParticleLayer(effects.get())).get());
         w.app->addDrawHandler(view.get());
     }
     void addAimer() {
@@ -224,6 +229,7 @@ struct Level {
             view->setLayer(slot, nullptr);
         }
         game.reset();
+        effects.reset();
     }
     // Window pixel of a board point, in a window of the given width.
     float px(float boardX, float windowScale) const {
@@ -233,8 +239,11 @@ struct Level {
         return (view->getOrigin().y + boardY * view->getScale()) * windowScale;
     }
 
+    AppGameServices services;
     RecordingGameHost host;
     RefPtr<FixtureRules> rules;
+    // Declared before the game, which ends every burst when it goes.
+    std::unique_ptr<ParticleEffects> effects;
     std::unique_ptr<Game> game;
     RefPtr<BoardView> view;
     RefPtr<AimerLayer> aimer;

@@ -11,12 +11,19 @@
 #include "assets/AssetManager.h"
 #include "editor/PuzzleEditState.h"
 #include "frontend/MainMenuState.h"
+#include "gameview/GameplayState.h"
 #include "ui/MessageDialog.h"
 
 ProgramRun::ProgramRun() = default;
 ProgramRun::~ProgramRun() = default;
 
-void startUp(ProgramRun& run, Application* app, const GameScreenHooks& gameScreen) {
+GameState* makeGameplayState(Application* app, HighScoreTable* highScores) {
+    GameplayState* game = new GameplayState(app);
+    game->setHighScores(highScores);
+    return game;
+}
+
+void startUp(ProgramRun& run, Application* app) {
     run.app = app;
     loadWindowState(app);
     // The play-time limit is set up here once it exists.
@@ -25,20 +32,15 @@ void startUp(ProgramRun& run, Application* app, const GameScreenHooks& gameScree
     }
     loadProgress(*ProgressStore::instance());
 
+    run.highScores = std::make_unique<HighScoreTable>();
     run.mainMenu = std::make_unique<MainMenuState>(app);
-    if (gameScreen.create) {
-        run.game.reset(gameScreen.create(app));
-    }
+    run.game.reset(run.makeGameScreen(app, run.highScores.get()));
     run.editor = std::make_unique<PuzzleEditState>(app);
     MainMenuState* menu = run.mainMenu.get();
     menu->setTransition(MainMenuState::kStateId, menu);
-    if (run.game) {
-        menu->setTransition(MainMenuState::kGameStateId, run.game.get());
-    }
+    menu->setTransition(MainMenuState::kGameStateId, run.game.get());
     menu->setTransition(MainMenuState::kEditorStateId, run.editor.get());
-    if (run.game) {
-        run.game->setTransition(MainMenuState::kStateId, menu);
-    }
+    run.game->setTransition(MainMenuState::kStateId, menu);
     run.editor->setTransition(MainMenuState::kStateId, menu);
     // The settings store keeps the current screen; the screens do not know it.
     const GameState::SwitchListener recordCurrent = [app](GameState* target) {
@@ -48,17 +50,11 @@ void startUp(ProgramRun& run, Application* app, const GameScreenHooks& gameScree
     };
     for (GameState* screen : {static_cast<GameState*>(menu), run.game.get(),
                               static_cast<GameState*>(run.editor.get())}) {
-        if (screen != nullptr) {
-            screen->setSwitchListener(recordCurrent);
-        }
+        screen->setSwitchListener(recordCurrent);
     }
 
-    run.highScores = std::make_unique<HighScoreTable>();
     loadHighScores(*run.highScores);
     menu->setHighScores(run.highScores.get());
-    if (run.game && gameScreen.setHighScores) {
-        gameScreen.setHighScores(run.game.get(), run.highScores.get());
-    }
 
     menu->activate(nullptr, nullptr);
     Preferences* preferences = app->getPreferences();
@@ -129,12 +125,12 @@ void shutDown(ProgramRun& run) {
     run.app = nullptr;
 }
 
-int runProgram(int argc, char** argv, const GameScreenHooks& gameScreen) {
+int runProgram(int argc, char** argv) {
     ProgramRun run;
     const bool fullScreen = loadFullScreen();
     run.ownApp =
         std::make_unique<SDLApplication>(argc, argv, String("Bloopland"), 800, 600, fullScreen);
-    startUp(run, run.ownApp.get(), gameScreen);
+    startUp(run, run.ownApp.get());
     run.app->run();
     ProgramTrace::write("quit");
     shutDown(run);

@@ -1,9 +1,9 @@
 #pragma once
-// The program's start-up, main loop and shutdown, in their fixed order. The
-// objects of one run (the application, the three screens and the high-score
-// table) live in a ProgramRun; start-up fills it, shutdown saves the
-// per-user files and tears it down. Tests call the two halves around an
-// application of their own.
+// The program's start-up, main loop and shutdown, in their fixed order: the
+// one place that knows every screen. The objects of one run (the
+// application, the three screens and the high-score table) live in a
+// ProgramRun; start-up fills it, shutdown saves the per-user files and tears
+// it down. Tests call the two halves around an application of their own.
 
 #include <functional>
 #include <memory>
@@ -18,6 +18,12 @@ class PuzzleEditState;
 class SDLApplication;
 class ScreenTraceWatcher;
 
+// Makes the game screen (id 4) for the shared high-score table (not owned).
+using GameScreenFactory = std::function<GameState*(Application* app, HighScoreTable* highScores)>;
+
+// The real game screen.
+GameState* makeGameplayState(Application* app, HighScoreTable* highScores);
+
 struct ProgramRun {
     ProgramRun();
     ~ProgramRun();
@@ -31,24 +37,18 @@ struct ProgramRun {
     std::unique_ptr<GameState> game;
     std::unique_ptr<PuzzleEditState> editor;
     std::unique_ptr<HighScoreTable> highScores;
+    // How start-up makes the game screen; a test may put a stand-in here.
+    GameScreenFactory makeGameScreen = makeGameplayState;
     // Only while a timing trace is wanted.
     RefPtr<ScreenTraceWatcher> traceWatcher;
 };
 
-// How the entry makes the game screen (id 4) and hands it the shared
-// high-score table; empty while the game screen is not part of the build,
-// and the menu then offers no Start.
-struct GameScreenHooks {
-    std::function<GameState*(Application*)> create;
-    std::function<void(GameState*, HighScoreTable*)> setHighScores;
-};
-
 // Everything after the application exists: records, screens, transitions,
 // the first screen and the last choice of game.
-void startUp(ProgramRun& run, Application* app, const GameScreenHooks& gameScreen = {});
+void startUp(ProgramRun& run, Application* app);
 // After the loop: stops the loader without delivering and drops a switch
 // still loading, leaves the menu, writes the per-user files, closes message
 // boxes still open and destroys the screens (and an application of its own).
 void shutDown(ProgramRun& run);
 // The whole program; the exit status.
-int runProgram(int argc, char** argv, const GameScreenHooks& gameScreen = {});
+int runProgram(int argc, char** argv);

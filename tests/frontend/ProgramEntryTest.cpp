@@ -96,14 +96,14 @@ TEST(ProgramEntry, StartGoesToTheGameScreenAndQuittingThereStillSavesEverything)
     for (int slot = 2; slot <= 52; ++slot) {
         ui.theme()->setImage(slot, 40, 20);
     }
-    GameScreenHooks hooks;
     StubGame* game = nullptr;
-    hooks.create = [&game](Application* app) -> GameState* { return game = new StubGame(app); };
-    hooks.setHighScores = [](GameState* screen, HighScoreTable* table) {
-        static_cast<StubGame*>(screen)->table = table;
-    };
     ProgramRun run;
-    startUp(run, ui.app(), hooks);
+    run.makeGameScreen = [&game](Application* app, HighScoreTable* table) -> GameState* {
+        game = new StubGame(app);
+        game->table = table;
+        return game;
+    };
+    startUp(run, ui.app());
     ui.advance(16);
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->table, run.highScores.get());

@@ -13,7 +13,7 @@
 #include "assets/AssetManager.h"
 #include "assets/Theme.h"
 #include "graphics/Image.h"
-#include "tests/app/AppHarness.h"
+#include "tests/shell/AppHarness.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/app/AllocationCounter.h"
+#include "tests/shell/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 
 #include "shell/Clock.h"
 #include "shell/EventSource.h"
-#include "tests/app/AppHarness.h"
+#include "tests/shell/AppHarness.h"
 
 namespace {
 

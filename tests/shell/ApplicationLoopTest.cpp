@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/app/AppHarness.h"
+#include "tests/shell/AppHarness.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/UpdatePassChecks.h"
 

@@ -13,7 +13,7 @@
 #include "shell/OverlayMenuBar.h"
 #include "shell/OverlaySubMenu.h"
 #include "app/WindowMenu.h"
-#include "tests/app/AppHarness.h"
+#include "tests/shell/AppHarness.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "shell/FileChooser.h"
 #include "app/FileSelectHandler.h"
-#include "tests/app/AppHarness.h"
+#include "tests/shell/AppHarness.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "settings/PreferencesFrontEnd.h"
 #include "records/ProfileList.h"
 
-#include "PrefsTestSupport.h"
-#include "RecordsFakeApplication.h"
-#include "RecordsTestSupport.h"
+#include "tests/settings/PrefsTestSupport.h"
+#include "tests/records/RecordsFakeApplication.h"
+#include "tests/records/RecordsTestSupport.h"
 
 #include <gtest/gtest.h>
 

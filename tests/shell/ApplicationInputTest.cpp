@@ -7,7 +7,7 @@
 
 #include "app/InputNullifier.h"
 #include "graphics/GLGraphics.h"
-#include "tests/app/AppHarness.h"
+#include "tests/shell/AppHarness.h"
 #include "tests/support/RecordingRenderDriver.h"
 
 namespace {

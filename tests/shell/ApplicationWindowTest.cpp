@@ -6,7 +6,7 @@
 #include "app/FileSelectHandler.h"
 #include "shell/ResourceFolder.h"
 #include "graphics/GLGraphics.h"
-#include "tests/app/AppHarness.h"
+#include "tests/shell/AppHarness.h"
 #include "tests/support/RecordingRenderDriver.h"
 
 namespace {

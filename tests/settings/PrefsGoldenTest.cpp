@@ -1,5 +1,5 @@
 // The settings file of a first run, byte for byte, against
-// tests/golden/PrefSaver-default.hex. A change here changes what every
+// tests/settings/golden/PrefSaver-default.hex. A change here changes what every
 // player's game writes, so it has to be a deliberate one: rerun with
 // BLOOP_UPDATE_GOLDEN=1 to rewrite the file, then review the difference.
 
@@ -21,7 +21,7 @@ namespace {
 
 std::string goldenPath() {
     const char* source = std::getenv("BLOOP_SOURCE_DIR");
-    return std::string(source != nullptr ? source : ".") + "/tests/golden/PrefSaver-default.hex";
+    return std::string(source != nullptr ? source : ".") + "/tests/settings/golden/PrefSaver-default.hex";
 }
 
 // Hex pairs separated by white space; '#' starts a comment to the line's end.

@@ -5,8 +5,8 @@
 #include "records/ProgressStore.h"
 #include "shell/WindowState.h"
 
-#include "RecordsFakeApplication.h"
-#include "RecordsTestSupport.h"
+#include "tests/records/RecordsFakeApplication.h"
+#include "tests/records/RecordsTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "records/ProgressStore.h"
 
-#include "RecordsTestSupport.h"
+#include "tests/records/RecordsTestSupport.h"
 
 #include <gtest/gtest.h>
 

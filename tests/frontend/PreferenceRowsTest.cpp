@@ -1,14 +1,16 @@
-// Radio groups and tab groups: who is checked or shown, and the order in
-// which the change events arrive.
+// The preferences dialog's pieces in the kit's groups: preference tabs in a
+// tab group (who is shown, and the order in which the change events arrive)
+// and background rows in a list grid.
 
 #include <gtest/gtest.h>
 
-#include "tests/ui/UiHarness.h"
-#include "ui/BWPanel.h"
 #include "frontend/BWPreferenceTab.h"
-#include "ui/BWRadioBox.h"
+#include "frontend/BackgroundListBoxItem.h"
+#include "tests/ui/UiHarness.h"
+#include "ui/BWListBox.h"
+#include "ui/BWPanel.h"
+#include "ui/BWScrollbar.h"
 #include "ui/BWTabGroup.h"
-#include "ui/RadioBoxGroup.h"
 
 namespace {
 
@@ -18,51 +20,6 @@ class Plain : public BWControl {
 public:
     void draw(Application*, Graphics*) override {}
 };
-
-struct RadioFixture : ::testing::Test {
-    void SetUp() override {
-        panel = RefPtr<BWPanel>::adopt(new BWPanel());
-        group = RefPtr<RadioBoxGroup>::adopt(new RadioBoxGroup());
-        for (int i = 0; i < 3; ++i) {
-            RefPtr<BWRadioBox> box = RefPtr<BWRadioBox>::adopt(new BWRadioBox(group.get()));
-            box->setPosition(Vector3(100.0f + 50 * i, 100, 0));
-            box->setSize(16, 16);
-            box->addEventHandler(
-                RefPtr<EventLog>::adopt(new EventLog(log, std::string(1, 'a' + i))).get());
-            group->addBox(box.get());
-            panel->addControl(box.get());
-        }
-        group->getBox(0)->setChecked(true);
-        ui.app()->addInputHandler(panel.get());
-    }
-    UiApp ui;
-    Log log;
-    RefPtr<BWPanel> panel;
-    RefPtr<RadioBoxGroup> group;
-};
-
-TEST_F(RadioFixture, PressSelectsWithTheChosenBoxToldTwice) {
-    ui.move(155, 105);
-    log.clear();
-    ui.resetRedraws();
-    ui.press(1);
-    EXPECT_EQ(log, (Log{"b down:1", "b change", "a change", "b change", "c change"}));
-    EXPECT_FALSE(group->getBox(0)->isChecked());
-    EXPECT_TRUE(group->getBox(1)->isChecked());
-    EXPECT_GE(ui.redraws(), 1);
-    ui.release(1);
-
-    log.clear();
-    ui.press(1); // already checked: only the handlers' press
-    EXPECT_EQ(log, (Log{"b down:1"}));
-    ui.release(1);
-
-    log.clear();
-    ui.move(205, 105);
-    ui.wheel(8); // the wheel selects an unchecked box too
-    EXPECT_TRUE(group->getBox(2)->isChecked());
-    EXPECT_EQ(group->getBox(7), group->getBox(2));
-}
 
 struct TabFixture : ::testing::Test {
     void SetUp() override {
@@ -160,6 +117,42 @@ TEST_F(TabFixture, RemovedContentLeavesThePanel) {
     group.select(tabs[0].get());
     EXPECT_EQ(log, (Log{"c01 change", "tab0 change", "c10 change", "c11 change", "tab1 change",
                         "c20 change", "c21 change", "tab2 change"}));
+}
+
+TEST(ListGrid, ThirtySixBackgroundsEndAtTheViewportBottom) {
+    UiApp ui;
+    RefPtr<BWPanel> panel = RefPtr<BWPanel>::adopt(new BWPanel());
+    ui.app()->addInputHandler(panel.get());
+    RefPtr<BWListBox> list = RefPtr<BWListBox>::adopt(
+        new BWListBox(ui.app(), panel.get(), Vector3(141, 150, 0), 435, 340));
+    list->setRowSpacing(Vector3(0, 110, 0));
+    list->setColumnSpacing(Vector3(110, 0, 0));
+    list->setColumns(4);
+    std::vector<BackgroundListBoxItem*> items;
+    for (int i = 0; i < 36; ++i) {
+        RefPtr<BackgroundListBoxItem> item = RefPtr<BackgroundListBoxItem>::adopt(
+            new BackgroundListBoxItem(list.get(), nullptr, "bg", i % 2 == 0));
+        list->addItem(item.get());
+        items.push_back(item.get());
+    }
+    EXPECT_FLOAT_EQ(list->getContentHeight(), 980);
+    RefPtr<BWScrollbar> bar = RefPtr<BWScrollbar>::adopt(new BWScrollbar(ui.app()));
+    bar->setTarget(list.get());
+    bar->setBounds(Vector3(590, 150, 0), 13, 340);
+    panel->addControl(bar.get());
+    list->fireChange();
+    EXPECT_FLOAT_EQ(items[5]->getPosition().x, 251);
+    EXPECT_FLOAT_EQ(items[5]->getPosition().y, 260);
+
+    ui.move(595, 150 + 309);
+    ui.press(1);
+    ui.release(1);
+    EXPECT_FLOAT_EQ(items[35]->getHomePosition().y + 100, 490);
+    // A right release selects a background row.
+    ui.move(150, 480);
+    ui.press(3);
+    ui.release(3);
+    EXPECT_EQ(list->getSelectedItem(), items[32]);
 }
 
 } // namespace

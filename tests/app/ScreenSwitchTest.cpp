@@ -12,25 +12,10 @@
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/Theme.h"
-#include "graphics/Image.h"
 #include "tests/shell/AppHarness.h"
+#include "tests/support/FakeImage.h"
 
 namespace {
-
-class FakeImage : public Image {
-public:
-    FakeImage(int width, int height) : m_width(width), m_height(height) {}
-    int getWidth() const override { return m_width; }
-    int getHeight() const override { return m_height; }
-    Vector3 getCenter() const override {
-        return Vector3(static_cast<float>(m_width) / 2, static_cast<float>(m_height) / 2, 0);
-    }
-    void finishLoad() override {}
-
-private:
-    int m_width;
-    int m_height;
-};
 
 // The default theme's groups over the detached manager, with stand-in
 // pictures for the loading screen.

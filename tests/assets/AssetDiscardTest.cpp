@@ -174,7 +174,7 @@ TEST(AssetDiscardDetached, EntriesHandedOverSoFarAreGivenBackAndTheRestNeverRepo
     halfway->add("Images/a.png", false);
     halfway->add("Images/b.png", false);
     manager.loadGroupAsync(loaded.get(), nullptr);
-    manager.deliverAsset(loaded.get(), RefPtr<FakeImage>::adopt(new FakeImage("A")).get());
+    manager.deliverAsset(loaded.get(), RefPtr<LoadedImage>::adopt(new LoadedImage("A")).get());
     manager.finishGroup(loaded.get());
 
     const RefPtr<RecordingHandler> handler =

@@ -55,8 +55,8 @@ protected:
         m_manager->waitForGroup(g);
     }
 
-    FakeImage* image(const char* path) {
-        return static_cast<FakeImage*>(m_manager->getImage(m_manager->getAssetId(path)));
+    LoadedImage* image(const char* path) {
+        return static_cast<LoadedImage*>(m_manager->getImage(m_manager->getAssetId(path)));
     }
 
     std::string m_external;
@@ -85,7 +85,7 @@ TEST_F(AssetManagerTest, AFreshAssetIsFinishedAndVisibleWhenItsLoadIsReported) {
         int m_id = 0;
         bool m_visibleAndFinished = false;
         void assetLoaded(AssetGroup* g, int countSoFar) override {
-            auto* img = static_cast<FakeImage*>(m_manager->getImage(m_id));
+            auto* img = static_cast<LoadedImage*>(m_manager->getImage(m_id));
             m_visibleAndFinished = img != nullptr && img->isFinished();
             RecordingHandler::assetLoaded(g, countSoFar);
         }
@@ -127,7 +127,7 @@ TEST_F(AssetManagerTest, GroupsSharingPathsReadEachFileOnceAndKeepItUntilBothUnl
     AssetGroup* first = group({"Images/a.png", "Images/b.png"});
     AssetGroup* second = group({"Images/b.png", "Images/a.png"});
     loadNow(first);
-    FakeImage* const a = image("Images/a.png");
+    LoadedImage* const a = image("Images/a.png");
     const RefPtr<RecordingHandler> handler =
         RefPtr<RecordingHandler>::adopt(new RecordingHandler());
     loadNow(second, handler.get());

@@ -83,7 +83,7 @@ protected:
     }
 
     std::string imageBytes(int slot) {
-        const FakeImage* image = static_cast<FakeImage*>(m_theme->getImage(slot));
+        const LoadedImage* image = static_cast<LoadedImage*>(m_theme->getImage(slot));
         return image != nullptr ? image->getBytes() : "(null)";
     }
 

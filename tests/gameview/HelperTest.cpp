@@ -243,7 +243,7 @@ TEST_F(FaderTest, BrightenLiftsTheVeilOrEndsAtOnceWhenFinished) {
 }
 
 TEST_F(FaderTest, CrossFadeBringsThePictureUpThenIntoTheCurrentSlot) {
-    const RefPtr<StubImage> picture = RefPtr<StubImage>::adopt(new StubImage(800, 600));
+    const RefPtr<FakeImage> picture = RefPtr<FakeImage>::adopt(new FakeImage(800, 600));
     const RefPtr<BackgroundFader> fader = RefPtr<BackgroundFader>::adopt(
         new BackgroundFader(&host, &view, picture.get(), visit.get()));
     EXPECT_EQ(incoming->getImage(), picture.get());
@@ -301,7 +301,7 @@ protected:
         manager.finishGroup(group);
     }
     void succeed(AssetGroup* group) {
-        const RefPtr<StubImage> picture = RefPtr<StubImage>::adopt(new StubImage(800, 600));
+        const RefPtr<FakeImage> picture = RefPtr<FakeImage>::adopt(new FakeImage(800, 600));
         manager.deliverAsset(group, picture.get());
         manager.finishGroup(group);
     }

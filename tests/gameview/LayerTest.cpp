@@ -91,7 +91,7 @@ TEST_F(LayerTest, ImageBackgroundCoversTheFieldOnlyAndNothingWithoutAPicture) {
     AppGameServices clock(&app);
     Board board(&clock, 10, 8);
     const BoardMetrics m = metricsFor(board);
-    const RefPtr<StubImage> picture = RefPtr<StubImage>::adopt(new StubImage(800, 600));
+    const RefPtr<FakeImage> picture = RefPtr<FakeImage>::adopt(new FakeImage(800, 600));
     ImageBackgroundLayer empty(nullptr, Color(1, 1, 1, 1));
     empty.draw(&app, &graphics, &board, &m);
     EXPECT_TRUE(graphics.draws().empty());
@@ -215,9 +215,9 @@ TEST_F(LayerTest, OnboardLayerDrawsItsKindsFromEveryStoredRow) {
 
 TEST(CompositeBloopSetTest, KindsNineToTwelveReadPastTheSheetWidth) {
     ArgGraphics graphics;
-    const RefPtr<StubImage> colours = RefPtr<StubImage>::adopt(new StubImage(512, 704));
-    const RefPtr<StubImage> magic = RefPtr<StubImage>::adopt(new StubImage(256, 344));
-    const RefPtr<StubImage> spider = RefPtr<StubImage>::adopt(new StubImage(64, 64));
+    const RefPtr<FakeImage> colours = RefPtr<FakeImage>::adopt(new FakeImage(512, 704));
+    const RefPtr<FakeImage> magic = RefPtr<FakeImage>::adopt(new FakeImage(256, 344));
+    const RefPtr<FakeImage> spider = RefPtr<FakeImage>::adopt(new FakeImage(64, 64));
     CompositeBloopSet set;
     set.setKindRange(RefPtr<BloopSet>::adopt(new SingleImageBloopSet(colours.get(), 8)).get(), 1,
                      8);

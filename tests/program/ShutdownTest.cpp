@@ -33,35 +33,14 @@
 #include "graphics/Image.h"
 #include "platform/SupportFolder.h"
 #include "tests/assets/PackageFixtures.h"
-#include "tests/support/RecordingGraphics.h"
+#include "tests/support/FakeImage.h"
+#include "tests/support/FontGraphics.h"
 #include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/TestApplication.h"
 #include "ui/BWEventHandler.h"
 #include "ui/MessageDialog.h"
 
 namespace {
-
-class StandInImage : public Image {
-public:
-    void finishLoad() override {}
-    int getWidth() const override { return 16; }
-    int getHeight() const override { return 16; }
-    Vector3 getCenter() const override { return Vector3(8, 8, 0); }
-};
-
-class StubFont : public Font {
-public:
-    int getWidth(String text) override { return 10 * static_cast<int>(text.length()); }
-    int getHeight(String) override { return 14; }
-    int getAscent(String) override { return 11; }
-};
-
-// Text needs a font; what is drawn is not looked at.
-class FontGraphics : public RecordingGraphics {
-public:
-    FontGraphics() : RecordingGraphics(800, 600) {}
-    Font* getFont(const String&, int) override { return new StubFont(); }
-};
 
 // Once slowed down, every read takes a while and is announced first, so the
 // test knows the loader thread is inside a group.
@@ -77,7 +56,7 @@ public:
         if (m_sounds) {
             return new SlotSound(-1);
         }
-        return new StandInImage();
+        return new FakeImage(16, 16);
     }
 
 private:
@@ -94,7 +73,7 @@ public:
     Image* getImage(int) const override { return m_picture.get(); }
 
 private:
-    RefPtr<Image> m_picture = RefPtr<Image>::adopt(new StandInImage());
+    RefPtr<Image> m_picture = RefPtr<Image>::adopt(new FakeImage(16, 16));
 };
 
 // Holds no groups: it takes the real theme's place while the application
@@ -178,6 +157,7 @@ public:
     int m_menuEntries = 0;
 
 private:
+    // Text needs a font; what is drawn is not looked at.
     FontGraphics m_graphics;
     Semaphore m_entered{0};
     std::atomic<bool> m_slow{false};

@@ -4,6 +4,7 @@
 // child process under a file-size limit.
 
 #include "core/String.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,8 @@
 #include <ftw.h>
 #include <functional>
 #include <iterator>
-#include <signal.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -88,16 +86,8 @@ inline std::vector<uint8_t> prefix(const std::vector<uint8_t>& bytes, size_t len
 // The child prints nothing (its stdout may be a file under the same limit)
 // and reports through its exit status. Returns save's result.
 inline bool saveUnderFileLimit(const std::function<bool()>& save, rlim_t limit) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit cap = {limit, limit};
-        ::setrlimit(RLIMIT_FSIZE, &cap);
-        ::_exit(save() ? 1 : 0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+    const ChildResult result = runUnderFileLimit(limit, [&save] { return save() ? 1 : 0; });
+    return result.exited && result.status == 1;
 }
 
 // Expects a failed save with an old file in place: the result is false, the

@@ -7,7 +7,8 @@
 
 class FakeImage : public Image {
 public:
-    explicit FakeImage(int width = 1, int height = 1) : m_width(width), m_height(height) {}
+    FakeImage() : FakeImage(1, 1) {}
+    FakeImage(int width, int height) : m_width(width), m_height(height) {}
     void finishLoad() override {}
     int getWidth() const override { return m_width; }
     int getHeight() const override { return m_height; }

@@ -10,6 +10,7 @@
 #include "core/Vector3.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
+#include "shell/OverlayBox.h"
 
 namespace {
 
@@ -32,19 +33,10 @@ constexpr int kFontSize = 12;
 const Color kPanelColor(0.93f, 0.93f, 0.93f, 1.0f);
 const Color kEdgeColor(0.35f, 0.35f, 0.35f, 1.0f);
 const Color kFieldColor(1.0f, 1.0f, 1.0f, 1.0f);
-const Color kSelectColor(0.22f, 0.42f, 0.85f, 1.0f);
 const Color kButtonColor(0.8f, 0.8f, 0.82f, 1.0f);
-const Color kText(0.0f, 0.0f, 0.0f, 1.0f);
-const Color kLitText(1.0f, 1.0f, 1.0f, 1.0f);
 const Color kFolderText(0.1f, 0.2f, 0.5f, 1.0f);
 
-struct Box {
-    int left;
-    int top;
-    int right;
-    int bottom;
-    bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-};
+using Box = OverlayBox;
 
 Box buttonBox(int slot) {
     // Slots from the right: 0 the confirming button, 1 Cancel; Up at the left.
@@ -53,13 +45,6 @@ Box buttonBox(int slot) {
     }
     const int right = kRight - 12 - slot * (kButtonWidth + 10);
     return Box{right - kButtonWidth, kButtonTop, right, kButtonTop + kButtonHeight};
-}
-
-void fill(Graphics* graphics, const Box& box, const Color& color) {
-    graphics->fillRect(color,
-                       Vector3(static_cast<float>(-box.left), static_cast<float>(-box.top), 0),
-                       Vector3(static_cast<float>(box.right - box.left),
-                               static_cast<float>(box.bottom - box.top), 0));
 }
 
 bool fileExists(const String& path) {
@@ -360,13 +345,13 @@ bool FileChooserPanel::draw(Application*, Graphics* graphics) {
                                Vector3(static_cast<float>(-x), static_cast<float>(-y), 0));
         }
     };
-    fill(graphics, Box{kLeft - 2, kTop - 2, kRight + 2, kBottom + 2}, kEdgeColor);
-    fill(graphics, Box{kLeft, kTop, kRight, kBottom}, kPanelColor);
-    text(m_message, kText, kLeft + 12, kTop + 10);
-    fill(graphics, Box{kLeft + 12, kFieldTop, kRight - 12, kFieldTop + kFieldHeight}, kFieldColor);
-    text(FileChooser::displayName(m_field.length() > 0 ? m_field : String()) + "_", kText,
+    fillBox(graphics, Box{kLeft - 2, kTop - 2, kRight + 2, kBottom + 2}, kEdgeColor);
+    fillBox(graphics, Box{kLeft, kTop, kRight, kBottom}, kPanelColor);
+    text(m_message, OverlayPalette::kText, kLeft + 12, kTop + 10);
+    fillBox(graphics, Box{kLeft + 12, kFieldTop, kRight - 12, kFieldTop + kFieldHeight}, kFieldColor);
+    text(FileChooser::displayName(m_field.length() > 0 ? m_field : String()) + "_", OverlayPalette::kText,
          kLeft + 16, kFieldTop + 4);
-    fill(graphics, Box{kLeft + 12, kListTop, kRight - 12, kListBottom}, kFieldColor);
+    fillBox(graphics, Box{kLeft + 12, kListTop, kRight - 12, kListBottom}, kFieldColor);
     const std::vector<FileChooser::Entry>& entries = m_chooser.getEntries();
     for (int row = 0; row < kVisibleRows; ++row) {
         const int index = m_scroll + row;
@@ -376,25 +361,25 @@ bool FileChooserPanel::draw(Application*, Graphics* graphics) {
         const int y = kListTop + row * kRowHeight;
         const bool lit = index == m_selection;
         if (lit) {
-            fill(graphics, Box{kLeft + 12, y, kRight - 12, y + kRowHeight}, kSelectColor);
+            fillBox(graphics, Box{kLeft + 12, y, kRight - 12, y + kRowHeight}, OverlayPalette::kHighlight);
         }
         const FileChooser::Entry& entry = entries[index];
         const String shown = FileChooser::displayName(entry.name) + (entry.folder ? "/" : "");
-        text(shown, lit ? kLitText : (entry.folder ? kFolderText : kText), kLeft + 18, y + 2);
+        text(shown, lit ? OverlayPalette::kHighlightText : (entry.folder ? kFolderText : OverlayPalette::kText), kLeft + 18, y + 2);
     }
     if (!m_askReplace) {
-        text(FileChooser::displayName(m_chooser.getFolder()), kText, kLeft + 12, kListBottom + 7);
+        text(FileChooser::displayName(m_chooser.getFolder()), OverlayPalette::kText, kLeft + 12, kListBottom + 7);
     }
     const auto button = [&](int slot, const char* label) {
         const Box box = buttonBox(slot);
-        fill(graphics, box, kButtonColor);
+        fillBox(graphics, box, kButtonColor);
         const int width = font != nullptr ? font->getWidth(label) : 0;
-        text(label, kText, (box.left + box.right - width) / 2, box.top + 5);
+        text(label, OverlayPalette::kText, (box.left + box.right - width) / 2, box.top + 5);
     };
     if (m_askReplace) {
         text(String("\"") + FileChooser::displayName(m_replacePath) +
                  "\" already exists. Replace it?",
-             kText, kLeft + 12, kListBottom + 7);
+             OverlayPalette::kText, kLeft + 12, kListBottom + 7);
         button(0, "Replace");
         button(1, "Cancel");
     } else {

@@ -32,19 +32,9 @@ constexpr float kFrontDepth = 0.95f;
 
 const Color kBarColor(0.92f, 0.92f, 0.92f, 0.96f);
 const Color kMenuColor(0.97f, 0.97f, 0.97f, 0.98f);
-const Color kHighlightColor(0.22f, 0.42f, 0.85f, 1.0f);
-const Color kTextColor(0.0f, 0.0f, 0.0f, 1.0f);
-const Color kHighlightTextColor(1.0f, 1.0f, 1.0f, 1.0f);
 const Color kDisabledTextColor(0.55f, 0.55f, 0.55f, 1.0f);
 const Color kSeparatorColor(0.7f, 0.7f, 0.7f, 1.0f);
 const Color kEdgeColor(0.55f, 0.55f, 0.55f, 1.0f);
-
-void fillBox(Graphics* graphics, const MenuBarOverlay::Box& box, const Color& color) {
-    graphics->fillRect(color,
-                       Vector3(static_cast<float>(-box.left), static_cast<float>(-box.top), 0),
-                       Vector3(static_cast<float>(box.right - box.left),
-                               static_cast<float>(box.bottom - box.top), 0));
-}
 
 } // namespace
 
@@ -426,12 +416,12 @@ void MenuBarOverlay::draw(Graphics* graphics) {
     for (size_t i = 0; i < titles.size(); ++i) {
         const bool open = static_cast<int>(i) == m_openMenu;
         if (open) {
-            fillBox(graphics, titles[i].box, kHighlightColor);
+            fillBox(graphics, titles[i].box, OverlayPalette::kHighlight);
         }
         if (m_font) {
             const int textY = (kBarHeight - m_font->getHeight("Ag")) / 2;
             graphics->drawText(titles[i].title, m_font.get(),
-                               open ? kHighlightTextColor : kTextColor,
+                               open ? OverlayPalette::kHighlightText : OverlayPalette::kText,
                                Vector3(static_cast<float>(-(titles[i].box.left + kTitlePadding)),
                                        static_cast<float>(-textY), 0));
         }
@@ -459,12 +449,12 @@ void MenuBarOverlay::draw(Graphics* graphics) {
             }
             const bool lit = static_cast<int>(i) == m_highlight;
             if (lit) {
-                fillBox(graphics, item.box, kHighlightColor);
+                fillBox(graphics, item.box, OverlayPalette::kHighlight);
             }
             if (m_font) {
                 const int textY = (kItemHeight - m_font->getHeight("Ag")) / 2;
                 const Color& color =
-                    !item.enabled ? kDisabledTextColor : (lit ? kHighlightTextColor : kTextColor);
+                    !item.enabled ? kDisabledTextColor : (lit ? OverlayPalette::kHighlightText : OverlayPalette::kText);
                 graphics->drawText(item.title, m_font.get(), color,
                                    Vector3(static_cast<float>(-(item.box.left + kItemPadding)),
                                            static_cast<float>(-(item.box.top + textY)), 0));

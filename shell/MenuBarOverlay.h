@@ -22,6 +22,7 @@
 #include "core/RefCounter.h"
 #include "core/RefPtr.h"
 #include "core/String.h"
+#include "shell/OverlayBox.h"
 
 class AppMenuBar;
 class AppSubMenu;
@@ -36,15 +37,7 @@ public:
     static constexpr int kRevealHeight = 6;
 
     // Logical rectangle, right and bottom exclusive.
-    struct Box {
-        int left = 0;
-        int top = 0;
-        int right = 0;
-        int bottom = 0;
-        bool contains(int x, int y) const {
-            return x >= left && x < right && y >= top && y < bottom;
-        }
-    };
+    using Box = OverlayBox;
     struct Shown {
         String title;
         Box box;

@@ -95,7 +95,6 @@ public:
     void deliverAsset(AssetGroup* group, Asset* asset);
     // Detached mode only: the queued group is loaded and its handler told.
     void finishGroup(AssetGroup* group);
-    bool isDetached() const { return m_detached; }
     // Stops and joins the loader thread after the group it is on, then delivers what it made.
     void shutdown();
     // The program's own stop at exit, when the screens that asked for groups are about to go:

@@ -27,7 +27,6 @@ public:
     // Registers the entry's sheet in group as an outside file.
     void addImageToGroup(AssetGroup* group);
     PrefBloopItem* getEntry() const { return m_entry; }
-    SingleImageBloopSet* getPieceSet() const { return m_pieceSet.get(); }
 
 private:
     Image* m_preview = nullptr;

@@ -187,9 +187,6 @@ RefPtr<BWMenuOption> makeMenuOption(Theme* theme, int slot) {
 void MainMenuState::setPlayableModes(uint32_t mask) {
     g_playableModes = mask;
 }
-uint32_t MainMenuState::getPlayableModes() {
-    return g_playableModes;
-}
 bool MainMenuState::isModePlayable(int mode) {
     return mode >= 0 && mode <= kModeTournament && (g_playableModes & (1u << mode)) != 0;
 }

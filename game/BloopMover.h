@@ -27,7 +27,6 @@ public:
     Game* getGame() const { return m_game; }
     // The game is going away: from now on the mover touches nothing of it.
     virtual void forgetGame() { m_game = nullptr; }
-    OffboardBloopDesc* getPiece() const { return m_piece.get(); }
 
 protected:
     bool isFinished(uint32_t ms) const { return ms > m_piece->getDuration(); }

@@ -78,7 +78,6 @@ public:
     // While a batch is open changes notify nobody; endUpdate always notifies.
     void beginUpdate() { m_batch = true; }
     void endUpdate();
-    bool isUpdating() const { return m_batch; }
 
     void dropCeiling();
     void insertTopRow();

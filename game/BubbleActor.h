@@ -34,7 +34,6 @@ public:
     int32_t getDepth() const { return m_depth; }
     Game* getGame() const { return m_game; }
     BloopBubbleMover* getMover() const { return m_mover.get(); }
-    BloopBubbleStarter* getStarter() const { return m_starter.get(); }
 
 private:
     Vector3 m_position;

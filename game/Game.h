@@ -154,8 +154,6 @@ public:
 
     Board* getBoard() { return &m_board; }
     const Board* getBoard() const { return &m_board; }
-    Rules* getRules() const { return m_rules.get(); }
-    GameHost* getHost() const { return m_host; }
     GameServices* getServices() const { return m_services; }
     MersenneTwister* getRandom() { return &m_random; }
     MersenneTwister* getCosmeticRandom() { return &m_cosmetic; }

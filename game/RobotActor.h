@@ -38,7 +38,6 @@ public:
     RobotMover* getMover() const { return m_mover.get(); }
     // Walks started so far.
     int32_t getWalkCount() const { return m_walks; }
-    RobotAnimator* getAnimator() const { return m_animator.get(); }
 
 private:
     Game* m_game;

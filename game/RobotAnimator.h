@@ -17,7 +17,6 @@ public:
     void start(int32_t direction);
     void update(Application*, uint32_t milliseconds) override;
     void forgetRobot() { m_robot = nullptr; }
-    int32_t getCurrentFrame() const { return m_currentFrame; }
 
 private:
     RobotActor* m_robot;

@@ -121,8 +121,6 @@ public:
     void deleteTextureAfterFrame(uint32_t texture) { m_retiredTextures.push_back(texture); }
 
     RenderDriver* getDriver() const { return m_driver; }
-    // The host may be set after construction for the changes that follow; not owned.
-    void setVideoHost(VideoHost* host) { m_host = host; }
     // What the last successful set-mode made: full screen or not, and the window in pixels.
     bool isFullScreen() const { return m_fullScreen; }
     int getWindowWidth() const { return m_windowWidth; }

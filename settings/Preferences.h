@@ -93,7 +93,6 @@ public:
 
     // --- the dialog (built by the front end)
     void setFrontEnd(PreferencesFrontEnd* frontEnd) { m_frontEnd = frontEnd; }
-    PreferencesFrontEnd* getFrontEnd() const { return m_frontEnd; }
     void openDialog();
     // Opens the dialog when it is closed, then selects the tab of that caption.
     void openDialogAtTab(const String& caption);
@@ -119,7 +118,6 @@ public:
     GameState* getCurrentState() const { return m_currentState; }
     void setMainMenuState(MainMenuState* mainMenu) { m_mainMenu = mainMenu; }
     MainMenuState* getMainMenuState() const { return m_mainMenu; }
-    Application* getApplication() const { return m_app; }
 
     // --- high-score name
     String getHighScoreName() const { return m_highScoreName; }
@@ -185,7 +183,6 @@ public:
     // does; a foreign or missing file gives the built-in defaults.
     void apply(const PrefSaverFile& file);
     bool fileExists(const String& path) const;
-    const uint8_t* getReserved() const { return m_reserved; }
     String getFolder() const { return m_folder; }
 
 private:

@@ -35,10 +35,6 @@ public:
     bool mouseUp(Application* app, int buttonMask, int modifiers) override;
     bool mouseMove(Application* app, int x, int y, int dx, int dy) override;
 
-    const FileChooser& getChooser() const { return m_chooser; }
-    const String& getField() const { return m_field; }
-    bool isAskingToReplace() const { return m_askReplace; }
-    int getSelection() const { return m_selection; }
     // Opens the selected entry (a folder is entered), or takes the field.
     void confirm();
     void cancel();

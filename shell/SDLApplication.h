@@ -135,8 +135,6 @@ public:
     void runIteration();
     // Where the pointer is held while captured, in window pixels.
     void getWarpPoint(int& x, int& y) const;
-    // The folder the resources are read from, ending in "/" (or empty).
-    const String& getResourceDir() const { return m_resourceDir; }
     bool isRunning() const { return m_running; }
     // Entries on each handler list (a handler added twice stands twice);
     // for tests and tools that check what a screen starts and stops.

@@ -24,7 +24,6 @@ public:
 
     float getProgress() const { return m_progress; }
     const Vector3& getPosition() const { return m_position; }
-    uint32_t getLifetime() const { return m_lifetime; }
 
 protected:
     float m_progress = 0.0f;

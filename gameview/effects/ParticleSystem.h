@@ -28,10 +28,6 @@ public:
     uint32_t getEmitted() const { return m_emitted; }
     size_t getLiveCount() const { return m_particles.size(); }
     const Vector3& getPosition() const { return m_position; }
-    // Live particles with their birth times in ms since the burst began.
-    const std::vector<std::pair<RefPtr<Particle>, uint32_t>>& getParticles() const {
-        return m_particles;
-    }
 
 private:
     RefPtr<ParticleFactory> m_factory;

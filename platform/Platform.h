@@ -51,6 +51,8 @@ public:
 
     // A modal alert; returns when it is dismissed.
     virtual void showMessageBox(const String& title, const String& text) = 0;
+    // The alert, also written to stderr as "title: text" first.
+    void alert(const String& title, const String& text);
     virtual String getClipboardText() { return String(); }
     virtual void openUrl(const String& url) { (void)url; }
 

@@ -176,7 +176,7 @@ void SDLApplication::construct(int argc, char** argv, const String& title, const
     }
 
     // 10. platform start-up hook
-    platformStartup();
+    m_platform->startup();
 
     if (seams.services) {
         // 11. file loaders by extension
@@ -196,7 +196,7 @@ void SDLApplication::createAssetManager() {
     // platform's alert box.
     setFatalAlertFunction(
         [](const String& title, const String& text) { showMessageBox(title, text); });
-    m_assetManager = new AssetManager(m_resourceDir);
+    m_assetManager.reset(new AssetManager(m_resourceDir));
 }
 
 void SDLApplication::installMinimalMenuBar() {
@@ -218,16 +218,16 @@ void SDLApplication::installMinimalMenuBar() {
 void SDLApplication::createSoundPlayer() {
     // Step 9: the OpenAL sound player. Music tracks are members of the package; without an
     // audio device the player stays silent and the game runs on.
-    AssetManager* const assets = m_assetManager;
-    m_soundPlayer = new ALSoundPlayer([assets](const String& path) -> AssetIO* {
+    AssetManager* const assets = m_assetManager.get();
+    m_soundPlayer.reset(new ALSoundPlayer([assets](const String& path) -> AssetIO* {
         return assets != nullptr ? assets->openStream(path) : nullptr;
-    });
+    }));
 }
 
 void SDLApplication::registerLoaders() {
     // Step 11: image and sound loaders by extension, making their assets with the renderer and
     // the sound player built by now.
-    m_assetManager->setMakers(m_graphics.get(), m_soundPlayer);
+    m_assetManager->setMakers(m_graphics.get(), m_soundPlayer.get());
     const RefPtr<FileLoader> images = RefPtr<FileLoader>::adopt(new SDLImageLoader());
     for (const char* extension : {"bmp", "png", "jpg", "jpeg", "tif", "tiff", "gif"}) {
         m_assetManager->registerLoader(extension, images.get());
@@ -243,7 +243,7 @@ void SDLApplication::registerLoaders() {
 
 void SDLApplication::createTheme() {
     // Step 12: the "default" theme.
-    setTheme(RefPtr<Theme>::adopt(new Theme(m_assetManager, "default")).get());
+    setTheme(RefPtr<Theme>::adopt(new Theme(m_assetManager.get(), "default")).get());
 }
 
 void SDLApplication::createPreferences() {
@@ -278,12 +278,9 @@ SDLApplication::~SDLApplication() {
     m_menuOverlay = nullptr;
     m_dialogOverlay = nullptr;
     m_menuBar = nullptr;
-    delete m_preferences;
-    m_preferences = nullptr;
-    delete m_soundPlayer;
-    m_soundPlayer = nullptr;
-    delete m_assetManager;
-    m_assetManager = nullptr;
+    m_preferences.reset();
+    m_soundPlayer.reset();
+    m_assetManager.reset();
     m_graphics.reset();
     if (getInstalledPlatform() == m_platform) {
         installPlatform(nullptr);
@@ -308,7 +305,7 @@ void SDLApplication::runIteration() {
         m_soundPlayer->update();
     }
     pollEvents();
-    platformFrame();
+    m_platform->frame();
     runUpdates();
     if ((m_redrawRequested || m_regionRequested) && m_graphics) {
         const bool region = !m_redrawRequested && m_graphics->clearRegion(m_region);
@@ -339,11 +336,11 @@ void SDLApplication::quit() {
 }
 
 void SDLApplication::hide() {
-    hideApplication();
+    m_platform->hideApplication();
 }
 
 void SDLApplication::hideOthers() {
-    hideOtherApplications();
+    m_platform->hideOtherApplications();
 }
 
 void SDLApplication::pollEvents() {
@@ -368,7 +365,7 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
         if (event.active.gain != 0) {
             holdPointer();
         } else {
-            showCursor();
+            m_platform->showCursor();
         }
         dispatchFocusChanged(event.active.gain != 0);
         return;
@@ -404,7 +401,7 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
         quit();
         return;
     case SDL_SYSWMEVENT:
-        platformSystemEvent(event.syswm.msg);
+        m_platform->systemEvent(event.syswm.msg);
         return;
     case SDL_VIDEORESIZE: {
         int width = event.resize.w;
@@ -512,7 +509,7 @@ void SDLApplication::monitorFrameTime(uint32_t elapsed) {
         return;
     }
     captureMouse(false);
-    showMessageBox(kPerformanceTitle, kPerformanceText);
+    m_platform->alert(kPerformanceTitle, kPerformanceText);
     captureMouse(true);
     m_monitorEnabled = false;
 }
@@ -704,7 +701,7 @@ void SDLApplication::holdPointer() {
     // pointer outside the window makes the server pull it to the nearest
     // edge first, a motion the cannon would take as a turn.
     warpToWarpPoint();
-    hideCursor();
+    m_platform->hideCursor();
 }
 
 void SDLApplication::captureMouse(bool capture) {
@@ -717,7 +714,7 @@ void SDLApplication::captureMouse(bool capture) {
     if (captured) {
         holdPointer();
     } else {
-        showCursor();
+        m_platform->showCursor();
     }
 }
 
@@ -776,9 +773,9 @@ void SDLApplication::openFilePanel(bool save, const String& message, const Strin
         return;
     }
     if (save) {
-        saveFileDialog(message, types, &SDLApplication::completeFileDialog, this);
+        m_platform->saveFileDialog(message, types, &SDLApplication::completeFileDialog, this);
     } else {
-        openFileDialog(message, types, &SDLApplication::completeFileDialog, this);
+        m_platform->openFileDialog(message, types, &SDLApplication::completeFileDialog, this);
     }
 }
 
@@ -834,11 +831,9 @@ bool SDLApplication::menuBarLive() {
 }
 
 void SDLApplication::setPreferences(Preferences* preferences) {
-    if (preferences == m_preferences) {
-        return;
+    if (preferences != m_preferences.get()) {
+        m_preferences.reset(preferences);
     }
-    delete m_preferences;
-    m_preferences = preferences;
 }
 
 // ---- window ----------------------------------------------------------------------------------
@@ -846,7 +841,7 @@ void SDLApplication::setPreferences(Preferences* preferences) {
 Vector3 SDLApplication::getWindowPosition() {
     int x = 0;
     int y = 0;
-    ::getWindowPosition(x, y);
+    m_platform->getWindowPosition(x, y);
     return Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f);
 }
 
@@ -865,7 +860,7 @@ void SDLApplication::setWindowPosition(const Vector3& position) {
     // A full-screen window stays on its monitor; the place is for the window
     // that comes back when full screen is left.
     if (!m_platformFullScreen) {
-        ::setWindowPosition(m_windowX, m_windowY);
+        m_platform->setWindowPosition(m_windowX, m_windowY);
     }
 }
 
@@ -902,18 +897,18 @@ void SDLApplication::prepareVideoMode(bool fullScreen, bool restart, int& width,
     (void)restart;
     // Where the user left the window, read before a mode change can move it.
     if (m_windowOpen && !m_platformFullScreen) {
-        ::getWindowPosition(m_windowX, m_windowY);
+        m_platform->getWindowPosition(m_windowX, m_windowY);
         m_haveWindowPosition = true;
     }
     if (fullScreen) {
-        enterFullScreen(width, height);
+        m_platform->enterFullScreen(width, height);
         return;
     }
     if (m_platformFullScreen) {
-        leaveFullScreen();
+        m_platform->leaveFullScreen();
     }
     if (m_haveWindowPosition) {
-        ::setWindowPosition(m_windowX, m_windowY);
+        m_platform->setWindowPosition(m_windowX, m_windowY);
     }
 }
 
@@ -926,9 +921,9 @@ void SDLApplication::videoModeSet(bool fullScreen, int width, int height) {
     if (fullScreen) {
         m_platform->showFullScreen();
     } else {
-        setContentAspectRatio(width, height);
+        m_platform->setContentAspectRatio(width, height);
         if (m_haveWindowPosition) {
-            ::setWindowPosition(m_windowX, m_windowY);
+            m_platform->setWindowPosition(m_windowX, m_windowY);
         }
     }
     if (m_mouseCaptured) {

@@ -92,8 +92,8 @@ public:
     void requestRegionRedraw(const Rect& logicalRect) override;
 
     Graphics* getGraphics() override { return m_graphics.get(); }
-    SoundPlayer* getSoundPlayer() override { return m_soundPlayer; }
-    AssetManager* getAssetManager() override { return m_assetManager; }
+    SoundPlayer* getSoundPlayer() override { return m_soundPlayer.get(); }
+    AssetManager* getAssetManager() override { return m_assetManager.get(); }
     Theme* getTheme() override { return m_theme.get(); }
     void setTheme(Theme* theme) override;
 
@@ -113,7 +113,7 @@ public:
     void setMenuBar(AppMenuBar* bar) override;
     AppMenuBar* createMenuBar() override;
 
-    Preferences* getPreferences() override { return m_preferences; }
+    Preferences* getPreferences() override { return m_preferences.get(); }
     void setPreferences(Preferences* preferences) override;
 
     bool isFullScreen() override { return m_fullScreen; }
@@ -215,10 +215,10 @@ private:
     std::vector<UpdateEntry> m_updatePass;
     bool m_updatesRunning = false;
     std::unique_ptr<Graphics> m_graphics;
-    SoundPlayer* m_soundPlayer = nullptr;
-    AssetManager* m_assetManager = nullptr;
+    std::unique_ptr<SoundPlayer> m_soundPlayer;
+    std::unique_ptr<AssetManager> m_assetManager;
     RefPtr<Theme> m_theme;
-    Preferences* m_preferences = nullptr;
+    std::unique_ptr<Preferences> m_preferences;
     RefPtr<FileSelectHandler> m_fileHandler;
     RefPtr<AppMenuBar> m_menuBar;
     RefPtr<MenuBarOverlay> m_menuOverlay;

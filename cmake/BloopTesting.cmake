@@ -42,6 +42,7 @@ function(bloop_add_test name)
       BLOOPLAND_ALERTS=stderr
       HOME=${case_scratch}/home
       XDG_DATA_HOME=${case_scratch}/data
+      BLOOP_TEST_SCRATCH=${case_scratch}/scratch
       BLOOP_TEST_OUTPUT=${BLOOP_TEST_OUTPUT}
       BLOOP_SOURCE_DIR=${CMAKE_SOURCE_DIR}
       BLOOP_BINARY_DIR=${CMAKE_BINARY_DIR})

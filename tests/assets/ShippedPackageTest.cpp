@@ -10,6 +10,7 @@
 #include "assets/OggSoundLoader.h"
 #include "tests/assets/FakeAssets.h"
 #include "tests/support/RecordingSoundPlayer.h"
+#include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>
 
@@ -65,10 +66,6 @@ void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-std::string outputFolder() {
-    const char* folder = std::getenv("BLOOP_TEST_OUTPUT");
-    return folder != nullptr ? folder : "/tmp";
-}
 
 RefPtr<PackageFile> openShipped() {
     return RefPtr<PackageFile>::adopt(new PackageFile(BLOOP_PACKAGE));
@@ -195,19 +192,18 @@ TEST(ShippedPackageDeathTest, AFewFlippedBytesOfTheRealPackageAreCorrupt) {
         SCOPED_TRACE(position);
         std::vector<uint8_t> flipped = original;
         flipped[position] ^= 0x01;
-        const std::string path = outputFolder() + "/flipped.bpk";
+        const std::string path = scratchPath("flipped.bpk");
         writeBytes(path, flipped);
         EXPECT_EXIT(new PackageFile(path.c_str()), testing::ExitedWithCode(1), "Corrupt data file");
     }
 }
 
 TEST(ShippedPackageTest, TwoPacksGiveTheSamePackageUnderDifferentKeys) {
-    const std::string folder = outputFolder();
     std::vector<std::vector<uint8_t>> packages;
     std::vector<std::vector<uint8_t>> keys;
     for (int run = 0; run < 2; ++run) {
-        const std::string package = folder + "/repack" + std::to_string(run) + ".bpk";
-        const std::string key = folder + "/repack" + std::to_string(run) + ".cpp";
+        const std::string package = scratchPath("repack" + std::to_string(run) + ".bpk");
+        const std::string key = scratchPath("repack" + std::to_string(run) + ".cpp");
         const std::string command = std::string(BLOOP_BPKPACK) + " " + BLOOP_MANIFEST + " " +
                                     BLOOP_ASSETS + " " + package + " " + key + " > /dev/null";
         ASSERT_EQ(0, std::system(command.c_str()));

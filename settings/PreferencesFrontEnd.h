@@ -1,7 +1,7 @@
 #pragma once
 // The seam between the settings store and the preferences dialog. The dialog,
 // its pages and the controller that applies an accepted dialog belong to the
-// front end, which app/ never includes; the front end implements these two
+// front end, which settings/ never includes; the front end implements these two
 // interfaces and the program entry installs it with Preferences::setFrontEnd.
 // Until one is installed the store opens no dialog and its commit skips the
 // page reads and the warning. Rows are the front end's list rows, opaque here.

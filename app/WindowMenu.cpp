@@ -31,7 +31,8 @@ RefPtr<AppSubMenu> makeWindowMenu(AppMenuBar* bar) {
         {"Reset to Small Size", RefPtr<MenuHandler>::adopt(new ResetWindowSizeMenuHandler())},
         {"Reset to Medium Size", RefPtr<MenuHandler>::adopt(new ResetMedWindowSizeMenuHandler())},
         {"Reset to Large Size", RefPtr<MenuHandler>::adopt(new ResetLargeWindowSizeMenuHandler())},
-        {"Set to Full Screen", RefPtr<MenuHandler>::adopt(new SetFullScreenWindowSizeMenuHandler())},
+        {"Set to Full Screen",
+         RefPtr<MenuHandler>::adopt(new SetFullScreenWindowSizeMenuHandler())},
     };
     for (const auto& command : commands) {
         const RefPtr<AppMenuItem> item = RefPtr<AppMenuItem>::adopt(bar->createMenuItem());

@@ -1,8 +1,8 @@
 #include "assets/AssetManager.h"
 
-#include "core/FatalAlert.h"
 #include "assets/FileAssetIO.h"
 #include "core/AssetIO.h"
+#include "core/FatalAlert.h"
 #include "core/Precondition.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -19,24 +19,24 @@
 #include <vector>
 
 AssetManager::AssetManager(const String& resourceFolder)
-    : m_resourceFolder(resourceFolder), m_workPending(0), m_groupDone(0), m_loadedLock(1), m_requestLock(1),
-      m_completionLock(1), m_waitLock(1), m_mainThread(std::this_thread::get_id()) {
-    m_package =
-        RefPtr<PackageFile>::adopt(new PackageFile(getResourcePath("Bloop.bpk")));
+    : m_resourceFolder(resourceFolder), m_workPending(0), m_groupDone(0), m_loadedLock(1),
+      m_requestLock(1), m_completionLock(1), m_waitLock(1),
+      m_mainThread(std::this_thread::get_id()) {
+    m_package = RefPtr<PackageFile>::adopt(new PackageFile(getResourcePath("Bloop.bpk")));
     start();
 }
 
 AssetManager::AssetManager(const String& resourceFolder, PackageFile* package)
-    : m_resourceFolder(resourceFolder), m_workPending(0), m_groupDone(0), m_loadedLock(1), m_requestLock(1),
-      m_completionLock(1), m_waitLock(1), m_package(package),
+    : m_resourceFolder(resourceFolder), m_workPending(0), m_groupDone(0), m_loadedLock(1),
+      m_requestLock(1), m_completionLock(1), m_waitLock(1), m_package(package),
       m_mainThread(std::this_thread::get_id()) {
     start();
 }
 
 AssetManager::AssetManager(const String& resourceFolder, Detached)
-    : m_resourceFolder(resourceFolder), m_workPending(0), m_groupDone(0), m_loadedLock(1), m_requestLock(1),
-      m_completionLock(1), m_waitLock(1), m_mainThread(std::this_thread::get_id()),
-      m_detached(true) {}
+    : m_resourceFolder(resourceFolder), m_workPending(0), m_groupDone(0), m_loadedLock(1),
+      m_requestLock(1), m_completionLock(1), m_waitLock(1),
+      m_mainThread(std::this_thread::get_id()), m_detached(true) {}
 
 AssetManager::~AssetManager() {
     if (!m_shutDown) {

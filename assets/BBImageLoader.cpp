@@ -21,8 +21,7 @@ Asset* BBImageLoader::load(LoadContext& context, AssetIO*) {
     if (atlas == nullptr) {
         throw kFileLoaderBadData;
     }
-    const RefPtr<AssetIO> sheetStream =
-        RefPtr<AssetIO>::adopt(context.openStream(kDefaultSheet));
+    const RefPtr<AssetIO> sheetStream = RefPtr<AssetIO>::adopt(context.openStream(kDefaultSheet));
     if (!sheetStream) {
         SDL_FreeSurface(atlas);
         throw kFileLoaderCannotOpen;
@@ -42,8 +41,8 @@ Asset* BBImageLoader::load(LoadContext& context, AssetIO*) {
     }
     SDL_FreeSurface(sheet);
     SDL_LockSurface(atlas);
-    Image* const image = context.createImage(
-        atlas->pixels, atlas->pitch * atlas->h, atlas->w, atlas->h, atlas->pitch);
+    Image* const image = context.createImage(atlas->pixels, atlas->pitch * atlas->h, atlas->w,
+                                             atlas->h, atlas->pitch);
     SDL_UnlockSurface(atlas);
     SDL_FreeSurface(atlas);
     return image;

@@ -43,8 +43,8 @@ Asset* SDLImageLoader::load(LoadContext& context, AssetIO* stream) {
     }
     surface = limitToMaximumSize(convertToRendererLayout(surface));
     SDL_LockSurface(surface);
-    Image* const image = context.createImage(
-        surface->pixels, surface->pitch * surface->h, surface->w, surface->h, surface->pitch);
+    Image* const image = context.createImage(surface->pixels, surface->pitch * surface->h,
+                                             surface->w, surface->h, surface->pitch);
     SDL_UnlockSurface(surface);
     SDL_FreeSurface(surface);
     return image;

@@ -6,9 +6,9 @@
 #include "game/Game.h"
 #include "game/SingleGameRules.h"
 #include "tests/support/BoardFixture.h"
+#include "tests/support/FakeGameServices.h"
 #include "tests/support/FakeTheme.h"
 #include "tests/support/RecordingGameHost.h"
-#include "tests/support/FakeGameServices.h"
 
 #include <benchmark/benchmark.h>
 

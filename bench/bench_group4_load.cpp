@@ -3,11 +3,11 @@
 // the time goes by kind of file. The aim is under 0.5 s. Headless (no textures are made);
 // run by hand: bench_group4_load.
 #include "assets/AssetManager.h"
+#include "assets/OggSoundLoader.h"
 #include "assets/PackageFile.h"
 #include "assets/SDLImageLoader.h"
 #include "assets/Theme.h"
 #include "core/RefPtr.h"
-#include "assets/OggSoundLoader.h"
 #include "tests/assets/FakeAssets.h"
 #include "tests/support/RecordingSoundPlayer.h"
 

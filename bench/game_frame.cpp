@@ -17,8 +17,7 @@
 
 #include "app/Application.h"
 #include "app/DrawHandler.h"
-#include "settings/Preferences.h"
-#include "shell/SDLApplication.h"
+#include "bench/NullRenderDriver.h"
 #include "core/RefPtr.h"
 #include "core/String.h"
 #include "core/Vector3.h"
@@ -28,15 +27,16 @@
 #include "game/FireworkLauncher.h"
 #include "game/Game.h"
 #include "game/OffboardBloopDesc.h"
-#include "gameview/effects/ParticleEffects.h"
-#include "gameview/effects/ParticleSystem.h"
 #include "gameview/BoardView.h"
 #include "gameview/GameView.h"
 #include "gameview/GameplayState.h"
+#include "gameview/effects/ParticleEffects.h"
+#include "gameview/effects/ParticleSystem.h"
 #include "graphics/DrawCommand.h"
 #include "graphics/GLGraphics.h"
-#include "bench/NullRenderDriver.h"
 #include "graphics/RenderDriver.h"
+#include "settings/Preferences.h"
+#include "shell/SDLApplication.h"
 #include "tests/gameview/harness/WindowHarness.h"
 
 #include <SDL.h>
@@ -258,7 +258,6 @@ private:
     bool m_stopped = false;
     int m_launched = 0;
 };
-
 
 // Draws the game screen's handlers once more into a renderer over the null
 // driver, as the loop draws them (the newest first, each in its own slice of

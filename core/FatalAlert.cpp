@@ -6,8 +6,7 @@
 
 namespace {
 
-void printOnly(const String& title, const String& text)
-{
+void printOnly(const String& title, const String& text) {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
 }
 

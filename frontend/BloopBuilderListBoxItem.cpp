@@ -1,10 +1,10 @@
 #include "frontend/BloopBuilderListBoxItem.h"
 
 #include "app/Application.h"
-#include "settings/PrefBloopItem.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "graphics/Graphics.h"
+#include "settings/PrefBloopItem.h"
 
 namespace {
 

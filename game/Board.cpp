@@ -1,9 +1,9 @@
 #include "game/Board.h"
 
-#include "game/GameClock.h"
 #include "core/Geometry.h"
 #include "core/MersenneTwister.h"
 #include "core/Precondition.h"
+#include "game/GameClock.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -36,8 +36,7 @@ GameServices* requireServices(GameServices* services) {
 
 // Faces and drift follow the wall clock, read where the music and background
 // choices read it, so a test that fixes that clock fixes them all.
-Game::Game(GameServices* services, GameHost* host, Rules* rules, uint32_t seed,
-           int32_t startScore)
+Game::Game(GameServices* services, GameHost* host, Rules* rules, uint32_t seed, int32_t startScore)
     : m_services(requireServices(services)), m_host(host), m_rules(rules),
       m_board(services, rules->getRows(), rules->getColumns()),
       m_dangerLimit(rules->getDangerSteps()), m_score(startScore),

@@ -41,7 +41,8 @@ public:
                           bool won) = 0;
     virtual void gameAbandoned(GameServices* services, Game* game, GameHost* host,
                                HighScoreList* list) = 0;
-    virtual void onDangerFull(GameServices* services, Game* game, Board* board, MersenneTwister* rng) = 0;
+    virtual void onDangerFull(GameServices* services, Game* game, Board* board,
+                              MersenneTwister* rng) = 0;
     // The last step of building a Game, before its first pieces are chosen.
     virtual void fillBoard(Game* game, Board* board, MersenneTwister* rng) = 0;
     // Empty: the background or music chosen in the preferences.

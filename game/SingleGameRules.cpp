@@ -1,11 +1,11 @@
 #include "game/SingleGameRules.h"
 
-#include "records/HighScoreList.h"
-#include "records/Profile.h"
 #include "game/Board.h"
 #include "game/Game.h"
 #include "game/GameHost.h"
 #include "game/SoundCues.h"
+#include "records/HighScoreList.h"
+#include "records/Profile.h"
 
 #include <cstdio>
 

@@ -42,8 +42,10 @@ public:
     void gameLost(GameServices*, Game*) override {}
     void gameOver(GameServices* services, Game* game, GameHost* host, HighScoreList* list,
                   bool won) override;
-    void gameAbandoned(GameServices* services, Game* game, GameHost* host, HighScoreList* list) override;
-    void onDangerFull(GameServices* services, Game* game, Board* board, MersenneTwister* rng) override;
+    void gameAbandoned(GameServices* services, Game* game, GameHost* host,
+                       HighScoreList* list) override;
+    void onDangerFull(GameServices* services, Game* game, Board* board,
+                      MersenneTwister* rng) override;
     void fillBoard(Game* game, Board* board, MersenneTwister* rng) override;
     String getBackgroundPath() override { return String(); }
     String getMusicPath() override { return String(); }

@@ -38,7 +38,6 @@ public:
     bool showsCannonIcon() const;
     bool showsGlobe() const;
 
-
 private:
     void layout();
     float dangerRatio() const;

@@ -9,16 +9,16 @@
 //
 // One instance exists for the whole run. It owns the game with its effects,
 // the game's services, the background group, the pause menu and its own
-// asset group; the high-score table is shared and not owned. Each visit has a ScreenVisit token: the handlers the
-// screen starts without holding them stop once it is dead. Main thread only.
+// asset group; the high-score table is shared and not owned. Each visit has a ScreenVisit token:
+// the handlers the screen starts without holding them stop once it is dead. Main thread only.
 
 #include "app/GameState.h"
-#include "records/GameTypeKey.h"
 #include "core/RefPtr.h"
 #include "core/String.h"
 #include "game/GameHost.h"
 #include "gameview/AppGameServices.h"
 #include "gameview/ScreenVisit.h"
+#include "records/GameTypeKey.h"
 
 #include <cstdint>
 #include <memory>

@@ -35,9 +35,8 @@ bool isNoClip(const float* clip) {
 
 GLGraphics::GLGraphics(const String& resourceDir, int logicalWidth, int logicalHeight,
                        bool fullScreen, RenderDriver* driver, VideoHost* host)
-    : m_logicalWidth(logicalWidth), m_logicalHeight(logicalHeight),
-      m_resourceDir(resourceDir), m_viewportOffset(0.0f, 0.0f, 0.0f), m_driver(driver),
-      m_host(host) {
+    : m_logicalWidth(logicalWidth), m_logicalHeight(logicalHeight), m_resourceDir(resourceDir),
+      m_viewportOffset(0.0f, 0.0f, 0.0f), m_driver(driver), m_host(host) {
     setIdentity(m_matrix);
     if (m_driver == nullptr) {
         m_ownedDriver.reset(new SdlGlDriver());
@@ -110,8 +109,8 @@ void GLGraphics::setVideoMode(int width, int height) {
         width = kFallbackWidth;
         height = kFallbackHeight;
         if (!retry || !trySetMode(width, height, false)) {
-            showFatalAlert("Video Mode Error",
-                           String("Bloopland could not set the video mode: ") + m_driver->getError());
+            showFatalAlert("Video Mode Error", String("Bloopland could not set the video mode: ") +
+                                                   m_driver->getError());
         }
     }
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "records/HighScoreTable.h"
 #include "core/RefPtr.h"
+#include "records/HighScoreTable.h"
 
 class Application;
 class GameState;

@@ -5,11 +5,11 @@
 // list, which is the order of "HighScores.dat". The program entry owns the
 // table and lends it to the main menu and the game screen.
 
+#include "core/HashMap.h"
+#include "core/String.h"
 #include "records/GameTypeKey.h"
 #include "records/HighScoreList.h"
 #include "records/UserFile.h"
-#include "core/HashMap.h"
-#include "core/String.h"
 
 #include <cstdint>
 #include <vector>

@@ -4,8 +4,8 @@
 // applies a loaded choice through its own setters (players, then mode, then
 // difficulty, so that its coupling rules apply and the difficulty wins).
 
-#include "records/UserFile.h"
 #include "core/String.h"
+#include "records/UserFile.h"
 
 #include <cstdint>
 #include <vector>

@@ -5,9 +5,9 @@
 // The kinds are kept in the order in which their tables were created, the
 // order of "Profiles.dat". Owned by the ProfileList.
 
-#include "records/GameTypeKey.h"
 #include "core/HashMap.h"
 #include "core/String.h"
+#include "records/GameTypeKey.h"
 
 #include <cstdint>
 #include <vector>

@@ -4,12 +4,12 @@
 // current profile changes. The list owns its profiles. One global list lives
 // for the whole run (instance); tests make their own.
 
-#include "records/GameTypeKey.h"
-#include "records/Profile.h"
-#include "records/UserFile.h"
 #include "core/RefCounter.h"
 #include "core/RefPtr.h"
 #include "core/String.h"
+#include "records/GameTypeKey.h"
+#include "records/Profile.h"
+#include "records/UserFile.h"
 
 #include <cstdint>
 #include <memory>

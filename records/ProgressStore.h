@@ -5,10 +5,10 @@
 // game). Records are kept in creation order, the order of "Progress.dat".
 // One global store lives for the whole run (instance); tests make their own.
 
-#include "records/GameTypeKey.h"
-#include "records/UserFile.h"
 #include "core/HashMap.h"
 #include "core/String.h"
+#include "records/GameTypeKey.h"
+#include "records/UserFile.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,8 +3,8 @@
 // The parser records each part as far as it got; Preferences::apply decides
 // what a cut file keeps. After the five-byte magic "PRF23" nothing is aligned.
 
-#include "records/UserFile.h"
 #include "core/String.h"
+#include "records/UserFile.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,17 +1,17 @@
 #include "settings/Preferences.h"
 
 #include "app/Application.h"
-#include "settings/BuiltInContent.h"
 #include "app/GameState.h"
-#include "settings/PrefSaverFile.h"
-#include "settings/PreferencesFrontEnd.h"
-#include "records/ProfileList.h"
 #include "app/UpdateHandler.h"
-#include "records/UserFile.h"
 #include "core/ByteWriter.h"
 #include "core/MersenneTwister.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
+#include "records/ProfileList.h"
+#include "records/UserFile.h"
+#include "settings/BuiltInContent.h"
+#include "settings/PrefSaverFile.h"
+#include "settings/PreferencesFrontEnd.h"
 #include "sound/SoundPlayer.h"
 
 #include <algorithm>

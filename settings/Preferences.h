@@ -10,12 +10,12 @@
 // PreferencesFrontEnd). It reads "PrefSaver.dat" when constructed and writes
 // it only when the dialog is closed with OK.
 
-#include "settings/ImageInfoPref.h"
-#include "settings/PrefBloopItem.h"
-#include "settings/PuzzleSetInfo.h"
 #include "core/HashMap.h"
 #include "core/RefPtr.h"
 #include "core/String.h"
+#include "settings/ImageInfoPref.h"
+#include "settings/PrefBloopItem.h"
+#include "settings/PuzzleSetInfo.h"
 
 #include <cstdint>
 #include <functional>

@@ -348,9 +348,10 @@ bool FileChooserPanel::draw(Application*, Graphics* graphics) {
     fillBox(graphics, Box{kLeft - 2, kTop - 2, kRight + 2, kBottom + 2}, kEdgeColor);
     fillBox(graphics, Box{kLeft, kTop, kRight, kBottom}, kPanelColor);
     text(m_message, OverlayPalette::kText, kLeft + 12, kTop + 10);
-    fillBox(graphics, Box{kLeft + 12, kFieldTop, kRight - 12, kFieldTop + kFieldHeight}, kFieldColor);
-    text(FileChooser::displayName(m_field.length() > 0 ? m_field : String()) + "_", OverlayPalette::kText,
-         kLeft + 16, kFieldTop + 4);
+    fillBox(graphics, Box{kLeft + 12, kFieldTop, kRight - 12, kFieldTop + kFieldHeight},
+            kFieldColor);
+    text(FileChooser::displayName(m_field.length() > 0 ? m_field : String()) + "_",
+         OverlayPalette::kText, kLeft + 16, kFieldTop + 4);
     fillBox(graphics, Box{kLeft + 12, kListTop, kRight - 12, kListBottom}, kFieldColor);
     const std::vector<FileChooser::Entry>& entries = m_chooser.getEntries();
     for (int row = 0; row < kVisibleRows; ++row) {
@@ -361,14 +362,19 @@ bool FileChooserPanel::draw(Application*, Graphics* graphics) {
         const int y = kListTop + row * kRowHeight;
         const bool lit = index == m_selection;
         if (lit) {
-            fillBox(graphics, Box{kLeft + 12, y, kRight - 12, y + kRowHeight}, OverlayPalette::kHighlight);
+            fillBox(graphics, Box{kLeft + 12, y, kRight - 12, y + kRowHeight},
+                    OverlayPalette::kHighlight);
         }
         const FileChooser::Entry& entry = entries[index];
         const String shown = FileChooser::displayName(entry.name) + (entry.folder ? "/" : "");
-        text(shown, lit ? OverlayPalette::kHighlightText : (entry.folder ? kFolderText : OverlayPalette::kText), kLeft + 18, y + 2);
+        text(shown,
+             lit ? OverlayPalette::kHighlightText
+                 : (entry.folder ? kFolderText : OverlayPalette::kText),
+             kLeft + 18, y + 2);
     }
     if (!m_askReplace) {
-        text(FileChooser::displayName(m_chooser.getFolder()), OverlayPalette::kText, kLeft + 12, kListBottom + 7);
+        text(FileChooser::displayName(m_chooser.getFolder()), OverlayPalette::kText, kLeft + 12,
+             kListBottom + 7);
     }
     const auto button = [&](int slot, const char* label) {
         const Box box = buttonBox(slot);

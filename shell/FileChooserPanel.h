@@ -12,10 +12,10 @@
 #include <cstdint>
 
 #include "app/DrawHandler.h"
-#include "shell/FileChooser.h"
 #include "app/InputHandler.h"
 #include "core/RefPtr.h"
 #include "platform/Platform.h"
+#include "shell/FileChooser.h"
 
 class Font;
 

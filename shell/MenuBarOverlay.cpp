@@ -6,16 +6,16 @@
 
 #include "app/AppMenuItem.h"
 #include "app/Application.h"
-#include "shell/HideMenuHandler.h"
 #include "app/MenuHandler.h"
-#include "shell/OverlayMenuBar.h"
-#include "shell/OverlayMenuItem.h"
-#include "shell/OverlaySubMenu.h"
-#include "shell/QuitMenuHandler.h"
 #include "core/Color.h"
 #include "core/Vector3.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
+#include "shell/HideMenuHandler.h"
+#include "shell/OverlayMenuBar.h"
+#include "shell/OverlayMenuItem.h"
+#include "shell/OverlaySubMenu.h"
+#include "shell/QuitMenuHandler.h"
 
 namespace {
 
@@ -454,7 +454,8 @@ void MenuBarOverlay::draw(Graphics* graphics) {
             if (m_font) {
                 const int textY = (kItemHeight - m_font->getHeight("Ag")) / 2;
                 const Color& color =
-                    !item.enabled ? kDisabledTextColor : (lit ? OverlayPalette::kHighlightText : OverlayPalette::kText);
+                    !item.enabled ? kDisabledTextColor
+                                  : (lit ? OverlayPalette::kHighlightText : OverlayPalette::kText);
                 graphics->drawText(item.title, m_font.get(), color,
                                    Vector3(static_cast<float>(-(item.box.left + kItemPadding)),
                                            static_cast<float>(-(item.box.top + textY)), 0));

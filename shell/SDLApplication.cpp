@@ -8,33 +8,33 @@
 #include "app/AppMenuBar.h"
 #include "app/AppMenuItem.h"
 #include "app/AppSubMenu.h"
-#include "shell/Clock.h"
 #include "app/CommandKey.h"
-#include "shell/DialogOverlayHandler.h"
 #include "app/DrawHandler.h"
-#include "shell/FileChooserPanel.h"
 #include "app/FileSelectHandler.h"
 #include "app/InputHandler.h"
 #include "app/KeyCodes.h"
 #include "app/LoadingActivator.h"
-#include "shell/MenuBarOverlay.h"
-#include "shell/OverlayMenuBar.h"
-#include "settings/Preferences.h"
-#include "shell/QuitMenuHandler.h"
-#include "shell/ResourceFolder.h"
 #include "app/UpdateHandler.h"
 #include "assets/AssetManager.h"
 #include "assets/BBImageLoader.h"
-#include "core/FatalAlert.h"
+#include "assets/OggSoundLoader.h"
 #include "assets/SDLImageLoader.h"
 #include "assets/Theme.h"
+#include "core/FatalAlert.h"
 #include "core/Precondition.h"
 #include "graphics/GLGraphics.h"
 #include "graphics/Graphics.h"
 #include "platform/Platform.h"
 #include "platform/X11Platform.h"
+#include "settings/Preferences.h"
+#include "shell/Clock.h"
+#include "shell/DialogOverlayHandler.h"
+#include "shell/FileChooserPanel.h"
+#include "shell/MenuBarOverlay.h"
+#include "shell/OverlayMenuBar.h"
+#include "shell/QuitMenuHandler.h"
+#include "shell/ResourceFolder.h"
 #include "sound/ALSoundPlayer.h"
-#include "assets/OggSoundLoader.h"
 #include "sound/OggSoundStreamerFactory.h"
 #include "sound/SoundPlayer.h"
 
@@ -163,8 +163,8 @@ void SDLApplication::construct(int argc, char** argv, const String& title, const
 
     // 8. renderer and window
     if (seams.graphics) {
-        m_graphics.reset(seams.graphics(this, m_resourceDir, m_logicalWidth, m_logicalHeight,
-                                        m_fullScreen));
+        m_graphics.reset(
+            seams.graphics(this, m_resourceDir, m_logicalWidth, m_logicalHeight, m_fullScreen));
     } else {
         m_graphics.reset(new GLGraphics(m_resourceDir, m_logicalWidth, m_logicalHeight,
                                         m_fullScreen, nullptr, this));

@@ -33,13 +33,13 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "shell/EventSource.h"
 #include "core/RefCounter.h"
 #include "core/RefPtr.h"
 #include "core/String.h"
 #include "core/Vector3.h"
 #include "graphics/Rect.h"
 #include "graphics/VideoHost.h"
+#include "shell/EventSource.h"
 
 class Clock;
 class DialogOverlayHandler;

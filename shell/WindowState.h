@@ -6,8 +6,8 @@
 // start with "BWS1". A missing, foreign or short file means full screen and
 // no stored window state, so the first run starts full screen.
 
-#include "records/UserFile.h"
 #include "core/String.h"
+#include "records/UserFile.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "gameview/effects/ClearPuffFactory.h"
 
 #include "game/GameMath.h"
-#include "gameview/effects/ImageParticle.h"
 #include "game/TweenPath.h"
+#include "gameview/effects/ImageParticle.h"
 
 #include <cmath>
 

@@ -32,9 +32,9 @@ void ParticleEffects::burst(Burst kind, const Vector3& position, const Color& co
         if (Image* puff = theme != nullptr ? theme->getImage(kPuffImage) : nullptr) {
             const RefPtr<ClearPuffFactory> factory =
                 RefPtr<ClearPuffFactory>::adopt(new ClearPuffFactory(puff, 64.0f, m_cosmetic));
-            addSystem(RefPtr<ParticleSystem>::adopt(
-                          new ParticleSystem(factory.get(), position, 24, 200))
-                          .get());
+            addSystem(
+                RefPtr<ParticleSystem>::adopt(new ParticleSystem(factory.get(), position, 24, 200))
+                    .get());
         }
         break;
     case Burst::kStoneBlast: {
@@ -52,9 +52,9 @@ void ParticleEffects::burst(Burst kind, const Vector3& position, const Color& co
         if (Image* spark = theme != nullptr ? theme->getImage(kSparkImage) : nullptr) {
             const RefPtr<FireworkFactory> factory = RefPtr<FireworkFactory>::adopt(
                 new FireworkFactory(spark, colour, 300.0f, m_cosmetic));
-            addSystem(RefPtr<ParticleSystem>::adopt(
-                          new ParticleSystem(factory.get(), position, 60, 200))
-                          .get());
+            addSystem(
+                RefPtr<ParticleSystem>::adopt(new ParticleSystem(factory.get(), position, 60, 200))
+                    .get());
         }
         break;
     }

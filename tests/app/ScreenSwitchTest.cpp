@@ -8,10 +8,10 @@
 #include "app/GameState.h"
 #include "app/LoadingActivator.h"
 #include "app/LoadingScreen.h"
-#include "shell/MenuBarOverlay.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/Theme.h"
+#include "shell/MenuBarOverlay.h"
 #include "tests/shell/AppHarness.h"
 #include "tests/support/FakeImage.h"
 

@@ -1,5 +1,5 @@
-#include "assets/LoadContext.h"
 #include "assets/BBImageLoader.h"
+#include "assets/LoadContext.h"
 #include "assets/PackageFile.h"
 #include "assets/SDLImageLoader.h"
 #include "core/RefPtr.h"

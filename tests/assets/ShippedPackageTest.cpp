@@ -1,13 +1,13 @@
 // Checks of the package the build ships, opened with the key compiled into the game, and
 // loaded through the real asset manager on its loader thread.
-#include "settings/BuiltInContent.h"
 #include "assets/AssetManager.h"
+#include "assets/OggSoundLoader.h"
 #include "assets/PackageFile.h"
 #include "assets/SDLImageLoader.h"
 #include "assets/Theme.h"
 #include "core/AssetIO.h"
 #include "core/RefPtr.h"
-#include "assets/OggSoundLoader.h"
+#include "settings/BuiltInContent.h"
 #include "tests/assets/FakeAssets.h"
 #include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/ScratchFile.h"
@@ -65,7 +65,6 @@ void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
-
 
 RefPtr<PackageFile> openShipped() {
     return RefPtr<PackageFile>::adopt(new PackageFile(BLOOP_PACKAGE));

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <string>
 
-#include "settings/Preferences.h"
-#include "records/ProgressStore.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/Theme.h"
@@ -16,6 +14,8 @@
 #include "frontend/CustomDifficultyDialog.h"
 #include "frontend/GameNumberDialog.h"
 #include "frontend/PeekBloopDispatcher.h"
+#include "records/ProgressStore.h"
+#include "settings/Preferences.h"
 #include "tests/frontend/MenuTestSupport.h"
 #include "tests/support/FakeImage.h"
 #include "tests/support/FontGraphics.h"

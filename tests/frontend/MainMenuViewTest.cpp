@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "assets/BloopSet.h"
+#include "frontend/MainMenuView.h"
 #include "records/HighScoreTable.h"
 #include "records/Profile.h"
 #include "records/ProfileList.h"
-#include "assets/BloopSet.h"
-#include "frontend/MainMenuView.h"
 #include "tests/frontend/MenuTestSupport.h"
 
 namespace {

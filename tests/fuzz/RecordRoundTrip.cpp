@@ -2,10 +2,10 @@
 
 #include "records/HighScoreTable.h"
 #include "records/MenuChoices.h"
-#include "settings/PrefSaverFile.h"
-#include "settings/Preferences.h"
 #include "records/ProfileList.h"
 #include "records/ProgressStore.h"
+#include "settings/PrefSaverFile.h"
+#include "settings/Preferences.h"
 #include "shell/WindowState.h"
 
 namespace {

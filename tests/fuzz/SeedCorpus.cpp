@@ -7,9 +7,9 @@
 
 #include "records/HighScoreTable.h"
 #include "records/MenuChoices.h"
-#include "settings/Preferences.h"
 #include "records/ProfileList.h"
 #include "records/ProgressStore.h"
+#include "settings/Preferences.h"
 #include "shell/WindowState.h"
 
 #include <cstdio>

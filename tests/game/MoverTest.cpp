@@ -31,7 +31,8 @@ TEST(BloopMover, MovesByElapsedTimeAndLeavesWhenDone) {
     EXPECT_EQ(piece->getStep(), Vector3(50, 0, 0));
     play.services->step(50);
     EXPECT_EQ(piece->getPosition(), Vector3(110, 20, 0));
-    EXPECT_EQ(play.services->getUpdateHandlerCount(), 1) << "at exactly the duration it is not done";
+    EXPECT_EQ(play.services->getUpdateHandlerCount(), 1)
+        << "at exactly the duration it is not done";
     play.services->step(50);
     EXPECT_EQ(piece->getPosition(), Vector3(110, 20, 0)) << "a straight path stops at its end";
     EXPECT_EQ(play.services->getUpdateHandlerCount(), 0);

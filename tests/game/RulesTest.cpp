@@ -1,8 +1,8 @@
+#include "game/SingleGameRules.h"
+#include "game/SoundCues.h"
 #include "records/HighScoreList.h"
 #include "records/Profile.h"
 #include "records/ProfileList.h"
-#include "game/SingleGameRules.h"
-#include "game/SoundCues.h"
 #include "tests/game/GameTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -137,7 +137,8 @@ TEST(Shot, CeilingPressDoesNotMoveAFallingPiece) {
     PictureGame play({"1 1 . .", " 2 . . ."}, 2);
     int32_t score = 0, danger = 0;
     Vector3 pan(0, 0, 0);
-    landColorBloop(&score, &danger, play.services.get(), play.game.get(), BloopDesc(1, 0), 0, 2, &pan);
+    landColorBloop(&score, &danger, play.services.get(), play.game.get(), BloopDesc(1, 0), 0, 2,
+                   &pan);
     ASSERT_FALSE(play.game->getOffboardPieces().empty());
     std::vector<Vector3> starts;
     for (const auto& piece : play.game->getOffboardPieces()) {
@@ -158,7 +159,8 @@ TEST(Shot, JoinClearsAndDropsWhatHangsFromIt) {
     PictureGame play({"2 1 1 . . .", " . 4 4 . . .", ". . 6 . . ."}, 2);
     int32_t score = 0, danger = 0;
     Vector3 pan(0, 0, 0);
-    landColorBloop(&score, &danger, play.services.get(), play.game.get(), BloopDesc(1, 0), 0, 3, &pan);
+    landColorBloop(&score, &danger, play.services.get(), play.game.get(), BloopDesc(1, 0), 0, 3,
+                   &pan);
     EXPECT_EQ(score, 10 + dropScore(2) + dropScore(1));
     EXPECT_EQ(danger, 1 + dropDanger(2) + dropDanger(1));
     EXPECT_EQ(play.board()->getPieceCount(), 1);
@@ -178,7 +180,8 @@ TEST(Shot, StickStartlesTheNeighboursWithSixDraws) {
     const MersenneTwister before = *play.game->getCosmeticRandom();
     int32_t score = 0, danger = 0;
     Vector3 pan(0.25f, 0, 0);
-    landColorBloop(&score, &danger, play.services.get(), play.game.get(), BloopDesc(1, 0), 1, 1, &pan);
+    landColorBloop(&score, &danger, play.services.get(), play.game.get(), BloopDesc(1, 0), 1, 1,
+                   &pan);
     MersenneTwister replay = before;
     for (int i = 0; i < 6; ++i) {
         replay.next();

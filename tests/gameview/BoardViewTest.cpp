@@ -1,8 +1,8 @@
 // The board view's fitting, its slots and the order of clip, layers and frame.
 
-#include "gameview/AppGameServices.h"
 #include "gameview/BoardView.h"
 #include "game/Board.h"
+#include "gameview/AppGameServices.h"
 #include "gameview/SolidBackgroundLayer.h"
 #include "tests/gameview/GameviewTestSupport.h"
 #include "tests/support/TestApplication.h"

@@ -1,11 +1,10 @@
 // The aimer, the faces, the redraw pacer, the edit cursor and the faders
 // between levels, on the headless application's clock.
 
-#include "settings/Preferences.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
-#include "gameview/AppGameServices.h"
 #include "gameview/AimerLayer.h"
+#include "gameview/AppGameServices.h"
 #include "gameview/AutoRedraw.h"
 #include "gameview/BGLoadHandler.h"
 #include "gameview/BackgroundFader.h"
@@ -17,6 +16,7 @@
 #include "gameview/ImageBackgroundLayer.h"
 #include "gameview/OnboardBloopLayer.h"
 #include "gameview/SolidBackgroundLayer.h"
+#include "settings/Preferences.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/gameview/GameviewTestSupport.h"
 #include "tests/support/BoardFixture.h"

@@ -6,18 +6,18 @@
 
 #include "tests/gameview/harness/WindowHarness.h"
 
-#include "shell/SDLApplication.h"
 #include "assets/AssetManager.h"
 #include "game/Board.h"
 #include "game/Game.h"
-#include "gameview/effects/ParticleEffects.h"
-#include "gameview/effects/ParticleSystem.h"
 #include "gameview/AimerLayer.h"
 #include "gameview/BoardView.h"
 #include "gameview/FaderSlots.h"
 #include "gameview/GameplayState.h"
 #include "gameview/OnboardBloopLayer.h"
 #include "gameview/SolidBackgroundLayer.h"
+#include "gameview/effects/ParticleEffects.h"
+#include "gameview/effects/ParticleSystem.h"
+#include "shell/SDLApplication.h"
 #include "tests/support/AimPlanner.h"
 #include "tests/support/CellProbe.h"
 #include "ui/BWDialog.h"
@@ -380,8 +380,7 @@ void ChildPlay::checkCleared() {
             }
             ++emptied;
             EXPECT_TRUE(probeNear(pixel(cleared, x, y), background))
-                << "emptied cell " << r << "," << c << " shows "
-                << probeText(pixel(cleared, x, y));
+                << "emptied cell " << r << "," << c << " shows " << probeText(pixel(cleared, x, y));
         }
     }
     std::printf("cleared: %d emptied cells show the background\n", emptied);
@@ -459,8 +458,7 @@ void ChildPlay::takeMulligan() {
     ASSERT_TRUE(cheese.isLoaded());
     const ProbeRgb colour = mainColour(cheese);
     const int x0 = restored.width - 150;
-    const int before =
-        countNear(m_beforeClearing, colour, x0, 0, restored.width, restored.height);
+    const int before = countNear(m_beforeClearing, colour, x0, 0, restored.width, restored.height);
     const int after = countNear(restored, colour, x0, 0, restored.width, restored.height);
     std::printf("cheese: %d pixels of its colour in the panel, %d before\n", after, before);
     EXPECT_GE(after - before, 20) << "cheese colour " << probeText(colour);
@@ -487,8 +485,8 @@ void ChildPlay::checkQuestionBox() {
     // The title sits above the content box.
     const float alike = sameShare(m_question, shown, bx0 - 8, by0 - 30, bx1 + 8, by1 + 8);
     const float before = sameShare(m_beforeClearing, shown, bx0, by0, bx1, by1);
-    std::printf("question box %d,%d-%d,%d: %.4f alike the reference, %.4f before\n", bx0, by0,
-                bx1, by1, static_cast<double>(alike), static_cast<double>(before));
+    std::printf("question box %d,%d-%d,%d: %.4f alike the reference, %.4f before\n", bx0, by0, bx1,
+                by1, static_cast<double>(alike), static_cast<double>(before));
     EXPECT_GE(alike, 0.99f);
     // And it was not there before the question.
     EXPECT_LT(before, 0.9f);

@@ -3,8 +3,6 @@
 // instead of drawing. What the screen does at entry, pause, resume, the
 // mulligan request and leave, and the input and HUD rules it relies on.
 
-#include "settings/PrefBloopItem.h"
-#include "settings/Preferences.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "game/Game.h"
@@ -15,6 +13,8 @@
 #include "gameview/GameplayState.h"
 #include "gameview/ImageBackgroundLayer.h"
 #include "gameview/PauseMenu.h"
+#include "settings/PrefBloopItem.h"
+#include "settings/Preferences.h"
 #include "tests/gameview/GameviewTestSupport.h"
 #include "tests/support/FakeTheme.h"
 #include "tests/support/FontGraphics.h"

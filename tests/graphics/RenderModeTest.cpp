@@ -181,13 +181,15 @@ TEST_F(GraphicsTest, ModeThatCannotBeSetAtAllEndsTheProgram) {
             m_driver.failNextSetModes(2);
             m_graphics->setVideoMode(1280, 960);
         },
-        ::testing::ExitedWithCode(1), "shown \\[Video Mode Error\\] \\[Bloopland could not set the video mode");
+        ::testing::ExitedWithCode(1),
+        "shown \\[Video Mode Error\\] \\[Bloopland could not set the video mode");
     EXPECT_EXIT(
         {
             m_driver.failNextSetModes(1);
             m_graphics->setVideoMode(800, 600);
         },
-        ::testing::ExitedWithCode(1), "shown \\[Video Mode Error\\] \\[Bloopland could not set the video mode");
+        ::testing::ExitedWithCode(1),
+        "shown \\[Video Mode Error\\] \\[Bloopland could not set the video mode");
     setFatalAlertFunction(nullptr);
 }
 

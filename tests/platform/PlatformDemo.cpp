@@ -19,14 +19,14 @@
 #include "app/AppMenuItem.h"
 #include "app/AppSubMenu.h"
 #include "app/FileSelectHandler.h"
-#include "shell/MenuBarOverlay.h"
 #include "app/MenuHandler.h"
-#include "shell/SDLApplication.h"
 #include "app/WindowMenu.h"
 #include "core/RefPtr.h"
 #include "graphics/Graphics.h"
 #include "platform/Platform.h"
 #include "platform/X11Platform.h"
+#include "shell/MenuBarOverlay.h"
+#include "shell/SDLApplication.h"
 
 namespace {
 

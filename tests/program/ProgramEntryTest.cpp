@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "records/MenuChoices.h"
-#include "program/ProgramEntry.h"
 #include "frontend/MainMenuState.h"
 #include "platform/SupportFolder.h"
+#include "program/ProgramEntry.h"
+#include "records/MenuChoices.h"
 #include "tests/ui/UiHarness.h"
 #include "ui/BWPanel.h"
 

@@ -18,8 +18,6 @@
 #include <vector>
 
 #include "app/LoadingActivator.h"
-#include "settings/Preferences.h"
-#include "program/ProgramEntry.h"
 #include "app/UpdateHandler.h"
 #include "assets/AssetManager.h"
 #include "assets/FileLoader.h"
@@ -32,6 +30,8 @@
 #include "graphics/Font.h"
 #include "graphics/Image.h"
 #include "platform/SupportFolder.h"
+#include "program/ProgramEntry.h"
+#include "settings/Preferences.h"
 #include "tests/assets/PackageFixtures.h"
 #include "tests/support/FakeImage.h"
 #include "tests/support/FontGraphics.h"

@@ -1,13 +1,13 @@
 #include "settings/Preferences.h"
-#include "settings/BuiltInContent.h"
 #include "app/GameState.h"
+#include "records/ProfileList.h"
+#include "settings/BuiltInContent.h"
 #include "settings/PrefSaverFile.h"
 #include "settings/PreferencesFrontEnd.h"
-#include "records/ProfileList.h"
 
-#include "tests/settings/PrefsTestSupport.h"
 #include "tests/records/RecordsFakeApplication.h"
 #include "tests/records/RecordsTestSupport.h"
+#include "tests/settings/PrefsTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,8 @@ namespace {
 
 std::string goldenPath() {
     const char* source = std::getenv("BLOOP_SOURCE_DIR");
-    return std::string(source != nullptr ? source : ".") + "/tests/settings/golden/PrefSaver-default.hex";
+    return std::string(source != nullptr ? source : ".") +
+           "/tests/settings/golden/PrefSaver-default.hex";
 }
 
 // Hex pairs separated by white space; '#' starts a comment to the line's end.

@@ -2,10 +2,10 @@
 // A builder for "PrefSaver.dat" images and a recording front end for the
 // settings store's tests.
 
-#include "settings/Preferences.h"
-#include "settings/PreferencesFrontEnd.h"
 #include "core/ByteWriter.h"
 #include "core/String.h"
+#include "settings/Preferences.h"
+#include "settings/PreferencesFrontEnd.h"
 
 #include <cstdint>
 #include <string>

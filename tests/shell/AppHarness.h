@@ -12,8 +12,8 @@
 
 #include "app/DrawHandler.h"
 #include "app/InputHandler.h"
-#include "shell/SDLApplication.h"
 #include "app/UpdateHandler.h"
+#include "shell/SDLApplication.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/RecordingGraphics.h"
@@ -31,8 +31,7 @@ struct AppHarness {
         if (factory) {
             seams.graphics = factory;
         } else {
-            seams.graphics = [this](VideoHost*, const String&, int w, int h,
-                                    bool full) {
+            seams.graphics = [this](VideoHost*, const String&, int w, int h, bool full) {
                 graphics = new RecordingGraphics(w, h);
                 graphics->setVideoMode(full ? -1 : w, full ? -1 : h);
                 return graphics;

@@ -6,10 +6,10 @@
 #include <X11/Xlib.h>
 #include <cstdlib>
 
+#include "platform/X11Platform.h"
 #include "shell/Clock.h"
 #include "shell/EventSource.h"
 #include "shell/SDLApplication.h"
-#include "platform/X11Platform.h"
 
 namespace {
 

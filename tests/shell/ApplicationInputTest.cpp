@@ -201,11 +201,10 @@ TEST(ApplicationInput, HandlersRemovedDuringTheWalkAreStillOfferedTheEvent) {
 // The real renderer over a recording driver, so the letterbox is the game's.
 struct MappedHarness {
     explicit MappedHarness(bool fullScreen)
-        : h(fullScreen,
-            [this](VideoHost* host, const String& dir, int w, int lh, bool full) {
-                renderer = new GLGraphics(dir, w, lh, full, &driver, host);
-                return renderer;
-            }) {}
+        : h(fullScreen, [this](VideoHost* host, const String& dir, int w, int lh, bool full) {
+              renderer = new GLGraphics(dir, w, lh, full, &driver, host);
+              return renderer;
+          }) {}
 
     RecordingRenderDriver driver;
     GLGraphics* renderer = nullptr;

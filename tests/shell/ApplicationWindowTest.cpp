@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/FileSelectHandler.h"
-#include "shell/ResourceFolder.h"
 #include "graphics/GLGraphics.h"
+#include "shell/ResourceFolder.h"
 #include "tests/shell/AppHarness.h"
 #include "tests/support/RecordingRenderDriver.h"
 
@@ -76,10 +76,9 @@ TEST(ApplicationWindow, TheFullScreenFlagDecidesTheSize) {
 
 struct RendererHarness {
     RendererHarness()
-        : h(false,
-            [this](VideoHost* host, const String& dir, int w, int lh, bool full) {
-                return new GLGraphics(dir, w, lh, full, &driver, host);
-            }) {}
+        : h(false, [this](VideoHost* host, const String& dir, int w, int lh, bool full) {
+              return new GLGraphics(dir, w, lh, full, &driver, host);
+          }) {}
 
     RecordingRenderDriver driver;
     AppHarness h;

@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "shell/FileChooser.h"
 #include "app/FileSelectHandler.h"
+#include "shell/FileChooser.h"
 #include "tests/shell/AppHarness.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "app/AppSubMenu.h"
 #include "app/FileSelectHandler.h"
 #include "app/LoadingActivator.h"
+#include "app/WindowMenu.h"
 #include "shell/MenuBarOverlay.h"
 #include "shell/OverlayMenuBar.h"
 #include "shell/OverlaySubMenu.h"
-#include "app/WindowMenu.h"
 #include "tests/shell/AppHarness.h"
 
 namespace {

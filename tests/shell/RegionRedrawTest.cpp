@@ -188,8 +188,7 @@ TEST(RegionRedraw, APassWithNothingToDrawMakesNoGLCallAndNoAllocation) {
     seams.clock = &clock;
     seams.events = &events;
     seams.platform = &platform;
-    seams.graphics = [&driver](VideoHost* host, const String& dir, int w, int h,
-                               bool full) {
+    seams.graphics = [&driver](VideoHost* host, const String& dir, int w, int h, bool full) {
         return new GLGraphics(dir, w, h, full, &driver, host);
     };
     SDLApplication app(0, nullptr, "Bloopland", 800, 600, false, seams);

@@ -49,7 +49,8 @@ void FakeGameServices::dispatch(const std::function<bool(InputHandler*)>& offer)
 }
 
 void FakeGameServices::queueKeyDown(int key, char unicode, int modifiers) {
-    m_queued.push_back([=](InputHandler* h) { return h->keyDown(nullptr, key, unicode, modifiers); });
+    m_queued.push_back(
+        [=](InputHandler* h) { return h->keyDown(nullptr, key, unicode, modifiers); });
 }
 
 void FakeGameServices::queueKeyUp(int key, char unicode, int modifiers) {

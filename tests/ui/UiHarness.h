@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "shell/SDLApplication.h"
 #include "assets/Theme.h"
 #include "core/Color.h"
 #include "graphics/Font.h"
 #include "graphics/Image.h"
 #include "graphics/Rect.h"
+#include "shell/SDLApplication.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeFont.h"
 #include "tests/support/FakeImage.h"

@@ -8,11 +8,11 @@
 
 #include "records/HighScoreTable.h"
 #include "records/MenuChoices.h"
-#include "settings/PrefSaverFile.h"
-#include "settings/Preferences.h"
 #include "records/ProfileList.h"
 #include "records/ProgressStore.h"
 #include "records/UserFile.h"
+#include "settings/PrefSaverFile.h"
+#include "settings/Preferences.h"
 #include "shell/WindowState.h"
 
 #include <cstdio>

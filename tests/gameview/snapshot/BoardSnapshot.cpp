@@ -6,9 +6,6 @@
 //   board_snapshot --scene board|cannon|fireworks --out DIR
 
 #include "app/Application.h"
-#include "shell/EventSource.h"
-#include "settings/Preferences.h"
-#include "shell/SDLApplication.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/BloopSet.h"
@@ -20,9 +17,8 @@
 #include "game/GameParams.h"
 #include "game/OffboardBloopDesc.h"
 #include "game/RobotActor.h"
-#include "gameview/AppGameServices.h"
-#include "gameview/effects/ParticleEffects.h"
 #include "gameview/AimerLayer.h"
+#include "gameview/AppGameServices.h"
 #include "gameview/BloopPressLayer.h"
 #include "gameview/BoardView.h"
 #include "gameview/DeadzoneLayer.h"
@@ -32,7 +28,11 @@
 #include "gameview/ParticleLayer.h"
 #include "gameview/PlayerWidgetLayer.h"
 #include "gameview/SolidBackgroundLayer.h"
+#include "gameview/effects/ParticleEffects.h"
 #include "graphics/GLGraphics.h"
+#include "settings/Preferences.h"
+#include "shell/EventSource.h"
+#include "shell/SDLApplication.h"
 #include "tests/support/BoardFixture.h"
 #include "tests/support/CellProbe.h"
 #include "tests/support/FakeClock.h"
@@ -212,8 +212,7 @@ struct Level {
         view->setLayer(10, RefPtr<BoardViewLayer>::adopt(
                                new PlayerWidgetLayer(w.app->getTheme(), game.get(), w.set.get()))
                                .get());
-        view->setLayer(11,
-                       RefPtr<BoardViewLayer>::adopt(new ParticleLayer(effects.get())).get());
+        view->setLayer(11, RefPtr<BoardViewLayer>::adopt(new ParticleLayer(effects.get())).get());
         w.app->addDrawHandler(view.get());
     }
     void addAimer() {

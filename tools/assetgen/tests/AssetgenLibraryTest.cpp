@@ -1,9 +1,9 @@
 // The generator's readers and writers: the manifest, puzzle text and
 // recipes, the board rules, the BPZ0 layout, and the PNG edge colours.
+#include "tests/support/ScratchFile.h"
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/Manifest.h"
 #include "tools/assetgen/PuzzleSets.h"
-#include "tests/support/ScratchFile.h"
 #include "tools/assetgen/SoundArt.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,6 @@
 
 #include "app/Application.h"
 #include "app/LoadingActivator.h"
-#include "app/Preferences.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/Theme.h"
@@ -36,8 +35,8 @@ void GameState::changeState(int id, void* argument) {
         return;
     }
     target->activate(this, argument);
-    if (Preferences* preferences = m_app->getPreferences()) {
-        preferences->setCurrentState(target);
+    if (m_switchListener) {
+        m_switchListener(target);
     }
 }
 

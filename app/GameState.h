@@ -9,6 +9,7 @@
 // Main thread only.
 
 #include <cstdint>
+#include <functional>
 
 class AssetGroup;
 class Application;
@@ -16,6 +17,9 @@ class Application;
 class GameState {
 public:
     static constexpr int kTransitionCount = 7;
+    // Told of the target of every switch this screen starts, right after it
+    // began; the program points it at the settings store's current screen.
+    using SwitchListener = std::function<void(GameState* target)>;
 
     GameState(Application* app, int id);
     virtual ~GameState();
@@ -35,14 +39,13 @@ public:
     void setTransition(int id, GameState* target);
     GameState* getTransition(int id) const;
     // On the current screen: switches to the screen under id (none: nothing)
-    // and records it in the settings store at once. While a switch waits for
-    // its assets every further request is ignored.
+    // and tells the switch listener at once. While a switch waits for its
+    // assets every further request is ignored.
     void changeState(int id, void* argument);
+    void setSwitchListener(SwitchListener listener) { m_switchListener = std::move(listener); }
     // On the target: the switch from from (null at start-up).
     void activate(GameState* from, void* argument);
     void unloadAssetGroup();
-
-    Application* getApplication() const { return m_app; }
 
     // The end of a switch once its assets are there: from (may be null)
     // leaves and gives back its groups, then to enters.
@@ -55,4 +58,5 @@ private:
     Application* m_app;
     int32_t m_id;
     GameState* m_transitions[kTransitionCount];
+    SwitchListener m_switchListener;
 };

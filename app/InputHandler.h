@@ -3,11 +3,13 @@
 // Something that is offered keys, mouse buttons, mouse motion and focus
 // changes. The application asks its input handlers newest first and stops at
 // the first that returns true (consumed). Every default consumes nothing, so a
-// subclass overrides only what it needs.
+// subclass overrides only what it needs. Header only: the game model's
+// handlers use it without linking the application.
 //
-// key: the SDL 1.2 key symbol (lower-case ASCII for letters and digits).
+// key: the SDL 1.2 key symbol (lower-case ASCII for letters and digits; the
+//   others by name in KeyCodes.h).
 // unicode: the typed character when it is ASCII (1..0x7F), else 0.
-// modifiers: SDL 1.2's modifier mask (KMOD_*), as SDL reports it.
+// modifiers: SDL 1.2's modifier mask (KMOD_*, KeyCodes::kMod*), as SDL reports it.
 // buttonMask: exactly one bit, 1 left, 2 right, 4 middle, 8 wheel up,
 //   16 wheel down, 0 any other button; button events carry no position.
 // x, y: pointer position in logical units (800 x 600, origin top left); may
@@ -22,12 +24,18 @@ class InputHandler : public virtual RefCounter {
 public:
     ~InputHandler() override = default;
 
-    virtual bool keyDown(Application* app, int key, char unicode, int modifiers);
-    virtual bool keyUp(Application* app, int key, char unicode, int modifiers);
-    virtual bool mouseDown(Application* app, int buttonMask, int modifiers);
-    virtual bool mouseUp(Application* app, int buttonMask, int modifiers);
-    virtual bool mouseMove(Application* app, int x, int y, int dx, int dy);
+    virtual bool keyDown(Application*, int /*key*/, char /*unicode*/, int /*modifiers*/) {
+        return false;
+    }
+    virtual bool keyUp(Application*, int /*key*/, char /*unicode*/, int /*modifiers*/) {
+        return false;
+    }
+    virtual bool mouseDown(Application*, int /*buttonMask*/, int /*modifiers*/) { return false; }
+    virtual bool mouseUp(Application*, int /*buttonMask*/, int /*modifiers*/) { return false; }
+    virtual bool mouseMove(Application*, int /*x*/, int /*y*/, int /*dx*/, int /*dy*/) {
+        return false;
+    }
     // Told to every handler, never consumed; sent only while the mouse is
     // captured.
-    virtual void focusChanged(Application* app, bool gained);
+    virtual void focusChanged(Application*, bool /*gained*/) {}
 };

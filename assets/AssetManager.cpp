@@ -1,12 +1,13 @@
 #include "assets/AssetManager.h"
 
-#include "app/Application.h"
-#include "assets/FatalAlert.h"
 #include "assets/FileAssetIO.h"
 #include "core/AssetIO.h"
+#include "core/FatalAlert.h"
 #include "core/Precondition.h"
+#include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "sound/Sound.h"
+#include "sound/SoundPlayer.h"
 
 #include <SDL.h>
 #include <SDL_thread.h>
@@ -17,25 +18,25 @@
 #include <iterator>
 #include <vector>
 
-AssetManager::AssetManager(Application* application)
-    : m_app(application), m_workPending(0), m_groupDone(0), m_loadedLock(1), m_requestLock(1),
-      m_completionLock(1), m_waitLock(1), m_mainThread(std::this_thread::get_id()) {
-    m_package =
-        RefPtr<PackageFile>::adopt(new PackageFile(application->getResourcePath("Bloop.bpk")));
+AssetManager::AssetManager(const String& resourceFolder)
+    : m_resourceFolder(resourceFolder), m_workPending(0), m_groupDone(0), m_loadedLock(1),
+      m_requestLock(1), m_completionLock(1), m_waitLock(1),
+      m_mainThread(std::this_thread::get_id()) {
+    m_package = RefPtr<PackageFile>::adopt(new PackageFile(getResourcePath("Bloop.bpk")));
     start();
 }
 
-AssetManager::AssetManager(Application* application, PackageFile* package)
-    : m_app(application), m_workPending(0), m_groupDone(0), m_loadedLock(1), m_requestLock(1),
-      m_completionLock(1), m_waitLock(1), m_package(package),
+AssetManager::AssetManager(const String& resourceFolder, PackageFile* package)
+    : m_resourceFolder(resourceFolder), m_workPending(0), m_groupDone(0), m_loadedLock(1),
+      m_requestLock(1), m_completionLock(1), m_waitLock(1), m_package(package),
       m_mainThread(std::this_thread::get_id()) {
     start();
 }
 
-AssetManager::AssetManager(Application* application, Detached)
-    : m_app(application), m_workPending(0), m_groupDone(0), m_loadedLock(1), m_requestLock(1),
-      m_completionLock(1), m_waitLock(1), m_mainThread(std::this_thread::get_id()),
-      m_detached(true) {}
+AssetManager::AssetManager(const String& resourceFolder, Detached)
+    : m_resourceFolder(resourceFolder), m_workPending(0), m_groupDone(0), m_loadedLock(1),
+      m_requestLock(1), m_completionLock(1), m_waitLock(1),
+      m_mainThread(std::this_thread::get_id()), m_detached(true) {}
 
 AssetManager::~AssetManager() {
     if (!m_shutDown) {
@@ -55,6 +56,11 @@ int AssetManager::loaderThreadEntry(void* manager) {
 
 void AssetManager::registerLoader(const String& extension, FileLoader* loader) {
     m_loaders[extension] = loader;
+}
+
+void AssetManager::setMakers(Graphics* graphics, SoundPlayer* sounds) {
+    m_graphics = graphics;
+    m_sounds = sounds;
 }
 
 AssetGroup* AssetManager::newGroup() {
@@ -154,8 +160,24 @@ AssetIO* AssetManager::openStream(const String& path) {
     return m_package ? m_package->open(path) : nullptr;
 }
 
+String AssetManager::getResourcePath(const String& name) const {
+    return m_resourceFolder + name;
+}
+
+Image* AssetManager::createImage(const void* pixels, int byteCount, int width, int height,
+                                 int pitch) {
+    return m_graphics != nullptr ? m_graphics->createImage(pixels, byteCount, width, height, pitch)
+                                 : nullptr;
+}
+
+Sound* AssetManager::createSound(std::unique_ptr<int16_t[]> pcm, int byteCount, int channels,
+                                 int rate) {
+    return m_sounds != nullptr ? m_sounds->createSound(std::move(pcm), byteCount, channels, rate)
+                               : nullptr;
+}
+
 int AssetManager::getAssetId(const String& path) {
-    const String key = m_app->getResourcePath(path);
+    const String key = getResourcePath(path);
     if (const int* id = m_ids.find(key)) {
         return *id;
     }
@@ -433,9 +455,9 @@ void AssetManager::loadGroup(LoadRequest& request) {
 }
 
 RefPtr<Asset> AssetManager::loadEntry(const AssetEntry& entry) {
-    const String filePath = entry.m_external ? entry.m_path : m_app->getResourcePath(entry.m_path);
+    const String filePath = entry.m_external ? entry.m_path : getResourcePath(entry.m_path);
     try {
-        const String extension = m_app->getExtension(filePath);
+        const String extension = getExtension(filePath);
         const RefPtr<FileLoader>* loader = m_loaders.find(extension);
         if (loader == nullptr || !*loader) {
             throw kFileLoaderNoLoader;
@@ -453,7 +475,7 @@ RefPtr<Asset> AssetManager::loadEntry(const AssetEntry& entry) {
                 throw kFileLoaderCannotOpen;
             }
         }
-        RefPtr<Asset> asset = RefPtr<Asset>::adopt((*loader)->load(m_app, stream.get()));
+        RefPtr<Asset> asset = RefPtr<Asset>::adopt((*loader)->load(*this, stream.get()));
         if (asset) {
             asset->setId(entry.m_id);
         }

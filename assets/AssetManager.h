@@ -3,6 +3,7 @@
 #include "assets/AssetGroup.h"
 #include "assets/AssetLoadHandler.h"
 #include "assets/FileLoader.h"
+#include "assets/LoadContext.h"
 #include "assets/PackageFile.h"
 #include "core/Asset.h"
 #include "core/HashMap.h"
@@ -15,10 +16,11 @@
 #include <deque>
 #include <thread>
 
-class Application;
 class AssetIO;
+class Graphics;
 class Image;
 class Sound;
+class SoundPlayer;
 struct SDL_Thread;
 
 // Every image and sound of the game by path and id, loaded in groups on the one worker thread
@@ -31,31 +33,37 @@ struct SDL_Thread;
 //
 // Each path has one id for the life of the program (the first path gets 1). An asset is shared
 // by every loaded group that names its path and released when the last of them is unloaded.
-// Owned by the application; all operations are for the main thread.
+// Owned by the application; all operations are for the main thread. The manager is also the
+// LoadContext its loaders get: the resource folder it was built with, its package, and the
+// renderer and sound player it was handed to make images and sounds with.
 //
 // Locks are semaphores used as mutexes, never nested, and never held while a handler runs or
 // an asset is finished, except that the first delivery inside waitForGroup runs under waitLock
 // (so a handler called from waitForGroup must not call it again: that is a precondition
 // failure rather than a deadlock).
-class AssetManager {
+class AssetManager : private LoadContext {
 public:
-    // Opens application->getResourcePath("Bloop.bpk") (a missing or damaged package ends the
-    // program) and starts the loader thread.
-    explicit AssetManager(Application* application);
+    // resourceFolder ends in "/" (or is empty); package paths are looked up under it. Opens
+    // resourceFolder + "Bloop.bpk" (a missing or damaged package ends the program) and starts
+    // the loader thread.
+    explicit AssetManager(const String& resourceFolder);
     // Uses the given package (may be null: every package entry then fails) instead; for tests
     // and tools. Takes a reference.
-    AssetManager(Application* application, PackageFile* package);
+    AssetManager(const String& resourceFolder, PackageFile* package);
     // Detached: no package and no loader thread. A queued group waits until the caller hands
     // over its entries with deliverAsset and ends it with finishGroup, each delivered as pump
     // would; waitForGroup finishes a group at once with empty entries. For screen tests.
     struct Detached {};
-    AssetManager(Application* application, Detached);
+    AssetManager(const String& resourceFolder, Detached);
     ~AssetManager();
     AssetManager(const AssetManager&) = delete;
     AssetManager& operator=(const AssetManager&) = delete;
 
     // extension without the dot, matched exactly. Only before the first group is queued.
     void registerLoader(const String& extension, FileLoader* loader);
+    // What the loaders make images and sounds with (either may be null: such an asset then
+    // fails to load); not owned. Only before the first group is queued.
+    void setMakers(Graphics* graphics, SoundPlayer* sounds);
 
     // A new empty group bound to this manager; the caller owns and deletes it.
     AssetGroup* newGroup();
@@ -74,7 +82,9 @@ public:
     Sound* getSound(int id);
 
     // A new stream (count 1) over a package member, or null. Any thread.
-    AssetIO* openStream(const String& path);
+    AssetIO* openStream(const String& path) override;
+    // The resource folder followed by name, with no separator added. Any thread.
+    String getResourcePath(const String& name) const override;
     // The id of a path, keyed by its resource path; a new path gets the next id.
     int getAssetId(const String& path);
 
@@ -85,7 +95,6 @@ public:
     void deliverAsset(AssetGroup* group, Asset* asset);
     // Detached mode only: the queued group is loaded and its handler told.
     void finishGroup(AssetGroup* group);
-    bool isDetached() const { return m_detached; }
     // Stops and joins the loader thread after the group it is on, then delivers what it made.
     void shutdown();
     // The program's own stop at exit, when the screens that asked for groups are about to go:
@@ -99,7 +108,6 @@ public:
     // The "Asset Load Error" alert for path, then exit status 1.
     [[noreturn]] void fatalAssetError(const String& path);
 
-    Application* getApplication() const { return m_app; }
     // Whether the caller runs on the thread that made the manager.
     bool isMainThread() const { return std::this_thread::get_id() == m_mainThread; }
 
@@ -133,8 +141,14 @@ private:
     void releaseHold(int id);
     void discardGroup(AssetGroup* group, const std::deque<LoadCompletion>& undelivered);
     Asset* findLoaded(int id, int32_t kind);
+    Image* createImage(const void* pixels, int byteCount, int width, int height,
+                       int pitch) override;
+    Sound* createSound(std::unique_ptr<int16_t[]> pcm, int byteCount, int channels,
+                       int rate) override;
 
-    Application* m_app;
+    String m_resourceFolder;
+    Graphics* m_graphics = nullptr;
+    SoundPlayer* m_sounds = nullptr;
     HashMap<String, RefPtr<FileLoader>> m_loaders;
     HashMap<int, LoadedAsset> m_loaded;
     std::deque<LoadRequest> m_requests;

@@ -1,11 +1,9 @@
 #include "assets/BBImageLoader.h"
 
-#include "app/Application.h"
-#include "assets/AssetManager.h"
 #include "assets/ImageDecoding.h"
+#include "assets/LoadContext.h"
 #include "core/AssetIO.h"
 #include "core/RefPtr.h"
-#include "graphics/Graphics.h"
 #include "graphics/Image.h"
 
 namespace {
@@ -18,13 +16,12 @@ const int kLastColumnX = 448;
 
 } // namespace
 
-Asset* BBImageLoader::load(Application* application, AssetIO*) {
+Asset* BBImageLoader::load(LoadContext& context, AssetIO*) {
     SDL_Surface* const atlas = createRendererSurface(kAtlasWidth, kAtlasHeight);
     if (atlas == nullptr) {
         throw kFileLoaderBadData;
     }
-    const RefPtr<AssetIO> sheetStream =
-        RefPtr<AssetIO>::adopt(application->getAssetManager()->openStream(kDefaultSheet));
+    const RefPtr<AssetIO> sheetStream = RefPtr<AssetIO>::adopt(context.openStream(kDefaultSheet));
     if (!sheetStream) {
         SDL_FreeSurface(atlas);
         throw kFileLoaderCannotOpen;
@@ -44,8 +41,8 @@ Asset* BBImageLoader::load(Application* application, AssetIO*) {
     }
     SDL_FreeSurface(sheet);
     SDL_LockSurface(atlas);
-    Image* const image = application->getGraphics()->createImage(
-        atlas->pixels, atlas->pitch * atlas->h, atlas->w, atlas->h, atlas->pitch);
+    Image* const image = context.createImage(atlas->pixels, atlas->pitch * atlas->h, atlas->w,
+                                             atlas->h, atlas->pitch);
     SDL_UnlockSurface(atlas);
     SDL_FreeSurface(atlas);
     return image;

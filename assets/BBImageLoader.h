@@ -10,5 +10,5 @@ class BBImageLoader : public FileLoader {
 public:
     // Throws FileLoaderError 1 when the package has no default sheet, 0 when it does not
     // decode.
-    Asset* load(Application* application, AssetIO* stream) override;
+    Asset* load(LoadContext& context, AssetIO* stream) override;
 };

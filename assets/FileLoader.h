@@ -1,11 +1,11 @@
 #pragma once
 
-#include "assets/FileLoaderError.h"
+#include "core/FileLoaderError.h"
 #include "core/RefCounter.h"
 
-class Application;
 class Asset;
 class AssetIO;
+class LoadContext;
 
 // Turns a stream into an asset, for one file extension or several; registered with the asset
 // manager at start-up and called only on the loader thread. load() makes no OpenGL or OpenAL
@@ -15,6 +15,6 @@ public:
     ~FileLoader() override = default;
 
     // A new asset with its creation reference, or throws a FileLoaderError. The stream stays
-    // the caller's.
-    virtual Asset* load(Application* application, AssetIO* stream) = 0;
+    // the caller's; context is the asset manager's, valid for the call.
+    virtual Asset* load(LoadContext& context, AssetIO* stream) = 0;
 };

@@ -1,7 +1,7 @@
 #include "assets/ImageDecoding.h"
 
-#include "assets/FileLoaderError.h"
 #include "core/AssetIO.h"
+#include "core/FileLoaderError.h"
 
 #include <SDL_image.h>
 

@@ -1,8 +1,8 @@
 #include "assets/PackageFile.h"
 
-#include "assets/FatalAlert.h"
 #include "assets/PackageAssetIO.h"
 #include "assets/PackageKey.h"
+#include "core/FatalAlert.h"
 
 #include <openssl/evp.h>
 #include <openssl/x509.h>

@@ -1,9 +1,8 @@
 #include "assets/SDLImageLoader.h"
 
-#include "app/Application.h"
 #include "assets/ImageDecoding.h"
+#include "assets/LoadContext.h"
 #include "core/AssetIO.h"
-#include "graphics/Graphics.h"
 #include "graphics/Image.h"
 
 #include <SDL_image.h>
@@ -34,7 +33,7 @@ std::unique_ptr<uint8_t[]> readWholeStream(AssetIO* stream, int32_t& size) {
 
 } // namespace
 
-Asset* SDLImageLoader::load(Application* application, AssetIO* stream) {
+Asset* SDLImageLoader::load(LoadContext& context, AssetIO* stream) {
     int32_t size = 0;
     const std::unique_ptr<uint8_t[]> buffer = readWholeStream(stream, size);
     SDL_Surface* surface = IMG_Load_RW(SDL_RWFromMem(buffer.get(), size), 1);
@@ -44,8 +43,8 @@ Asset* SDLImageLoader::load(Application* application, AssetIO* stream) {
     }
     surface = limitToMaximumSize(convertToRendererLayout(surface));
     SDL_LockSurface(surface);
-    Image* const image = application->getGraphics()->createImage(
-        surface->pixels, surface->pitch * surface->h, surface->w, surface->h, surface->pitch);
+    Image* const image = context.createImage(surface->pixels, surface->pitch * surface->h,
+                                             surface->w, surface->h, surface->pitch);
     SDL_UnlockSurface(surface);
     SDL_FreeSurface(surface);
     return image;

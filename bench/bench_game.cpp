@@ -6,9 +6,9 @@
 #include "game/Game.h"
 #include "game/SingleGameRules.h"
 #include "tests/support/BoardFixture.h"
+#include "tests/support/FakeGameServices.h"
 #include "tests/support/FakeTheme.h"
 #include "tests/support/RecordingGameHost.h"
-#include "tests/support/TestApplication.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +33,7 @@ GameParams hardParams(int32_t startingRows) {
 // Plays auto-aimed shots, starting a new game whenever one ends, and times
 // the update pass in which each shot lands.
 void shots(benchmark::State& state, int32_t startingRows) {
-    TestApplication app;
+    FakeGameServices services;
     RecordingGameHost host;
     const RefPtr<Rules> rules = RefPtr<Rules>::adopt(new SingleGameRules(hardParams(startingRows)));
     MersenneTwister aimer(7);
@@ -45,17 +45,16 @@ void shots(benchmark::State& state, int32_t startingRows) {
     for (auto _ : state) {
         if (!game || game->isEnded()) {
             game.reset();
-            game.reset(new Game(&app, &host, rules.get(), seed++, 0));
-            game->setSoundLookup(app.getFakeTheme());
+            game.reset(new Game(&services, &host, rules.get(), seed++, 0));
             game->start();
         }
         game->aim(Game::kAimMin + aimer.nextFloat() * (Game::kAimMax - Game::kAimMin) -
                   game->getAim());
         game->fire();
-        app.step(0);
-        app.step(2000);
+        services.step(0);
+        services.step(2000);
         const auto before = std::chrono::steady_clock::now();
-        app.step(2000); // the landing pass
+        services.step(2000); // the landing pass
         const double landing =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
                 .count();
@@ -63,8 +62,8 @@ void shots(benchmark::State& state, int32_t startingRows) {
         worstLanding = std::max(worstLanding, landing);
         ++landings;
         // Magic pieces and animations settle; finalizers resolve.
-        app.step(2000);
-        app.step(2000);
+        services.step(2000);
+        services.step(2000);
     }
     state.counters["shots/s"] =
         benchmark::Counter(static_cast<double>(landings), benchmark::Counter::kIsRate);
@@ -158,7 +157,7 @@ void BM_DetachFloating(benchmark::State& state) {
 void BM_TraceAngle(benchmark::State& state) {
     const int32_t rows = static_cast<int32_t>(state.range(0));
     const int32_t cols = static_cast<int32_t>(state.range(1));
-    TestApplication app;
+    FakeGameServices services;
     RecordingGameHost host;
     GameParams params;
     params.difficulty = 5;
@@ -168,7 +167,7 @@ void BM_TraceAngle(benchmark::State& state) {
     params.customSkulls = 0;
     params.customDangerSteps = 8;
     const RefPtr<Rules> rules = RefPtr<Rules>::adopt(new SingleGameRules(params));
-    Game game(&app, &host, rules.get(), 5, 0);
+    Game game(&services, &host, rules.get(), 5, 0);
     float angle = Game::kAimMin;
     for (auto _ : state) {
         const RefPtr<VecPath> path =

@@ -3,11 +3,11 @@
 // the time goes by kind of file. The aim is under 0.5 s. Headless (no textures are made);
 // run by hand: bench_group4_load.
 #include "assets/AssetManager.h"
+#include "assets/OggSoundLoader.h"
 #include "assets/PackageFile.h"
 #include "assets/SDLImageLoader.h"
 #include "assets/Theme.h"
 #include "core/RefPtr.h"
-#include "sound/OggSoundLoader.h"
 #include "tests/assets/FakeAssets.h"
 #include "tests/support/RecordingSoundPlayer.h"
 
@@ -27,9 +27,9 @@ public:
     // Takes over the creation reference of inner.
     TimedLoader(FileLoader* inner, const char* kind)
         : m_inner(RefPtr<FileLoader>::adopt(inner)), m_kind(kind) {}
-    Asset* load(Application* application, AssetIO* stream) override {
+    Asset* load(LoadContext& context, AssetIO* stream) override {
         const Clock::time_point start = Clock::now();
-        Asset* const asset = m_inner->load(application, stream);
+        Asset* const asset = m_inner->load(context, stream);
         m_seconds += std::chrono::duration<double>(Clock::now() - start).count();
         ++m_count;
         return asset;
@@ -54,14 +54,11 @@ public:
 } // namespace
 
 int main() {
-    FakeAssetApplication app;
     ImageRecordingGraphics graphics;
     RecordingSoundPlayer sounds;
-    app.m_graphics = &graphics;
-    app.m_soundPlayer = &sounds;
     const RefPtr<PackageFile> package = RefPtr<PackageFile>::adopt(new PackageFile(BLOOP_PACKAGE));
-    AssetManager manager(&app, package.get());
-    app.m_assetManager = &manager;
+    AssetManager manager("/res/", package.get());
+    manager.setMakers(&graphics, &sounds);
     const RefPtr<TimedLoader> png =
         RefPtr<TimedLoader>::adopt(new TimedLoader(new SDLImageLoader(), "png"));
     const RefPtr<TimedLoader> ogg =

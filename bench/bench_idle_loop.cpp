@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/SDLApplication.h"
+#include "shell/SDLApplication.h"
 
 namespace {
 

@@ -29,7 +29,6 @@ const int kTextures = 8;
 const int kSide = 64;
 const int kRuns = 3;
 
-
 struct Placement {
     float x;
     float y;
@@ -149,10 +148,10 @@ int main(int argc, char** argv) {
 
     bool met = true;
     {
-        GLGraphics graphics(nullptr, "", 800, 600, false);
+        GLGraphics graphics("", 800, 600, false);
         const std::vector<Image*> images = makeImages(graphics);
         NullRenderDriver null;
-        GLGraphics nullGraphics(nullptr, "", 800, 600, false, &null);
+        GLGraphics nullGraphics("", 800, 600, false, &null);
         const std::vector<Image*> nullImages = makeImages(nullGraphics);
 
         std::printf("%-10s %-12s %10s %10s %10s %8s\n", "window", "order", "renderer", "raw",

@@ -17,8 +17,7 @@
 
 #include "app/Application.h"
 #include "app/DrawHandler.h"
-#include "app/Preferences.h"
-#include "app/SDLApplication.h"
+#include "bench/NullRenderDriver.h"
 #include "core/RefPtr.h"
 #include "core/String.h"
 #include "core/Vector3.h"
@@ -28,14 +27,16 @@
 #include "game/FireworkLauncher.h"
 #include "game/Game.h"
 #include "game/OffboardBloopDesc.h"
-#include "game/ParticleSystem.h"
 #include "gameview/BoardView.h"
 #include "gameview/GameView.h"
 #include "gameview/GameplayState.h"
+#include "gameview/effects/ParticleEffects.h"
+#include "gameview/effects/ParticleSystem.h"
 #include "graphics/DrawCommand.h"
 #include "graphics/GLGraphics.h"
-#include "bench/NullRenderDriver.h"
 #include "graphics/RenderDriver.h"
+#include "settings/Preferences.h"
+#include "shell/SDLApplication.h"
 #include "tests/gameview/harness/WindowHarness.h"
 
 #include <SDL.h>
@@ -143,8 +144,8 @@ struct EffectCounts {
 
 class EffectKeeper {
 public:
-    EffectKeeper(Game* game, Application* app, const EffectCounts& counts)
-        : m_game(game), m_app(app), m_counts(counts) {}
+    EffectKeeper(Game* game, ParticleEffects* effects, Application* app, const EffectCounts& counts)
+        : m_game(game), m_effects(effects), m_app(app), m_counts(counts) {}
 
     void topUp() {
         prune();
@@ -158,10 +159,10 @@ public:
         }
         if (m_puffs.size() < m_counts.puffs) {
             const BoardCell* cell = pickCell();
-            const size_t before = m_game->getParticleSystems().size();
+            const size_t before = m_effects->getSystems().size();
             m_game->spawnTransport(cell->desc, Vector3(cell->x, cell->y, cell->z));
-            if (m_game->getParticleSystems().size() > before) {
-                m_puffs.push_back(m_game->getParticleSystems().back());
+            if (m_effects->getSystems().size() > before) {
+                m_puffs.push_back(m_effects->getSystems().back());
             }
         }
         if (m_fireworks.size() + m_launchers.size() < m_counts.fireworks) {
@@ -176,9 +177,9 @@ public:
     }
 
     // After a pass: the bursts the launchers set off are the systems the
-    // game holds that are not our puffs.
+    // effects hold that are not our puffs.
     void collect() {
-        for (const RefPtr<ParticleSystem>& system : m_game->getParticleSystems()) {
+        for (const RefPtr<ParticleSystem>& system : m_effects->getSystems()) {
             if (!holds(m_puffs, system) && !holds(m_fireworks, system) && !system->isDone()) {
                 m_fireworks.push_back(system);
             }
@@ -196,7 +197,7 @@ public:
     size_t fireworks() const { return m_fireworks.size(); }
     size_t particles() const {
         size_t n = 0;
-        for (const RefPtr<ParticleSystem>& system : m_game->getParticleSystems()) {
+        for (const RefPtr<ParticleSystem>& system : m_effects->getSystems()) {
             n += system->getLiveCount();
         }
         return n;
@@ -246,6 +247,7 @@ private:
     }
 
     Game* m_game;
+    ParticleEffects* m_effects;
     Application* m_app;
     EffectCounts m_counts;
     std::mt19937 m_pick{20061};
@@ -257,7 +259,6 @@ private:
     int m_launched = 0;
 };
 
-
 // Draws the game screen's handlers once more into a renderer over the null
 // driver, as the loop draws them (the newest first, each in its own slice of
 // depth): the time to fill the queue is our layers' and the time of present()
@@ -265,7 +266,7 @@ private:
 class QueueReplay {
 public:
     QueueReplay(Application* app, int width, int height)
-        : m_app(app), m_graphics(app, String(""), width, height, false, &m_driver, nullptr) {}
+        : m_app(app), m_graphics(String(""), width, height, false, &m_driver, nullptr) {}
 
     void run(const std::vector<DrawHandler*>& handlers) {
         const int64_t t0 = threadCpu();
@@ -466,7 +467,7 @@ int main(int argc, char** argv) {
     const bool aimerShown =
         harness.screen().getBoardView()->isLayerVisible(GameplayState::kAimerSlot);
 
-    EffectKeeper keeper(game, &app, options.effects);
+    EffectKeeper keeper(game, harness.screen().getEffects(), &app, options.effects);
     // The game screen's handlers in the loop's order: the board over the HUD.
     const std::vector<DrawHandler*> screenHandlers = {harness.screen().getBoardView(),
                                                       harness.screen().getGameView()};

@@ -16,9 +16,9 @@
 //       [--seconds S] [--shot PATH] [--one]
 
 #include "app/DrawHandler.h"
-#include "app/SDLApplication.h"
 #include "core/RefPtr.h"
 #include "gameview/GameplayState.h"
+#include "shell/SDLApplication.h"
 #include "sound/ALSoundPlayer.h"
 #include "tests/gameview/harness/WindowHarness.h"
 

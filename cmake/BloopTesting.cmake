@@ -42,6 +42,7 @@ function(bloop_add_test name)
       BLOOPLAND_ALERTS=stderr
       HOME=${case_scratch}/home
       XDG_DATA_HOME=${case_scratch}/data
+      BLOOP_TEST_SCRATCH=${case_scratch}/scratch
       BLOOP_TEST_OUTPUT=${BLOOP_TEST_OUTPUT}
       BLOOP_SOURCE_DIR=${CMAKE_SOURCE_DIR}
       BLOOP_BINARY_DIR=${CMAKE_BINARY_DIR})
@@ -103,8 +104,7 @@ file(MAKE_DIRECTORY \"${scratch}/home\" \"${scratch}/data\")
   endif()
 
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} bloop_testsupport GTest::gtest_main
-                                        GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
   # Discovery reads the list of cases at test time, so a build never has to
   # run a test binary (and never needs a display to finish). The case names
   # carry the executable's name, so suites of the same name never collide.

@@ -1,41 +1,36 @@
 #include "core/Semaphore.h"
 
-#include "core/Precondition.h"
+#include <chrono>
 
-#include <SDL_mutex.h>
-#include <cerrno>
-
-Semaphore::Semaphore(int initial)
-    : m_handle(SDL_CreateSemaphore(initial < 0 ? 0u : static_cast<Uint32>(initial))) {
-    bloopRequire(m_handle != nullptr, "SDL_CreateSemaphore");
-}
-
-Semaphore::~Semaphore() {
-    SDL_DestroySemaphore(m_handle);
-}
+Semaphore::Semaphore(int initial) : m_value(initial < 0 ? 0u : static_cast<uint32_t>(initial)) {}
 
 void Semaphore::wait() {
-    // A signal arriving during the wait (SIGTERM becomes a quit event) must
-    // not let the caller through without the value.
-    for (;;) {
-        errno = 0;
-        if (SDL_SemWait(m_handle) == 0) {
-            return;
-        }
-        if (errno != EINTR) {
-            preconditionFailed("SDL_SemWait");
-        }
-    }
+    std::unique_lock<std::mutex> lock(m_mutex);
+    // A wake-up without the value (a signal arriving during the wait, say:
+    // SIGTERM becomes a quit event) waits again.
+    m_available.wait(lock, [this] { return m_value > 0; });
+    --m_value;
 }
 
 bool Semaphore::waitTimeout(uint32_t ms) {
-    return SDL_SemWaitTimeout(m_handle, ms) == 0;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_available.wait_for(lock, std::chrono::milliseconds(ms),
+                              [this] { return m_value > 0; })) {
+        return false;
+    }
+    --m_value;
+    return true;
 }
 
 void Semaphore::post() {
-    SDL_SemPost(m_handle);
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_value;
+    }
+    m_available.notify_one();
 }
 
 uint32_t Semaphore::value() const {
-    return SDL_SemValue(m_handle);
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_value;
 }

@@ -1,24 +1,23 @@
 #pragma once
 
-// A counting semaphore over SDL's, the game's only lock primitive. With the
-// value 1 it serves as a mutex: wait to lock, post to unlock. It works before
-// SDL_Init. Not copyable: the handle is owned.
+// A counting semaphore, the game's only lock primitive. With the value 1 it
+// serves as a mutex: wait to lock, post to unlock. It needs nothing started
+// first. Not copyable.
 
+#include <condition_variable>
 #include <cstdint>
-
-struct SDL_semaphore;
+#include <mutex>
 
 class Semaphore {
 public:
     explicit Semaphore(int initial);
-    ~Semaphore();
+    ~Semaphore() = default;
     Semaphore(const Semaphore&) = delete;
     Semaphore& operator=(const Semaphore&) = delete;
 
     // Blocks until the value is positive, then decrements it.
     void wait();
-    // Waits at most ms milliseconds; true when the value was taken. SDL 1.2
-    // reports a timeout as -1 on some builds, so only 0 counts as taken.
+    // Waits at most ms milliseconds; true when the value was taken.
     bool waitTimeout(uint32_t ms);
     // Increments the value, waking one waiter.
     void post();
@@ -26,5 +25,7 @@ public:
     uint32_t value() const;
 
 private:
-    SDL_semaphore* m_handle;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_available;
+    uint32_t m_value;
 };

@@ -8,11 +8,10 @@
 
 class AppMenuBar;
 class Application;
-class MainMenuState;
 
 class MainAppMenu {
 public:
-    MainAppMenu(Application* app, MainMenuState* screen);
+    explicit MainAppMenu(Application* app);
     ~MainAppMenu() = default;
     MainAppMenu(const MainAppMenu&) = delete;
     MainAppMenu& operator=(const MainAppMenu&) = delete;
@@ -21,6 +20,5 @@ public:
     AppMenuBar* getMenuBar() const { return m_bar.get(); }
 
 private:
-    MainMenuState* m_screen;
     RefPtr<AppMenuBar> m_bar;
 };

@@ -5,9 +5,6 @@
 
 #include "app/AppMenuBar.h"
 #include "app/Application.h"
-#include "app/Preferences.h"
-#include "app/ProgressStore.h"
-#include "app/PuzzleSetInfo.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/BloopSet.h"
@@ -26,6 +23,9 @@
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "platform/Platform.h"
+#include "records/ProgressStore.h"
+#include "settings/Preferences.h"
+#include "settings/PuzzleSetInfo.h"
 #include "sound/SoundPlayer.h"
 #include "ui/BWComboMenuOption.h"
 #include "ui/BWEventHandler.h"
@@ -186,9 +186,6 @@ RefPtr<BWMenuOption> makeMenuOption(Theme* theme, int slot) {
 
 void MainMenuState::setPlayableModes(uint32_t mask) {
     g_playableModes = mask;
-}
-uint32_t MainMenuState::getPlayableModes() {
-    return g_playableModes;
 }
 bool MainMenuState::isModePlayable(int mode) {
     return mode >= 0 && mode <= kModeTournament && (g_playableModes & (1u << mode)) != 0;
@@ -383,7 +380,7 @@ void MainMenuState::enter(Application* app) {
     // The play-time countdown comes with the play-time limit.
 
     delete m_menuBar;
-    m_menuBar = new MainAppMenu(app, this);
+    m_menuBar = new MainAppMenu(app);
     app->setMenuBar(m_menuBar->getMenuBar());
 
     delete m_customDialog;

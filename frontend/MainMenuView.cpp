@@ -3,9 +3,6 @@
 #include <cstdio>
 
 #include "app/Application.h"
-#include "app/HighScoreList.h"
-#include "app/Profile.h"
-#include "app/ProfileList.h"
 #include "assets/BloopSet.h"
 #include "assets/Theme.h"
 #include "frontend/PeekBloopCollection.h"
@@ -15,6 +12,9 @@
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/Rect.h"
+#include "records/HighScoreList.h"
+#include "records/Profile.h"
+#include "records/ProfileList.h"
 #include "ui/CornerFrame.h"
 
 namespace {

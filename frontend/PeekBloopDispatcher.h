@@ -35,8 +35,6 @@ public:
 
     void update(Application* app, uint32_t msSinceAdded) override;
 
-    const std::list<PeekBloopRecord>& getSchedule() const { return m_schedule; }
-
     // The peek window as the view draws it, frame included; false while the
     // theme has no window image, when a peek redraws the whole picture.
     static bool findWindow(Application* app, Rect& window);

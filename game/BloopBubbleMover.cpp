@@ -1,9 +1,9 @@
 #include "game/BloopBubbleMover.h"
 
-#include "app/Application.h"
 #include "game/BubbleActor.h"
 #include "game/CharacterTiming.h"
 #include "game/Game.h"
+#include "game/GameServices.h"
 
 BloopBubbleMover::BloopBubbleMover(BubbleActor* bubble, Game* game)
     : m_bubble(bubble), m_game(game) {
@@ -13,19 +13,20 @@ BloopBubbleMover::BloopBubbleMover(BubbleActor* bubble, Game* game)
     m_path->addSegment(Vector3(carry, 0.0f, 0.0f), -CharacterTiming::kSpeed, -1.0f, 0.0f);
 }
 
-void BloopBubbleMover::update(Application* app, uint32_t e) {
+void BloopBubbleMover::update(Application*, uint32_t e) {
+    GameServices* const services = m_game->getServices();
     if (m_bubble == nullptr) {
-        app->removeUpdateHandler(this);
+        services->removeUpdateHandler(this);
         return;
     }
     const RefPtr<BloopBubbleMover> self(this);
     const float t = static_cast<float>(e) / m_path->getDuration();
     m_bubble->setPosition(Vector3(m_path->position(t).x, 0.0f, 0.0f));
     if (t >= 1.0f) {
-        app->removeUpdateHandler(this);
+        services->removeUpdateHandler(this);
         m_bubble->setArrived();
         // May destroy the bubble: nothing of it is touched after this.
         m_game->loadCannon();
     }
-    app->requestRedraw();
+    services->requestRedraw();
 }

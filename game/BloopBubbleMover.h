@@ -13,7 +13,7 @@ class Game;
 class BloopBubbleMover : public UpdateHandler {
 public:
     BloopBubbleMover(BubbleActor* bubble, Game* game);
-    void update(Application* app, uint32_t milliseconds) override;
+    void update(Application*, uint32_t milliseconds) override;
     void forgetBubble() { m_bubble = nullptr; }
     float getDuration() const { return m_path->getDuration(); }
 

@@ -13,8 +13,8 @@ class Game;
 class BloopBubbleStarter : public UpdateHandler {
 public:
     BloopBubbleStarter(BubbleActor* bubble, Game* game) : m_bubble(bubble), m_game(game) {}
-    void start(Application* app);
-    void update(Application* app, uint32_t milliseconds) override;
+    void start();
+    void update(Application*, uint32_t milliseconds) override;
     void forgetBubble() { m_bubble = nullptr; }
 
 private:

@@ -1,13 +1,14 @@
 #include "game/BloopMover.h"
 
-#include "app/Application.h"
 #include "game/Game.h"
+#include "game/GameServices.h"
 
-BloopMover::BloopMover(Game* game, OffboardBloopDesc* piece) : m_game(game), m_piece(piece) {}
+BloopMover::BloopMover(Game* game, OffboardBloopDesc* piece)
+    : m_game(game), m_services(game->getServices()), m_piece(piece) {}
 
 BloopMover::~BloopMover() = default;
 
-void BloopMover::update(Application* app, uint32_t ms) {
+void BloopMover::update(Application*, uint32_t ms) {
     const RefPtr<BloopMover> keepAlive(this);
     const uint32_t duration = m_piece->getDuration();
     const float t = duration == 0 ? 1.0f : static_cast<float>(ms) / static_cast<float>(duration);
@@ -19,10 +20,10 @@ void BloopMover::update(Application* app, uint32_t ms) {
     m_piece->setScale(path->scale(t));
     m_piece->setRotation(path->rotation(t));
     if (isFinished(ms)) {
-        app->removeUpdateHandler(this);
+        m_services->removeUpdateHandler(this);
         if (m_game != nullptr) {
             m_game->forgetMover(this);
         }
     }
-    app->requestRedraw();
+    m_services->requestRedraw();
 }

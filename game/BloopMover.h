@@ -2,7 +2,8 @@
 // Moves one off-board piece along its path for the piece's duration, as an
 // update handler. The game is a back-reference, not owned: the game keeps a
 // list of the movers it spawned and clears their pointer when it is destroyed
-// first. The mover holds a reference to its piece.
+// first. The mover holds a reference to its piece; the game's services (not
+// owned) outlive it.
 
 #include "app/UpdateHandler.h"
 #include "core/RefPtr.h"
@@ -10,8 +11,8 @@
 
 #include <cstdint>
 
-class Application;
 class Game;
+class GameServices;
 
 class BloopMover : public virtual UpdateHandler {
 public:
@@ -21,16 +22,16 @@ public:
     // ms since the mover was added: the piece stands at t = ms / duration
     // (1 for a duration of 0); past the duration the mover leaves the update
     // handlers and its game's list.
-    void update(Application* app, uint32_t ms) override;
+    void update(Application*, uint32_t ms) override;
 
     Game* getGame() const { return m_game; }
     // The game is going away: from now on the mover touches nothing of it.
     virtual void forgetGame() { m_game = nullptr; }
-    OffboardBloopDesc* getPiece() const { return m_piece.get(); }
 
 protected:
     bool isFinished(uint32_t ms) const { return ms > m_piece->getDuration(); }
 
     Game* m_game;
+    GameServices* m_services;
     RefPtr<OffboardBloopDesc> m_piece;
 };

@@ -1,6 +1,5 @@
 #include "game/BloopPropellant.h"
 
-#include "app/Application.h"
 #include "game/Board.h"
 #include "game/Game.h"
 #include "game/SoundCues.h"

@@ -1,9 +1,9 @@
 #include "game/Board.h"
 
-#include "app/Application.h"
 #include "core/Geometry.h"
 #include "core/MersenneTwister.h"
 #include "core/Precondition.h"
+#include "game/GameClock.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -14,8 +14,8 @@ constexpr int32_t kSkullRetryLimit = 9;
 
 } // namespace
 
-Board::Board(Application* app, int32_t rows, int32_t cols)
-    : m_app(app), m_storedRows(rows + kHiddenRows), m_columns(cols) {
+Board::Board(GameClock* clock, int32_t rows, int32_t cols)
+    : m_clock(clock), m_storedRows(rows + kHiddenRows), m_columns(cols) {
     m_rows.reserve(static_cast<size_t>(m_storedRows));
     for (int32_t i = 0; i < m_storedRows; ++i) {
         m_rows.push_back(new BoardRow(cols, (i % 2) == 1));
@@ -106,7 +106,7 @@ CellCoord Board::cellAtPoint(const Vector3& point) const {
 }
 
 uint32_t Board::ticks() const {
-    return m_app != nullptr ? m_app->getTicks() : 0u;
+    return m_clock != nullptr ? m_clock->getTicks() : 0u;
 }
 
 void Board::addPiece(int32_t row, int32_t col, const BloopDesc& given) {

@@ -7,9 +7,9 @@
 // Board units: one cell is 64 x 64, x to the right, y down, row 0 hangs from
 // the ceiling, a shifted row sits 32 units to the right. View units add the
 // ceiling press (ceilingShift x 64) to y. The board owns its rows, cells and
-// groups, and holds a reference to each listener. The application (not
-// owned) only supplies the clock; without one (a bare board in a tool or a
-// test) time stamps read 0.
+// groups, and holds a reference to each listener. The clock (not owned)
+// stamps each placement and removal; without one (a bare board in a tool or
+// a test) time stamps read 0.
 
 #include "core/RefPtr.h"
 #include "core/Vector3.h"
@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <vector>
 
-class Application;
+class GameClock;
 class MersenneTwister;
 
 class Board {
@@ -35,7 +35,7 @@ public:
     // The smallest group that a landing carries away.
     static constexpr int32_t kMinGroupSize = 3;
 
-    Board(Application* app, int32_t rows, int32_t cols);
+    Board(GameClock* clock, int32_t rows, int32_t cols);
     ~Board();
     Board(const Board&) = delete;
     Board& operator=(const Board&) = delete;
@@ -78,7 +78,6 @@ public:
     // While a batch is open changes notify nobody; endUpdate always notifies.
     void beginUpdate() { m_batch = true; }
     void endUpdate();
-    bool isUpdating() const { return m_batch; }
 
     void dropCeiling();
     void insertTopRow();
@@ -130,7 +129,7 @@ private:
     void destroyGroup(BloopGroup* group);
     bool rowHasPiece(int32_t row) const;
 
-    Application* m_app;
+    GameClock* m_clock;
     std::vector<BoardRow*> m_rows;
     int32_t m_storedRows;
     int32_t m_columns;

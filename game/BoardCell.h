@@ -19,7 +19,7 @@ struct BoardCell {
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
-    // Application ticks of the last placement or removal.
+    // Clock ticks of the last placement or removal.
     uint32_t time = 0xFFFFFFFFu;
     // The piece is not drawn (a carried piece); placement and removal clear it.
     uint8_t hidden = 0;

@@ -10,14 +10,13 @@
 
 #include <cstdint>
 
-class Application;
 class BloopBubbleMover;
 class BloopBubbleStarter;
 class Game;
 
 class BubbleActor {
 public:
-    BubbleActor(Game* game, Application* app);
+    explicit BubbleActor(Game* game);
     ~BubbleActor();
     BubbleActor(const BubbleActor&) = delete;
     BubbleActor& operator=(const BubbleActor&) = delete;
@@ -35,12 +34,10 @@ public:
     int32_t getDepth() const { return m_depth; }
     Game* getGame() const { return m_game; }
     BloopBubbleMover* getMover() const { return m_mover.get(); }
-    BloopBubbleStarter* getStarter() const { return m_starter.get(); }
 
 private:
     Vector3 m_position;
     Game* m_game;
-    Application* m_app;
     RefPtr<BloopBubbleMover> m_mover;
     RefPtr<BloopBubbleStarter> m_starter;
     int32_t m_arrived = 0;

@@ -1,8 +1,8 @@
 #include "game/CollisionHandlers.h"
 
-#include "app/Application.h"
 #include "game/Board.h"
 #include "game/Game.h"
+#include "game/GameServices.h"
 #include "game/RowbuilderFinalizer.h"
 #include "game/Scoring.h"
 #include "game/SoundCues.h"
@@ -60,15 +60,15 @@ void finishDrops(Game* game, int32_t dropped) {
     }
 }
 
-void addFinalizer(Application* app, Game* game, CollisionFinalizer* finalizer) {
+void addFinalizer(GameServices* services, Game* game, CollisionFinalizer* finalizer) {
     game->getBoard()->addListener(finalizer);
-    app->addUpdateHandler(finalizer);
+    services->addUpdateHandler(finalizer);
     game->addMover(finalizer);
 }
 
 } // namespace
 
-void landColorBloop(int32_t* scoreDelta, int32_t* dangerDelta, Application*, Game* game,
+void landColorBloop(int32_t* scoreDelta, int32_t* dangerDelta, GameServices*, Game* game,
                     BloopDesc piece, int32_t row, int32_t col, Vector3* soundPosition) {
     Board* board = game->getBoard();
     board->beginUpdate();
@@ -109,7 +109,7 @@ void landColorBloop(int32_t* scoreDelta, int32_t* dangerDelta, Application*, Gam
     game->resolveShot();
 }
 
-void landRowbuilder(int32_t* scoreDelta, int32_t* dangerDelta, Application* app, Game* game,
+void landRowbuilder(int32_t* scoreDelta, int32_t* dangerDelta, GameServices* services, Game* game,
                     BloopDesc, int32_t row, int32_t col, Vector3* soundPosition) {
     Board* board = game->getBoard();
     const BloopDesc rowPiece = game->chooseNextPiece(false);
@@ -127,14 +127,14 @@ void landRowbuilder(int32_t* scoreDelta, int32_t* dangerDelta, Application* app,
         game->addOffboard(flight.get());
         const RefPtr<RowbuilderFinalizer> finalizer = RefPtr<RowbuilderFinalizer>::adopt(
             new RowbuilderFinalizer(game, flight.get(), row, col, rowPiece));
-        addFinalizer(app, game, finalizer.get());
+        addFinalizer(services, game, finalizer.get());
     }
     game->playSound(kSoundRowbuilder, kSoundRowbuilderAlt, *soundPosition);
     *dangerDelta = 1;
     *scoreDelta = 0;
 }
 
-void landStone(int32_t* scoreDelta, int32_t* dangerDelta, Application* app, Game* game,
+void landStone(int32_t* scoreDelta, int32_t* dangerDelta, GameServices* services, Game* game,
                BloopDesc piece, int32_t row, int32_t col, Vector3* soundPosition) {
     Board* board = game->getBoard();
     *scoreDelta = 0;
@@ -180,11 +180,11 @@ void landStone(int32_t* scoreDelta, int32_t* dangerDelta, Application* app, Game
     game->addOffboard(stone.get());
     const RefPtr<StoneFinalizer> finalizer =
         RefPtr<StoneFinalizer>::adopt(new StoneFinalizer(game, stone.get(), row, col));
-    addFinalizer(app, game, finalizer.get());
+    addFinalizer(services, game, finalizer.get());
     game->playSound(kSoundStoneRumble, kNoAlternateSound, *soundPosition);
 }
 
-void landWildcard(int32_t* scoreDelta, int32_t* dangerDelta, Application*, Game* game,
+void landWildcard(int32_t* scoreDelta, int32_t* dangerDelta, GameServices*, Game* game,
                   BloopDesc piece, int32_t row, int32_t col, Vector3* soundPosition) {
     Board* board = game->getBoard();
     BloopGroup* groups[6];

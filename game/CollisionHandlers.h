@@ -9,25 +9,25 @@
 
 #include <cstdint>
 
-class Application;
 class Game;
+class GameServices;
 
-using CollisionHandler = void (*)(int32_t* scoreDelta, int32_t* dangerDelta, Application* app,
+using CollisionHandler = void (*)(int32_t* scoreDelta, int32_t* dangerDelta, GameServices* services,
                                   Game* game, BloopDesc piece, int32_t row, int32_t col,
                                   Vector3* soundPosition);
 
 // Sticks, or carries off the group it completes and drops what then hangs
 // from nothing.
-void landColorBloop(int32_t* scoreDelta, int32_t* dangerDelta, Application* app, Game* game,
+void landColorBloop(int32_t* scoreDelta, int32_t* dangerDelta, GameServices* services, Game* game,
                     BloopDesc piece, int32_t row, int32_t col, Vector3* soundPosition);
 // Sends five pieces of one colour to the cells around the landing.
-void landRowbuilder(int32_t* scoreDelta, int32_t* dangerDelta, Application* app, Game* game,
+void landRowbuilder(int32_t* scoreDelta, int32_t* dangerDelta, GameServices* services, Game* game,
                     BloopDesc piece, int32_t row, int32_t col, Vector3* soundPosition);
 // Shakes, then knocks its neighbours away.
-void landStone(int32_t* scoreDelta, int32_t* dangerDelta, Application* app, Game* game,
+void landStone(int32_t* scoreDelta, int32_t* dangerDelta, GameServices* services, Game* game,
                BloopDesc piece, int32_t row, int32_t col, Vector3* soundPosition);
 // Completes every neighbouring group that it brings to three.
-void landWildcard(int32_t* scoreDelta, int32_t* dangerDelta, Application* app, Game* game,
+void landWildcard(int32_t* scoreDelta, int32_t* dangerDelta, GameServices* services, Game* game,
                   BloopDesc piece, int32_t row, int32_t col, Vector3* soundPosition);
 
 // Indexed by kind, 0..12.

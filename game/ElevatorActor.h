@@ -6,13 +6,12 @@
 #include "core/RefPtr.h"
 #include "core/Vector3.h"
 
-class Application;
 class ElevatorMover;
 class Game;
 
 class ElevatorActor {
 public:
-    ElevatorActor(Game* game, Application* app);
+    explicit ElevatorActor(Game* game);
     ~ElevatorActor();
     ElevatorActor(const ElevatorActor&) = delete;
     ElevatorActor& operator=(const ElevatorActor&) = delete;
@@ -26,5 +25,4 @@ private:
     RefPtr<ElevatorMover> m_mover;
     Vector3 m_position;
     Game* m_game;
-    Application* m_app;
 };

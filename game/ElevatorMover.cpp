@@ -1,9 +1,9 @@
 #include "game/ElevatorMover.h"
 
-#include "app/Application.h"
 #include "game/CharacterTiming.h"
 #include "game/ElevatorActor.h"
 #include "game/Game.h"
+#include "game/GameServices.h"
 
 ElevatorMover::ElevatorMover(Game* game, ElevatorActor* elevator)
     : m_game(game), m_elevator(elevator) {
@@ -13,15 +13,16 @@ ElevatorMover::ElevatorMover(Game* game, ElevatorActor* elevator)
     m_path->addSegment(Vector3(0.0f, -d, 0.0f));
 }
 
-void ElevatorMover::update(Application* app, uint32_t e) {
+void ElevatorMover::update(Application*, uint32_t e) {
+    GameServices* const services = m_game->getServices();
     if (m_elevator == nullptr) {
-        app->removeUpdateHandler(this);
+        services->removeUpdateHandler(this);
         return;
     }
     const float t = static_cast<float>(e) / CharacterTiming::kDipMs;
     m_elevator->setY(m_path->position(t < 1.0f ? t : 1.0f).y);
     if (t >= 1.0f) {
-        app->removeUpdateHandler(this);
+        services->removeUpdateHandler(this);
     }
-    app->requestRedraw();
+    services->requestRedraw();
 }

@@ -12,7 +12,7 @@ class Game;
 class ElevatorMover : public UpdateHandler {
 public:
     ElevatorMover(Game* game, ElevatorActor* elevator);
-    void update(Application* app, uint32_t milliseconds) override;
+    void update(Application*, uint32_t milliseconds) override;
     void forgetElevator() { m_elevator = nullptr; }
 
 private:

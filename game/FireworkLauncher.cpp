@@ -1,33 +1,29 @@
 #include "game/FireworkLauncher.h"
 
-#include "app/Application.h"
-#include "assets/Theme.h"
-#include "game/FireworkFactory.h"
 #include "game/Game.h"
-#include "game/ParticleSystem.h"
+#include "game/GameEffects.h"
+#include "game/GameServices.h"
 #include "game/SoundCues.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kSparkImage = 123;
 constexpr int kBang = 142;
 constexpr int kOtherBang = 143;
 
 } // namespace
 
-void FireworkLauncher::update(Application* app, uint32_t ms) {
+void FireworkLauncher::update(Application*, uint32_t ms) {
+    GameServices* const services = m_game->getServices();
     if (m_game->findSound(kBang) == nullptr || m_game->findSound(kOtherBang) == nullptr) {
-        app->removeUpdateHandler(this);
+        services->removeUpdateHandler(this);
         return;
     }
     const RefPtr<FireworkLauncher> self(this);
     const int32_t reached = std::min(
         m_count, static_cast<int32_t>(static_cast<float>(m_count) * static_cast<float>(ms) /
                                       static_cast<float>(m_duration)));
-    Theme* theme = app->getTheme();
-    Image* spark = theme != nullptr ? theme->getImage(kSparkImage) : nullptr;
     MersenneTwister* random = m_game->getCosmeticRandom();
     Board* board = m_game->getBoard();
     for (int32_t i = m_launched; i < reached; ++i) {
@@ -38,18 +34,15 @@ void FireworkLauncher::update(Application* app, uint32_t ms) {
         const float r = 0.5f + 0.5f * random->nextFloat();
         const float g = 0.5f + 0.5f * random->nextFloat();
         const float b = 0.5f + 0.5f * random->nextFloat();
-        if (spark != nullptr) {
-            const RefPtr<FireworkFactory> factory = RefPtr<FireworkFactory>::adopt(
-                new FireworkFactory(spark, Color(r, g, b, 1.0f), 300.0f, random));
-            const RefPtr<ParticleSystem> system = RefPtr<ParticleSystem>::adopt(
-                new ParticleSystem(factory.get(), Vector3(x, y, 0.0f), 60, 200));
-            m_game->addParticleSystem(system.get());
+        if (GameEffects* effects = m_game->getEffects()) {
+            effects->burst(GameEffects::Burst::kFirework, Vector3(x, y, 0.0f),
+                           Color(r, g, b, 1.0f));
         }
         const int bang = 0.5f > random->nextFloat() ? kBang : kOtherBang;
         m_game->playSound(bang, kNoAlternateSound, Vector3(x / width * 2.0f - 1.0f, 0.0f, 0.0f));
         ++m_launched;
     }
     if (ms > m_duration) {
-        app->removeUpdateHandler(this);
+        services->removeUpdateHandler(this);
     }
 }

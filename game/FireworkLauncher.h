@@ -1,8 +1,9 @@
 #pragma once
 // Sets off fireworks at random points of the field while a won level ends:
 // count of them, evenly over duration ms, each with its own colour and bang.
-// Without both bang sounds it sets off none. The game is not owned; it holds
-// the launcher and takes it off the application when it goes first.
+// Without both bang sounds it sets off none. Each firework's sparks are the
+// game's effects' to show. The game is not owned; it holds the launcher and
+// takes it off the update list when it goes first.
 
 #include "app/UpdateHandler.h"
 
@@ -14,7 +15,7 @@ class FireworkLauncher : public UpdateHandler {
 public:
     FireworkLauncher(Game* game, int32_t count, uint32_t duration)
         : m_game(game), m_count(count), m_duration(duration) {}
-    void update(Application* app, uint32_t milliseconds) override;
+    void update(Application*, uint32_t milliseconds) override;
     int32_t getLaunched() const { return m_launched; }
 
 private:

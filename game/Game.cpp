@@ -1,28 +1,24 @@
 #include "game/Game.h"
 
-#include "app/Application.h"
-#include "app/Preferences.h"
-#include "assets/Theme.h"
+#include "core/Precondition.h"
 #include "game/BloopMover.h"
 #include "game/BloopRemover.h"
 #include "game/BonusTally.h"
 #include "game/BubbleActor.h"
 #include "game/ClearPath.h"
-#include "game/ClearPuffFactory.h"
 #include "game/ElevatorActor.h"
 #include "game/FallPath.h"
 #include "game/FireworkLauncher.h"
+#include "game/GameEffects.h"
 #include "game/GameHost.h"
-#include "game/ParticleSystem.h"
+#include "game/GameServices.h"
 #include "game/RobotActor.h"
 #include "game/Scoring.h"
 #include "game/Skullifier.h"
 #include "game/SoundCues.h"
 #include "game/SoundLookup.h"
-#include "sound/SoundPlayer.h"
 
 #include <algorithm>
-#include <ctime>
 
 namespace {
 
@@ -30,21 +26,21 @@ constexpr uint32_t kMagicDraw = 10000;
 constexpr uint32_t kClearMs = 600;
 constexpr uint32_t kDropMs = 600;
 constexpr float kRecoilMs = 200.0f;
-constexpr int kPuffImage = 124;
 
-// Faces and drift follow the wall clock, read where the music and background
-// choices read it, so a test that fixes that clock fixes them all.
-uint32_t cosmeticSeed(Application* app) {
-    Preferences* prefs = app != nullptr ? app->getPreferences() : nullptr;
-    return prefs != nullptr ? prefs->seconds() : static_cast<uint32_t>(std::time(nullptr));
+GameServices* requireServices(GameServices* services) {
+    bloopRequire(services != nullptr, "a Game needs its services");
+    return services;
 }
 
 } // namespace
 
-Game::Game(Application* app, GameHost* host, Rules* rules, uint32_t seed, int32_t startScore)
-    : m_app(app), m_host(host), m_rules(rules), m_board(app, rules->getRows(), rules->getColumns()),
+// Faces and drift follow the wall clock, read where the music and background
+// choices read it, so a test that fixes that clock fixes them all.
+Game::Game(GameServices* services, GameHost* host, Rules* rules, uint32_t seed, int32_t startScore)
+    : m_services(requireServices(services)), m_host(host), m_rules(rules),
+      m_board(services, rules->getRows(), rules->getColumns()),
       m_dangerLimit(rules->getDangerSteps()), m_score(startScore),
-      m_allowance(rules->getShotAllowance()), m_cosmetic(cosmeticSeed(app)) {
+      m_allowance(rules->getShotAllowance()), m_cosmetic(services->getSeconds()) {
     m_random.seed(seed);
     m_rules->fillBoard(this, &m_board, &m_random);
 
@@ -66,25 +62,25 @@ Game::Game(Application* app, GameHost* host, Rules* rules, uint32_t seed, int32_
     m_startTime = getTicks();
     m_combo = 0;
 
-    m_robot.reset(new RobotActor(this, m_app));
-    m_bubble.reset(new BubbleActor(this, m_app));
+    m_robot.reset(new RobotActor(this));
+    m_bubble.reset(new BubbleActor(this));
     m_bubble->setPosition(Vector3(0.0f, 0.0f, 0.0f));
-    m_elevator.reset(new ElevatorActor(this, m_app));
+    m_elevator.reset(new ElevatorActor(this));
 }
 
 Game::~Game() {
     // An end sequence still running must not reach a game that is gone.
     if (m_skullifier.get() != nullptr) {
-        m_skullifier->detach(m_app);
+        m_skullifier->detach();
     }
     if (m_tally.get() != nullptr) {
-        m_tally->detach(m_app);
+        m_tally->detach();
     }
     // Movers still running would otherwise call into a game that is gone.
     const std::vector<RefPtr<BloopMover>> movers = m_movers;
     m_movers.clear();
     for (const RefPtr<BloopMover>& mover : movers) {
-        m_app->removeUpdateHandler(mover.get());
+        m_services->removeUpdateHandler(mover.get());
         if (BoardChangedHandler* listener = dynamic_cast<BoardChangedHandler*>(mover.get())) {
             m_board.removeListener(listener);
         }
@@ -92,10 +88,10 @@ Game::~Game() {
     }
     m_offboard.clear();
     if (m_launcher) {
-        m_app->removeUpdateHandler(m_launcher.get());
+        m_services->removeUpdateHandler(m_launcher.get());
     }
-    for (const RefPtr<ParticleSystem>& system : m_particles) {
-        m_app->removeUpdateHandler(system.get());
+    if (m_effects != nullptr) {
+        m_effects->clear();
     }
     // Each character takes its own movers off the application.
     m_robot.reset();
@@ -105,7 +101,7 @@ Game::~Game() {
 }
 
 uint32_t Game::getTicks() const {
-    return m_app->getTicks();
+    return m_services->getTicks();
 }
 
 uint32_t Game::getElapsed() const {
@@ -114,16 +110,16 @@ uint32_t Game::getElapsed() const {
 
 void Game::start() {
     m_cannonReady = 1;
-    m_rules->start(m_app, this);
+    m_rules->start(m_services, this);
 }
 
 void Game::pause() {
     m_paused = 1;
-    m_rules->pause(m_app, this);
+    m_rules->pause(m_services, this);
 }
 
 void Game::resume() {
-    m_rules->resume(m_app, this);
+    m_rules->resume(m_services, this);
     m_paused = 0;
 }
 
@@ -162,47 +158,27 @@ float Game::recoil() const {
 }
 
 void Game::playSound(int slot, int alternateSlot, const Vector3& position) {
-    Preferences* preferences = m_app->getPreferences();
-    if (alternateSlot != kNoAlternateSound && preferences != nullptr &&
-        preferences->getValue(kPrefOriginalSounds) == 1) {
+    if (alternateSlot != kNoAlternateSound && m_services->isOriginalSoundsOn()) {
         slot = alternateSlot;
-    }
-    SoundPlayer* player = m_app->getSoundPlayer();
-    if (player == nullptr) {
-        return;
     }
     Sound* sound = findSound(slot);
     if (sound == nullptr) {
         return;
     }
-    player->playSound(sound, position);
+    m_services->playSound(sound, position);
 }
 
 Sound* Game::findSound(int slot) {
     if (m_soundLookup != nullptr) {
         return m_soundLookup->soundForSlot(slot);
     }
-    Theme* theme = m_app->getTheme();
-    return theme != nullptr ? theme->getSound(slot) : nullptr;
-}
-
-void Game::addParticleSystem(ParticleSystem* system) {
-    m_particles.push_back(RefPtr<ParticleSystem>(system));
-    m_app->addUpdateHandler(system);
-}
-
-void Game::purgeParticleSystems() {
-    m_particles.erase(
-        std::remove_if(m_particles.begin(), m_particles.end(),
-                       [](const RefPtr<ParticleSystem>& system) { return system->isDone(); }),
-        m_particles.end());
+    return m_services->getThemeSound(slot);
 }
 
 BloopDesc Game::chooseNextPiece(bool allowMagic) {
     if (allowMagic) {
         const uint32_t r = static_cast<uint32_t>(m_random.nextInt(kMagicDraw));
-        const uint32_t chance =
-            static_cast<uint32_t>(m_app->getPreferences()->getValue(kPrefMagicChance));
+        const uint32_t chance = static_cast<uint32_t>(m_services->getMagicChance());
         if (r < chance) {
             return BloopDesc(static_cast<uint8_t>(BloopDesc::kRowbuilder + m_random.nextInt(3)), 0);
         }
@@ -227,7 +203,7 @@ void Game::addDanger(float delta) {
     m_danger = std::max(0.0f, m_danger + delta);
     if (m_danger > static_cast<float>(m_dangerLimit)) {
         m_danger = 0.0f;
-        m_rules->onDangerFull(m_app, this, &m_board, &m_random);
+        m_rules->onDangerFull(m_services, this, &m_board, &m_random);
         if (m_board.overflow()) {
             lose();
         }
@@ -271,12 +247,12 @@ void Game::lose() {
     m_ended = 1;
     m_cannonReady = 0;
     if (m_host != nullptr) {
-        m_skullifier = RefPtr<Skullifier>::adopt(new Skullifier(m_host, &m_board));
-        m_app->addUpdateHandler(m_skullifier.get());
-        m_app->addInputHandler(m_skullifier.get());
+        m_skullifier = RefPtr<Skullifier>::adopt(new Skullifier(m_services, m_host, &m_board));
+        m_services->addUpdateHandler(m_skullifier.get());
+        m_services->addInputHandler(m_skullifier.get());
     }
     playSound(kSoundLoss, kSoundLossAlt, Vector3(0.0f, 0.0f, 0.0f));
-    m_rules->gameLost(m_app, this);
+    m_rules->gameLost(m_services, this);
 }
 
 void Game::win() {
@@ -287,12 +263,14 @@ void Game::win() {
     m_stats.gameTime = static_cast<int32_t>(getTicks() - m_startTime);
     m_stats.score = m_score;
     m_launcher = RefPtr<FireworkLauncher>::adopt(new FireworkLauncher(this, 5, 3000));
-    m_app->addUpdateHandler(m_launcher.get());
+    m_services->addUpdateHandler(m_launcher.get());
     if (m_host != nullptr) {
-        m_tally = RefPtr<BonusTally>::adopt(new BonusTally(m_app, m_host, this));
-        m_app->addUpdateHandler(m_tally.get());
-        m_app->addDrawHandler(m_tally.get());
-        m_app->addInputHandler(m_tally.get());
+        m_tally = RefPtr<BonusTally>::adopt(new BonusTally(m_host, this));
+        m_services->addUpdateHandler(m_tally.get());
+        if (m_effects != nullptr) {
+            m_effects->showTally(m_tally.get());
+        }
+        m_services->addInputHandler(m_tally.get());
         m_host->levelWon();
     }
 }
@@ -309,10 +287,10 @@ void Game::reload() {
     // The bubble waiting in the loader shows the loader piece already.
     m_bubble->setPosition(Vector3(0.0f, 0.0f, 0.0f));
     m_bubble->startMove();
-    m_incoming.reset(new BubbleActor(this, m_app));
+    m_incoming.reset(new BubbleActor(this));
     m_incoming->startRise();
-    m_robot->animate(0, m_app);
-    m_robot->startWalk(m_app);
+    m_robot->animate(0);
+    m_robot->startWalk();
     m_elevator->start();
 }
 
@@ -325,7 +303,7 @@ void Game::loadCannon() {
     m_loader = BloopDesc();
     m_bubble->finish();
     // Out of sight below the loader until the next delivery.
-    m_bubble.reset(new BubbleActor(this, m_app));
+    m_bubble.reset(new BubbleActor(this));
     m_cannonReady = 1;
 }
 
@@ -334,7 +312,7 @@ void Game::colourGone(uint8_t kind) {
         m_next.kind == kind) {
         return;
     }
-    if (m_app->getPreferences()->getValue(kPrefGongSound) != 1) {
+    if (!m_services->isGongOn()) {
         return;
     }
     playSound(kSoundGong, kSoundGongAlt, Vector3(0.0f, 0.0f, 0.0f));
@@ -347,7 +325,7 @@ void Game::addOffboard(OffboardBloopDesc* piece) {
 void Game::carryOff(OffboardBloopDesc* piece) {
     addOffboard(piece);
     const RefPtr<BloopRemover> remover = RefPtr<BloopRemover>::adopt(new BloopRemover(this, piece));
-    m_app->addUpdateHandler(remover.get());
+    m_services->addUpdateHandler(remover.get());
     m_board.addListener(remover.get());
     addMover(remover.get());
 }
@@ -380,13 +358,8 @@ void Game::spawnTransport(const BloopDesc& desc, const Vector3& position) {
         new OffboardBloopDesc(desc, path.get(), position, true, kClearMs));
     carryOff(piece.get());
 
-    Theme* theme = m_app->getTheme();
-    if (Image* puff = theme != nullptr ? theme->getImage(kPuffImage) : nullptr) {
-        const RefPtr<ClearPuffFactory> factory =
-            RefPtr<ClearPuffFactory>::adopt(new ClearPuffFactory(puff, 64.0f, &m_cosmetic));
-        const RefPtr<ParticleSystem> system =
-            RefPtr<ParticleSystem>::adopt(new ParticleSystem(factory.get(), position, 24, 200));
-        addParticleSystem(system.get());
+    if (m_effects != nullptr) {
+        m_effects->burst(GameEffects::Burst::kClearPuff, position, Color(1.0f, 1.0f, 1.0f, 1.0f));
     }
 }
 

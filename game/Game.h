@@ -6,11 +6,13 @@
 // drift; seeded from the settings' seconds clock, else the wall clock),
 // the pieces off the board, and the statistics record. It decides
 // when a shot is resolved, when the level is won or lost, and when the next
-// piece is loaded.
+// piece is loaded. What it shows but does not draw (bursts, the tally's
+// panel) it asks of its effects, when it has any.
 //
 // Positions are board units unless a name says view units (board units with
 // the ceiling press added). Angles are radians, straight up at 1.5 pi. The
-// application and the host are not owned; the rules are held by reference.
+// services, the effects and the host are not owned; the rules are held by
+// reference.
 // The movers the game spawns keep a plain pointer to it; the game keeps them
 // in a list and cuts them loose when it is destroyed first.
 
@@ -31,7 +33,6 @@
 #include <memory>
 #include <vector>
 
-class Application;
 class BloopMover;
 class BonusTally;
 class Skullifier;
@@ -39,9 +40,10 @@ class BubbleActor;
 class ElevatorActor;
 class RobotActor;
 class FireworkLauncher;
-class ParticleSystem;
-class Sound;
+class GameEffects;
 class GameHost;
+class GameServices;
+class Sound;
 class SoundLookup;
 
 class Game {
@@ -53,7 +55,8 @@ public:
     // A shot flies 2.5 units per ms.
     static constexpr float kMsPerUnit = 0.4f;
 
-    Game(Application* app, GameHost* host, Rules* rules, uint32_t seed, int32_t startScore);
+    // services: required. host: may be null (a bare model in a tool or test).
+    Game(GameServices* services, GameHost* host, Rules* rules, uint32_t seed, int32_t startScore);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -104,8 +107,8 @@ public:
     void removeOffboard(OffboardBloopDesc* piece);
     const std::vector<RefPtr<OffboardBloopDesc>>& getOffboardPieces() const { return m_offboard; }
 
-    // Movers attached to the application on the game's behalf. Each leaves
-    // when it is done; the destructor detaches the rest.
+    // Movers on the update list on the game's behalf. Each leaves when it is
+    // done; the destructor detaches the rest.
     void addMover(BloopMover* mover);
     void forgetMover(BloopMover* mover);
     int32_t getMoverCount() const { return static_cast<int32_t>(m_movers.size()); }
@@ -113,8 +116,12 @@ public:
     // Plays a theme sound, or its alternate while the original sounds are
     // chosen; a slot without a loaded sound is skipped.
     void playSound(int slot, int alternateSlot, const Vector3& position);
-    // Sounds come from this lookup instead of the application's theme.
+    // Sounds come from this lookup instead of the services' theme.
     void setSoundLookup(SoundLookup* lookup) { m_soundLookup = lookup; }
+    // Where bursts and the tally's panel are shown; null (the default) shows
+    // none. Set before play begins; it must outlive the game.
+    void setEffects(GameEffects* effects) { m_effects = effects; }
+    GameEffects* getEffects() const { return m_effects; }
 
     int32_t getScore() const { return m_score; }
     void setScore(int32_t score) { m_score = score; }
@@ -147,9 +154,7 @@ public:
 
     Board* getBoard() { return &m_board; }
     const Board* getBoard() const { return &m_board; }
-    Rules* getRules() const { return m_rules.get(); }
-    GameHost* getHost() const { return m_host; }
-    Application* getApplication() const { return m_app; }
+    GameServices* getServices() const { return m_services; }
     MersenneTwister* getRandom() { return &m_random; }
     MersenneTwister* getCosmeticRandom() { return &m_cosmetic; }
     String getTitle() const { return m_rules->getTitle(); }
@@ -168,18 +173,13 @@ public:
     BubbleActor* getIncomingBubble() const { return m_incoming.get(); }
     ElevatorActor* getElevator() const { return m_elevator.get(); }
 
-    // The live bursts, drawn by the particle layer. A system added here also
-    // joins the application's update handlers.
-    void addParticleSystem(ParticleSystem* system);
-    // Drops the systems that are done.
-    void purgeParticleSystems();
-    const std::vector<RefPtr<ParticleSystem>>& getParticleSystems() const { return m_particles; }
     FireworkLauncher* getFireworkLauncher() const { return m_launcher.get(); }
     // The sound of a theme slot as playSound would find it, or null.
     Sound* findSound(int slot);
 
 private:
-    Application* m_app;
+    GameServices* m_services;
+    GameEffects* m_effects = nullptr;
     GameHost* m_host;
     SoundLookup* m_soundLookup = nullptr;
     RefPtr<Rules> m_rules;
@@ -217,6 +217,5 @@ private:
     std::unique_ptr<BubbleActor> m_bubble;
     std::unique_ptr<BubbleActor> m_incoming;
     std::unique_ptr<ElevatorActor> m_elevator;
-    std::vector<RefPtr<ParticleSystem>> m_particles;
     RefPtr<FireworkLauncher> m_launcher;
 };

@@ -1,17 +1,20 @@
 #pragma once
 // What the game model and the rules need from the screen that runs the game:
-// the kind of game, and the steps of the level and game flow. The game screen
-// implements it; tests and the headless runner record the calls. Not owned by
-// the game.
+// the kind of game, the player, and the steps of the level and game flow. The
+// game screen implements it; tests and the headless runner record the calls.
+// Not owned by the game.
 
-#include "app/GameTypeKey.h"
+#include "records/GameTypeKey.h"
 
 class AssetGroup;
+class Profile;
 
 class GameHost {
 public:
     virtual ~GameHost() = default;
     virtual GameTypeKey getGameTypeKey() const = 0;
+    // The player whose games are recorded, or null when there is none.
+    virtual Profile* getCurrentProfile() = 0;
     // The board was cleared: the win sequence begins.
     virtual void levelWon() = 0;
     // Move on to the next level, or end the game as won when none follows.

@@ -4,7 +4,7 @@
 // game's kind (its GameTypeKey). The tournament and custom fields are always
 // filled; only the modes that use them read them.
 
-#include "app/GameTypeKey.h"
+#include "records/GameTypeKey.h"
 
 #include <cstdint>
 

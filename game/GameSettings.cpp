@@ -1,7 +1,7 @@
 #include "game/GameSettings.h"
 
-#include "app/HighScoreTable.h"
 #include "core/MersenneTwister.h"
+#include "records/HighScoreTable.h"
 
 namespace {
 

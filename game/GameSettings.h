@@ -4,8 +4,8 @@
 // names and descriptions of every choice. The high-score table and the
 // generator are the main menu's, not owned.
 
-#include "app/GameTypeKey.h"
 #include "core/String.h"
+#include "records/GameTypeKey.h"
 
 #include <cstdint>
 

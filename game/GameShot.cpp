@@ -1,10 +1,10 @@
 // The road of one shot: firing, tracing the bounces and landing.
 
-#include "app/Application.h"
 #include "core/Geometry.h"
 #include "game/BloopPropellant.h"
 #include "game/CollisionHandlers.h"
 #include "game/Game.h"
+#include "game/GameServices.h"
 #include "game/RobotActor.h"
 #include "game/SoundCues.h"
 
@@ -40,7 +40,7 @@ void Game::fire() {
 
     const RefPtr<BloopPropellant> propellant =
         RefPtr<BloopPropellant>::adopt(new BloopPropellant(this, piece.get()));
-    m_app->addUpdateHandler(propellant.get());
+    m_services->addUpdateHandler(propellant.get());
     m_board.addListener(propellant.get());
     addMover(propellant.get());
 
@@ -168,7 +168,7 @@ void Game::attach(OffboardBloopDesc* piece) {
     if (desc.kind < BloopDesc::kKindCount) {
         const CollisionHandler handler = CollisionHandlerTable[desc.kind];
         if (handler != nullptr) {
-            handler(&scoreDelta, &dangerDelta, m_app, this, desc, coord.row, coord.col,
+            handler(&scoreDelta, &dangerDelta, m_services, this, desc, coord.row, coord.col,
                     &soundPosition);
         }
     }

@@ -19,7 +19,6 @@ public:
                       uint32_t duration);
 
     const BloopDesc& getDesc() const { return m_desc; }
-    void setDesc(const BloopDesc& desc) { m_desc = desc; }
     void setFrame(uint32_t frame) { m_desc.frame = frame; }
     Path* getPath() const { return m_path.get(); }
     void setPath(Path* path) { m_path = path; }

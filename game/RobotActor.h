@@ -10,21 +10,20 @@
 
 #include <cstdint>
 
-class Application;
 class Game;
 class RobotAnimator;
 class RobotMover;
 
 class RobotActor {
 public:
-    RobotActor(Game* game, Application* app);
+    explicit RobotActor(Game* game);
     ~RobotActor();
     RobotActor(const RobotActor&) = delete;
     RobotActor& operator=(const RobotActor&) = delete;
 
     // direction 0 runs frames 0 to 6, any other 6 to 0.
-    void animate(int32_t direction, Application* app);
-    void startWalk(Application* app);
+    void animate(int32_t direction);
+    void startWalk();
 
     int32_t getState() const { return m_state; }
     void setState(int32_t state) { m_state = state; }
@@ -39,10 +38,9 @@ public:
     RobotMover* getMover() const { return m_mover.get(); }
     // Walks started so far.
     int32_t getWalkCount() const { return m_walks; }
-    RobotAnimator* getAnimator() const { return m_animator.get(); }
 
 private:
-    Application* m_app;
+    Game* m_game;
     int32_t m_state = 1;
     Vector3 m_position;
     RefPtr<RobotMover> m_mover;

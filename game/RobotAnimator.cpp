@@ -1,10 +1,10 @@
 #include "game/RobotAnimator.h"
 
-#include "app/Application.h"
 #include "game/CharacterTiming.h"
+#include "game/GameServices.h"
 #include "game/RobotActor.h"
 
-void RobotAnimator::start(int32_t direction, Application* app) {
+void RobotAnimator::start(int32_t direction) {
     using namespace CharacterTiming;
     m_timeline.clear();
     m_direction = direction;
@@ -12,19 +12,19 @@ void RobotAnimator::start(int32_t direction, Application* app) {
         m_timeline.add(direction == 0 ? i : kRobotFrames - 1 - i, kRobotFrameMs);
     }
     if (isAttached()) {
-        app->removeUpdateHandler(this);
+        m_services->removeUpdateHandler(this);
     }
-    app->addUpdateHandler(this);
+    m_services->addUpdateHandler(this);
 }
 
-void RobotAnimator::update(Application* app, uint32_t e) {
+void RobotAnimator::update(Application*, uint32_t e) {
     if (m_robot == nullptr) {
-        app->removeUpdateHandler(this);
+        m_services->removeUpdateHandler(this);
         return;
     }
     m_currentFrame = m_timeline.frameAt(static_cast<int32_t>(e));
     m_robot->setFrame(m_currentFrame);
     if (!(static_cast<uint32_t>(m_timeline.getTotal()) > e)) {
-        app->removeUpdateHandler(this);
+        m_services->removeUpdateHandler(this);
     }
 }

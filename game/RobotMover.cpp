@@ -1,8 +1,8 @@
 #include "game/RobotMover.h"
 
-#include "app/Application.h"
 #include "game/CharacterTiming.h"
 #include "game/Game.h"
+#include "game/GameServices.h"
 #include "game/RobotActor.h"
 
 RobotMover::RobotMover(Game* game, RobotActor* robot) : m_game(game), m_robot(robot) {
@@ -15,9 +15,10 @@ RobotMover::RobotMover(Game* game, RobotActor* robot) : m_game(game), m_robot(ro
     m_path->addSegment(Vector3(-dx, 0.0f, 0.0f), kSpeed, -1.0f, 0.0f);
 }
 
-void RobotMover::update(Application* app, uint32_t e) {
+void RobotMover::update(Application*, uint32_t e) {
+    GameServices* const services = m_game->getServices();
     if (m_robot == nullptr) {
-        app->removeUpdateHandler(this);
+        services->removeUpdateHandler(this);
         return;
     }
     const RefPtr<RobotMover> self(this);
@@ -26,14 +27,14 @@ void RobotMover::update(Application* app, uint32_t e) {
     m_robot->setPosition(Vector3(m_path->position(t).x, 0.0f, 0.0f));
     if (static_cast<float>(e) / (total / 2.0f) >= 1.0f && m_robot->getState() == 0) {
         m_robot->setState(1);
-        m_robot->animate(1, app);
+        m_robot->animate(1);
     }
     if (t >= 1.0f) {
         m_robot->setAtPost(true);
-        app->removeUpdateHandler(this);
+        services->removeUpdateHandler(this);
         if (m_robot->isDeliveryPending()) {
             m_game->reload();
         }
     }
-    app->requestRedraw();
+    services->requestRedraw();
 }

@@ -14,7 +14,7 @@ class RobotActor;
 class RobotMover : public UpdateHandler {
 public:
     RobotMover(Game* game, RobotActor* robot);
-    void update(Application* app, uint32_t milliseconds) override;
+    void update(Application*, uint32_t milliseconds) override;
     void forgetRobot() { m_robot = nullptr; }
     // The whole walk in ms.
     float getDuration() const { return m_path->getDuration(); }

@@ -10,11 +10,11 @@
 
 #include <cstdint>
 
-class Application;
 class AssetGroup;
 class Board;
 class Game;
 class GameHost;
+class GameServices;
 class HighScoreList;
 class MersenneTwister;
 
@@ -30,18 +30,19 @@ public:
     virtual String getTitle() = 0;
     // Images the mode draws itself join the game screen's own group.
     virtual void addAssets(AssetGroup* group) = 0;
-    virtual void pause(Application* app, Game* game) = 0;
-    virtual void resume(Application* app, Game* game) = 0;
-    virtual void start(Application* app, Game* game) = 0;
-    virtual void levelWon(Application* app, Game* game) = 0;
-    virtual void levelDone(Application* app, Game* game, GameHost* host) = 0;
-    virtual void gameLost(Application* app, Game* game) = 0;
+    virtual void pause(GameServices* services, Game* game) = 0;
+    virtual void resume(GameServices* services, Game* game) = 0;
+    virtual void start(GameServices* services, Game* game) = 0;
+    virtual void levelWon(GameServices* services, Game* game) = 0;
+    virtual void levelDone(GameServices* services, Game* game, GameHost* host) = 0;
+    virtual void gameLost(GameServices* services, Game* game) = 0;
     // Records the result and ends in GameHost::askHighScore or afterHighScore.
-    virtual void gameOver(Application* app, Game* game, GameHost* host, HighScoreList* list,
+    virtual void gameOver(GameServices* services, Game* game, GameHost* host, HighScoreList* list,
                           bool won) = 0;
-    virtual void gameAbandoned(Application* app, Game* game, GameHost* host,
+    virtual void gameAbandoned(GameServices* services, Game* game, GameHost* host,
                                HighScoreList* list) = 0;
-    virtual void onDangerFull(Application* app, Game* game, Board* board, MersenneTwister* rng) = 0;
+    virtual void onDangerFull(GameServices* services, Game* game, Board* board,
+                              MersenneTwister* rng) = 0;
     // The last step of building a Game, before its first pieces are chosen.
     virtual void fillBoard(Game* game, Board* board, MersenneTwister* rng) = 0;
     // Empty: the background or music chosen in the preferences.

@@ -1,12 +1,11 @@
 #include "game/SingleGameRules.h"
 
-#include "app/HighScoreList.h"
-#include "app/Profile.h"
-#include "app/ProfileList.h"
 #include "game/Board.h"
 #include "game/Game.h"
 #include "game/GameHost.h"
 #include "game/SoundCues.h"
+#include "records/HighScoreList.h"
+#include "records/Profile.h"
 
 #include <cstdio>
 
@@ -55,13 +54,13 @@ SingleGameRules::SingleGameRules(const GameParams& params) : m_difficulty(params
     m_title = String(title);
 }
 
-void SingleGameRules::levelDone(Application*, Game*, GameHost* host) {
+void SingleGameRules::levelDone(GameServices*, Game*, GameHost* host) {
     host->nextLevel();
 }
 
-void SingleGameRules::gameOver(Application*, Game* game, GameHost* host, HighScoreList* list,
+void SingleGameRules::gameOver(GameServices*, Game* game, GameHost* host, HighScoreList* list,
                                bool won) {
-    Profile* profile = ProfileList::instance()->getCurrent();
+    Profile* profile = host->getCurrentProfile();
     if (profile != nullptr) {
         profile->recordGame(won, host->getGameTypeKey(), game->getScore());
     }
@@ -72,12 +71,12 @@ void SingleGameRules::gameOver(Application*, Game* game, GameHost* host, HighSco
     }
 }
 
-void SingleGameRules::gameAbandoned(Application* app, Game* game, GameHost* host,
+void SingleGameRules::gameAbandoned(GameServices* services, Game* game, GameHost* host,
                                     HighScoreList* list) {
-    SingleGameRules::gameOver(app, game, host, list, false);
+    SingleGameRules::gameOver(services, game, host, list, false);
 }
 
-void SingleGameRules::onDangerFull(Application*, Game* game, Board* board, MersenneTwister*) {
+void SingleGameRules::onDangerFull(GameServices*, Game* game, Board* board, MersenneTwister*) {
     board->dropCeiling();
     game->playSound(kSoundDrill, kSoundDrillAlt, Vector3(0.0f, 0.0f, 0.0f));
 }

@@ -34,16 +34,18 @@ public:
     int32_t getShotAllowance() override { return m_shotAllowance; }
     String getTitle() override { return m_title; }
     void addAssets(AssetGroup*) override {}
-    void pause(Application*, Game*) override {}
-    void resume(Application*, Game*) override {}
-    void start(Application*, Game*) override {}
-    void levelWon(Application*, Game*) override {}
-    void levelDone(Application* app, Game* game, GameHost* host) override;
-    void gameLost(Application*, Game*) override {}
-    void gameOver(Application* app, Game* game, GameHost* host, HighScoreList* list,
+    void pause(GameServices*, Game*) override {}
+    void resume(GameServices*, Game*) override {}
+    void start(GameServices*, Game*) override {}
+    void levelWon(GameServices*, Game*) override {}
+    void levelDone(GameServices* services, Game* game, GameHost* host) override;
+    void gameLost(GameServices*, Game*) override {}
+    void gameOver(GameServices* services, Game* game, GameHost* host, HighScoreList* list,
                   bool won) override;
-    void gameAbandoned(Application* app, Game* game, GameHost* host, HighScoreList* list) override;
-    void onDangerFull(Application* app, Game* game, Board* board, MersenneTwister* rng) override;
+    void gameAbandoned(GameServices* services, Game* game, GameHost* host,
+                       HighScoreList* list) override;
+    void onDangerFull(GameServices* services, Game* game, Board* board,
+                      MersenneTwister* rng) override;
     void fillBoard(Game* game, Board* board, MersenneTwister* rng) override;
     String getBackgroundPath() override { return String(); }
     String getMusicPath() override { return String(); }

@@ -1,12 +1,12 @@
 #include "game/Skullifier.h"
 
-#include "app/Application.h"
 #include "core/RefPtr.h"
 #include "game/Board.h"
 #include "game/GameHost.h"
+#include "game/GameServices.h"
 
-Skullifier::Skullifier(GameHost* host, Board* board)
-    : m_host(host), m_board(board), m_currentRow(board->getLowestRow()),
+Skullifier::Skullifier(GameServices* services, GameHost* host, Board* board)
+    : m_services(services), m_host(host), m_board(board), m_currentRow(board->getLowestRow()),
       m_startRow(board->getLowestRow() + 1) {}
 
 void Skullifier::turnRow(int32_t row) {
@@ -23,13 +23,13 @@ void Skullifier::turnRow(int32_t row) {
     }
 }
 
-void Skullifier::update(Application* app, uint32_t milliseconds) {
+void Skullifier::update(Application*, uint32_t milliseconds) {
     m_lastMs = milliseconds;
     // Several rows may be due in one pass after a long frame.
     while (m_active != 0 &&
            static_cast<uint32_t>(m_startRow - m_currentRow) * kRowMs < milliseconds) {
         turnRow(m_currentRow);
-        app->requestRedraw();
+        m_services->requestRedraw();
         m_currentRow -= 1;
         if (m_currentRow < 0) {
             m_active = 0;
@@ -39,7 +39,7 @@ void Skullifier::update(Application* app, uint32_t milliseconds) {
         // The host may leave the screen and delete the game (and the board)
         // inside its call, so the handler is off every list first.
         const RefPtr<Skullifier> keep(this);
-        detach(app);
+        detach();
         m_host->gameOver();
     }
 }
@@ -59,18 +59,18 @@ void Skullifier::buttonReleased() {
     }
 }
 
-void Skullifier::detach(Application* app) {
-    app->removeUpdateHandler(this);
-    app->removeInputHandler(this);
+void Skullifier::detach() {
+    m_services->removeUpdateHandler(this);
+    m_services->removeInputHandler(this);
 }
 
 bool Skullifier::keyDown(Application*, int, char, int) {
     return true;
 }
 
-bool Skullifier::keyUp(Application* app, int, char, int) {
+bool Skullifier::keyUp(Application*, int, char, int) {
     buttonReleased();
-    app->requestRedraw();
+    m_services->requestRedraw();
     return true;
 }
 
@@ -78,9 +78,9 @@ bool Skullifier::mouseDown(Application*, int, int) {
     return true;
 }
 
-bool Skullifier::mouseUp(Application* app, int, int) {
+bool Skullifier::mouseUp(Application*, int, int) {
     buttonReleased();
-    app->requestRedraw();
+    m_services->requestRedraw();
     return true;
 }
 

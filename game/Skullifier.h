@@ -6,7 +6,7 @@
 // every key and mouse event while it runs, so nothing reaches the game
 // screen behind it.
 //
-// The host and the board are not owned; the game that creates it detaches
+// The services, the host and the board are not owned; the game that creates it detaches
 // it when the game goes first.
 
 #include "app/InputHandler.h"
@@ -16,30 +16,32 @@
 
 class Board;
 class GameHost;
+class GameServices;
 
 class Skullifier : public UpdateHandler, public InputHandler {
 public:
     static constexpr uint32_t kRowMs = 70;
     static constexpr uint32_t kEndMs = 5000;
 
-    Skullifier(GameHost* host, Board* board);
+    Skullifier(GameServices* services, GameHost* host, Board* board);
 
-    void update(Application* app, uint32_t milliseconds) override;
-    bool keyDown(Application* app, int key, char unicode, int modifiers) override;
-    bool keyUp(Application* app, int key, char unicode, int modifiers) override;
-    bool mouseDown(Application* app, int buttonMask, int modifiers) override;
-    bool mouseUp(Application* app, int buttonMask, int modifiers) override;
-    bool mouseMove(Application* app, int x, int y, int dx, int dy) override;
+    void update(Application*, uint32_t milliseconds) override;
+    bool keyDown(Application*, int key, char unicode, int modifiers) override;
+    bool keyUp(Application*, int key, char unicode, int modifiers) override;
+    bool mouseDown(Application*, int buttonMask, int modifiers) override;
+    bool mouseUp(Application*, int buttonMask, int modifiers) override;
+    bool mouseMove(Application*, int x, int y, int dx, int dy) override;
 
     void skullifyAll();
     bool isActive() const { return m_active != 0; }
-    // Leaves the application's lists without calling the host.
-    void detach(Application* app);
+    // Leaves the update and input lists without calling the host.
+    void detach();
 
 private:
     void turnRow(int32_t row);
     void buttonReleased();
 
+    GameServices* m_services;
     GameHost* m_host;
     Board* m_board;
     uint8_t m_active = 1;

@@ -1,12 +1,8 @@
 #include "game/StoneFinalizer.h"
 
-#include "app/Application.h"
-#include "game/ParticleSystem.h"
-#include "game/RockExplodeFactory.h"
-#include "game/RockSmokeFactory.h"
-
 #include "game/Board.h"
 #include "game/Game.h"
+#include "game/GameEffects.h"
 #include "game/Scoring.h"
 #include "game/SoundCues.h"
 
@@ -29,19 +25,10 @@ void StoneFinalizer::explode() {
     Board* board = m_game->getBoard();
     // Rocks and smoke where the Stone stood; they only draw on the cosmetic
     // generator.
-    Theme* theme = m_game->getApplication()->getTheme();
-    MersenneTwister* cosmetic = m_game->getCosmeticRandom();
-    const Vector3 centre = board->cellCentre(m_row, m_col);
-    const RefPtr<ParticleFactory> rocks =
-        RefPtr<ParticleFactory>::adopt(new RockExplodeFactory(theme, cosmetic));
-    const RefPtr<ParticleSystem> thrown =
-        RefPtr<ParticleSystem>::adopt(new ParticleSystem(rocks.get(), centre, 5, 50));
-    m_game->addParticleSystem(thrown.get());
-    const RefPtr<ParticleFactory> smoke =
-        RefPtr<ParticleFactory>::adopt(new RockSmokeFactory(theme, cosmetic));
-    const RefPtr<ParticleSystem> cloud =
-        RefPtr<ParticleSystem>::adopt(new ParticleSystem(smoke.get(), centre, 8, 100));
-    m_game->addParticleSystem(cloud.get());
+    if (GameEffects* effects = m_game->getEffects()) {
+        effects->burst(GameEffects::Burst::kStoneBlast, board->cellCentre(m_row, m_col),
+                       Color(1.0f, 1.0f, 1.0f, 1.0f));
+    }
     BoardCell* around[6];
     board->neighbours(m_row, m_col, around, 0);
     board->beginUpdate();

@@ -1,12 +1,12 @@
 #include "gameview/BGLoadHandler.h"
 
 #include "app/Application.h"
-#include "app/Preferences.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "game/GameHost.h"
 #include "game/Rules.h"
 #include "gameview/BackgroundFader.h"
+#include "settings/Preferences.h"
 
 BGLoadHandler::BGLoadHandler(Application* app, GameHost* host, BoardView* view, int32_t assetId,
                              Rules* rules, ScreenVisit* visit, int32_t attempt)

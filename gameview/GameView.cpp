@@ -1,7 +1,6 @@
 #include "gameview/GameView.h"
 
 #include "app/Application.h"
-#include "app/Preferences.h"
 #include "assets/BloopSet.h"
 #include "assets/Theme.h"
 #include "game/Board.h"
@@ -10,6 +9,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/Rect.h"
+#include "settings/Preferences.h"
 
 #include <cmath>
 #include <cstdio>

@@ -38,11 +38,6 @@ public:
     bool showsCannonIcon() const;
     bool showsGlobe() const;
 
-    const Vector3& getDangerTitlePosition() const { return m_dangerTitlePosition; }
-    const Vector3& getMeterPosition() const { return m_meterPosition; }
-    const Vector3& getScoreTitlePosition() const { return m_scoreTitlePosition; }
-    const Vector3& getScoreWindowPosition() const { return m_scoreWindowPosition; }
-
 private:
     void layout();
     float dangerRatio() const;

@@ -1,14 +1,11 @@
 #include "gameview/GameplayControl.h"
 
 #include "app/Application.h"
+#include "app/KeyCodes.h"
 #include "game/Game.h"
 #include "gameview/GameplayState.h"
 
 namespace {
-
-constexpr int kKeyEscape = 27;
-constexpr int kKeyM = 109;
-constexpr int kKeyP = 112;
 
 // The wheel turns in steps that come as button events; they never shoot.
 bool isWheel(int buttonMask) {
@@ -18,9 +15,9 @@ bool isWheel(int buttonMask) {
 } // namespace
 
 bool GameplayControl::keyUp(Application*, int key, char, int modifiers) {
-    if (key == kKeyEscape || key == kKeyP) {
+    if (key == KeyCodes::kEscape || key == KeyCodes::kLetterP) {
         m_state->pause();
-    } else if (key == kKeyM && (modifiers & kControlMask) != 0) {
+    } else if (key == KeyCodes::kLetterM && (modifiers & KeyCodes::kModCtrl) != 0) {
         m_state->requestMulligan();
     }
     return false;

@@ -16,7 +16,6 @@ class GameplayControl : public InputHandler {
 public:
     // Radians of cannon turn per unit of horizontal mouse motion.
     static constexpr float kAimFactor = PI / 700.0f;
-    static constexpr int kControlMask = 0x00C0;
 
     GameplayControl(GameplayState* state, Game* game) : m_game(game), m_state(state) {}
 

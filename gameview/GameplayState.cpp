@@ -1,17 +1,14 @@
 #include "gameview/GameplayState.h"
 
 #include "app/Application.h"
-#include "app/HighScoreTable.h"
-#include "app/PrefBloopItem.h"
-#include "app/Preferences.h"
 #include "app/UpdateHandler.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetLoadHandler.h"
 #include "assets/AssetManager.h"
 #include "assets/BloopSet.h"
 #include "assets/FileAssetIO.h"
-#include "assets/FileLoaderError.h"
 #include "assets/ImageDecoding.h"
+#include "core/FileLoaderError.h"
 #include "core/Precondition.h"
 #include "game/Game.h"
 #include "game/GameParams.h"
@@ -34,6 +31,11 @@
 #include "gameview/PauseMenu.h"
 #include "gameview/PlayerWidgetLayer.h"
 #include "gameview/SolidBackgroundLayer.h"
+#include "gameview/effects/ParticleEffects.h"
+#include "records/HighScoreTable.h"
+#include "records/ProfileList.h"
+#include "settings/PrefBloopItem.h"
+#include "settings/Preferences.h"
 #include "sound/SoundPlayer.h"
 #include "ui/MessageDialog.h"
 
@@ -105,7 +107,8 @@ private:
 };
 
 GameplayState::GameplayState(Application* app)
-    : GameState(app, kStateId), m_app(app), m_ownGroup(app->getAssetManager()->newGroup()) {
+    : GameState(app, kStateId), m_app(app), m_services(app),
+      m_ownGroup(app->getAssetManager()->newGroup()) {
     m_retirer = RefPtr<UpdateHandler>::adopt(new GroupRetirer(this));
 }
 
@@ -137,6 +140,11 @@ void GameplayState::destroyGame() {
     Game* game = m_game;
     m_game = nullptr;
     delete game;
+    m_effects.reset();
+}
+
+Profile* GameplayState::getCurrentProfile() {
+    return ProfileList::instance()->getCurrent();
 }
 
 void GameplayState::releaseGroup(AssetGroup* group) {
@@ -191,7 +199,9 @@ void GameplayState::prepare(Application* app, void* argument) {
     }
     const std::vector<String> before = entryPaths(m_ownGroup);
 
-    m_game = new Game(app, this, m_rules.get(), params->seed, 0);
+    m_game = new Game(&m_services, this, m_rules.get(), params->seed, 0);
+    m_effects.reset(new ParticleEffects(app, m_game->getCosmeticRandom()));
+    m_game->setEffects(m_effects.get());
     m_rules->addAssets(m_ownGroup);
 
     // The piece set: the chosen sheet for the colours, the built-in magic and
@@ -310,7 +320,7 @@ void GameplayState::buildLayers(Application* app) {
     m_widgetLayer = RefPtr<PlayerWidgetLayer>::adopt(
         new PlayerWidgetLayer(app->getTheme(), m_game, m_bloopSet.get()));
     view->setLayer(kWidgetSlot, m_widgetLayer.get());
-    m_particleLayer = RefPtr<ParticleLayer>::adopt(new ParticleLayer(m_game));
+    m_particleLayer = RefPtr<ParticleLayer>::adopt(new ParticleLayer(m_effects.get()));
     view->setLayer(kParticleSlot, m_particleLayer.get());
 }
 
@@ -465,27 +475,27 @@ void GameplayState::levelWon() {
             RefPtr<BrightenFader>::adopt(new BrightenFader(m_boardView.get(), m_visit.get()));
         m_app->addUpdateHandler(m_brightenFader.get());
     }
-    m_rules->levelWon(m_app, m_game);
+    m_rules->levelWon(&m_services, m_game);
 }
 
 void GameplayState::levelDone() {
-    m_rules->levelDone(m_app, m_game, this);
+    m_rules->levelDone(&m_services, m_game, this);
 }
 
 void GameplayState::nextLevel() {
     // A Single Game has one level: clearing it wins the game.
     HighScoreList* list = m_highScores != nullptr ? &m_highScores->getList(m_key) : nullptr;
-    m_rules->gameOver(m_app, m_game, this, list, true);
+    m_rules->gameOver(&m_services, m_game, this, list, true);
 }
 
 void GameplayState::gameOver() {
     HighScoreList* list = m_highScores != nullptr ? &m_highScores->getList(m_key) : nullptr;
-    m_rules->gameOver(m_app, m_game, this, list, false);
+    m_rules->gameOver(&m_services, m_game, this, list, false);
 }
 
 void GameplayState::endGame() {
     HighScoreList* list = m_highScores != nullptr ? &m_highScores->getList(m_key) : nullptr;
-    m_rules->gameAbandoned(m_app, m_game, this, list);
+    m_rules->gameAbandoned(&m_services, m_game, this, list);
 }
 
 void GameplayState::askHighScore(bool) {

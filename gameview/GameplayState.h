@@ -7,19 +7,21 @@
 // the end of the level, and returns to the main menu (state 2) when the game
 // is over.
 //
-// One instance exists for the whole run. It owns the game, the background
-// group, the pause menu and its own asset group; the high-score table is
-// shared and not owned. Each visit has a ScreenVisit token: the handlers the
-// screen starts without holding them stop once it is dead. Main thread only.
+// One instance exists for the whole run. It owns the game with its effects,
+// the game's services, the background group, the pause menu and its own
+// asset group; the high-score table is shared and not owned. Each visit has a ScreenVisit token:
+// the handlers the screen starts without holding them stop once it is dead. Main thread only.
 
 #include "app/GameState.h"
-#include "app/GameTypeKey.h"
 #include "core/RefPtr.h"
 #include "core/String.h"
 #include "game/GameHost.h"
+#include "gameview/AppGameServices.h"
 #include "gameview/ScreenVisit.h"
+#include "records/GameTypeKey.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class AimerLayer;
@@ -34,6 +36,7 @@ class GameView;
 class GameplayControl;
 class HighScoreTable;
 class OffboardBloopLayer;
+class ParticleEffects;
 class ParticleLayer;
 class PauseMenu;
 class PlayerWidgetLayer;
@@ -71,6 +74,8 @@ public:
     void leave(Application* app) override;
 
     Game* getGame() const { return m_game; }
+    ParticleEffects* getEffects() const { return m_effects.get(); }
+    GameServices* getServices() { return &m_services; }
     BoardView* getBoardView() const { return m_boardView.get(); }
     GameView* getGameView() const { return m_gameView.get(); }
     GameplayControl* getControl() const { return m_control.get(); }
@@ -82,6 +87,7 @@ public:
 
     // GameHost.
     GameTypeKey getGameTypeKey() const override { return m_key; }
+    Profile* getCurrentProfile() override;
     void levelWon() override;
     void nextLevel() override;
     void askHighScore(bool won) override;
@@ -109,9 +115,11 @@ private:
     void destroyGame();
 
     Application* m_app;
+    AppGameServices m_services;
     AssetGroup* m_ownGroup;
     AssetGroup* m_backgroundGroup = nullptr;
     Game* m_game = nullptr;
+    std::unique_ptr<ParticleEffects> m_effects;
     RefPtr<GameView> m_gameView;
     RefPtr<BoardView> m_boardView;
     RefPtr<Rules> m_rules;

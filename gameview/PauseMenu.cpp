@@ -1,6 +1,7 @@
 #include "gameview/PauseMenu.h"
 
 #include "app/Application.h"
+#include "app/KeyCodes.h"
 #include "assets/Theme.h"
 #include "core/Color.h"
 #include "gameview/GameplayState.h"
@@ -11,8 +12,6 @@
 namespace {
 
 constexpr int kPausedImage = 108;
-constexpr int kKeyEscape = 27;
-constexpr int kKeyP = 112;
 
 } // namespace
 
@@ -32,7 +31,7 @@ bool PauseMenuDisplay::draw(Application* app, Graphics* graphics) {
 }
 
 bool PauseMenuHotkeys::keyUp(Application*, int key, char, int) {
-    if (key == kKeyEscape || key == kKeyP) {
+    if (key == KeyCodes::kEscape || key == KeyCodes::kLetterP) {
         m_state->resume();
     }
     return false;

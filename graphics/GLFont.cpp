@@ -8,6 +8,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "core/FatalAlert.h"
 #include "graphics/DrawCommand.h"
 #include "graphics/GLGraphics.h"
 
@@ -54,10 +55,8 @@ GLFont::GLFont(Graphics* owner, const String& path, int size)
     if (s_library == nullptr || FT_New_Face(s_library, path.c_str(), 0, &face) != 0) {
         // Every screen draws text; without the font there is nothing to show, so the player is
         // told as for any other missing file the game ships with.
-        std::fprintf(stderr, "Missing data file: The application could not find a required "
-                             "file.\nPlease re-install and try again.\n");
-        std::fflush(stderr);
-        _exit(1);
+        showFatalAlert("Missing data file", "The application could not find a required file.\n"
+                                            "Please re-install and try again.");
     }
     m_face = face;
     setCharSize(static_cast<long>(size) * 64);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <list>
 
+#include "core/FatalAlert.h"
 #include "core/Precondition.h"
 #include "graphics/GLFont.h"
 #include "graphics/GLImage.h"
@@ -32,11 +33,10 @@ bool isNoClip(const float* clip) {
 
 } // namespace
 
-GLGraphics::GLGraphics(Application* application, const String& resourceDir, int logicalWidth,
-                       int logicalHeight, bool fullScreen, RenderDriver* driver, VideoHost* host)
-    : m_application(application), m_logicalWidth(logicalWidth), m_logicalHeight(logicalHeight),
-      m_resourceDir(resourceDir), m_viewportOffset(0.0f, 0.0f, 0.0f), m_driver(driver),
-      m_host(host) {
+GLGraphics::GLGraphics(const String& resourceDir, int logicalWidth, int logicalHeight,
+                       bool fullScreen, RenderDriver* driver, VideoHost* host)
+    : m_logicalWidth(logicalWidth), m_logicalHeight(logicalHeight), m_resourceDir(resourceDir),
+      m_viewportOffset(0.0f, 0.0f, 0.0f), m_driver(driver), m_host(host) {
     setIdentity(m_matrix);
     if (m_driver == nullptr) {
         m_ownedDriver.reset(new SdlGlDriver());
@@ -109,9 +109,8 @@ void GLGraphics::setVideoMode(int width, int height) {
         width = kFallbackWidth;
         height = kFallbackHeight;
         if (!retry || !trySetMode(width, height, false)) {
-            std::fprintf(stderr, "Bloopland: could not set the video mode: %s\n",
-                         m_driver->getError());
-            std::exit(1);
+            showFatalAlert("Video Mode Error", String("Bloopland could not set the video mode: ") +
+                                                   m_driver->getError());
         }
     }
 

@@ -10,7 +10,7 @@
 //      resize keeps the window, the context and its textures);
 //   3. computes the letterbox, then passes the new scale to every font;
 //   4. sets the mode; when that fails it retries with an 800 x 600 window, and when that fails
-//      too it prints SDL's error and exits with status 1;
+//      too it shows the fatal alert with SDL's error and exits with status 1;
 //   5. sets the GL state (after a windowed resize, clears and swaps once so that software GL
 //      takes the new size), and uploads every image again after a restart;
 //   6. tells the host (videoModeSet), which re-applies the title, the cursor and grab, the size
@@ -39,7 +39,6 @@
 #include "graphics/PixelBox.h"
 #include "graphics/RenderDriver.h"
 
-class Application;
 class GLFont;
 class GLImage;
 class VideoHost;
@@ -57,9 +56,8 @@ public:
     // Sets the first video mode at once: full screen, or a window of the logical size.
     // driver and host are not owned; a null driver means a real SdlGlDriver owned by the
     // renderer, a null host means no window-system help (SDL's desktop size for full screen).
-    GLGraphics(Application* application, const String& resourceDir, int logicalWidth,
-               int logicalHeight, bool fullScreen, RenderDriver* driver = nullptr,
-               VideoHost* host = nullptr);
+    GLGraphics(const String& resourceDir, int logicalWidth, int logicalHeight, bool fullScreen,
+               RenderDriver* driver = nullptr, VideoHost* host = nullptr);
     ~GLGraphics() override;
 
     GLGraphics(const GLGraphics&) = delete;
@@ -123,9 +121,6 @@ public:
     void deleteTextureAfterFrame(uint32_t texture) { m_retiredTextures.push_back(texture); }
 
     RenderDriver* getDriver() const { return m_driver; }
-    Application* getApplication() const { return m_application; }
-    // The host may be set after construction for the changes that follow; not owned.
-    void setVideoHost(VideoHost* host) { m_host = host; }
     // What the last successful set-mode made: full screen or not, and the window in pixels.
     bool isFullScreen() const { return m_fullScreen; }
     int getWindowWidth() const { return m_windowWidth; }
@@ -171,7 +166,6 @@ private:
     // Whether any pixel of the command's quad can fall inside m_regionBox.
     bool touchesRegion(const DrawCommand& command) const;
 
-    Application* m_application;
     int m_logicalWidth;
     int m_logicalHeight;
     float m_viewportWidth = 0.0f;

@@ -33,8 +33,6 @@ public:
     // Makes the texture from the kept pixels, deleting any texture made before (a video-mode
     // change may reach an image whose first upload is still pending). Main thread only.
     void upload();
-    // Forgets the texture without deleting it: for when its GL context is already gone.
-    void dropTexture() { m_texture = 0; }
     // Deletes the texture (main thread, live context) and sets the name to 0.
     void deleteTexture();
     // 0 before the first upload.

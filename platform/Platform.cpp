@@ -20,6 +20,12 @@ void Platform::saveFileDialog(const String&, const String&, FileDialogCompletion
     completion(context, false, String());
 }
 
+void Platform::alert(const String& title, const String& text) {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    std::fflush(stderr);
+    showMessageBox(title, text);
+}
+
 void installPlatform(Platform* platform) {
     g_platform = platform;
 }
@@ -61,11 +67,12 @@ void saveFileDialog(const String& message, const String& type, FileDialogComplet
 }
 
 void showMessageBox(const String& title, const String& text) {
+    if (g_platform != nullptr) {
+        g_platform->alert(title, text);
+        return;
+    }
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     std::fflush(stderr);
-    if (g_platform != nullptr) {
-        g_platform->showMessageBox(title, text);
-    }
 }
 
 String getClipboardText() {
@@ -131,16 +138,6 @@ void hideCursor() {
 void showCursor() {
     if (g_platform != nullptr) {
         g_platform->showCursor();
-    }
-}
-
-AppMenuBar* createPlatformMenuBar(Application* app) {
-    return g_platform != nullptr ? g_platform->createMenuBar(app) : nullptr;
-}
-
-void installMenuBar(AppMenuBar* bar) {
-    if (g_platform != nullptr) {
-        g_platform->installMenuBar(bar);
     }
 }
 

@@ -2,8 +2,8 @@
 
 // The game's window-system services that SDL 1.2 does not give: window
 // position, full-screen placement and aspect hints, cursor hiding and grab,
-// hiding the game, alerts, the clipboard, web links, file panels, the menu bar
-// and the per-frame hooks. One Platform object is installed at a time (the
+// hiding the game, alerts, the clipboard, web links, file panels and the
+// per-frame hooks. One Platform object is installed at a time (the
 // X11Platform in the game, a recording fake in tests); the free functions
 // below forward to it and do nothing (or return empty values) while none is
 // installed. Main thread only.
@@ -12,9 +12,6 @@
 
 #include "core/String.h"
 #include "platform/SupportFolder.h"
-
-class AppMenuBar;
-class Application;
 
 // How a file panel reports its outcome: ok is false when it was cancelled;
 // path is the chosen file (may be empty when ok).
@@ -54,6 +51,8 @@ public:
 
     // A modal alert; returns when it is dismissed.
     virtual void showMessageBox(const String& title, const String& text) = 0;
+    // The alert, also written to stderr as "title: text" first.
+    void alert(const String& title, const String& text);
     virtual String getClipboardText() { return String(); }
     virtual void openUrl(const String& url) { (void)url; }
 
@@ -66,14 +65,6 @@ public:
                                 FileDialogCompletion completion, void* context);
     virtual void saveFileDialog(const String& message, const String& type,
                                 FileDialogCompletion completion, void* context);
-
-    // A new empty menu bar with one reference for the caller, or null while
-    // the platform has none.
-    virtual AppMenuBar* createMenuBar(Application* app) {
-        (void)app;
-        return nullptr;
-    }
-    virtual void installMenuBar(AppMenuBar* bar) { (void)bar; }
 
     // Called once by the application's constructor.
     virtual void startup() {}
@@ -109,8 +100,6 @@ void leaveFullScreen();
 void setContentAspectRatio(int width, int height);
 void hideCursor();
 void showCursor();
-AppMenuBar* createPlatformMenuBar(Application* app);
-void installMenuBar(AppMenuBar* bar);
 void platformStartup();
 void platformFrame();
 void platformSystemEvent(void* message);

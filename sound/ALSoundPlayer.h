@@ -75,7 +75,6 @@ public:
     bool hasStreamer() const { return m_streamer.get() != nullptr; }
     ALuint getMusicSource() const { return m_musicSource; }
     ALuint getEffectSource(int index) const { return m_effectSources[index]; }
-    ALuint getStreamBuffer(int index) const { return m_streamBuffers[index]; }
 
 private:
     bool setUp();

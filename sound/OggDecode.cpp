@@ -2,8 +2,8 @@
 
 #include <vorbis/vorbisfile.h>
 
-#include "assets/FileLoaderError.h"
 #include "core/AssetIO.h"
+#include "core/FileLoaderError.h"
 #include "sound/OggAssetCallbacks.h"
 #include "sound/SoundStreamer.h"
 #include "sound/StreamFill.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/KeyCodes.h"
 #include "assets/Theme.h"
 #include "core/Precondition.h"
 #include "graphics/Graphics.h"
@@ -10,8 +11,6 @@
 namespace {
 
 constexpr int kTopLeft = 125;
-constexpr int kKeyReturn = 13;
-constexpr int kKeyEscape = 27;
 // The contents start this far below the top of the centre piece.
 constexpr float kContentDrop = 3.0f;
 
@@ -128,17 +127,17 @@ bool BWDialog::draw(Application* app, Graphics* graphics) {
 }
 
 bool BWDialog::keyDown(Application*, int key, char, int) {
-    return (key == kKeyReturn && m_buttons[kRoleDefault]) ||
-           (key == kKeyEscape && m_buttons[kRoleCancel]);
+    return (key == KeyCodes::kReturn && m_buttons[kRoleDefault]) ||
+           (key == KeyCodes::kEscape && m_buttons[kRoleCancel]);
 }
 
 bool BWDialog::keyUp(Application* app, int key, char, int) {
     // The button's handlers may delete whoever holds this dialog.
     const RefPtr<BWDialog> self(this);
     int role = -1;
-    if (key == kKeyReturn) {
+    if (key == KeyCodes::kReturn) {
         role = kRoleDefault;
-    } else if (key == kKeyEscape) {
+    } else if (key == KeyCodes::kEscape) {
         role = kRoleCancel;
     }
     if (role < 0 || !m_buttons[role]) {

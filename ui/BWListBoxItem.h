@@ -33,7 +33,6 @@ public:
     Vector3 getFullSize() const { return Vector3(m_fullWidth, m_fullHeight, 0); }
     const Vector3& getHomePosition() const { return m_homePosition; }
     void setHomePosition(const Vector3& position) { m_homePosition = position; }
-    BWListBox* getListBox() const { return m_list; }
     // The list calls this when it goes.
     void detachList() { m_list = nullptr; }
 

@@ -34,7 +34,6 @@ public:
     virtual void removeControl(BWControl* control);
 
     void setModal(bool modal) { m_modal = modal; }
-    bool isModal() const { return m_modal; }
     // The first visible control, newest first, whose half-open rectangle holds
     // (x, y); null when none.
     BWControl* controlAt(int x, int y) const;

@@ -27,7 +27,6 @@ public:
     void setStepValue(float value) { m_stepValue = value; }
     int getDirection() const { return m_direction; }
     void detachBar() { m_bar = nullptr; }
-    bool isRepeating() const { return static_cast<bool>(m_pressedHandler); }
 
 private:
     void stopRepeat(Application* app);

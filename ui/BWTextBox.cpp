@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/CommandKey.h"
+#include "app/KeyCodes.h"
 #include "assets/Theme.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -12,13 +13,6 @@ namespace {
 
 constexpr int kCapSlot = 110;
 constexpr int kMiddleSlot = 111;
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyReturn = 13;
-constexpr int kKeyEscape = 27;
-constexpr int kKeyV = 118;
-constexpr int kKeyDelete = 127;
-constexpr int kKeyRight = 275;
-constexpr int kKeyLeft = 276;
 constexpr float kInsetX = 15.0f;
 constexpr float kInsetY = 25.0f;
 constexpr float kCursorWidth = 10.0f;
@@ -32,7 +26,7 @@ bool isPrintable(char ch) {
 }
 
 bool isPaste(int key, int modifiers) {
-    return key == kKeyV && isCommandDown(modifiers);
+    return key == KeyCodes::kLetterV && isCommandDown(modifiers);
 }
 
 } // namespace
@@ -209,16 +203,16 @@ void BWTextBox::draw(Application*, Graphics* graphics) {
 
 void applyKey(Application* app, BWTextBox* box, int key, char unicode) {
     switch (key) {
-    case kKeyBackspace:
+    case KeyCodes::kBackspace:
         box->backspace(app);
         break;
-    case kKeyDelete:
+    case KeyCodes::kDelete:
         box->deleteForward(app);
         break;
-    case kKeyRight:
+    case KeyCodes::kRight:
         box->cursorRight(app);
         break;
-    case kKeyLeft:
+    case KeyCodes::kLeft:
         box->cursorLeft(app);
         break;
     default:
@@ -233,7 +227,7 @@ bool TextBoxFocusHandler::keyDown(Application* app, int key, char unicode, int m
     if (m_box == nullptr) {
         return false;
     }
-    if (key == kKeyReturn || key == kKeyEscape || isPaste(key, modifiers)) {
+    if (key == KeyCodes::kReturn || key == KeyCodes::kEscape || isPaste(key, modifiers)) {
         return true;
     }
     const RefPtr<BWControl> box(m_box);
@@ -249,7 +243,7 @@ bool TextBoxFocusHandler::keyUp(Application* app, int key, char, int modifiers) 
         return false;
     }
     const RefPtr<BWControl> box(m_box);
-    if (key == kKeyReturn || key == kKeyEscape) {
+    if (key == KeyCodes::kReturn || key == KeyCodes::kEscape) {
         m_box->unfocus(app);
         return false;
     }

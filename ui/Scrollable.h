@@ -29,7 +29,6 @@ public:
     // replacing one this area already has.
     void enableWheel();
     void disableWheel();
-    bool isWheelEnabled() const { return static_cast<bool>(m_wheelHandler); }
 
     BWScrollbar* getBar() const { return m_bar; }
     // Only the bar calls this, from BWScrollbar::setTarget and its destructor.

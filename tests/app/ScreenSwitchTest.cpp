@@ -8,29 +8,14 @@
 #include "app/GameState.h"
 #include "app/LoadingActivator.h"
 #include "app/LoadingScreen.h"
-#include "app/MenuBarOverlay.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/Theme.h"
-#include "graphics/Image.h"
-#include "tests/app/AppHarness.h"
+#include "shell/MenuBarOverlay.h"
+#include "tests/shell/AppHarness.h"
+#include "tests/support/FakeImage.h"
 
 namespace {
-
-class FakeImage : public Image {
-public:
-    FakeImage(int width, int height) : m_width(width), m_height(height) {}
-    int getWidth() const override { return m_width; }
-    int getHeight() const override { return m_height; }
-    Vector3 getCenter() const override {
-        return Vector3(static_cast<float>(m_width) / 2, static_cast<float>(m_height) / 2, 0);
-    }
-    void finishLoad() override {}
-
-private:
-    int m_width;
-    int m_height;
-};
 
 // The default theme's groups over the detached manager, with stand-in
 // pictures for the loading screen.
@@ -80,13 +65,13 @@ struct ScreenHarness {
         seams.clock = &clock;
         seams.events = &events;
         seams.platform = &platform;
-        seams.graphics = [this](Application*, VideoHost*, const String&, int w, int h, bool) {
+        seams.graphics = [this](VideoHost*, const String&, int w, int h, bool) {
             graphics = new RecordingGraphics(w, h);
             graphics->setVideoMode(w, h);
             return graphics;
         };
         app.reset(new ScreenApp(0, nullptr, "Bloopland", 800, 600, false, seams));
-        manager.reset(new AssetManager(app.get(), AssetManager::Detached()));
+        manager.reset(new AssetManager(app->getResourcePath(""), AssetManager::Detached()));
         app->manager = manager.get();
         theme = RefPtr<Theme>::adopt(new ScreenTheme(manager.get()));
         app->theme = theme.get();

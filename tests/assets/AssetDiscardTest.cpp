@@ -32,8 +32,7 @@ protected:
                                                    {"Images/e.png", "E"}});
         const RefPtr<PackageFile> package = RefPtr<PackageFile>::adopt(
             openTestPackage(writeTestFile("discard.bpk", built.m_bytes), built.m_signature));
-        m_manager.reset(new AssetManager(&m_app, package.get()));
-        m_app.m_assetManager = m_manager.get();
+        m_manager.reset(new AssetManager("/res/", package.get()));
         m_images = RefPtr<FakeLoader>::adopt(new FakeLoader());
         m_manager->registerLoader("png", m_images.get());
         g_destroyThreads.m_threads.clear();
@@ -81,7 +80,6 @@ protected:
         }
     }
 
-    FakeAssetApplication m_app;
     std::unique_ptr<AssetManager> m_manager;
     RefPtr<FakeLoader> m_images;
     std::vector<std::unique_ptr<AssetGroup>> m_groups;
@@ -169,15 +167,14 @@ TEST_F(AssetDiscardTest, AReadGroupWhoseDeliveryIsStillQueuedIsDroppedWithItsAss
 }
 
 TEST(AssetDiscardDetached, EntriesHandedOverSoFarAreGivenBackAndTheRestNeverReported) {
-    FakeAssetApplication app;
-    AssetManager manager(&app, AssetManager::Detached{});
+    AssetManager manager("/res/", AssetManager::Detached{});
     const std::unique_ptr<AssetGroup> loaded(manager.newGroup());
     const std::unique_ptr<AssetGroup> halfway(manager.newGroup());
     const int shared = loaded->add("Images/a.png", false);
     halfway->add("Images/a.png", false);
     halfway->add("Images/b.png", false);
     manager.loadGroupAsync(loaded.get(), nullptr);
-    manager.deliverAsset(loaded.get(), RefPtr<FakeImage>::adopt(new FakeImage("A")).get());
+    manager.deliverAsset(loaded.get(), RefPtr<LoadedImage>::adopt(new LoadedImage("A")).get());
     manager.finishGroup(loaded.get());
 
     const RefPtr<RecordingHandler> handler =

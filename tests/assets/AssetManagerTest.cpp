@@ -30,8 +30,7 @@ protected:
         const RefPtr<PackageFile> package = RefPtr<PackageFile>::adopt(
             openTestPackage(writeTestFile("manager.bpk", built.m_bytes), built.m_signature));
         m_external = writeTestFile("external.png", {'E'});
-        m_manager.reset(new AssetManager(&m_app, package.get()));
-        m_app.m_assetManager = m_manager.get();
+        m_manager.reset(new AssetManager("/res/", package.get()));
         m_images = RefPtr<FakeLoader>::adopt(new FakeLoader());
         m_manager->registerLoader("png", m_images.get());
         m_manager->registerLoader("ogg", RefPtr<FakeLoader>::adopt(new FakeLoader(true)).get());
@@ -56,11 +55,10 @@ protected:
         m_manager->waitForGroup(g);
     }
 
-    FakeImage* image(const char* path) {
-        return static_cast<FakeImage*>(m_manager->getImage(m_manager->getAssetId(path)));
+    LoadedImage* image(const char* path) {
+        return static_cast<LoadedImage*>(m_manager->getImage(m_manager->getAssetId(path)));
     }
 
-    FakeAssetApplication m_app;
     std::string m_external;
     std::unique_ptr<AssetManager> m_manager;
     RefPtr<FakeLoader> m_images;
@@ -87,7 +85,7 @@ TEST_F(AssetManagerTest, AFreshAssetIsFinishedAndVisibleWhenItsLoadIsReported) {
         int m_id = 0;
         bool m_visibleAndFinished = false;
         void assetLoaded(AssetGroup* g, int countSoFar) override {
-            auto* img = static_cast<FakeImage*>(m_manager->getImage(m_id));
+            auto* img = static_cast<LoadedImage*>(m_manager->getImage(m_id));
             m_visibleAndFinished = img != nullptr && img->isFinished();
             RecordingHandler::assetLoaded(g, countSoFar);
         }
@@ -129,7 +127,7 @@ TEST_F(AssetManagerTest, GroupsSharingPathsReadEachFileOnceAndKeepItUntilBothUnl
     AssetGroup* first = group({"Images/a.png", "Images/b.png"});
     AssetGroup* second = group({"Images/b.png", "Images/a.png"});
     loadNow(first);
-    FakeImage* const a = image("Images/a.png");
+    LoadedImage* const a = image("Images/a.png");
     const RefPtr<RecordingHandler> handler =
         RefPtr<RecordingHandler>::adopt(new RecordingHandler());
     loadNow(second, handler.get());

@@ -6,12 +6,12 @@ ThreadLog g_finishThreads;
 ThreadLog g_destroyThreads;
 std::atomic<int> g_liveAssets{0};
 
-FakeImage::~FakeImage() {
+LoadedImage::~LoadedImage() {
     g_destroyThreads.record();
     --g_liveAssets;
 }
 
-void FakeImage::finishLoad() {
+void LoadedImage::finishLoad() {
     g_finishThreads.record();
     m_finished = true;
 }
@@ -21,7 +21,7 @@ FakeSound::~FakeSound() {
     --g_liveAssets;
 }
 
-Asset* FakeLoader::load(Application*, AssetIO* stream) {
+Asset* FakeLoader::load(LoadContext&, AssetIO* stream) {
     m_entered.post();
     if (m_latched) {
         m_gate.wait();
@@ -39,5 +39,5 @@ Asset* FakeLoader::load(Application*, AssetIO* stream) {
     if (m_sounds) {
         return new FakeSound();
     }
-    return new FakeImage(bytes);
+    return new LoadedImage(bytes);
 }

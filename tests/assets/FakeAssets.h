@@ -1,17 +1,15 @@
 #pragma once
 
-// Stand-ins for the asset tests: an application that only knows its resource folder, images
-// and sounds that record which thread finished and destroyed them, a loader that can be held
-// at a latch, and a handler that writes down what it was told.
+// Stand-ins for the asset tests: images and sounds that record which thread finished and
+// destroyed them, a loader that can be held at a latch, and a handler that writes down what it
+// was told.
 
-#include "app/Application.h"
 #include "assets/AssetLoadHandler.h"
 #include "assets/FileLoader.h"
 #include "core/Semaphore.h"
 #include "graphics/Graphics.h"
-#include "graphics/Image.h"
 #include "sound/Sound.h"
-#include "tests/support/StubApplication.h"
+#include "tests/support/FakeImage.h"
 
 #include <algorithm>
 #include <atomic>
@@ -44,14 +42,12 @@ extern ThreadLog g_finishThreads;
 extern ThreadLog g_destroyThreads;
 extern std::atomic<int> g_liveAssets;
 
-class FakeImage : public Image {
+// An image made from a file's bytes, which keeps them.
+class LoadedImage : public FakeImage {
 public:
-    explicit FakeImage(const std::string& bytes) : m_bytes(bytes) { ++g_liveAssets; }
-    ~FakeImage() override;
+    explicit LoadedImage(const std::string& bytes) : m_bytes(bytes) { ++g_liveAssets; }
+    ~LoadedImage() override;
     void finishLoad() override;
-    int getWidth() const override { return 1; }
-    int getHeight() const override { return 1; }
-    Vector3 getCenter() const override { return Vector3(); }
     bool isFinished() const { return m_finished; }
     const std::string& getBytes() const { return m_bytes; }
 
@@ -67,12 +63,12 @@ public:
     void finishLoad() override { g_finishThreads.record(); }
 };
 
-// Reads the whole stream; bytes starting "bad" are undecodable. Makes a FakeImage, or a
+// Reads the whole stream; bytes starting "bad" are undecodable. Makes a LoadedImage, or a
 // FakeSound when made for sounds. When latched, every load first waits for one letOneThrough().
 class FakeLoader : public FileLoader {
 public:
     explicit FakeLoader(bool sounds = false) : m_sounds(sounds) {}
-    Asset* load(Application* application, AssetIO* stream) override;
+    Asset* load(LoadContext& context, AssetIO* stream) override;
 
     void latch() { m_latched = true; }
     void letOneThrough() { m_gate.post(); }
@@ -115,30 +111,20 @@ private:
     bool m_tolerate;
 };
 
-// The asset tests' application: resources under "/res/"; each test puts in the renderer, sound
-// player and asset manager it needs.
-using FakeAssetApplication = StubApplication;
-
 // What Graphics::createImage was handed, as 0xAARRGGBB words.
-class RecordedImage : public Image {
+class RecordedImage : public FakeImage {
 public:
     RecordedImage(const void* pixels, int width, int height, int pitch)
-        : m_width(width), m_height(height), m_pixels(size_t(width) * height) {
+        : FakeImage(width, height), m_pixels(size_t(width) * height) {
         for (int y = 0; y < height; ++y) {
             const uint32_t* row = reinterpret_cast<const uint32_t*>(
                 static_cast<const uint8_t*>(pixels) + size_t(y) * pitch);
             std::copy(row, row + width, m_pixels.begin() + size_t(y) * width);
         }
     }
-    void finishLoad() override {}
-    int getWidth() const override { return m_width; }
-    int getHeight() const override { return m_height; }
-    Vector3 getCenter() const override { return Vector3(); }
-    uint32_t at(int x, int y) const { return m_pixels[size_t(y) * m_width + x]; }
+    uint32_t at(int x, int y) const { return m_pixels[size_t(y) * getWidth() + x]; }
 
 private:
-    int m_width;
-    int m_height;
     std::vector<uint32_t> m_pixels;
 };
 

@@ -1,10 +1,11 @@
-#include "assets/AssetManager.h"
 #include "assets/BBImageLoader.h"
+#include "assets/LoadContext.h"
 #include "assets/PackageFile.h"
 #include "assets/SDLImageLoader.h"
 #include "core/RefPtr.h"
 #include "tests/assets/FakeAssets.h"
 #include "tests/assets/PackageFixtures.h"
+#include "tests/support/FakeLoadContext.h"
 #include "tests/support/MemoryAssetIO.h"
 #include "tools/png/PngWriter.h"
 
@@ -49,12 +50,12 @@ public:
 
 class ImageLoaderTest : public testing::Test {
 protected:
-    void SetUp() override { m_app.m_graphics = &m_graphics; }
+    void SetUp() override { m_context.m_graphics = &m_graphics; }
     void TearDown() override { EXPECT_TRUE(m_graphics.m_byteCountsMatch); }
 
     RefPtr<RecordedImage> load(FileLoader& loader, AssetIO* stream) {
         return RefPtr<RecordedImage>::adopt(
-            static_cast<RecordedImage*>(loader.load(&m_app, stream)));
+            static_cast<RecordedImage*>(loader.load(m_context, stream)));
     }
     RefPtr<RecordedImage> loadBytes(const std::vector<uint8_t>& bytes) {
         const RefPtr<MemoryAssetIO> stream = RefPtr<MemoryAssetIO>::adopt(new MemoryAssetIO(bytes));
@@ -71,7 +72,7 @@ protected:
         return -1;
     }
 
-    FakeAssetApplication m_app;
+    FakeLoadContext m_context;
     ImageRecordingGraphics m_graphics;
     SDLImageLoader m_loader;
 };
@@ -163,7 +164,7 @@ protected:
         return argb(uint8_t(200 + x % 50), uint8_t(x), uint8_t(y), uint8_t(x >> 8 | y >> 8 << 2));
     }
 
-    void startManager(bool withSheet) {
+    void openPackage(bool withSheet) {
         std::vector<std::pair<std::string, std::string>> members = {{"other.png", "x"}};
         if (withSheet) {
             const std::vector<uint8_t> png = pngOf(512, 704, sheetPixel);
@@ -173,16 +174,14 @@ protected:
         const TestPackage built = makeTestPackage(members);
         const RefPtr<PackageFile> package = RefPtr<PackageFile>::adopt(
             openTestPackage(writeTestFile("atlas.bpk", built.m_bytes), built.m_signature));
-        m_manager.reset(new AssetManager(&m_app, package.get()));
-        m_app.m_assetManager = m_manager.get();
+        m_context.m_package = package;
     }
 
-    std::unique_ptr<AssetManager> m_manager;
     BBImageLoader m_pieces;
 };
 
 TEST_F(PieceAtlasTest, AnyFileGivesTheAtlasOfTheDefaultSheetsLastColumn) {
-    startManager(true);
+    openPackage(true);
     for (const std::string& bytes : {std::string(), std::string("whatever it holds")}) {
         const RefPtr<MemoryAssetIO> stream = RefPtr<MemoryAssetIO>::adopt(new MemoryAssetIO(bytes));
         const RefPtr<RecordedImage> atlas = load(m_pieces, stream.get());
@@ -201,7 +200,7 @@ TEST_F(PieceAtlasTest, AnyFileGivesTheAtlasOfTheDefaultSheetsLastColumn) {
 }
 
 TEST_F(PieceAtlasTest, WithoutTheDefaultSheetTheAtlasCannotBeMade) {
-    startManager(false);
+    openPackage(false);
     const RefPtr<MemoryAssetIO> stream = RefPtr<MemoryAssetIO>::adopt(new MemoryAssetIO(""));
     try {
         load(m_pieces, stream.get());

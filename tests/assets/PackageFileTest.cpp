@@ -1,5 +1,4 @@
 #include "assets/PackageFile.h"
-#include "assets/FatalAlert.h"
 #include "core/AssetIO.h"
 #include "core/RefPtr.h"
 #include "tests/assets/PackageFixtures.h"
@@ -228,19 +227,6 @@ TEST_F(PackageFileDeathTest, TheShippedKeyIsAPlaceholderInTestsAndRejectsEveryPa
     const TestPackage package = twoMembers();
     const std::string path = writeTestFile("shipped.bpk", package.m_bytes);
     EXPECT_EXIT(new PackageFile(path.c_str()), testing::ExitedWithCode(1), "Corrupt data file");
-}
-
-void showOnStderr(const String& title, const String& text) {
-    std::fprintf(stderr, "shown [%s] [%s]\n", title.c_str(), text.c_str());
-}
-
-TEST(FatalAlertDeathTest, TheInstalledAlertIsShownAndTheProcessStillExitsWithOne) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    setFatalAlertFunction(showOnStderr);
-    EXPECT_EXIT(showFatalAlert("Title", "Text"), testing::ExitedWithCode(1),
-                "shown \\[Title\\] \\[Text\\]");
-    setFatalAlertFunction(nullptr);
-    EXPECT_EXIT(showFatalAlert("Title", "Text"), testing::ExitedWithCode(1), "^Title: Text");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/assets/PackageFixtures.h"
 
 #include "assets/PackageFile.h"
+#include "tests/support/ScratchFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,9 +30,7 @@ TestPackage signTestBytes(const std::vector<uint8_t>& bytes) {
 }
 
 std::string writeTestFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const char* folder = std::getenv("BLOOP_TEST_OUTPUT");
-    const std::string path = std::string(folder != nullptr ? folder : "/tmp") + "/" +
-                             std::to_string(getpid()) + "-" + name;
+    const std::string path = scratchPath(name);
     FILE* out = std::fopen(path.c_str(), "wb");
     if (out == nullptr ||
         (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())) {

@@ -1,15 +1,16 @@
 // Checks of the package the build ships, opened with the key compiled into the game, and
 // loaded through the real asset manager on its loader thread.
-#include "app/BuiltInContent.h"
 #include "assets/AssetManager.h"
+#include "assets/OggSoundLoader.h"
 #include "assets/PackageFile.h"
 #include "assets/SDLImageLoader.h"
 #include "assets/Theme.h"
 #include "core/AssetIO.h"
 #include "core/RefPtr.h"
-#include "sound/OggSoundLoader.h"
+#include "settings/BuiltInContent.h"
 #include "tests/assets/FakeAssets.h"
 #include "tests/support/RecordingSoundPlayer.h"
+#include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>
 
@@ -63,11 +64,6 @@ std::vector<uint8_t> readBytes(const std::string& path) {
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-std::string outputFolder() {
-    const char* folder = std::getenv("BLOOP_TEST_OUTPUT");
-    return folder != nullptr ? folder : "/tmp";
 }
 
 RefPtr<PackageFile> openShipped() {
@@ -140,14 +136,11 @@ public:
 };
 
 TEST(ShippedPackageTest, EveryImageAndSoundLoadsOnTheLoaderThreadAtItsSize) {
-    FakeAssetApplication app;
     ImageRecordingGraphics graphics;
     RecordingSoundPlayer sounds;
-    app.m_graphics = &graphics;
-    app.m_soundPlayer = &sounds;
     const RefPtr<PackageFile> package = openShipped();
-    AssetManager manager(&app, package.get());
-    app.m_assetManager = &manager;
+    AssetManager manager("/res/", package.get());
+    manager.setMakers(&graphics, &sounds);
     const RefPtr<FileLoader> images = RefPtr<FileLoader>::adopt(new SDLImageLoader());
     for (const char* extension : {"png", "jpg"}) {
         manager.registerLoader(extension, images.get());
@@ -198,19 +191,18 @@ TEST(ShippedPackageDeathTest, AFewFlippedBytesOfTheRealPackageAreCorrupt) {
         SCOPED_TRACE(position);
         std::vector<uint8_t> flipped = original;
         flipped[position] ^= 0x01;
-        const std::string path = outputFolder() + "/flipped.bpk";
+        const std::string path = scratchPath("flipped.bpk");
         writeBytes(path, flipped);
         EXPECT_EXIT(new PackageFile(path.c_str()), testing::ExitedWithCode(1), "Corrupt data file");
     }
 }
 
 TEST(ShippedPackageTest, TwoPacksGiveTheSamePackageUnderDifferentKeys) {
-    const std::string folder = outputFolder();
     std::vector<std::vector<uint8_t>> packages;
     std::vector<std::vector<uint8_t>> keys;
     for (int run = 0; run < 2; ++run) {
-        const std::string package = folder + "/repack" + std::to_string(run) + ".bpk";
-        const std::string key = folder + "/repack" + std::to_string(run) + ".cpp";
+        const std::string package = scratchPath("repack" + std::to_string(run) + ".bpk");
+        const std::string key = scratchPath("repack" + std::to_string(run) + ".cpp");
         const std::string command = std::string(BLOOP_BPKPACK) + " " + BLOOP_MANIFEST + " " +
                                     BLOOP_ASSETS + " " + package + " " + key + " > /dev/null";
         ASSERT_EQ(0, std::system(command.c_str()));

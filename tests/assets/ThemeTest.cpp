@@ -66,7 +66,7 @@ protected:
     void startManager(const TestPackage& built) {
         const RefPtr<PackageFile> package = RefPtr<PackageFile>::adopt(
             openTestPackage(writeTestFile("theme.bpk", built.m_bytes), built.m_signature));
-        m_manager.reset(new AssetManager(&m_app, package.get()));
+        m_manager.reset(new AssetManager("/res/", package.get()));
         m_manager->registerLoader("png", RefPtr<FakeLoader>::adopt(new FakeLoader()).get());
         m_manager->registerLoader("ogg", RefPtr<FakeLoader>::adopt(new FakeLoader(true)).get());
     }
@@ -83,11 +83,10 @@ protected:
     }
 
     std::string imageBytes(int slot) {
-        const FakeImage* image = static_cast<FakeImage*>(m_theme->getImage(slot));
+        const LoadedImage* image = static_cast<LoadedImage*>(m_theme->getImage(slot));
         return image != nullptr ? image->getBytes() : "(null)";
     }
 
-    FakeAssetApplication m_app;
     std::unique_ptr<AssetManager> m_manager;
     RefPtr<Theme> m_theme;
 };

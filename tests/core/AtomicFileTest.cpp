@@ -1,15 +1,13 @@
 #include "core/AtomicFile.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -80,24 +78,12 @@ TEST_F(AtomicFileTest, AFailedWriteKeepsTheOldFileByteForByte) {
 
     // The file-size limit binds root too, so it makes the write fail for
     // real; SIGXFSZ is ignored so that the failure shows as EFBIG.
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit;
-        limit.rlim_cur = 1000;
-        limit.rlim_max = 1000;
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            _exit(3);
-        }
+    const ChildResult result = runUnderFileLimit(1000, [this] {
         const Bytes big(100000, 0xAA);
-        _exit(writeFileAtomically(String(m_path.c_str()), big) ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "child ended by a signal";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported success, 3: no limit";
+        return writeFileAtomically(String(m_path.c_str()), big) ? 1 : 0;
+    });
+    ASSERT_TRUE(result.exited) << "child ended by a signal";
+    EXPECT_EQ(result.status, 0) << "1: reported success, 124: no limit";
 
     EXPECT_EQ(contents(m_path), old);
     EXPECT_FALSE(exists(m_path + ".tmp"));

@@ -1,15 +1,12 @@
 #include "core/BinaryIO.h"
 #include "core/ByteReader.h"
 #include "core/ByteWriter.h"
-#include "core/RefPtr.h"
-#include "tests/support/MemoryAssetIO.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,122 +16,24 @@ namespace {
 
 typedef std::vector<uint8_t> Bytes;
 
-// The same bytes read through each of the three ways the game reads them.
-class Reader {
-public:
-    virtual ~Reader() {}
-    virtual int32_t int32(bool& failed) = 0;
-    virtual uint32_t uint32(bool& failed) = 0;
-    virtual float fixed(bool& failed) = 0;
-    virtual String string(bool& failed) = 0;
-    virtual long consumed() = 0;
-};
-
-class FileReader : public Reader {
-public:
-    explicit FileReader(const Bytes& bytes) : m_file(std::tmpfile()) {
-        if (!bytes.empty()) {
-            std::fwrite(bytes.data(), bytes.size(), 1, m_file);
-        }
-        std::rewind(m_file);
-    }
-    ~FileReader() override { std::fclose(m_file); }
-    int32_t int32(bool& failed) override { return readInt32(m_file, failed); }
-    uint32_t uint32(bool& failed) override { return readUInt32(m_file, failed); }
-    float fixed(bool& failed) override { return readFixed(m_file, failed); }
-    String string(bool& failed) override { return readString(m_file, failed); }
-    long consumed() override { return std::ftell(m_file); }
-
-private:
-    FILE* m_file;
-};
-
-class StreamReader : public Reader {
-public:
-    StreamReader(const Bytes& bytes, bool seekable)
-        : m_io(RefPtr<MemoryAssetIO>::adopt(new MemoryAssetIO(bytes))), m_bytes(bytes.size()) {
-        m_io->setSeekable(seekable);
-    }
-    int32_t int32(bool& failed) override { return readInt32(m_io.get(), failed); }
-    uint32_t uint32(bool& failed) override { return readUInt32(m_io.get(), failed); }
-    float fixed(bool& failed) override { return readFixed(m_io.get(), failed); }
-    String string(bool& failed) override { return readString(m_io.get(), failed); }
-    long consumed() override {
-        // Read the rest to see where the cursor stood, also when not seekable.
-        uint8_t rest[64];
-        const size_t left = m_io->read(rest, 1, sizeof rest);
-        return static_cast<long>(m_bytes - left);
-    }
-    size_t largestRequest() const { return m_io->largestRequest(); }
-
-private:
-    RefPtr<MemoryAssetIO> m_io;
-    size_t m_bytes;
-};
-
-class CursorReader : public Reader {
-public:
-    explicit CursorReader(const Bytes& bytes) : m_reader(bytes) {}
-    int32_t int32(bool& failed) override {
-        int32_t v = 0;
-        failed = !m_reader.readInt32(v) || failed;
-        return v;
-    }
-    uint32_t uint32(bool& failed) override {
-        uint32_t v = 0;
-        failed = !m_reader.readUInt32(v) || failed;
-        return v;
-    }
-    float fixed(bool& failed) override {
-        float v = 0;
-        failed = !m_reader.readFixed(v) || failed;
-        return v;
-    }
-    String string(bool& failed) override {
-        String v("stale");
-        failed = !m_reader.readString(v) || failed;
-        return v;
-    }
-    long consumed() override { return static_cast<long>(m_reader.offset()); }
-
-private:
-    ByteReader m_reader;
-};
-
-const char* const kKinds[] = {"FILE", "AssetIO", "AssetIO without seek", "ByteReader"};
-
-std::unique_ptr<Reader> makeReader(int kind, const Bytes& bytes) {
-    switch (kind) {
-    case 0:
-        return std::unique_ptr<Reader>(new FileReader(bytes));
-    case 1:
-        return std::unique_ptr<Reader>(new StreamReader(bytes, true));
-    case 2:
-        return std::unique_ptr<Reader>(new StreamReader(bytes, false));
-    default:
-        return std::unique_ptr<Reader>(new CursorReader(bytes));
-    }
-}
-
-// Everything written through the FILE helpers, as bytes.
 template <class Write> Bytes written(Write write) {
-    FILE* file = std::tmpfile();
-    EXPECT_TRUE(write(file));
-    Bytes bytes(static_cast<size_t>(std::ftell(file)));
-    std::rewind(file);
-    if (!bytes.empty()) {
-        EXPECT_EQ(std::fread(bytes.data(), bytes.size(), 1, file), 1u);
-    }
-    std::fclose(file);
-    return bytes;
+    ByteWriter writer;
+    write(writer);
+    return writer.bytes();
 }
 
-TEST(BinaryIOTest, WritersProduceTheFileEncodings) {
-    EXPECT_EQ(written([](FILE* f) { return writeInt32(f, -1); }), (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
-    EXPECT_EQ(written([](FILE* f) { return writeUInt32(f, 0x01020304u); }), (Bytes{4, 3, 2, 1}));
-    EXPECT_EQ(written([](FILE* f) { return writeString(f, String()); }), (Bytes{0, 0, 0, 0}));
-    EXPECT_EQ(written([](FILE* f) { return writeString(f, String("abc")); }),
+TEST(BinaryIOTest, TheWriterProducesTheFileEncodings) {
+    EXPECT_EQ(written([](ByteWriter& w) { w.writeInt32(-1); }), (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(written([](ByteWriter& w) { w.writeUInt32(0x01020304u); }), (Bytes{4, 3, 2, 1}));
+    EXPECT_EQ(written([](ByteWriter& w) { w.writeString(String()); }), (Bytes{0, 0, 0, 0}));
+    EXPECT_EQ(written([](ByteWriter& w) { w.writeString(String("abc")); }),
               (Bytes{3, 0, 0, 0, 'a', 'b', 'c'}));
+    EXPECT_EQ(written([](ByteWriter& w) {
+                  w.writeMagic("BPR0");
+                  w.writeInt32(-2);
+                  w.writeByte(0xAB);
+              }),
+              (Bytes{'B', 'P', 'R', '0', 0xFE, 0xFF, 0xFF, 0xFF, 0xAB}));
 
     struct FixedCase {
         float value;
@@ -152,62 +51,52 @@ TEST(BinaryIOTest, WritersProduceTheFileEncodings) {
         {std::numeric_limits<float>::quiet_NaN(), 0},
     };
     for (const FixedCase& c : fixeds) {
-        const Bytes bytes = written([&](FILE* f) { return writeFixed(f, c.value); });
-        ByteWriter writer;
-        writer.writeFixed(c.value);
-        EXPECT_EQ(bytes, writer.bytes()) << c.value;
+        EXPECT_EQ(toFixed(c.value), c.stored) << c.value;
+        const Bytes bytes = written([&](ByteWriter& w) { w.writeFixed(c.value); });
         ByteReader reader(bytes);
         int32_t stored = 0;
         ASSERT_TRUE(reader.readInt32(stored));
         EXPECT_EQ(stored, c.stored) << c.value;
     }
-    EXPECT_EQ(written([](FILE* f) { return writeFixed(f, 1.5f); }),
-              (Bytes{0x80, 0x01, 0x00, 0x00}));
+    EXPECT_EQ(written([](ByteWriter& w) { w.writeFixed(1.5f); }), (Bytes{0x80, 0x01, 0x00, 0x00}));
 }
 
-TEST(BinaryIOTest, ByteWriterMatchesTheFileWriters) {
-    ByteWriter writer;
-    writer.writeMagic("BPR0");
-    writer.writeInt32(-2);
-    writer.writeUInt32(7u);
-    writer.writeString(String("name"));
-    writer.writeByte(0xAB);
-    const Bytes expected = written([](FILE* f) {
-        return std::fwrite("BPR0", 4, 1, f) == 1 && writeInt32(f, -2) && writeUInt32(f, 7u) &&
-               writeString(f, String("name")) && std::fputc(0xAB, f) == 0xAB;
-    });
-    EXPECT_EQ(writer.bytes(), expected);
-}
-
-TEST(BinaryIOTest, ReadersDecodeTheSameVectorsEverywhere) {
-    for (int kind = 0; kind < 4; ++kind) {
-        SCOPED_TRACE(kKinds[kind]);
-        bool failed = false;
-        {
-            auto r = makeReader(kind, Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
-            EXPECT_EQ(r->uint32(failed), 4294967295u);
-            EXPECT_EQ(r->int32(failed), -1);
-        }
-        {
-            auto r = makeReader(kind, Bytes{0x80, 0x01, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
-            EXPECT_EQ(r->fixed(failed), 1.5f);
-            EXPECT_EQ(r->fixed(failed), -0.00390625f);
-        }
-        {
-            // A stored NUL cuts the String, and all its bytes are consumed.
-            auto r = makeReader(kind, Bytes{3, 0, 0, 0, 'a', 0, 'c', 9, 0, 0, 0});
-            const String s = r->string(failed);
-            EXPECT_EQ(s.length(), 1u);
-            EXPECT_STREQ(s.c_str(), "a");
-            EXPECT_EQ(r->int32(failed), 9);
-        }
-        {
-            auto r = makeReader(kind, Bytes{0, 0, 0, 0, 2, 0, 0, 0, 'h', 'i'});
-            EXPECT_EQ(r->string(failed), String());
-            EXPECT_EQ(r->string(failed), String("hi"));
-            EXPECT_EQ(r->consumed(), 10);
-        }
-        EXPECT_FALSE(failed);
+TEST(BinaryIOTest, TheReaderDecodesTheVectors) {
+    {
+        ByteReader r(Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+        uint32_t u = 0;
+        int32_t i = 0;
+        EXPECT_TRUE(r.readUInt32(u) && r.readInt32(i));
+        EXPECT_EQ(u, 4294967295u);
+        EXPECT_EQ(i, -1);
+    }
+    {
+        ByteReader r(Bytes{0x80, 0x01, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
+        float a = 0;
+        float b = 0;
+        EXPECT_TRUE(r.readFixed(a) && r.readFixed(b));
+        EXPECT_EQ(a, 1.5f);
+        EXPECT_EQ(b, -0.00390625f);
+        EXPECT_EQ(fromFixed(-1), -0.00390625f);
+    }
+    {
+        // A stored NUL cuts the String, and all its bytes are consumed.
+        ByteReader r(Bytes{3, 0, 0, 0, 'a', 0, 'c', 9, 0, 0, 0});
+        String s;
+        int32_t after = 0;
+        EXPECT_TRUE(r.readString(s) && r.readInt32(after));
+        EXPECT_EQ(s.length(), 1u);
+        EXPECT_STREQ(s.c_str(), "a");
+        EXPECT_EQ(after, 9);
+    }
+    {
+        ByteReader r(Bytes{0, 0, 0, 0, 2, 0, 0, 0, 'h', 'i'});
+        String empty("stale");
+        String hi;
+        EXPECT_TRUE(r.readString(empty) && r.readString(hi));
+        EXPECT_EQ(empty, String());
+        EXPECT_EQ(hi, String("hi"));
+        EXPECT_EQ(r.offset(), 10u);
     }
 }
 
@@ -223,47 +112,19 @@ TEST(BinaryIOTest, ImpossibleLengthsAndShortReadsFailCleanly) {
         {"cut length", {3, 0}},
         {"nothing", {}},
     };
-    for (int kind = 0; kind < 4; ++kind) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(kKinds[kind]) + ": " + c.what);
-            auto r = makeReader(kind, c.bytes);
-            bool failed = false;
-            EXPECT_EQ(r->string(failed), String());
-            EXPECT_TRUE(failed);
-            // The flag is sticky: a later good read does not clear it.
-            r->int32(failed);
-            EXPECT_TRUE(failed);
-        }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ByteReader r(c.bytes);
+        String s("stale");
+        EXPECT_FALSE(r.readString(s));
+        EXPECT_EQ(s, String());
+        // The failure is sticky: a later read fails too.
+        int32_t value = 0;
+        EXPECT_FALSE(r.readInt32(value));
     }
-    for (int kind = 0; kind < 4; ++kind) {
-        SCOPED_TRACE(kKinds[kind]);
-        auto r = makeReader(kind, Bytes{1, 2});
-        bool failed = false;
-        EXPECT_EQ(r->int32(failed), 0);
-        EXPECT_TRUE(failed);
-    }
-}
-
-TEST(BinaryIOTest, ImpossibleLengthAllocatesNothingFromAStream) {
-    // Over a stream that cannot tell its end, the string is read in pieces,
-    // so a damaged length never asks for (or allocates) 4 GiB.
-    const Bytes bytes{0xFF, 0xFF, 0xFF, 0xFF, 'a', 'b', 'c'};
-    StreamReader reader(bytes, false);
-    bool failed = false;
-    EXPECT_EQ(reader.string(failed), String());
-    EXPECT_TRUE(failed);
-    EXPECT_LE(reader.largestRequest(), 65536u);
-
-    StreamReader seekable(bytes, true);
-    EXPECT_EQ(seekable.string(failed), String());
-    EXPECT_LE(seekable.largestRequest(), 4u);
-}
-
-TEST(BinaryIOTest, PlainFormsReportNothingButStaySafe) {
-    RefPtr<MemoryAssetIO> io =
-        RefPtr<MemoryAssetIO>::adopt(new MemoryAssetIO(Bytes{0xFF, 0xFF, 0xFF, 0xFF, 1}));
-    EXPECT_EQ(readString(io.get()), String());
-    EXPECT_EQ(readInt32(io.get()), 0);
+    ByteReader r(Bytes{1, 2});
+    int32_t value = 7;
+    EXPECT_FALSE(r.readInt32(value));
 }
 
 TEST(ByteReaderTest, FailedReadsConsumeNothingAndStick) {

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Preferences.h"
-#include "app/ProgressStore.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/Theme.h"
@@ -16,8 +14,11 @@
 #include "frontend/CustomDifficultyDialog.h"
 #include "frontend/GameNumberDialog.h"
 #include "frontend/PeekBloopDispatcher.h"
+#include "records/ProgressStore.h"
+#include "settings/Preferences.h"
 #include "tests/frontend/MenuTestSupport.h"
-#include "tests/support/RecordingGraphics.h"
+#include "tests/support/FakeImage.h"
+#include "tests/support/FontGraphics.h"
 #include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/TestApplication.h"
 #include "ui/BWButton.h"
@@ -355,7 +356,7 @@ TEST_F(MenuFixture, EnterAndLeaveLeaveTheListsAsTheyWere) {
 // switch.
 class SwitchedMenuApp : public TestApplication {
 public:
-    SwitchedMenuApp() : m_assets(this, AssetManager::Detached{}) {
+    SwitchedMenuApp() : m_assets(getResourcePath(""), AssetManager::Detached{}) {
         setTheme(RefPtr<Theme>::adopt(new Theme(&m_assets, "default")).get());
     }
     ~SwitchedMenuApp() override {
@@ -375,7 +376,7 @@ public:
             const bool sound = path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
             const RefPtr<Asset> asset =
                 sound ? RefPtr<Asset>::adopt(new SlotSound(slotOf(entry.m_id)))
-                      : RefPtr<Asset>::adopt(new StandIn());
+                      : RefPtr<Asset>::adopt(new FakeImage(40, 20));
             m_assets.deliverAsset(group, asset.get());
         }
         m_assets.finishGroup(group);
@@ -388,18 +389,6 @@ public:
     }
 
 private:
-    class StandIn : public Image {
-    public:
-        void finishLoad() override {}
-        int getWidth() const override { return 40; }
-        int getHeight() const override { return 20; }
-        Vector3 getCenter() const override { return Vector3(20, 10, 0); }
-    };
-    class FontGraphics : public RecordingGraphics {
-    public:
-        FontGraphics() : RecordingGraphics(800, 600) {}
-        Font* getFont(const String&, int) override { return new FakeFont(); }
-    };
     class BareTheme : public Theme {};
 
     // The theme slot bound to an asset id, so that the recording player can

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "app/HighScoreTable.h"
-#include "app/Profile.h"
-#include "app/ProfileList.h"
 #include "assets/BloopSet.h"
 #include "frontend/MainMenuView.h"
+#include "records/HighScoreTable.h"
+#include "records/Profile.h"
+#include "records/ProfileList.h"
 #include "tests/frontend/MenuTestSupport.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/PuzzleSetInfo.h"
 #include "assets/AssetManager.h"
 #include "frontend/MainMenuState.h"
 #include "game/StreamCrc32.h"
+#include "settings/PuzzleSetInfo.h"
 #include "tests/support/MemoryAssetIO.h"
 #include "tests/ui/UiHarness.h"
 

@@ -2,10 +2,8 @@
 # The game under X from its main menu: the first run's full screen, the
 # files written at exit, a windowed run whose clicked choices come back on
 # the next start, and SIGTERM at the menu. Read through the timing trace.
-# Usage: menu_display.sh <path to bin/bloopland> [game]
-# With "game" the build has a game screen, and Start must reach it.
+# Usage: menu_display.sh <path to bin/bloopland>
 game="$1"
-with_game="$2"
 [ -n "$DISPLAY" ] || { echo "no DISPLAY"; exit 77; }
 for tool in xdotool xwininfo import compare; do
   command -v "$tool" >/dev/null 2>&1 || { echo "no $tool"; exit 77; }
@@ -90,19 +88,17 @@ diff=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)
 [ "$diff" = "0" ] || fail "the switches differ after a restart ($diff pixels)"
 
 # 3. Start reaches the game screen; Ctrl+Q there still writes every file.
-if [ "$with_game" = game ]; then
-  stop_with ctrl+q
-  rm -f "$data/Menu.dat" "$data/HighScores.dat"
-  start
-  xdotool mousemove --window "$win" 400 270 click 1
-  i=0
-  while ! grep -q " enter 4$" "$trace" && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-  grep -q " enter 4$" "$trace" || fail "Start did not reach the game screen"
-  sleep 1
-  stop_with ctrl+q
-  magics_ok "quitting from the game"
-  start
-fi
+stop_with ctrl+q
+rm -f "$data/Menu.dat" "$data/HighScores.dat"
+start
+xdotool mousemove --window "$win" 400 270 click 1
+i=0
+while ! grep -q " enter 4$" "$trace" && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+grep -q " enter 4$" "$trace" || fail "Start did not reach the game screen"
+sleep 1
+stop_with ctrl+q
+magics_ok "quitting from the game"
+start
 
 # 4. SIGTERM at the menu still writes the files.
 rm -f "$data/Menu.dat"

@@ -5,12 +5,12 @@
 
 #include "tests/fuzz/RecordRoundTrip.h"
 
-#include "app/HighScoreTable.h"
-#include "app/MenuChoices.h"
-#include "app/Preferences.h"
-#include "app/ProfileList.h"
-#include "app/ProgressStore.h"
-#include "app/WindowState.h"
+#include "records/HighScoreTable.h"
+#include "records/MenuChoices.h"
+#include "records/ProfileList.h"
+#include "records/ProgressStore.h"
+#include "settings/Preferences.h"
+#include "shell/WindowState.h"
 
 #include <cstdio>
 #include <string>

@@ -21,14 +21,14 @@ namespace {
 // A game on a board of the given width: three mixed rows, so that a few
 // straight shots do not clear it.
 struct WideGame {
-    explicit WideGame(int32_t columns) : app(new TestApplication) {
+    explicit WideGame(int32_t columns) : services(new FakeGameServices) {
         GameParams params;
         params.difficulty = 5;
         params.customColumns = columns;
         params.customRows = 12;
         params.customDangerSteps = 1000;
         params.seed = 99;
-        app->getPreferences()->setValue(kPrefMagicChance, 0);
+        services->setMagicChance(0);
         std::vector<std::string> picture(3);
         for (int32_t r = 0; r < 3; ++r) {
             for (int32_t c = 0; c < columns; ++c) {
@@ -37,12 +37,11 @@ struct WideGame {
             }
         }
         rules = RefPtr<FixtureRules>::adopt(new FixtureRules(params, picture));
-        game.reset(new Game(app.get(), &host, rules.get(), params.seed, 0));
-        game->setSoundLookup(app->getFakeTheme());
+        game.reset(new Game(services.get(), &host, rules.get(), params.seed, 0));
         game->start();
     }
     Board* board() { return game->getBoard(); }
-    std::unique_ptr<TestApplication> app;
+    std::unique_ptr<FakeGameServices> services;
     RecordingGameHost host;
     RefPtr<FixtureRules> rules;
     std::unique_ptr<Game> game;
@@ -87,7 +86,7 @@ TEST(CharacterTimingTest, ElevatorDipsAndTheIncomingBubbleRises) {
     std::vector<int32_t> frames;
     float deepest = 0.0f;
     for (uint32_t e = 0; e <= 700; ++e) {
-        play.app->step(1);
+        play.services->step(1);
         const float y = play.game->getElevator()->getPosition().y;
         deepest = std::max(deepest, y);
         if (e == 75) {
@@ -121,7 +120,7 @@ TEST(CharacterPaceTest, EveryShotIsDeliveredAndWideBoardsFireOncePerWalk) {
             uint32_t waited = 0;
             while (!play.game->isCannonReady() && !play.game->isEnded()) {
                 ASSERT_LT(waited, 2000u) << "the cannon stayed empty after shot " << shot;
-                play.app->step(1);
+                play.services->step(1);
                 ++waited;
             }
             if (play.game->isEnded()) {
@@ -136,7 +135,7 @@ TEST(CharacterPaceTest, EveryShotIsDeliveredAndWideBoardsFireOncePerWalk) {
             ++shots;
         }
         for (int i = 0; i < 2000 && !robot->isAtPost(); ++i) {
-            play.app->step(1);
+            play.services->step(1);
         }
         EXPECT_GE(shots, 3);
         EXPECT_EQ(robot->getWalkCount(), shots);
@@ -149,13 +148,13 @@ TEST(CharacterLifetimeTest, AGameGoneMidWalkLeavesNothingRunning) {
         WideGame play(17);
         play.game->fire();
         for (uint32_t e = 0; e < after; ++e) {
-            play.app->step(1);
+            play.services->step(1);
         }
-        ASSERT_GT(play.app->getUpdateHandlerCount(), 0);
+        ASSERT_GT(play.services->getUpdateHandlerCount(), 0);
         play.game.reset();
-        EXPECT_EQ(play.app->getUpdateHandlerCount(), 0);
+        EXPECT_EQ(play.services->getUpdateHandlerCount(), 0);
         for (int i = 0; i < 100; ++i) {
-            play.app->step(16);
+            play.services->step(16);
         }
     }
 }

@@ -17,7 +17,7 @@ struct Landing {
 Landing land(PictureGame& play, uint8_t kind, int32_t row, int32_t col) {
     Landing result;
     Vector3 pan(0, 0, 0);
-    CollisionHandlerTable[kind](&result.score, &result.danger, play.app.get(), play.game.get(),
+    CollisionHandlerTable[kind](&result.score, &result.danger, play.services.get(), play.game.get(),
                                 BloopDesc(kind, 0), row, col, &pan);
     play.game->addScore(result.score);
     play.game->addDanger(static_cast<float>(result.danger));
@@ -38,7 +38,7 @@ void fireStraightUp(PictureGame& play, uint8_t kind) {
         if (!flying) {
             return;
         }
-        play.app->step(16);
+        play.services->step(16);
     }
     FAIL() << "the shot never landed";
 }
@@ -156,7 +156,7 @@ TEST(Finalizers, AfterTheGameEndedTheyOnlyLeave) {
     EXPECT_TRUE(play.game->getOffboardPieces().empty());
     // The skull sequence is the last to leave, after five seconds.
     play.run(4100);
-    EXPECT_EQ(play.app->getUpdateHandlerCount(), 0);
+    EXPECT_EQ(play.services->getUpdateHandlerCount(), 0);
     EXPECT_EQ(play.game->getMoverCount(), 0);
     EXPECT_EQ(play.board()->getListenerCount(), 0);
 }

@@ -1,6 +1,6 @@
 #include "game/GameSettings.h"
-#include "app/HighScoreTable.h"
 #include "core/MersenneTwister.h"
+#include "records/HighScoreTable.h"
 
 #include <gtest/gtest.h>
 

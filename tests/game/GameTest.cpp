@@ -140,7 +140,8 @@ TEST(GameModel, OnlySkullsLeftAreCarriedOffAndWin) {
     int32_t score = 0, danger = 0;
     Vector3 pan(0, 0, 0);
     // Clears the 1s; the 3s drop; only skulls remain.
-    landColorBloop(&score, &danger, play.app.get(), play.game.get(), BloopDesc(1, 0), 0, 4, &pan);
+    landColorBloop(&score, &danger, play.services.get(), play.game.get(), BloopDesc(1, 0), 0, 4,
+                   &pan);
     EXPECT_EQ(play.board()->getPieceCount(), 0);
     EXPECT_EQ(play.host.levelWonCalls(), 1);
     EXPECT_TRUE(play.game->isEnded());
@@ -157,7 +158,8 @@ TEST(GameModel, ClearAtTheDangerLimitEndsTheLevelWithoutAPress) {
     play.game->setDanger(8.0f);
     int32_t score = 0, danger = 0;
     Vector3 pan(0, 0, 0);
-    landColorBloop(&score, &danger, play.app.get(), play.game.get(), BloopDesc(1, 0), 0, 2, &pan);
+    landColorBloop(&score, &danger, play.services.get(), play.game.get(), BloopDesc(1, 0), 0, 2,
+                   &pan);
     play.game->addScore(score);
     play.game->addDanger(static_cast<float>(danger));
     EXPECT_EQ(play.host.levelWonCalls(), 1);
@@ -234,7 +236,7 @@ TEST(GameModel, GongOnlyWhenTheKindIsGoneEverywhere) {
     const Case cases[] = {{1, false, true}, {0, false, false}, {1, true, false}};
     for (const Case& c : cases) {
         PictureGame play({"1 2 . ."}, 2);
-        play.app->getPreferences()->setValue(kPrefGongSound, c.gongPreference);
+        play.services->setGong(c.gongPreference == 1);
         // After a shot the loader holds what was next, the cannon nothing.
         play.game->setNextPiece(BloopDesc(2, 0));
         play.game->fire();

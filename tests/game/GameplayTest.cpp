@@ -17,7 +17,7 @@ const std::vector<std::string> kRowOfThrees = {"3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 
 void landAt(PictureGame& play, uint8_t kind, int32_t row, int32_t col) {
     int32_t score = 0, danger = 0;
     Vector3 pan(0, 0, 0);
-    CollisionHandlerTable[kind](&score, &danger, play.app.get(), play.game.get(),
+    CollisionHandlerTable[kind](&score, &danger, play.services.get(), play.game.get(),
                                 BloopDesc(kind, 0), row, col, &pan);
 }
 
@@ -41,9 +41,9 @@ TEST(GameSounds, EveryEventPlaysItsSlotInBothSets) {
              p.game->aim(-10.0f);
              p.game->fire();
              p.sounds()->clear();
-             p.app->step(16);
+             p.services->step(16);
              for (int i = 0; i < 100 && p.sounds()->getPlayed().empty(); ++i) {
-                 p.app->step(16);
+                 p.services->step(16);
              }
          },
          kSoundBounce,
@@ -81,7 +81,7 @@ TEST(GameSounds, EveryEventPlaysItsSlotInBothSets) {
         {"gong",
          {"3 3 . 1"},
          [](PictureGame& p) {
-             p.app->getPreferences()->setValue(kPrefGongSound, 1);
+             p.services->setGong(1 == 1);
              // Fired, so the loader holds the 1 and the cannon nothing.
              p.game->setNextPiece(BloopDesc(1, 0));
              p.game->fire();
@@ -109,7 +109,7 @@ TEST(GameSounds, EveryEventPlaysItsSlotInBothSets) {
     for (const Case& c : cases) {
         for (const int32_t original : {0, 1}) {
             PictureGame play(c.picture, 2);
-            play.app->getPreferences()->setValue(kPrefOriginalSounds, original);
+            play.services->setOriginalSounds(original == 1);
             c.action(play);
             const int expected = original ? c.original : c.usual;
             bool found = false;
@@ -158,11 +158,11 @@ TEST(GameLifetime, DestroyedGameIsLeftAlone) {
     for (const Case& c : cases) {
         PictureGame play({"3 3 . 1 1 1", " . 4 . . . ."}, 2);
         c.action(play);
-        ASSERT_GT(play.app->getUpdateHandlerCount(), 0) << c.name;
+        ASSERT_GT(play.services->getUpdateHandlerCount(), 0) << c.name;
         play.game.reset();
-        EXPECT_EQ(play.app->getUpdateHandlerCount(), 0) << c.name;
+        EXPECT_EQ(play.services->getUpdateHandlerCount(), 0) << c.name;
         for (int i = 0; i < 125; ++i) {
-            play.app->step(16);
+            play.services->step(16);
         }
     }
 }
@@ -187,7 +187,7 @@ TEST(GameSoak, AutoPlayedGamesKeepEveryCheck) {
                 ended += runner.isOver() ? 1 : 0;
                 // The end sequences leave last: the tally after eight seconds.
                 runner.wait(8100);
-                ASSERT_EQ(runner.app().getUpdateHandlerCount(), 0);
+                ASSERT_EQ(runner.services().getUpdateHandlerCount(), 0);
                 ASSERT_TRUE(runner.game()->getOffboardPieces().empty());
                 ASSERT_EQ(runner.game()->getMoverCount(), 0);
             }

@@ -164,7 +164,7 @@ TEST(GoldenReplay, OriginalSoundSetPlaysTheSameEventsFromItsOwnSlots) {
                     ASSERT_TRUE(runner.fire(&error)) << error;
                 }
             }
-            played[set] = runner.app().getRecordingSoundPlayer()->getPlayed();
+            played[set] = runner.services().getRecordingSoundPlayer()->getPlayed();
         }
         ASSERT_EQ(played[0].size(), played[1].size()) << replay.name;
         ASSERT_FALSE(played[0].empty());

@@ -1,8 +1,8 @@
-#include "app/HighScoreList.h"
-#include "app/Profile.h"
-#include "app/ProfileList.h"
 #include "game/SingleGameRules.h"
 #include "game/SoundCues.h"
+#include "records/HighScoreList.h"
+#include "records/Profile.h"
+#include "records/ProfileList.h"
 #include "tests/game/GameTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,18 +14,6 @@ GameParams withDifficulty(int32_t difficulty) {
     params.difficulty = difficulty;
     return params;
 }
-
-// Makes profile the current one for the life of the guard.
-class CurrentProfile {
-public:
-    explicit CurrentProfile(Profile* profile) : m_old(ProfileList::instance()->getCurrent()) {
-        ProfileList::instance()->setCurrent(profile);
-    }
-    ~CurrentProfile() { ProfileList::instance()->setCurrent(m_old); }
-
-private:
-    Profile* m_old;
-};
 
 // A full list whose lowest entry is lowest.
 HighScoreList listWithLowest(uint32_t lowest) {
@@ -105,8 +93,8 @@ TEST(SingleGameRules, TitleAndQueries) {
 TEST(SingleGameRules, DangerFullPressesTheCeilingWithTheDrill) {
     for (const int32_t original : {0, 1}) {
         PictureGame play({"1 2 3"}, 2);
-        play.app->getPreferences()->setValue(kPrefOriginalSounds, original);
-        play.rules->onDangerFull(play.app.get(), play.game.get(), play.board(),
+        play.services->setOriginalSounds(original == 1);
+        play.rules->onDangerFull(play.services.get(), play.game.get(), play.board(),
                                  play.game->getRandom());
         EXPECT_EQ(play.board()->getCeilingShift(), 1);
         ASSERT_EQ(play.sounds()->getPlayed().size(), 1u);
@@ -136,15 +124,20 @@ TEST(SingleGameRules, GameEndRecordsAndOffersTheHighScoreOnce) {
         PictureGame play({"1 2 3"}, 3);
         RecordingGameHost host(GameTypeKey(0, 0, 3));
         Profile profile(String("Tester"), 2, 0, 0);
-        std::unique_ptr<CurrentProfile> current;
-        current.reset(new CurrentProfile(c.withProfile ? &profile : nullptr));
+        // The player comes from the host, never from the program's profile list.
+        host.setCurrentProfile(c.withProfile ? &profile : nullptr);
+        Profile listed(String("Listed"), 2, 0, 0);
+        Profile* const oldCurrent = ProfileList::instance()->getCurrent();
+        ProfileList::instance()->setCurrent(&listed);
         play.game->setScore(c.score);
         HighScoreList list = listWithLowest(c.lowest);
         if (c.abandoned) {
-            play.rules->gameAbandoned(play.app.get(), play.game.get(), &host, &list);
+            play.rules->gameAbandoned(play.services.get(), play.game.get(), &host, &list);
         } else {
-            play.rules->gameOver(play.app.get(), play.game.get(), &host, &list, c.won);
+            play.rules->gameOver(play.services.get(), play.game.get(), &host, &list, c.won);
         }
+        ProfileList::instance()->setCurrent(oldCurrent);
+        EXPECT_EQ(listed.getGamesPlayed(), 0) << c.name;
         EXPECT_EQ(host.askHighScoreCalls(), c.asks ? 1 : 0) << c.name;
         EXPECT_EQ(host.afterHighScoreCalls(), c.asks ? 0 : 1) << c.name;
         if (c.asks) {
@@ -163,6 +156,6 @@ TEST(SingleGameRules, GameEndRecordsAndOffersTheHighScoreOnce) {
 TEST(SingleGameRules, LevelDoneMovesToTheNextLevel) {
     PictureGame play({"1 2 3"}, 2);
     RecordingGameHost host;
-    play.rules->levelDone(play.app.get(), play.game.get(), &host);
+    play.rules->levelDone(play.services.get(), play.game.get(), &host);
     EXPECT_EQ(host.nextLevelCalls(), 1);
 }

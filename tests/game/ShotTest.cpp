@@ -17,7 +17,7 @@ namespace {
 uint32_t runUntilResolved(PictureGame& play) {
     uint32_t ms = 0;
     while (!play.game->isShotResolved() && ms < 10000) {
-        play.app->step(16);
+        play.services->step(16);
         ms += 16;
     }
     return ms;
@@ -114,7 +114,7 @@ TEST(Shot, InsertedRowRetracesAndKeepsTheTimeLeft) {
     const uint32_t duration = piece->getDuration();
     EXPECT_EQ(duration, static_cast<uint32_t>((992.0f - 64.0f - 17.0f) * 0.4f));
     for (int i = 0; i < 10; ++i) {
-        play.app->step(16);
+        play.services->step(16);
     }
     const Vector3 here = piece->getPosition();
     play.board()->insertTopRow();
@@ -122,7 +122,7 @@ TEST(Shot, InsertedRowRetracesAndKeepsTheTimeLeft) {
     EXPECT_EQ(piece->getDuration(), duration);
     uint32_t ms = 160;
     while (!play.game->isShotResolved()) {
-        play.app->step(16);
+        play.services->step(16);
         ms += 16;
     }
     // Landed in the first update past the first duration, in the step after
@@ -137,7 +137,8 @@ TEST(Shot, CeilingPressDoesNotMoveAFallingPiece) {
     PictureGame play({"1 1 . .", " 2 . . ."}, 2);
     int32_t score = 0, danger = 0;
     Vector3 pan(0, 0, 0);
-    landColorBloop(&score, &danger, play.app.get(), play.game.get(), BloopDesc(1, 0), 0, 2, &pan);
+    landColorBloop(&score, &danger, play.services.get(), play.game.get(), BloopDesc(1, 0), 0, 2,
+                   &pan);
     ASSERT_FALSE(play.game->getOffboardPieces().empty());
     std::vector<Vector3> starts;
     for (const auto& piece : play.game->getOffboardPieces()) {
@@ -158,7 +159,8 @@ TEST(Shot, JoinClearsAndDropsWhatHangsFromIt) {
     PictureGame play({"2 1 1 . . .", " . 4 4 . . .", ". . 6 . . ."}, 2);
     int32_t score = 0, danger = 0;
     Vector3 pan(0, 0, 0);
-    landColorBloop(&score, &danger, play.app.get(), play.game.get(), BloopDesc(1, 0), 0, 3, &pan);
+    landColorBloop(&score, &danger, play.services.get(), play.game.get(), BloopDesc(1, 0), 0, 3,
+                   &pan);
     EXPECT_EQ(score, 10 + dropScore(2) + dropScore(1));
     EXPECT_EQ(danger, 1 + dropDanger(2) + dropDanger(1));
     EXPECT_EQ(play.board()->getPieceCount(), 1);
@@ -170,7 +172,7 @@ TEST(Shot, JoinClearsAndDropsWhatHangsFromIt) {
     EXPECT_EQ(play.game->getOffboardPieces().size(), 6u);
     play.run(800);
     EXPECT_TRUE(play.game->getOffboardPieces().empty());
-    EXPECT_EQ(play.app->getUpdateHandlerCount(), 0);
+    EXPECT_EQ(play.services->getUpdateHandlerCount(), 0);
 }
 
 TEST(Shot, StickStartlesTheNeighboursWithSixDraws) {
@@ -178,7 +180,8 @@ TEST(Shot, StickStartlesTheNeighboursWithSixDraws) {
     const MersenneTwister before = *play.game->getCosmeticRandom();
     int32_t score = 0, danger = 0;
     Vector3 pan(0.25f, 0, 0);
-    landColorBloop(&score, &danger, play.app.get(), play.game.get(), BloopDesc(1, 0), 1, 1, &pan);
+    landColorBloop(&score, &danger, play.services.get(), play.game.get(), BloopDesc(1, 0), 1, 1,
+                   &pan);
     MersenneTwister replay = before;
     for (int i = 0; i < 6; ++i) {
         replay.next();
@@ -232,7 +235,7 @@ TEST(Shot, WildcardCases) {
         PictureGame play(c.picture, 2);
         int32_t score = 0, danger = 0;
         Vector3 pan(0, 0, 0);
-        landWildcard(&score, &danger, play.app.get(), play.game.get(),
+        landWildcard(&score, &danger, play.services.get(), play.game.get(),
                      BloopDesc(BloopDesc::kWildcard, 0), c.row, c.col, &pan);
         EXPECT_EQ(play.board()->getPieceCount(), c.piecesLeft) << c.name;
         EXPECT_EQ(score, c.scoreDelta) << c.name;

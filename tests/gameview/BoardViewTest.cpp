@@ -2,6 +2,7 @@
 
 #include "gameview/BoardView.h"
 #include "game/Board.h"
+#include "gameview/AppGameServices.h"
 #include "gameview/SolidBackgroundLayer.h"
 #include "tests/gameview/GameviewTestSupport.h"
 #include "tests/support/TestApplication.h"
@@ -39,7 +40,8 @@ TEST_F(BoardViewTest, FitsBoardsIntoTheAreaLeftOfThePanel) {
     };
     for (const FitCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.columns << " x " << c.rows);
-        Board board(&app, c.rows, c.columns);
+        AppGameServices clock(&app);
+        Board board(&clock, c.rows, c.columns);
         BoardView view(&graphics, &board, 150);
         const BoardMetrics& m = view.getMetrics();
         const float w = (static_cast<float>(c.columns) + 0.5f) * 64.0f;
@@ -96,7 +98,9 @@ TEST_F(BoardViewTest, ClipsTheLayersButNotTheFrame) {
     app.setTheme(theme);
     theme->release();
 
-    Board board(&app, 14, 17);
+    AppGameServices clock(&app);
+
+    Board board(&clock, 14, 17);
     BoardView view(&graphics, &board, 150);
     const RefPtr<SolidBackgroundLayer> veil =
         RefPtr<SolidBackgroundLayer>::adopt(new SolidBackgroundLayer(Color(0, 0, 0, 0.5f)));

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -48,18 +49,17 @@ public:
 };
 
 struct SequenceGame {
-    explicit SequenceGame(int32_t allowance = 150) : app(new TestApplication) {
+    explicit SequenceGame(int32_t allowance = 150) : services(new FakeGameServices) {
         GameParams params;
         params.difficulty = 2;
         params.seed = 12345;
         rules = RefPtr<AllowanceRules>::adopt(new AllowanceRules(params, allowance));
-        game.reset(new Game(app.get(), &host, rules.get(), params.seed, 0));
-        game->setSoundLookup(app->getFakeTheme());
+        game.reset(new Game(services.get(), &host, rules.get(), params.seed, 0));
         game->start();
     }
     void run(uint32_t ms) {
         for (uint32_t t = 0; t < ms; t += 10) {
-            app->step(10);
+            services->step(10);
         }
     }
     Board* board() { return game->getBoard(); }
@@ -76,12 +76,12 @@ struct SequenceGame {
     }
     void waitReady() {
         for (int i = 0; i < 1000 && !game->isCannonReady(); ++i) {
-            app->step(16);
+            services->step(16);
         }
         ASSERT_TRUE(game->isCannonReady());
     }
 
-    std::unique_ptr<TestApplication> app;
+    std::unique_ptr<FakeGameServices> services;
     SequenceHost host;
     RefPtr<AllowanceRules> rules;
     std::unique_ptr<Game> game;
@@ -143,7 +143,7 @@ TEST(Mulligan, DoesNothingBeforeTheFirstShotOrWhileOneFlies) {
 
     play.game->setCannonPiece(BloopDesc(3, 0));
     play.game->fire();
-    play.app->step(16);
+    play.services->step(16);
     ASSERT_FALSE(play.game->isCannonReady());
     play.game->mulligan();
     EXPECT_FALSE(play.game->isCheesy()) << "a piece in flight is never taken back";
@@ -169,7 +169,8 @@ TEST(Mulligan, SnapshotFileRoundTrips) {
     SequenceGame play;
     play.fillRow0(5, 6);
     BoardSnapshot snapshot(play.game.get());
-    const String path((play.app->getDataFolder() + "snapshot.bin").c_str());
+    const char* folder = std::getenv("XDG_DATA_HOME");
+    const String path((std::string(folder != nullptr ? folder : "/tmp") + "/snapshot.bin").c_str());
     ASSERT_TRUE(snapshot.save(path));
     BoardSnapshot loaded;
     ASSERT_TRUE(loaded.load(path));
@@ -190,7 +191,7 @@ TEST(Skullifier, TurnsRowsBottomUpThenEndsAfterFiveSeconds) {
     const int32_t lowest = play.board()->getLowestRow();
     ASSERT_EQ(lowest, 4);
     const RefPtr<Skullifier> skulls =
-        RefPtr<Skullifier>::adopt(new Skullifier(&play.host, play.board()));
+        RefPtr<Skullifier>::adopt(new Skullifier(play.services.get(), &play.host, play.board()));
     // The k-th row from the bottom (from 1) turns once more than k x 70 ms
     // have passed.
     struct Case {
@@ -199,7 +200,7 @@ TEST(Skullifier, TurnsRowsBottomUpThenEndsAfterFiveSeconds) {
     };
     for (const Case& c :
          {Case{0, 0}, Case{70, 0}, Case{71, 1}, Case{140, 1}, Case{141, 2}, Case{351, 5}}) {
-        skulls->update(play.app.get(), c.ms);
+        skulls->update(nullptr, c.ms);
         for (int32_t r = 0; r <= lowest; ++r) {
             const bool turned = r > lowest - c.turnedRows;
             EXPECT_EQ(play.board()->cellAt(r, 0)->desc.kind == BloopDesc::kSkull, turned)
@@ -207,9 +208,9 @@ TEST(Skullifier, TurnsRowsBottomUpThenEndsAfterFiveSeconds) {
         }
     }
     EXPECT_FALSE(skulls->isActive());
-    skulls->update(play.app.get(), 5000);
+    skulls->update(nullptr, 5000);
     EXPECT_EQ(play.host.m_gameOver, 0);
-    skulls->update(play.app.get(), 5001);
+    skulls->update(nullptr, 5001);
     EXPECT_EQ(play.host.m_gameOver, 1);
 }
 
@@ -217,23 +218,23 @@ TEST(Skullifier, AReleaseTurnsTheRestAndASecondEndsIt) {
     SequenceGame play;
     fillBoard(*play.board(), std::vector<std::string>(4, "1 2 3 4"));
     const RefPtr<Skullifier> skulls =
-        RefPtr<Skullifier>::adopt(new Skullifier(&play.host, play.board()));
-    play.app->addUpdateHandler(skulls.get());
-    play.app->addInputHandler(skulls.get());
+        RefPtr<Skullifier>::adopt(new Skullifier(play.services.get(), &play.host, play.board()));
+    play.services->addUpdateHandler(skulls.get());
+    play.services->addInputHandler(skulls.get());
     // Presses, moves and releases never get past it.
-    EXPECT_TRUE(skulls->keyDown(play.app.get(), 27, 0, 0));
-    EXPECT_TRUE(skulls->mouseMove(play.app.get(), 1, 1, 5, 0));
-    EXPECT_TRUE(skulls->mouseDown(play.app.get(), 1, 0));
-    EXPECT_TRUE(skulls->mouseUp(play.app.get(), 1, 0));
+    EXPECT_TRUE(skulls->keyDown(nullptr, 27, 0, 0));
+    EXPECT_TRUE(skulls->mouseMove(nullptr, 1, 1, 5, 0));
+    EXPECT_TRUE(skulls->mouseDown(nullptr, 1, 0));
+    EXPECT_TRUE(skulls->mouseUp(nullptr, 1, 0));
     EXPECT_FALSE(skulls->isActive());
     EXPECT_EQ(play.board()->cellAt(0, 0)->desc.kind, BloopDesc::kSkull);
-    play.app->step(10);
+    play.services->step(10);
     EXPECT_EQ(play.host.m_gameOver, 0);
-    EXPECT_TRUE(skulls->keyUp(play.app.get(), 32, ' ', 0));
-    const int32_t before = play.app->getUpdateHandlerCount();
-    play.app->step(10);
+    EXPECT_TRUE(skulls->keyUp(nullptr, 32, ' ', 0));
+    const int32_t before = play.services->getUpdateHandlerCount();
+    play.services->step(10);
     EXPECT_EQ(play.host.m_gameOver, 1);
-    EXPECT_EQ(play.app->getUpdateHandlerCount(), before - 1);
+    EXPECT_EQ(play.services->getUpdateHandlerCount(), before - 1);
 }
 
 TEST(Skullifier, ALossRunsItAndTheHostMayDeleteTheGameInsideGameOver) {
@@ -243,12 +244,12 @@ TEST(Skullifier, ALossRunsItAndTheHostMayDeleteTheGameInsideGameOver) {
     play.game->lose();
     ASSERT_NE(play.game->getSkullifier(), nullptr);
     // A key during the sequence reaches nothing behind it.
-    play.app->queueKeyUp(27);
+    play.services->queueKeyUp(27);
     play.run(5100);
     EXPECT_EQ(play.host.m_gameOver, 1);
     EXPECT_EQ(play.game, nullptr);
     play.run(100);
-    EXPECT_EQ(play.app->getUpdateHandlerCount(), 0);
+    EXPECT_EQ(play.services->getUpdateHandlerCount(), 0);
 }
 
 TEST(BonusTally, AddsTheClearBonusAndTheBonusForShotsLeft) {
@@ -261,7 +262,7 @@ TEST(BonusTally, AddsTheClearBonusAndTheBonusForShotsLeft) {
     for (const Case& c : {Case{130, 13000}, Case{0, 100}}) {
         SequenceGame play(c.allowance);
         const RefPtr<BonusTally> tally =
-            RefPtr<BonusTally>::adopt(new BonusTally(play.app.get(), &play.host, play.game.get()));
+            RefPtr<BonusTally>::adopt(new BonusTally(&play.host, play.game.get()));
         const int32_t start = play.game->getScore();
         struct Step {
             uint32_t ms;
@@ -269,15 +270,15 @@ TEST(BonusTally, AddsTheClearBonusAndTheBonusForShotsLeft) {
         };
         for (const Step& s : {Step{1500, -1, -1, -1}, Step{1501, 1000, -1, -1},
                               Step{3001, 1000, 0, -1}, Step{4501, 1000, 0, c.shotBonus}}) {
-            tally->update(play.app.get(), s.ms);
+            tally->update(nullptr, s.ms);
             EXPECT_EQ(tally->getClearBonus(), s.clear) << s.ms;
             EXPECT_EQ(tally->getShots(), s.shots) << s.ms;
             EXPECT_EQ(tally->getShotBonus(), s.bonus) << s.ms;
         }
         EXPECT_EQ(play.game->getScore(), start + 1000 + c.shotBonus);
-        tally->update(play.app.get(), 8000);
+        tally->update(nullptr, 8000);
         EXPECT_EQ(play.host.m_levelDone, 0);
-        tally->update(play.app.get(), 8001);
+        tally->update(nullptr, 8001);
         EXPECT_EQ(play.host.m_levelDone, 1);
     }
 }
@@ -285,17 +286,17 @@ TEST(BonusTally, AddsTheClearBonusAndTheBonusForShotsLeft) {
 TEST(BonusTally, FirstReleaseShowsAllSecondEndsAndKeysStopThere) {
     SequenceGame play;
     const RefPtr<BonusTally> tally =
-        RefPtr<BonusTally>::adopt(new BonusTally(play.app.get(), &play.host, play.game.get()));
-    EXPECT_TRUE(tally->keyDown(play.app.get(), 27, 0, 0));
-    EXPECT_TRUE(tally->mouseMove(play.app.get(), 0, 0, 3, 0));
-    EXPECT_TRUE(tally->mouseUp(play.app.get(), 1, 0));
-    tally->update(play.app.get(), 10);
+        RefPtr<BonusTally>::adopt(new BonusTally(&play.host, play.game.get()));
+    EXPECT_TRUE(tally->keyDown(nullptr, 27, 0, 0));
+    EXPECT_TRUE(tally->mouseMove(nullptr, 0, 0, 3, 0));
+    EXPECT_TRUE(tally->mouseUp(nullptr, 1, 0));
+    tally->update(nullptr, 10);
     EXPECT_EQ(tally->getClearBonus(), 1000);
     EXPECT_EQ(tally->getShots(), 0);
     EXPECT_EQ(tally->getShotBonus(), play.game->getShotBonus());
     EXPECT_EQ(play.host.m_levelDone, 0);
-    EXPECT_TRUE(tally->keyUp(play.app.get(), 32, ' ', 0));
-    tally->update(play.app.get(), 20);
+    EXPECT_TRUE(tally->keyUp(nullptr, 32, ' ', 0));
+    tally->update(nullptr, 20);
     EXPECT_EQ(play.host.m_levelDone, 1);
 }
 
@@ -308,7 +309,7 @@ TEST(BonusTally, AWinRunsItAndTheHostMayDeleteTheGameInsideLevelDone) {
     play.run(8100);
     EXPECT_EQ(play.host.m_levelDone, 1);
     EXPECT_EQ(play.game, nullptr);
-    EXPECT_EQ(play.app->getUpdateHandlerCount(), 0);
+    EXPECT_EQ(play.services->getUpdateHandlerCount(), 0);
 }
 
 TEST(EndSequences, AGameDeletedWhileOneRunsDetachesIt) {
@@ -320,6 +321,6 @@ TEST(EndSequences, AGameDeletedWhileOneRunsDetachesIt) {
         play.game.reset();
         play.run(9000);
         EXPECT_EQ(play.host.m_gameOver + play.host.m_levelDone, 0) << won;
-        EXPECT_EQ(play.app->getUpdateHandlerCount(), 0) << won;
+        EXPECT_EQ(play.services->getUpdateHandlerCount(), 0) << won;
     }
 }

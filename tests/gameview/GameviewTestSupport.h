@@ -4,28 +4,12 @@
 // the drawing calls the layers make.
 
 #include "assets/Theme.h"
-#include "graphics/Image.h"
+#include "tests/support/FakeImage.h"
 #include "tests/support/RecordingGraphics.h"
 
 #include <map>
 #include <string>
 #include <vector>
-
-class StubImage : public Image {
-public:
-    StubImage(int width, int height) : m_width(width), m_height(height) {}
-    void finishLoad() override {}
-    int getWidth() const override { return m_width; }
-    int getHeight() const override { return m_height; }
-    Vector3 getCenter() const override {
-        return Vector3(static_cast<float>(m_width) / 2.0f, static_cast<float>(m_height) / 2.0f,
-                       0.0f);
-    }
-
-private:
-    int m_width;
-    int m_height;
-};
 
 class StubTheme : public Theme {
 public:
@@ -35,7 +19,7 @@ public:
         }
     }
     Image* setImage(int slot, int width, int height) {
-        StubImage* image = new StubImage(width, height);
+        FakeImage* image = new FakeImage(width, height);
         Image*& held = m_images[slot];
         if (held != nullptr) {
             held->release();

@@ -1,10 +1,10 @@
 // The aimer, the faces, the redraw pacer, the edit cursor and the faders
 // between levels, on the headless application's clock.
 
-#include "app/Preferences.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "gameview/AimerLayer.h"
+#include "gameview/AppGameServices.h"
 #include "gameview/AutoRedraw.h"
 #include "gameview/BGLoadHandler.h"
 #include "gameview/BackgroundFader.h"
@@ -16,9 +16,11 @@
 #include "gameview/ImageBackgroundLayer.h"
 #include "gameview/OnboardBloopLayer.h"
 #include "gameview/SolidBackgroundLayer.h"
+#include "settings/Preferences.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/gameview/GameviewTestSupport.h"
 #include "tests/support/BoardFixture.h"
+#include "tests/support/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -46,18 +48,19 @@ TEST(AimerLayerTest, PulsesBetweenRedAndYellow) {
 
 TEST(AimerLayerTest, RetracesOnAimOrBoardChangesOnly) {
     PictureGame play(kPicture);
+    TestApplication app;
     ArgGraphics graphics;
     const RefPtr<AimerLayer> aimer = RefPtr<AimerLayer>::adopt(new AimerLayer(play.game.get()));
     Board* board = play.board();
     const int listeners = board->getListenerCount();
-    aimer->draw(play.app.get(), &graphics, board, nullptr);
+    aimer->draw(&app, &graphics, board, nullptr);
     EXPECT_EQ(aimer->getTraceCount(), 1);
     EXPECT_FALSE(graphics.drawsNamed("drawLine").empty());
-    aimer->draw(play.app.get(), &graphics, board, nullptr);
+    aimer->draw(&app, &graphics, board, nullptr);
     EXPECT_EQ(aimer->getTraceCount(), 1);
     play.game->aim(0.2f);
-    aimer->draw(play.app.get(), &graphics, board, nullptr);
-    aimer->draw(play.app.get(), &graphics, board, nullptr);
+    aimer->draw(&app, &graphics, board, nullptr);
+    aimer->draw(&app, &graphics, board, nullptr);
     EXPECT_EQ(aimer->getTraceCount(), 2);
     // A change of the board retraces at once, before any drawing.
     board->addPiece(2, 0, BloopDesc(1, 0));
@@ -92,7 +95,8 @@ int frameSum(Board* board) {
 
 TEST(BloopMoodTest, ChangesFacesAfter701MsAndRestartsWhenReAdded) {
     TestApplication app;
-    Board board(&app, 10, 8);
+    AppGameServices clock(&app);
+    Board board(&clock, 10, 8);
     fillBoard(board, kPicture);
     BloopMood mood(&board, 7);
     const int before = frameSum(&board);
@@ -130,7 +134,8 @@ TEST(EditCursorLayerTest, MarksTheCellCornerOnShiftedRows) {
     Image* marker = theme->setImage(166, 64, 64);
     app.setTheme(theme);
     theme->release();
-    Board board(&app, 10, 8);
+    AppGameServices clock(&app);
+    Board board(&clock, 10, 8);
     ArgGraphics graphics;
     EditCursorLayer layer;
     layer.draw(&app, &graphics, &board, nullptr);
@@ -159,7 +164,7 @@ public:
 class FaderTest : public ::testing::Test {
 protected:
     FaderTest() : graphics(), view(&graphics, 150) {
-        board.reset(new Board(&app, 10, 8));
+        board.reset(new Board(&clock, 10, 8));
         view.setBoard(board.get());
         current = RefPtr<ImageBackgroundLayer>::adopt(
             new ImageBackgroundLayer(nullptr, Color(1, 1, 1, 1)));
@@ -181,6 +186,7 @@ protected:
     }
 
     TestApplication app;
+    AppGameServices clock{&app};
     ArgGraphics graphics;
     BoardView view;
     std::unique_ptr<Board> board;
@@ -237,7 +243,7 @@ TEST_F(FaderTest, BrightenLiftsTheVeilOrEndsAtOnceWhenFinished) {
 }
 
 TEST_F(FaderTest, CrossFadeBringsThePictureUpThenIntoTheCurrentSlot) {
-    const RefPtr<StubImage> picture = RefPtr<StubImage>::adopt(new StubImage(800, 600));
+    const RefPtr<FakeImage> picture = RefPtr<FakeImage>::adopt(new FakeImage(800, 600));
     const RefPtr<BackgroundFader> fader = RefPtr<BackgroundFader>::adopt(
         new BackgroundFader(&host, &view, picture.get(), visit.get()));
     EXPECT_EQ(incoming->getImage(), picture.get());
@@ -270,7 +276,7 @@ TEST_F(FaderTest, ADeadVisitTouchesNothing) {
 
 class BackgroundLoadTest : public FaderTest {
 protected:
-    BackgroundLoadTest() : manager(&app, AssetManager::Detached{}) {}
+    BackgroundLoadTest() : manager(app.getResourcePath(""), AssetManager::Detached{}) {}
     ~BackgroundLoadTest() override {
         // The groups go before their manager.
         for (AssetGroup* group : host.groups) {
@@ -295,7 +301,7 @@ protected:
         manager.finishGroup(group);
     }
     void succeed(AssetGroup* group) {
-        const RefPtr<StubImage> picture = RefPtr<StubImage>::adopt(new StubImage(800, 600));
+        const RefPtr<FakeImage> picture = RefPtr<FakeImage>::adopt(new FakeImage(800, 600));
         manager.deliverAsset(group, picture.get());
         manager.finishGroup(group);
     }

@@ -9,6 +9,7 @@
 #include "game/BubbleActor.h"
 #include "game/ClearPath.h"
 #include "game/OffboardBloopDesc.h"
+#include "gameview/AppGameServices.h"
 #include "gameview/AspectFill.h"
 #include "gameview/BloopPressLayer.h"
 #include "gameview/BoardView.h"
@@ -17,6 +18,7 @@
 #include "gameview/OffboardBloopLayer.h"
 #include "gameview/OnboardBloopLayer.h"
 #include "gameview/PlayerWidgetLayer.h"
+#include "settings/Preferences.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/gameview/GameviewTestSupport.h"
 #include "tests/support/TestApplication.h"
@@ -86,9 +88,10 @@ TEST(AspectFillTest, CutsEqualBandsOffTheLongerSide) {
 }
 
 TEST_F(LayerTest, ImageBackgroundCoversTheFieldOnlyAndNothingWithoutAPicture) {
-    Board board(&app, 10, 8);
+    AppGameServices clock(&app);
+    Board board(&clock, 10, 8);
     const BoardMetrics m = metricsFor(board);
-    const RefPtr<StubImage> picture = RefPtr<StubImage>::adopt(new StubImage(800, 600));
+    const RefPtr<FakeImage> picture = RefPtr<FakeImage>::adopt(new FakeImage(800, 600));
     ImageBackgroundLayer empty(nullptr, Color(1, 1, 1, 1));
     empty.draw(&app, &graphics, &board, &m);
     EXPECT_TRUE(graphics.draws().empty());
@@ -117,7 +120,8 @@ TEST_F(LayerTest, SilverBarSpansTheBoardAndIsAtMostOneRowHigh) {
         graphics.forget();
         Image* blocks = theme->setImage(91, 64, 64);
         Image* bar = theme->setImage(92, c.barW, c.barH);
-        Board board(&app, 10, c.columns);
+        AppGameServices clock(&app);
+        Board board(&clock, 10, c.columns);
         const BoardMetrics m = metricsFor(board);
         DeadzoneLayer().draw(&app, &graphics, &board, &m);
         const DrawCall floor = graphics.drawsOf(blocks).at(0);
@@ -144,7 +148,8 @@ TEST_F(LayerTest, PressPlateSitsOnThePressedCeilingWithScrewsAboveIt) {
     for (int shift = 0; shift <= 5; ++shift) {
         SCOPED_TRACE(shift);
         graphics.forget();
-        Board board(&app, 10, 8);
+        AppGameServices clock(&app);
+        Board board(&clock, 10, 8);
         board.setCeilingShift(shift);
         const BoardMetrics m = metricsFor(board);
         BloopPressLayer().draw(&app, &graphics, &board, &m);
@@ -173,7 +178,8 @@ TEST_F(LayerTest, PressPlateSitsOnThePressedCeilingWithScrewsAboveIt) {
 }
 
 TEST_F(LayerTest, OnboardLayerDrawsItsKindsFromEveryStoredRow) {
-    Board board(&app, 4, 4);
+    AppGameServices clock(&app);
+    Board board(&clock, 4, 4);
     board.addPiece(0, 0, BloopDesc(1, 3));
     board.addPiece(1, 0, BloopDesc(9, 0));  // a magic piece: outside 1 to 8
     board.addPiece(1, 1, BloopDesc(12, 0)); // a spider cell
@@ -209,9 +215,9 @@ TEST_F(LayerTest, OnboardLayerDrawsItsKindsFromEveryStoredRow) {
 
 TEST(CompositeBloopSetTest, KindsNineToTwelveReadPastTheSheetWidth) {
     ArgGraphics graphics;
-    const RefPtr<StubImage> colours = RefPtr<StubImage>::adopt(new StubImage(512, 704));
-    const RefPtr<StubImage> magic = RefPtr<StubImage>::adopt(new StubImage(256, 344));
-    const RefPtr<StubImage> spider = RefPtr<StubImage>::adopt(new StubImage(64, 64));
+    const RefPtr<FakeImage> colours = RefPtr<FakeImage>::adopt(new FakeImage(512, 704));
+    const RefPtr<FakeImage> magic = RefPtr<FakeImage>::adopt(new FakeImage(256, 344));
+    const RefPtr<FakeImage> spider = RefPtr<FakeImage>::adopt(new FakeImage(64, 64));
     CompositeBloopSet set;
     set.setKindRange(RefPtr<BloopSet>::adopt(new SingleImageBloopSet(colours.get(), 8)).get(), 1,
                      8);
@@ -271,7 +277,7 @@ TEST(CompositeBloopSetDeathTest, KindsOutsideTheRangeAndUnloadedSheetsAreFatal) 
     EXPECT_DEATH(set.draw(&graphics, Vector3(), -1, 0, 1.0f), "");
 
     TestApplication app;
-    AssetManager manager(&app, AssetManager::Detached{});
+    AssetManager manager(app.getResourcePath(""), AssetManager::Detached{});
     SingleImageBloopSet sheet(&manager, "Themes/default/Images/magic_default.png", 3, true);
     set.setKind(&sheet, 9);
     EXPECT_DEATH(set.draw(&graphics, Vector3(), 9, 0, 1.0f), "loaded");
@@ -284,7 +290,7 @@ namespace {
 
 // A started game of the given width on a small picture board.
 struct WidthGame {
-    explicit WidthGame(int32_t columns) : app(new TestApplication) {
+    explicit WidthGame(int32_t columns) : app(new TestApplication), services(app.get()) {
         GameParams params;
         params.difficulty = 5;
         params.customColumns = columns;
@@ -292,11 +298,12 @@ struct WidthGame {
         params.seed = 5;
         app->getPreferences()->setValue(kPrefMagicChance, 0);
         rules = RefPtr<FixtureRules>::adopt(new FixtureRules(params, {"1 2 3"}));
-        game.reset(new Game(app.get(), &host, rules.get(), params.seed, 0));
+        game.reset(new Game(&services, &host, rules.get(), params.seed, 0));
         game->setSoundLookup(app->getFakeTheme());
         game->start();
     }
     std::unique_ptr<TestApplication> app;
+    AppGameServices services;
     RecordingGameHost host;
     RefPtr<FixtureRules> rules;
     std::unique_ptr<Game> game;

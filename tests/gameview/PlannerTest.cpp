@@ -6,15 +6,21 @@
 
 #include "game/Game.h"
 #include "game/GameParams.h"
+#include "game/SingleGameRules.h"
+#include "gameview/AppGameServices.h"
 #include "gameview/GameplayControl.h"
+#include "settings/Preferences.h"
 #include "tests/support/AimPlanner.h"
 #include "tests/support/BoardFixture.h"
-#include "tests/support/GameRunner.h"
+#include "tests/support/FakeTheme.h"
+#include "tests/support/RecordingGameHost.h"
+#include "tests/support/TestApplication.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -56,40 +62,49 @@ bool clearsAndDrops(const PlannedShot& shot) {
 // press and a release a pass apart, on the real input handler.
 void replay(const GameParams& params, const std::vector<PlannedShot>& plan, uint32_t cosmeticSeed,
             uint32_t extraWaitMs) {
-    GameRunSetup setup;
-    setup.params = params;
-    setup.magicChance = 0;
-    setup.cosmeticSeed = cosmeticSeed;
-    GameRunner runner(setup);
-    Game* game = runner.game();
+    TestApplication app;
+    app.getPreferences()->setValue(kPrefMagicChance, 0);
+    AppGameServices services(&app);
+    RecordingGameHost host(params.getGameTypeKey());
+    const RefPtr<Rules> rules = RefPtr<Rules>::adopt(new SingleGameRules(params));
+    const std::unique_ptr<Game> owned(new Game(&services, &host, rules.get(), params.seed, 0));
+    Game* game = owned.get();
+    game->setSoundLookup(app.getFakeTheme());
+    game->getCosmeticRandom()->seed(cosmeticSeed);
+    game->start();
     const RefPtr<GameplayControl> control =
         RefPtr<GameplayControl>::adopt(new GameplayControl(nullptr, game));
-    runner.app().addInputHandler(control.get());
+    app.addInputHandler(control.get());
+    const auto wait = [&app](uint32_t ms) {
+        for (; ms > 0; ms -= ms < 16 ? ms : 16) {
+            app.step(ms < 16 ? ms : 16);
+        }
+    };
 
     for (size_t i = 0; i < plan.size(); ++i) {
         const PlannedShot& shot = plan[i];
         SCOPED_TRACE("shot " + std::to_string(i + 1));
         // Another phase of the robot's walk and of the 16 ms grid each time.
-        runner.wait(extraWaitMs * static_cast<uint32_t>(i % 3));
+        wait(extraWaitMs * static_cast<uint32_t>(i % 3));
         for (uint32_t waited = 0; !game->isCannonReady() && waited < 10000; waited += 16) {
-            runner.app().step(16);
+            app.step(16);
         }
         ASSERT_TRUE(game->isCannonReady());
         for (const int32_t dx : shot.moves) {
-            runner.app().queueMouseMove(400 + dx, 277, dx, 0);
+            app.queueMouseMove(400 + dx, 277, dx, 0);
         }
-        runner.app().step(16);
+        app.step(16);
         ASSERT_EQ(bits(game->getAim()), bits(shot.aim));
-        runner.app().queueMouseDown(1);
-        runner.app().step(16);
-        runner.app().queueMouseUp(1);
-        runner.app().step(16);
+        app.queueMouseDown(1);
+        app.step(16);
+        app.queueMouseUp(1);
+        app.step(16);
         ASSERT_EQ(game->getShotCount(), shot.shots);
         for (uint32_t waited = 0;
              !(game->isEnded() || (game->isShotResolved() && game->isCannonReady())) &&
              waited < 10000;
              waited += 16) {
-            runner.app().step(16);
+            app.step(16);
         }
         EXPECT_EQ(drawBoard(*game->getBoard()), shot.board);
         EXPECT_EQ(game->getScore(), shot.score);
@@ -97,7 +112,7 @@ void replay(const GameParams& params, const std::vector<PlannedShot>& plan, uint
         EXPECT_EQ(game->isGameOver(), shot.lost);
         EXPECT_EQ(game->isEnded() && !game->isGameOver(), shot.won);
     }
-    runner.app().removeInputHandler(control.get());
+    app.removeInputHandler(control.get());
 }
 
 struct PlanCase {

@@ -5,9 +5,9 @@
 
 #include "tests/gameview/harness/WindowHarness.h"
 
-#include "app/SDLApplication.h"
 #include "game/Game.h"
 #include "gameview/GameplayState.h"
+#include "shell/SDLApplication.h"
 
 #include <gtest/gtest.h>
 

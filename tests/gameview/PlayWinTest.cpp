@@ -4,9 +4,6 @@
 
 #include "tests/gameview/harness/WindowHarness.h"
 
-#include "app/Profile.h"
-#include "app/ProfileList.h"
-#include "app/SDLApplication.h"
 #include "game/Board.h"
 #include "game/BonusTally.h"
 #include "game/Game.h"
@@ -14,6 +11,9 @@
 #include "gameview/FaderSlots.h"
 #include "gameview/GameplayState.h"
 #include "gameview/SolidBackgroundLayer.h"
+#include "records/Profile.h"
+#include "records/ProfileList.h"
+#include "shell/SDLApplication.h"
 #include "tests/support/AimPlanner.h"
 #include "tests/support/CellProbe.h"
 

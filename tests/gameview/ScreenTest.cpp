@@ -3,8 +3,6 @@
 // instead of drawing. What the screen does at entry, pause, resume, the
 // mulligan request and leave, and the input and HUD rules it relies on.
 
-#include "app/PrefBloopItem.h"
-#include "app/Preferences.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "game/Game.h"
@@ -15,8 +13,11 @@
 #include "gameview/GameplayState.h"
 #include "gameview/ImageBackgroundLayer.h"
 #include "gameview/PauseMenu.h"
+#include "settings/PrefBloopItem.h"
+#include "settings/Preferences.h"
 #include "tests/gameview/GameviewTestSupport.h"
 #include "tests/support/FakeTheme.h"
+#include "tests/support/FontGraphics.h"
 #include "tests/support/TestApplication.h"
 
 #include <gtest/gtest.h>
@@ -28,32 +29,13 @@
 namespace {
 
 // Ten units a character, 14 high.
-class StubFont : public Font {
-public:
-    int getWidth(String text) override { return 10 * static_cast<int>(text.length()); }
-    int getHeight(String) override { return 14; }
-    int getAscent(String) override { return 11; }
-};
-
-class FontGraphics : public RecordingGraphics {
-public:
-    FontGraphics() : RecordingGraphics(800, 600) {}
-    Font* getFont(const String&, int) override {
-        m_font->addRef();
-        return m_font.get();
-    }
-
-private:
-    RefPtr<Font> m_font = RefPtr<Font>::adopt(new StubFont);
-};
-
 class ScreenApplication : public TestApplication {
 public:
     // Text and the message box need a font; the kept calls are not looked at.
     Graphics* getGraphics() override { return &m_graphics; }
     FontGraphics m_graphics;
 
-    ScreenApplication() : m_manager(this, AssetManager::Detached{}) {
+    ScreenApplication() : m_manager(getResourcePath(""), AssetManager::Detached{}) {
         m_theme = new StubTheme;
         m_theme->setImage(108, 300, 200);
         // The message box: its frame and its buttons.
@@ -114,7 +96,7 @@ struct Screen {
         AssetGroup* group = state->getAssetGroup();
         app.m_manager.loadGroupAsync(group, nullptr);
         for (size_t i = 0; i < group->size(); ++i) {
-            const RefPtr<StubImage> sheet = RefPtr<StubImage>::adopt(new StubImage(512, 512));
+            const RefPtr<FakeImage> sheet = RefPtr<FakeImage>::adopt(new FakeImage(512, 512));
             app.m_manager.deliverAsset(group, sheet.get());
         }
         app.m_manager.finishGroup(group);
@@ -565,7 +547,7 @@ TEST(GameScreen, AFirstBackgroundThatFailsIsReplacedAtMostThreeTimes) {
         ASSERT_GE(before, 4u);
         screen.prepareOnly();
         AssetGroup* background = screen.state->getBackgroundGroup();
-        const RefPtr<StubImage> picture = RefPtr<StubImage>::adopt(new StubImage(64, 64));
+        const RefPtr<FakeImage> picture = RefPtr<FakeImage>::adopt(new FakeImage(64, 64));
         screen.app.m_manager.deliverAsset(background, picture.get());
         screen.app.m_manager.finishGroup(background);
         screen.enterOnly();

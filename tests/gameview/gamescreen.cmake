@@ -1,48 +1,40 @@
 # The game screen and what it adds to the model: the mulligan snapshot and
 # the end-of-level sequences, headless.
-bloop_add_test(gamescreen_end_sequences LABEL gamescreen SOURCES EndSequenceTest.cpp LIBS bloop_gameview)
-bloop_add_test(gamescreen_screen LABEL gamescreen SOURCES ScreenTest.cpp LIBS bloop_gameview)
+bloop_add_test(gamescreen_end_sequences LABEL gamescreen SOURCES EndSequenceTest.cpp
+               LIBS bloop_testsupport)
+bloop_add_test(gamescreen_screen LABEL gamescreen SOURCES ScreenTest.cpp LIBS bloop_testsupport)
 
 # The game screen in a real window, started as the main menu will start it:
 # a library for the in-window tests and benchmarks, and a tool on top of it
 # for scripts and for trying the screen by hand. Neither is part of the
 # program or its package.
-find_package(OpenGL QUIET)
-if(TARGET bloop_png AND TARGET OpenGL::GL)
-  add_library(bloop_window_harness STATIC ${CMAKE_CURRENT_LIST_DIR}/harness/WindowHarness.cpp)
-  target_include_directories(bloop_window_harness PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(bloop_window_harness PUBLIC bloop_gameview bloop_png OpenGL::GL)
-  # The package's real signing key, as the program has it. An object library
-  # reaches only the targets that list it directly, so every program that
-  # links the harness gets the key's object among its own.
-  if(TARGET bloop_bpk_key)
-    target_sources(bloop_window_harness INTERFACE $<TARGET_OBJECTS:bloop_bpk_key>)
-    add_dependencies(bloop_window_harness bloop_bpk_key)
-  endif()
-  if(TARGET bloop_resources)
-    add_dependencies(bloop_window_harness bloop_resources)
-  endif()
+find_package(OpenGL REQUIRED)
+add_library(bloop_window_harness STATIC ${CMAKE_CURRENT_LIST_DIR}/harness/WindowHarness.cpp)
+target_include_directories(bloop_window_harness PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(bloop_window_harness PUBLIC bloop_testsupport bloop_png OpenGL::GL)
+# The package's real signing key, as the program has it. An object library
+# reaches only the targets that list it directly, so every program that
+# links the harness gets the key's object among its own.
+target_sources(bloop_window_harness INTERFACE $<TARGET_OBJECTS:bloop_bpk_key>)
+add_dependencies(bloop_window_harness bloop_bpk_key bloop_resources)
 
-  add_executable(game_harness ${CMAKE_CURRENT_LIST_DIR}/harness/GameHarness.cpp)
-  target_link_libraries(game_harness PRIVATE bloop_window_harness)
-  if(TARGET bloop_resources)
-    add_dependencies(game_harness bloop_resources)
-  endif()
+add_executable(game_harness ${CMAKE_CURRENT_LIST_DIR}/harness/GameHarness.cpp)
+target_link_libraries(game_harness PRIVATE bloop_window_harness)
+add_dependencies(game_harness bloop_resources)
 
-  bloop_add_test(gamescreen_aim_xdotool LABEL gamescreen DISPLAY LOCK
-                 COMMAND ${CMAKE_CURRENT_LIST_DIR}/aim_xdotool.sh $<TARGET_FILE:game_harness>)
-  bloop_add_test(gamescreen_play_loss LABEL gamescreen DISPLAY LOCK
-                 COMMAND ${CMAKE_CURRENT_LIST_DIR}/play_loss.sh $<TARGET_FILE:game_harness>)
-  bloop_add_test(gamescreen_focus_xdotool LABEL gamescreen DISPLAY LOCK
-                 COMMAND ${CMAKE_CURRENT_LIST_DIR}/focus_xdotool.sh $<TARGET_FILE:game_harness>)
-  bloop_add_test(gamescreen_frames_repeat LABEL gamescreen DISPLAY LOCK
-                 COMMAND ${CMAKE_CURRENT_LIST_DIR}/frames_repeat.sh $<TARGET_FILE:game_harness>)
-  # Focus: what pauses the game and what leaves it alone, and a game left
-  # during its fade-in.
-  bloop_add_test(gamescreen_play_focus LABEL gamescreen DISPLAY LOCK
-                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlayFocusTest.cpp
-                 LIBS bloop_window_harness bloop_testsupport)
-  bloop_add_test(gamescreen_harness_seed LABEL gamescreen DISPLAY LOCK
-                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/harness/CosmeticSeedTest.cpp
-                 LIBS bloop_window_harness bloop_testsupport)
-endif()
+bloop_add_test(gamescreen_aim_xdotool LABEL gamescreen DISPLAY LOCK
+               COMMAND ${CMAKE_CURRENT_LIST_DIR}/aim_xdotool.sh $<TARGET_FILE:game_harness>)
+bloop_add_test(gamescreen_play_loss LABEL gamescreen DISPLAY LOCK
+               COMMAND ${CMAKE_CURRENT_LIST_DIR}/play_loss.sh $<TARGET_FILE:game_harness>)
+bloop_add_test(gamescreen_focus_xdotool LABEL gamescreen DISPLAY LOCK
+               COMMAND ${CMAKE_CURRENT_LIST_DIR}/focus_xdotool.sh $<TARGET_FILE:game_harness>)
+bloop_add_test(gamescreen_frames_repeat LABEL gamescreen DISPLAY LOCK
+               COMMAND ${CMAKE_CURRENT_LIST_DIR}/frames_repeat.sh $<TARGET_FILE:game_harness>)
+# Focus: what pauses the game and what leaves it alone, and a game left
+# during its fade-in.
+bloop_add_test(gamescreen_play_focus LABEL gamescreen DISPLAY LOCK
+               SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlayFocusTest.cpp
+               LIBS bloop_window_harness)
+bloop_add_test(gamescreen_harness_seed LABEL gamescreen DISPLAY LOCK
+               SOURCES ${CMAKE_CURRENT_LIST_DIR}/harness/CosmeticSeedTest.cpp
+               LIBS bloop_window_harness)

@@ -1,5 +1,7 @@
+#include <cstdio>
 #include <string>
 
+#include "core/FatalAlert.h"
 #include "graphics/GLFont.h"
 #include "tests/graphics/GraphicsFixture.h"
 
@@ -174,10 +176,19 @@ TEST_F(FontTest, ModeChangeDropsTheCachesAndTheirTextures) {
     EXPECT_NE(draw("Hello"), 0u);
 }
 
-TEST_F(FontTest, MissingFontFileEndsTheProgramWithStatusOne) {
+void showOnStderr(const String& title, const String& text) {
+    std::fprintf(stderr, "shown [%s] [%s]\n", title.c_str(), text.c_str());
+}
+
+TEST_F(FontTest, MissingFontFileShowsTheMissingFileAlertAndEndsWithStatusOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The installed alert is what a player who started from the desktop sees.
+    setFatalAlertFunction(showOnStderr);
     EXPECT_EXIT(m_graphics->getFont("NoSuchFont.ttf", 12), ::testing::ExitedWithCode(1),
-                "Missing data file");
+                "shown \\[Missing data file\\] \\[The application could not find a required "
+                "file.\n"
+                "Please re-install and try again.\\]");
+    setFatalAlertFunction(nullptr);
 }
 
 } // namespace

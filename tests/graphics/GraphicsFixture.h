@@ -49,8 +49,7 @@ public:
 class GraphicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_graphics.reset(
-            new GLGraphics(nullptr, testResourceDir(), 800, 600, false, &m_driver, &m_host));
+        m_graphics.reset(new GLGraphics(testResourceDir(), 800, 600, false, &m_driver, &m_host));
     }
     void TearDown() override { m_graphics.reset(); }
 

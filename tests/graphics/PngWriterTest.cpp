@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "tests/support/ScratchFile.h"
 #include "tools/png/PngWriter.h"
 
 namespace {
@@ -90,8 +91,7 @@ TEST(PngWriterTest, RefusesUnusableArguments) {
 }
 
 TEST(PngWriterTest, WritesTheFileOrReportsFailure) {
-    const char* output = std::getenv("BLOOP_TEST_OUTPUT");
-    const std::string path = std::string(output != nullptr ? output : ".") + "/png_writer.png";
+    const std::string path = scratchPath("png_writer.png");
     const uint8_t pixels[8] = {255, 0, 0, 255, 0, 255, 0, 128};
     ASSERT_TRUE(writePng(path.c_str(), pixels, 2, 1, 8));
     FILE* file = std::fopen(path.c_str(), "rb");

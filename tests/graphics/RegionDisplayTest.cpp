@@ -108,7 +108,7 @@ protected:
         ASSERT_EQ(SDL_Init(SDL_INIT_NOPARACHUTE), 0) << SDL_GetError();
         m_driver = new WatchedDriver();
         m_ownedDriver.reset(m_driver);
-        m_graphics.reset(new GLGraphics(nullptr, testResourceDir(), 800, 600, false, m_driver));
+        m_graphics.reset(new GLGraphics(testResourceDir(), 800, 600, false, m_driver));
         if (!m_driver->canCopySubBuffer()) {
             GTEST_SKIP() << "the display offers no partial present";
         }

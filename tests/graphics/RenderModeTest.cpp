@@ -1,5 +1,7 @@
+#include <cstdio>
 #include <thread>
 
+#include "core/FatalAlert.h"
 #include "graphics/Font.h"
 #include "graphics/GLFont.h"
 #include "graphics/SdlGlDriver.h"
@@ -14,7 +16,7 @@ bool isVideoCall(const std::string& name) {
 
 TEST_F(GraphicsTest, FirstModeStartsVideoBeforeAnyGLCall) {
     RecordingRenderDriver driver;
-    GLGraphics graphics(nullptr, testResourceDir(), 800, 600, false, &driver, nullptr);
+    GLGraphics graphics(testResourceDir(), 800, 600, false, &driver, nullptr);
     const auto names = driver.namesSince(0);
     ASSERT_GE(names.size(), 5u);
     EXPECT_EQ(names[0], "initVideo");
@@ -119,7 +121,7 @@ TEST_F(GraphicsTest, SwitchToFullScreenRestartsVideoWithNothingBetweenRestartAnd
 TEST_F(GraphicsTest, FullScreenWithoutAHostUsesTheDesktopSize) {
     RecordingRenderDriver driver;
     driver.setDesktopSize(1024, 768);
-    GLGraphics graphics(nullptr, testResourceDir(), 800, 600, true, &driver, nullptr);
+    GLGraphics graphics(testResourceDir(), 800, 600, true, &driver, nullptr);
     EXPECT_EQ(driver.callsNamed("setVideoMode")[0].args, (std::vector<float>{1024, 768, 32, 1}));
     EXPECT_FLOAT_EQ(graphics.getScale(), 800.0f / 1024);
 }
@@ -167,20 +169,28 @@ TEST_F(GraphicsTest, FailedModeRetriesAsAnEightHundredBySixHundredWindow) {
     }
 }
 
+void showOnStderr(const String& title, const String& text) {
+    std::fprintf(stderr, "shown [%s] [%s]\n", title.c_str(), text.c_str());
+}
+
 TEST_F(GraphicsTest, ModeThatCannotBeSetAtAllEndsTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setFatalAlertFunction(showOnStderr);
     EXPECT_EXIT(
         {
             m_driver.failNextSetModes(2);
             m_graphics->setVideoMode(1280, 960);
         },
-        ::testing::ExitedWithCode(1), "could not set the video mode");
+        ::testing::ExitedWithCode(1),
+        "shown \\[Video Mode Error\\] \\[Bloopland could not set the video mode");
     EXPECT_EXIT(
         {
             m_driver.failNextSetModes(1);
             m_graphics->setVideoMode(800, 600);
         },
-        ::testing::ExitedWithCode(1), "could not set the video mode");
+        ::testing::ExitedWithCode(1),
+        "shown \\[Video Mode Error\\] \\[Bloopland could not set the video mode");
+    setFatalAlertFunction(nullptr);
 }
 
 TEST_F(GraphicsTest, CreatedImagesCopyRowsWhenPitchIsWider) {

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "app/Clock.h"
-#include "app/EventSource.h"
 #include "app/InputHandler.h"
-#include "app/SDLApplication.h"
 #include "app/UpdateHandler.h"
 #include "core/RefPtr.h"
 #include "graphics/GLGraphics.h"
 #include "platform/X11Platform.h"
+#include "shell/Clock.h"
+#include "shell/EventSource.h"
+#include "shell/SDLApplication.h"
 #include "tests/graphics/TestScene.h"
 #include "tools/png/PngWriter.h"
 

@@ -85,7 +85,7 @@ protected:
             GTEST_SKIP() << "no DISPLAY";
         }
         ASSERT_EQ(SDL_Init(SDL_INIT_NOPARACHUTE), 0) << SDL_GetError();
-        m_graphics.reset(new GLGraphics(nullptr, testResourceDir(), 800, 600, false));
+        m_graphics.reset(new GLGraphics(testResourceDir(), 800, 600, false));
         m_scene = RefPtr<TestScene>::adopt(new TestScene(m_graphics.get()));
     }
     void TearDown() override {

@@ -19,17 +19,14 @@
 #include "app/AppMenuItem.h"
 #include "app/AppSubMenu.h"
 #include "app/FileSelectHandler.h"
-#include "app/MenuBarOverlay.h"
 #include "app/MenuHandler.h"
-#include "app/ResetLargeWindowSizeMenuHandler.h"
-#include "app/ResetMedWindowSizeMenuHandler.h"
-#include "app/ResetWindowSizeMenuHandler.h"
-#include "app/SDLApplication.h"
-#include "app/SetFullScreenWindowSizeMenuHandler.h"
+#include "app/WindowMenu.h"
 #include "core/RefPtr.h"
 #include "graphics/Graphics.h"
 #include "platform/Platform.h"
 #include "platform/X11Platform.h"
+#include "shell/MenuBarOverlay.h"
+#include "shell/SDLApplication.h"
 
 namespace {
 
@@ -119,14 +116,7 @@ int main(int argc, char** argv) {
 
     SDLApplication app(argc, argv, "Bloopland platform demo", 800, 600, false);
     const RefPtr<AppMenuBar> bar = RefPtr<AppMenuBar>::adopt(app.createMenuBar());
-    const RefPtr<AppSubMenu> window = RefPtr<AppSubMenu>::adopt(bar->createSubMenu());
-    window->setTitle("Window");
-    addItem(bar.get(), window.get(), "Reset to Small Size", new ResetWindowSizeMenuHandler());
-    addItem(bar.get(), window.get(), "Reset to Medium Size", new ResetMedWindowSizeMenuHandler());
-    addItem(bar.get(), window.get(), "Reset to Large Size", new ResetLargeWindowSizeMenuHandler());
-    addItem(bar.get(), window.get(), "Set to Full Screen",
-            new SetFullScreenWindowSizeMenuHandler());
-    bar->addSubMenu(window.get());
+    bar->addSubMenu(makeWindowMenu(bar.get()).get());
     const RefPtr<AppSubMenu> dialogs = RefPtr<AppSubMenu>::adopt(bar->createSubMenu());
     dialogs->setTitle("Dialogs");
     addItem(bar.get(), dialogs.get(), "Open...", new OpenHandler());

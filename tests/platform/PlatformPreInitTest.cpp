@@ -7,23 +7,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/Platform.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
 // Runs platformPreInit in a child with the two variables set as given (null:
 // unset) and returns "<video driver>|<relative>|<wm class>|<sigpipe ignored>".
 std::string preInitInChild(const char* driver, const char* display) {
-    int fds[2];
-    if (pipe(fds) != 0) {
-        return "pipe failed";
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
+    const ChildResult result = runInChild([driver, display](std::string& answer) {
         driver != nullptr ? setenv("SDL_VIDEODRIVER", driver, 1) : unsetenv("SDL_VIDEODRIVER");
         display != nullptr ? setenv("DISPLAY", display, 1) : unsetenv("DISPLAY");
         std::signal(SIGPIPE, SIG_DFL);
@@ -33,26 +26,13 @@ std::string preInitInChild(const char* driver, const char* display) {
         const char* wmClass = std::getenv("SDL_VIDEO_X11_WMCLASS");
         struct sigaction action;
         sigaction(SIGPIPE, nullptr, &action);
-        const std::string answer = std::string(chosen != nullptr ? chosen : "(unset)") + "|" +
-                                   (relative != nullptr ? relative : "(unset)") + "|" +
-                                   (wmClass != nullptr ? wmClass : "(unset)") + "|" +
-                                   (action.sa_handler == SIG_IGN ? "ignored" : "default");
-        if (write(fds[1], answer.data(), answer.size()) < 0) {
-            _exit(2);
-        }
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string answer;
-    char buffer[256];
-    ssize_t n;
-    while ((n = read(fds[0], buffer, sizeof(buffer))) > 0) {
-        answer.append(buffer, static_cast<size_t>(n));
-    }
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? answer : "child failed";
+        answer = std::string(chosen != nullptr ? chosen : "(unset)") + "|" +
+                 (relative != nullptr ? relative : "(unset)") + "|" +
+                 (wmClass != nullptr ? wmClass : "(unset)") + "|" +
+                 (action.sa_handler == SIG_IGN ? "ignored" : "default");
+        return 0;
+    });
+    return result.exited && result.status == 0 ? result.answer : "child failed";
 }
 
 TEST(PlatformPreInit, NamesX11OnlyWhenNeitherDriverNorDisplayIsSet) {

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/SupportFolder.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -49,39 +49,17 @@ std::string scratch() {
 // Runs getSupportFolder in a child with the environment set as given (null:
 // unset) and returns what it answered.
 std::string folderInChild(const char* xdg, const char* home) {
-    int fds[2];
-    if (pipe(fds) != 0) {
-        return "pipe failed";
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
+    const ChildResult result = runInChild([xdg, home](std::string& answer) {
         xdg != nullptr ? setenv("XDG_DATA_HOME", xdg, 1) : unsetenv("XDG_DATA_HOME");
         home != nullptr ? setenv("HOME", home, 1) : unsetenv("HOME");
         const String folder = getSupportFolder();
         // Computed once: a changed environment changes nothing.
         setenv("XDG_DATA_HOME", "/elsewhere", 1);
         const String again = getSupportFolder();
-        const std::string answer = folder == again ? folder.c_str() : "changed";
-        if (write(fds[1], answer.data(), answer.size()) < 0) {
-            _exit(2);
-        }
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string answer;
-    char buffer[512];
-    ssize_t n;
-    while ((n = read(fds[0], buffer, sizeof(buffer))) > 0) {
-        answer.append(buffer, static_cast<size_t>(n));
-    }
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return "child failed";
-    }
-    return answer;
+        answer = folder == again ? folder.c_str() : "changed";
+        return 0;
+    });
+    return result.exited && result.status == 0 ? result.answer : "child failed";
 }
 
 bool isFolderWithMode(const std::string& path, mode_t mode) {

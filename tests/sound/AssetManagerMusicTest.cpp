@@ -8,12 +8,12 @@
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/FileLoader.h"
+#include "assets/OggSoundLoader.h"
 #include "assets/PackageFile.h"
 #include "core/AssetIO.h"
 #include "core/RefPtr.h"
 #include "sound/ALSound.h"
 #include "sound/ALSoundPlayer.h"
-#include "sound/OggSoundLoader.h"
 #include "sound/OggSoundStreamerFactory.h"
 #include "tests/sound/OggEncoder.h"
 #include "tests/sound/SoundPackage.h"
@@ -25,10 +25,10 @@ const int kSlowLoadMs = 200;
 // Stands in for a big image: takes its time on the loader thread and yields a tiny sound.
 class SlowLoader : public FileLoader {
 public:
-    Asset* load(Application* app, AssetIO*) override {
+    Asset* load(LoadContext& context, AssetIO*) override {
         std::this_thread::sleep_for(std::chrono::milliseconds(kSlowLoadMs));
         std::unique_ptr<int16_t[]> pcm(new int16_t[64]());
-        return app->getSoundPlayer()->createSound(std::move(pcm), 128, 1, 22050);
+        return context.createSound(std::move(pcm), 128, 1, 22050);
     }
 };
 
@@ -60,8 +60,8 @@ TEST(AssetManagerMusic, MusicOutlastsAGroupWaitAndEffectsLoadThroughTheOggLoader
     AssetManager* manager = nullptr;
     std::unique_ptr<ALSoundPlayer> player(
         new ALSoundPlayer([&manager](const String& path) { return manager->openStream(path); }));
-    SoundTestApplication app(player.get());
-    manager = new AssetManager(&app, package.get());
+    manager = new AssetManager("/res/", package.get());
+    manager->setMakers(nullptr, player.get());
     RefPtr<FileLoader> ogg = RefPtr<FileLoader>::adopt(new OggSoundLoader);
     RefPtr<FileLoader> slow = RefPtr<FileLoader>::adopt(new SlowLoader);
     manager->registerLoader("ogg", ogg.get());
@@ -124,8 +124,8 @@ TEST(AssetManagerMusic, UndecodableEffectsFailTheirAssetOnly) {
         {"Sounds/three.ogg", encodeOgg(toneSamples(500.0f, 0.2f, 22050, 3), 3, 22050).bytes},
     });
     ALSoundPlayer player([](const String&) -> AssetIO* { return nullptr; });
-    SoundTestApplication app(&player);
-    AssetManager manager(&app, package.get());
+    AssetManager manager("/res/", package.get());
+    manager.setMakers(nullptr, &player);
     RefPtr<FileLoader> ogg = RefPtr<FileLoader>::adopt(new OggSoundLoader);
     manager.registerLoader("ogg", ogg.get());
 

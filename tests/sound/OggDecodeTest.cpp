@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "assets/FileLoaderError.h"
+#include "core/FileLoaderError.h"
 #include "core/RefPtr.h"
 #include "sound/OggDecode.h"
 #include "tests/sound/ByteStream.h"

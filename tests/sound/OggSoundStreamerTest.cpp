@@ -14,12 +14,9 @@
 #include "sound/OggSoundStreamerFactory.h"
 #include "tests/sound/ByteStream.h"
 #include "tests/sound/OggEncoder.h"
+#include "tests/support/ScratchFile.h"
 
 namespace {
-
-std::string scratchPath(const char* name) {
-    return testing::TempDir() + "sound_" + std::to_string(getpid()) + "_" + name;
-}
 
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     FILE* file = std::fopen(path.c_str(), "wb");

@@ -4,9 +4,9 @@
 #include <thread>
 #include <vector>
 
-#include "assets/FileLoaderError.h"
 #include "assets/PackageFile.h"
 #include "core/AssetIO.h"
+#include "core/FileLoaderError.h"
 #include "core/RefPtr.h"
 #include "sound/OggDecode.h"
 #include "sound/OggSoundStreamer.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/RefPtr.h"
-#include "tests/support/StubApplication.h"
+#include "sound/SoundPlayer.h"
 
 class PackageFile;
 class SoundPlayer;
@@ -15,10 +15,3 @@ class SoundPlayer;
 // the game opens its own, with a key made for the tests.
 RefPtr<PackageFile>
 makeSoundPackage(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& members);
-
-// Just enough of an application for the asset manager and the Ogg loader: resource paths, the
-// extension rule and the sound player. Everything else is absent.
-class SoundTestApplication : public StubApplication {
-public:
-    explicit SoundTestApplication(SoundPlayer* player) { m_soundPlayer = player; }
-};

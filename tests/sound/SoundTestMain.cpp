@@ -6,18 +6,14 @@
 #include <unistd.h>
 
 #include "tests/sound/SoundTestMain.h"
+#include "tests/support/ScratchFile.h"
 
 namespace {
 
 std::string g_wavPath;
 
 std::string scratchFile(const char* prefix, const char* suffix) {
-    const char* output = std::getenv("BLOOP_TEST_OUTPUT");
-    std::string folder = output != nullptr ? output : testing::TempDir();
-    if (!folder.empty() && folder.back() != '/') {
-        folder += '/';
-    }
-    return folder + prefix + std::to_string(getpid()) + suffix;
+    return scratchPath(std::string(prefix) + suffix);
 }
 
 } // namespace

@@ -26,9 +26,9 @@
 #include <unistd.h>
 
 #include "assets/FileAssetIO.h"
-#include "assets/FileLoaderError.h"
 #include "assets/PackageFile.h"
 #include "core/AssetIO.h"
+#include "core/FileLoaderError.h"
 #include "core/RefPtr.h"
 #include "sound/ALSound.h"
 #include "sound/ALSoundPlayer.h"

@@ -1,6 +1,5 @@
 #include "tests/support/AimPlanner.h"
 
-#include "app/Preferences.h"
 #include "core/RefPtr.h"
 #include "game/BloopGroup.h"
 #include "game/Board.h"
@@ -9,10 +8,10 @@
 #include "game/SingleGameRules.h"
 #include "gameview/GameplayControl.h"
 #include "tests/support/BoardFixture.h"
-#include "tests/support/FakeTheme.h"
+#include "tests/support/FakeGameServices.h"
 #include "tests/support/GameRunner.h"
 #include "tests/support/RecordingGameHost.h"
-#include "tests/support/TestApplication.h"
+#include "tests/support/StubApplication.h"
 
 #include <cstdlib>
 #include <limits>
@@ -79,8 +78,9 @@ AimPlanner::AimPlanner(const GameParams& params, uint32_t cosmeticSeed)
     setup.stepMs = kStepMs;
     setup.cosmeticSeed = cosmeticSeed;
     m_main.reset(new GameRunner(setup));
-    m_scratch.reset(new TestApplication);
-    m_scratch->getPreferences()->setValue(kPrefMagicChance, 0);
+    m_scratch.reset(new FakeGameServices);
+    m_scratch->setMagicChance(0);
+    m_app.reset(new StubApplication);
 }
 
 AimPlanner::~AimPlanner() = default;
@@ -101,20 +101,19 @@ std::vector<int32_t> AimPlanner::splitMove(int32_t dx) {
 
 bool AimPlanner::tryMove(int32_t dx, Trial* trial, std::string* error) {
     ++m_trials;
-    TestApplication& app = *m_scratch;
+    FakeGameServices& services = *m_scratch;
     RecordingGameHost host(m_params.getGameTypeKey());
     const RefPtr<Rules> rules = RefPtr<Rules>::adopt(new SingleGameRules(m_params));
-    Game game(&app, &host, rules.get(), m_params.seed, 0);
-    game.setSoundLookup(app.getFakeTheme());
+    Game game(&services, &host, rules.get(), m_params.seed, 0);
     game.getCosmeticRandom()->seed(m_cosmeticSeed);
     game.start();
-    applyPlannedMoves(&app, &game, m_history);
+    applyPlannedMoves(m_app.get(), &game, m_history);
     // The main line's position: what a shot can change, its generator
     // included. The scratch board's hidden rows are empty, as the main
     // line's are while it is still in play.
     BoardSnapshot(m_main->game()).restore(&game);
     game.setCombo(m_main->game()->getCombo());
-    applyPlannedMoves(&app, &game, splitMove(dx));
+    applyPlannedMoves(m_app.get(), &game, splitMove(dx));
 
     const std::vector<uint8_t> before = kinds(*game.getBoard());
     const int32_t piecesBefore = game.getBoard()->getPieceCount();
@@ -127,7 +126,7 @@ bool AimPlanner::tryMove(int32_t dx, Trial* trial, std::string* error) {
             *error = "a trial shot did not settle within 10 s";
             return false;
         }
-        app.step(kStepMs);
+        services.step(kStepMs);
         waited += kStepMs;
     }
     Board* board = game.getBoard();
@@ -180,7 +179,7 @@ bool AimPlanner::planShot(PlannedShot* shot, std::string* error) {
 
     PlannedShot planned;
     planned.moves = splitMove(best);
-    applyPlannedMoves(&m_main->app(), main, planned.moves);
+    applyPlannedMoves(m_app.get(), main, planned.moves);
     m_history.insert(m_history.end(), planned.moves.begin(), planned.moves.end());
     planned.aim = main->getAim();
     const int32_t piecesBefore = main->getBoard()->getPieceCount();

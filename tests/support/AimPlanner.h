@@ -27,8 +27,9 @@
 #include <vector>
 
 class Application;
+class FakeGameServices;
 class GameRunner;
-class TestApplication;
+class StubApplication;
 
 // One planned shot and the model right after it settled.
 struct PlannedShot {
@@ -86,7 +87,9 @@ private:
     uint32_t m_cosmeticSeed;
     std::unique_ptr<GameRunner> m_main;
     // Where the candidates are fired, one throwaway game each.
-    std::unique_ptr<TestApplication> m_scratch;
+    std::unique_ptr<FakeGameServices> m_scratch;
+    // What the moves' control asks for its redraws.
+    std::unique_ptr<StubApplication> m_app;
     // Every motion so far, so that a scratch game reaches the same aim by the
     // same float sums.
     std::vector<int32_t> m_history;

@@ -1,11 +1,11 @@
 #include "tests/support/CellProbe.h"
 
 #include "assets/AssetManager.h"
-#include "assets/FileLoaderError.h"
 #include "assets/ImageDecoding.h"
 #include "assets/Theme.h"
 #include "assets/ThemeAssetTable.h"
 #include "core/AssetIO.h"
+#include "core/FileLoaderError.h"
 #include "core/RefPtr.h"
 #include "game/Board.h"
 #include "game/Game.h"

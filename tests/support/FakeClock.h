@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/Clock.h"
+#include "shell/Clock.h"
 
 class FakeClock : public Clock {
 public:

@@ -9,7 +9,8 @@ void FixtureRules::fillBoard(Game*, Board* board, MersenneTwister*) {
     ::fillBoard(*board, m_picture);
 }
 
-void FixtureRules::onDangerFull(Application* app, Game* game, Board* board, MersenneTwister* rng) {
+void FixtureRules::onDangerFull(GameServices* services, Game* game, Board* board,
+                                MersenneTwister* rng) {
     ++m_dangerFull;
-    SingleGameRules::onDangerFull(app, game, board, rng);
+    SingleGameRules::onDangerFull(services, game, board, rng);
 }

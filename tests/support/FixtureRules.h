@@ -14,7 +14,8 @@ public:
 
     void fillBoard(Game* game, Board* board, MersenneTwister* rng) override;
     int onDangerFullCalls() const { return m_dangerFull; }
-    void onDangerFull(Application* app, Game* game, Board* board, MersenneTwister* rng) override;
+    void onDangerFull(GameServices* services, Game* game, Board* board,
+                      MersenneTwister* rng) override;
 
 private:
     std::vector<std::string> m_picture;

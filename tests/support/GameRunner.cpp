@@ -1,6 +1,5 @@
 #include "tests/support/GameRunner.h"
 
-#include "app/Preferences.h"
 #include "game/Game.h"
 #include "game/GameMath.h"
 #include "game/SingleGameRules.h"
@@ -40,12 +39,11 @@ std::string queueText(const Game* game) {
 } // namespace
 
 GameRunner::GameRunner(const GameRunSetup& setup)
-    : m_setup(setup), m_app(new TestApplication), m_host(setup.params.getGameTypeKey()) {
-    m_app->getPreferences()->setValue(kPrefMagicChance, setup.magicChance);
-    m_app->getPreferences()->setValue(kPrefOriginalSounds, setup.originalSounds);
+    : m_setup(setup), m_services(new FakeGameServices), m_host(setup.params.getGameTypeKey()) {
+    m_services->setMagicChance(setup.magicChance);
+    m_services->setOriginalSounds(setup.originalSounds == 1);
     m_rules = RefPtr<Rules>::adopt(new SingleGameRules(setup.params));
-    m_game.reset(new Game(m_app.get(), &m_host, m_rules.get(), setup.params.seed, 0));
-    m_game->setSoundLookup(m_app->getFakeTheme());
+    m_game.reset(new Game(m_services.get(), &m_host, m_rules.get(), setup.params.seed, 0));
     m_game->getCosmeticRandom()->seed(setup.cosmeticSeed);
     m_game->start();
 }
@@ -53,7 +51,7 @@ GameRunner::GameRunner(const GameRunSetup& setup)
 GameRunner::~GameRunner() {
     m_game.reset();
     m_rules = nullptr;
-    m_app.reset();
+    m_services.reset();
 }
 
 void GameRunner::aim(float dx) {
@@ -70,7 +68,7 @@ bool GameRunner::stepUntil(bool (*done)(const Game*), uint32_t patience) {
         if (waited >= patience) {
             return false;
         }
-        m_app->step(m_setup.stepMs);
+        m_services->step(m_setup.stepMs);
         waited += m_setup.stepMs;
     }
     return true;
@@ -101,7 +99,7 @@ bool GameRunner::fire(std::string* error) {
 void GameRunner::wait(uint32_t ms) {
     while (ms > 0) {
         const uint32_t step = ms < m_setup.stepMs ? ms : m_setup.stepMs;
-        m_app->step(step);
+        m_services->step(step);
         ms -= step;
     }
 }
@@ -132,7 +130,7 @@ std::string GameRunner::dump() {
         out << " " << GameStatsRecord::fieldName(i) << "=" << stats.field(i);
     }
     out << "\n";
-    RecordingSoundPlayer* sounds = m_app->getRecordingSoundPlayer();
+    RecordingSoundPlayer* sounds = m_services->getRecordingSoundPlayer();
     out << "sounds " << sounds->describe() << "\n";
     sounds->clear();
     out << drawBoard(*board);

@@ -1,5 +1,5 @@
 #pragma once
-// Plays a Single Game headless on a TestApplication with a virtual clock:
+// Plays a Single Game headless on the fake game services with a virtual clock:
 // the setup, the script commands of the replay files ("aim DX", "fire",
 // "wait MS"), auto play, the text dump of the game after each shot, and the
 // checks that must hold after every shot. Shared by the tests, the bloopsim
@@ -8,8 +8,8 @@
 #include "core/MersenneTwister.h"
 #include "core/RefPtr.h"
 #include "game/GameParams.h"
+#include "tests/support/FakeGameServices.h"
 #include "tests/support/RecordingGameHost.h"
-#include "tests/support/TestApplication.h"
 
 #include <cstdint>
 #include <memory>
@@ -38,7 +38,7 @@ public:
     GameRunner(const GameRunner&) = delete;
     GameRunner& operator=(const GameRunner&) = delete;
 
-    TestApplication& app() { return *m_app; }
+    FakeGameServices& services() { return *m_services; }
     Game* game() { return m_game.get(); }
     RecordingGameHost& host() { return m_host; }
     int32_t getShotCount() const { return m_shots; }
@@ -75,7 +75,7 @@ private:
     bool stepUntil(bool (*done)(const Game*), uint32_t patience);
 
     GameRunSetup m_setup;
-    std::unique_ptr<TestApplication> m_app;
+    std::unique_ptr<FakeGameServices> m_services;
     RecordingGameHost m_host;
     RefPtr<Rules> m_rules;
     std::unique_ptr<Game> m_game;

@@ -1,6 +1,6 @@
 #pragma once
-// A game host for headless runs: it answers the kind of game it was given
-// and counts every call the game and the rules make of it.
+// A game host for headless runs: it answers the kind of game and the player
+// it was given and counts every call the game and the rules make of it.
 
 #include "game/GameHost.h"
 
@@ -9,6 +9,9 @@ public:
     explicit RecordingGameHost(const GameTypeKey& key = GameTypeKey(0, 0, 2)) : m_key(key) {}
 
     GameTypeKey getGameTypeKey() const override { return m_key; }
+    // Null until a test gives one; not owned.
+    Profile* getCurrentProfile() override { return m_profile; }
+    void setCurrentProfile(Profile* profile) { m_profile = profile; }
     void levelWon() override { ++m_levelWon; }
     void nextLevel() override { ++m_nextLevel; }
     void askHighScore(bool won) override {
@@ -25,6 +28,7 @@ public:
 
 private:
     GameTypeKey m_key;
+    Profile* m_profile = nullptr;
     int m_levelWon = 0;
     int m_nextLevel = 0;
     int m_askHighScore = 0;

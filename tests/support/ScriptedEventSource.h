@@ -7,7 +7,7 @@
 
 #include <deque>
 
-#include "app/EventSource.h"
+#include "shell/EventSource.h"
 
 class ScriptedEventSource : public EventSource {
 public:

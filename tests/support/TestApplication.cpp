@@ -1,7 +1,7 @@
 #include "tests/support/TestApplication.h"
 
-#include "app/Preferences.h"
 #include "core/Precondition.h"
+#include "settings/Preferences.h"
 #include "tests/support/FakeTheme.h"
 #include "tests/support/RecordingGraphics.h"
 #include "tests/support/RecordingSoundPlayer.h"
@@ -16,8 +16,7 @@ SDLApplication::Seams seamsOf(TestApplicationParts& parts) {
     seams.clock = &parts.m_fakeClock;
     seams.events = &parts.m_scriptedEvents;
     seams.platform = &parts.m_fakePlatform;
-    seams.graphics = [&parts](Application*, VideoHost*, const String&, int width, int height,
-                              bool) {
+    seams.graphics = [&parts](VideoHost*, const String&, int width, int height, bool) {
         parts.m_recordingGraphics = new RecordingGraphics(width, height);
         return parts.m_recordingGraphics;
     };

@@ -11,7 +11,7 @@
 // folder (also XDG_DATA_HOME while the application lives), and it counts
 // redraw requests; the handler lists' lengths come from the application.
 
-#include "app/SDLApplication.h"
+#include "shell/SDLApplication.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/ScriptedEventSource.h"

@@ -8,7 +8,6 @@
 #include "ui/BWPanel.h"
 #include "ui/BWScrollArrow.h"
 #include "ui/BWScrollbar.h"
-#include "ui/BackgroundListBoxItem.h"
 #include "ui/StringListBoxItem.h"
 
 namespace {
@@ -182,42 +181,6 @@ TEST_F(ListFixture, SelectionFollowsLeftReleasesOnStringRows) {
         list->removeItem(row);
     }
     EXPECT_FLOAT_EQ(list->getContentHeight(), 0);
-}
-
-TEST(ListGrid, ThirtySixBackgroundsEndAtTheViewportBottom) {
-    UiApp ui;
-    RefPtr<BWPanel> panel = RefPtr<BWPanel>::adopt(new BWPanel());
-    ui.app()->addInputHandler(panel.get());
-    RefPtr<BWListBox> list = RefPtr<BWListBox>::adopt(
-        new BWListBox(ui.app(), panel.get(), Vector3(141, 150, 0), 435, 340));
-    list->setRowSpacing(Vector3(0, 110, 0));
-    list->setColumnSpacing(Vector3(110, 0, 0));
-    list->setColumns(4);
-    std::vector<BackgroundListBoxItem*> items;
-    for (int i = 0; i < 36; ++i) {
-        RefPtr<BackgroundListBoxItem> item = RefPtr<BackgroundListBoxItem>::adopt(
-            new BackgroundListBoxItem(list.get(), nullptr, "bg", i % 2 == 0));
-        list->addItem(item.get());
-        items.push_back(item.get());
-    }
-    EXPECT_FLOAT_EQ(list->getContentHeight(), 980);
-    RefPtr<BWScrollbar> bar = RefPtr<BWScrollbar>::adopt(new BWScrollbar(ui.app()));
-    bar->setTarget(list.get());
-    bar->setBounds(Vector3(590, 150, 0), 13, 340);
-    panel->addControl(bar.get());
-    list->fireChange();
-    EXPECT_FLOAT_EQ(items[5]->getPosition().x, 251);
-    EXPECT_FLOAT_EQ(items[5]->getPosition().y, 260);
-
-    ui.move(595, 150 + 309);
-    ui.press(1);
-    ui.release(1);
-    EXPECT_FLOAT_EQ(items[35]->getHomePosition().y + 100, 490);
-    // A right release selects a background row.
-    ui.move(150, 480);
-    ui.press(3);
-    ui.release(3);
-    EXPECT_EQ(list->getSelectedItem(), items[32]);
 }
 
 TEST_F(ListFixture, TeardownsInTheMiddleOfThingsLeaveNothingDangling) {

@@ -186,7 +186,7 @@ UiApp::UiApp() {
     seams.clock = &m_clock;
     seams.events = &m_events;
     seams.platform = &m_platform;
-    seams.graphics = [this](Application*, VideoHost*, const String&, int w, int h, bool) {
+    seams.graphics = [this](VideoHost*, const String&, int w, int h, bool) {
         m_graphics = new UiGraphics(w, h);
         return m_graphics;
     };

@@ -12,39 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "app/SDLApplication.h"
 #include "assets/Theme.h"
 #include "core/Color.h"
 #include "graphics/Font.h"
 #include "graphics/Image.h"
 #include "graphics/Rect.h"
+#include "shell/SDLApplication.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FakeFont.h"
+#include "tests/support/FakeImage.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/RecordingGraphics.h"
 #include "tests/support/ScriptedEventSource.h"
 #include "ui/BWEventHandler.h"
-
-class FakeFont : public Font {
-public:
-    int getWidth(String text) override { return 10 * static_cast<int>(text.length()); }
-    int getHeight(String) override { return 14; }
-    int getAscent(String) override { return 11; }
-};
-
-class FakeImage : public Image {
-public:
-    FakeImage(int width, int height) : m_width(width), m_height(height) {}
-    int getWidth() const override { return m_width; }
-    int getHeight() const override { return m_height; }
-    Vector3 getCenter() const override {
-        return Vector3(static_cast<float>(m_width) / 2, static_cast<float>(m_height) / 2, 0);
-    }
-    void finishLoad() override {}
-
-private:
-    int m_width;
-    int m_height;
-};
 
 // Every slot the kit reads holds a picture of the size its layout assumes.
 class FakeUiTheme : public Theme {

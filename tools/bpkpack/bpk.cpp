@@ -3,8 +3,8 @@
 //   bpk verify PACKAGE   prints "signature OK"
 // A missing or damaged package prints the game's own alert title ("Missing data file",
 // "Corrupt data file") and exits with status 1.
-#include "assets/FatalAlert.h"
 #include "assets/PackageFile.h"
+#include "core/FatalAlert.h"
 #include "core/RefPtr.h"
 
 #include <cstdio>

@@ -6,14 +6,14 @@
 //                          keeps its ".bad" copy)
 // The kind of a file is told by its name, else by its magic.
 
-#include "app/HighScoreTable.h"
-#include "app/MenuChoices.h"
-#include "app/PrefSaverFile.h"
-#include "app/Preferences.h"
-#include "app/ProfileList.h"
-#include "app/ProgressStore.h"
-#include "app/UserFile.h"
-#include "app/WindowState.h"
+#include "records/HighScoreTable.h"
+#include "records/MenuChoices.h"
+#include "records/ProfileList.h"
+#include "records/ProgressStore.h"
+#include "records/UserFile.h"
+#include "settings/PrefSaverFile.h"
+#include "settings/Preferences.h"
+#include "shell/WindowState.h"
 
 #include <cstdio>
 #include <cstring>

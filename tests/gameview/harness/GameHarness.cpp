@@ -17,10 +17,10 @@
 // run prints "paused by focus loss" and exits with status 1 (a person's run
 // goes on until the game returns, then exits with 1).
 
-#include "app/SDLApplication.h"
 #include "game/Game.h"
 #include "game/GameParams.h"
 #include "gameview/GameplayState.h"
+#include "shell/SDLApplication.h"
 #include "tests/gameview/harness/WindowHarness.h"
 
 #include <csignal>

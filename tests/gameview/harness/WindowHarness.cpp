@@ -1,13 +1,7 @@
 #include "tests/gameview/harness/WindowHarness.h"
 
-#include "app/Clock.h"
-#include "app/EventSource.h"
 #include "app/GameState.h"
-#include "app/HighScoreTable.h"
 #include "app/LoadingActivator.h"
-#include "app/Preferences.h"
-#include "app/ProfileList.h"
-#include "app/SDLApplication.h"
 #include "app/UpdateHandler.h"
 #include "assets/AssetManager.h"
 #include "core/RefPtr.h"
@@ -15,6 +9,12 @@
 #include "gameview/GameplayState.h"
 #include "gameview/ScreenVisit.h"
 #include "platform/X11Platform.h"
+#include "records/HighScoreTable.h"
+#include "records/ProfileList.h"
+#include "settings/Preferences.h"
+#include "shell/Clock.h"
+#include "shell/EventSource.h"
+#include "shell/SDLApplication.h"
 #include "tools/png/PngWriter.h"
 
 #include <GL/gl.h>

@@ -6,9 +6,6 @@
 //   board_snapshot --scene board|cannon|fireworks --out DIR
 
 #include "app/Application.h"
-#include "app/EventSource.h"
-#include "app/Preferences.h"
-#include "app/SDLApplication.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/BloopSet.h"
@@ -21,6 +18,7 @@
 #include "game/OffboardBloopDesc.h"
 #include "game/RobotActor.h"
 #include "gameview/AimerLayer.h"
+#include "gameview/AppGameServices.h"
 #include "gameview/BloopPressLayer.h"
 #include "gameview/BoardView.h"
 #include "gameview/DeadzoneLayer.h"
@@ -30,7 +28,11 @@
 #include "gameview/ParticleLayer.h"
 #include "gameview/PlayerWidgetLayer.h"
 #include "gameview/SolidBackgroundLayer.h"
+#include "gameview/effects/ParticleEffects.h"
 #include "graphics/GLGraphics.h"
+#include "settings/Preferences.h"
+#include "shell/EventSource.h"
+#include "shell/SDLApplication.h"
 #include "tests/support/BoardFixture.h"
 #include "tests/support/CellProbe.h"
 #include "tests/support/FakeClock.h"
@@ -180,7 +182,7 @@ struct Level {
     // Without a host the level's end shows only the board (no bonus tally).
     Level(Window& w, int columns, int rows, const std::vector<std::string>& picture,
           bool withHost = true)
-        : host(GameTypeKey(0, 0, 5)) {
+        : services(w.app.get()), host(GameTypeKey(0, 0, 5)) {
         GameParams params;
         params.difficulty = 5;
         params.customColumns = columns;
@@ -189,8 +191,10 @@ struct Level {
         params.seed = 17;
         w.app->getPreferences()->setValue(kPrefMagicChance, 0);
         rules = RefPtr<FixtureRules>::adopt(new FixtureRules(params, picture));
-        game.reset(new Game(w.app.get(), withHost ? &host : nullptr, rules.get(), params.seed, 0));
+        game.reset(new Game(&services, withHost ? &host : nullptr, rules.get(), params.seed, 0));
         game->getCosmeticRandom()->seed(3);
+        effects.reset(new ParticleEffects(w.app.get(), game->getCosmeticRandom()));
+        game->setEffects(effects.get());
         view = RefPtr<BoardView>::adopt(new BoardView(w.app->getGraphics(), game->getBoard(), 150));
         Image* blank = w.app->getAssetManager()->getImage(w.blankId);
         view->setLayer(
@@ -208,7 +212,7 @@ struct Level {
         view->setLayer(10, RefPtr<BoardViewLayer>::adopt(
                                new PlayerWidgetLayer(w.app->getTheme(), game.get(), w.set.get()))
                                .get());
-        view->setLayer(11, RefPtr<BoardViewLayer>::adopt(new ParticleLayer(game.get())).get());
+        view->setLayer(11, RefPtr<BoardViewLayer>::adopt(new ParticleLayer(effects.get())).get());
         w.app->addDrawHandler(view.get());
     }
     void addAimer() {
@@ -224,6 +228,7 @@ struct Level {
             view->setLayer(slot, nullptr);
         }
         game.reset();
+        effects.reset();
     }
     // Window pixel of a board point, in a window of the given width.
     float px(float boardX, float windowScale) const {
@@ -233,8 +238,11 @@ struct Level {
         return (view->getOrigin().y + boardY * view->getScale()) * windowScale;
     }
 
+    AppGameServices services;
     RecordingGameHost host;
     RefPtr<FixtureRules> rules;
+    // Declared before the game, which ends every burst when it goes.
+    std::unique_ptr<ParticleEffects> effects;
     std::unique_ptr<Game> game;
     RefPtr<BoardView> view;
     RefPtr<AimerLayer> aimer;

@@ -1,5 +1,6 @@
 // The generator's readers and writers: the manifest, puzzle text and
 // recipes, the board rules, the BPZ0 layout, and the PNG edge colours.
+#include "tests/support/ScratchFile.h"
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/Manifest.h"
 #include "tools/assetgen/PuzzleSets.h"
@@ -15,8 +16,7 @@
 namespace {
 
 std::string writeTemp(const std::string& name, const std::string& text) {
-    const char* dir = std::getenv("BLOOP_TEST_OUTPUT");
-    const std::string path = std::string(dir ? dir : "/tmp") + "/" + name;
+    const std::string path = scratchPath(name);
     std::ofstream(path) << text;
     return path;
 }

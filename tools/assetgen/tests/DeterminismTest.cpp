@@ -2,6 +2,8 @@
 // workers, must write the same bytes: nothing may depend on the clock, the
 // order of work or shared random state. The second run also turns off the
 // SIMD paths of the pixel and JPEG libraries, which must not change a byte.
+#include "tests/support/ScratchFile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,8 +31,7 @@ std::map<std::string, std::string> readTree(const fs::path& root) {
 }
 
 TEST(AssetgenDeterminism, TwoRunsWriteTheSameBytes) {
-    const char* scratch = std::getenv("BLOOP_TEST_OUTPUT");
-    const fs::path base = fs::path(scratch ? scratch : "/tmp") / "assetgen_determinism";
+    const fs::path base = scratchPath("assetgen_determinism");
     fs::remove_all(base);
     const fs::path a = base / "a", b = base / "b";
     const std::string exe = BLOOP_ASSETGEN_EXE;

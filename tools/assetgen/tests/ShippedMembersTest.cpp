@@ -6,12 +6,8 @@
 #include "tools/assetgen/Manifest.h"
 #include "tools/assetgen/PuzzleSets.h"
 
-#ifdef BLOOP_HAVE_BUILT_IN_CONTENT
-#include "app/BuiltInContent.h"
-#endif
-#ifdef BLOOP_HAVE_THEME_TABLE
 #include "assets/ThemeAssetTable.h"
-#endif
+#include "settings/BuiltInContent.h"
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
@@ -624,7 +620,6 @@ TEST_F(Shipped, PuzzleListNamesTheShippedSetsInOrder) {
     EXPECT_EQ(shipped, names);
 }
 
-#ifdef BLOOP_HAVE_BUILT_IN_CONTENT
 // The manifest is exactly the union of the program's tables: every path a
 // table names ships, and nothing ships that no table names. The journey and
 // help pictures are listed here until their own tables exist.
@@ -652,23 +647,18 @@ TEST(ShippedManifest, HoldsEveryBuiltInPath) {
                           "drop", "danger", "magic", "tourney"}) {
         paths.push_back(std::string("Images/help/") + n + ".png");
     }
-#ifdef BLOOP_HAVE_THEME_TABLE
     for (const ThemeAssetRow* row = kThemeAssetTable; row->m_slot != kThemeSlotCount; ++row) {
         paths.push_back(std::string("Themes/default") + row->m_path);
     }
-#endif
     for (const std::string& p : paths) {
         EXPECT_NE(manifest().find(p), nullptr) << p;
     }
-#ifdef BLOOP_HAVE_THEME_TABLE
     // ...and nothing ships that no table names.
     const std::set<std::string> named(paths.begin(), paths.end());
     for (const ManifestEntry& e : manifest().entries()) {
         EXPECT_EQ(named.count(e.m_path), 1u) << e.m_path << " is named by no table";
     }
-#endif
     EXPECT_EQ(std::string(kBuiltInPuzzleSetNames[kDefaultPuzzleSetIndex]), "default.bpz");
 }
-#endif
 
 } // namespace

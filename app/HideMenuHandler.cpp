@@ -1,7 +1,0 @@
-#include "app/HideMenuHandler.h"
-
-#include "app/Application.h"
-
-void HideMenuHandler::selected(Application* app) {
-    app->hide();
-}

@@ -1,7 +1,0 @@
-#include "app/QuitMenuHandler.h"
-
-#include "app/Application.h"
-
-void QuitMenuHandler::selected(Application* app) {
-    app->quit();
-}

@@ -1,7 +1,0 @@
-#include "app/ResetLargeWindowSizeMenuHandler.h"
-
-#include "app/Application.h"
-
-void ResetLargeWindowSizeMenuHandler::selected(Application* app) {
-    app->resetLargeWindowSize();
-}

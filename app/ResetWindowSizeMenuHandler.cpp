@@ -1,7 +1,0 @@
-#include "app/ResetWindowSizeMenuHandler.h"
-
-#include "app/Application.h"
-
-void ResetWindowSizeMenuHandler::selected(Application* app) {
-    app->resetWindowSize();
-}

@@ -1,7 +1,0 @@
-#include "app/SetFullScreenWindowSizeMenuHandler.h"
-
-#include "app/Application.h"
-
-void SetFullScreenWindowSizeMenuHandler::selected(Application* app) {
-    app->setFullScreenWindowSize();
-}

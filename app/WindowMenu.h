@@ -1,0 +1,39 @@
+#pragma once
+
+// The "Window" menu that every screen's bar carries: four commands, one per
+// window size, and the menu that lists them. Chosen from a menu (during the
+// event poll) a size change is applied once the poll is over.
+
+#include "app/MenuHandler.h"
+#include "core/RefPtr.h"
+
+class AppMenuBar;
+class AppSubMenu;
+
+// 800 x 600 in a window.
+class ResetWindowSizeMenuHandler : public MenuHandler {
+public:
+    void selected(Application* app) override;
+};
+
+// 1040 x 780 in a window.
+class ResetMedWindowSizeMenuHandler : public MenuHandler {
+public:
+    void selected(Application* app) override;
+};
+
+// 1280 x 960 in a window.
+class ResetLargeWindowSizeMenuHandler : public MenuHandler {
+public:
+    void selected(Application* app) override;
+};
+
+// Full screen on the window's monitor.
+class SetFullScreenWindowSizeMenuHandler : public MenuHandler {
+public:
+    void selected(Application* app) override;
+};
+
+// A new "Window" menu made by bar, holding "Reset to Small Size", "Reset to
+// Medium Size", "Reset to Large Size" and "Set to Full Screen" in that order.
+RefPtr<AppSubMenu> makeWindowMenu(AppMenuBar* bar);

@@ -1,0 +1,32 @@
+#pragma once
+// The game model's services over the application: its clock and handler
+// lists, its redraw request, the settings store's values (the store's
+// defaults while there is none), the theme's sounds and the sound player.
+// The game screen keeps one for the whole run; the application is not owned.
+
+#include "game/GameServices.h"
+
+class Application;
+
+class AppGameServices : public GameServices {
+public:
+    explicit AppGameServices(Application* app) : m_app(app) {}
+
+    uint32_t getTicks() override;
+    void addUpdateHandler(UpdateHandler* handler) override;
+    void removeUpdateHandler(UpdateHandler* handler) override;
+    void addInputHandler(InputHandler* handler) override;
+    void removeInputHandler(InputHandler* handler) override;
+    void requestRedraw() override;
+    int32_t getMagicChance() override;
+    bool isOriginalSoundsOn() override;
+    bool isGongOn() override;
+    uint32_t getSeconds() override;
+    Sound* getThemeSound(int slot) override;
+    void playSound(Sound* sound, const Vector3& position) override;
+
+private:
+    int32_t setting(int key) const;
+
+    Application* m_app;
+};

@@ -1,0 +1,138 @@
+#include "program/ProgramEntry.h"
+
+#include "app/LoadingActivator.h"
+#include "assets/AssetManager.h"
+#include "editor/PuzzleEditState.h"
+#include "frontend/MainMenuState.h"
+#include "gameview/GameplayState.h"
+#include "records/MenuChoices.h"
+#include "records/ProfileList.h"
+#include "records/ProgressStore.h"
+#include "settings/Preferences.h"
+#include "shell/ProgramTrace.h"
+#include "shell/SDLApplication.h"
+#include "shell/WindowState.h"
+#include "ui/MessageDialog.h"
+
+ProgramRun::ProgramRun() = default;
+ProgramRun::~ProgramRun() = default;
+
+GameState* makeGameplayState(Application* app, HighScoreTable* highScores) {
+    GameplayState* game = new GameplayState(app);
+    game->setHighScores(highScores);
+    return game;
+}
+
+void startUp(ProgramRun& run, Application* app) {
+    run.app = app;
+    loadWindowState(app);
+    // The play-time limit is set up here once it exists.
+    if (!loadProfiles(*ProfileList::instance())) {
+        createDefaultProfiles(*ProfileList::instance());
+    }
+    loadProgress(*ProgressStore::instance());
+
+    run.highScores = std::make_unique<HighScoreTable>();
+    run.mainMenu = std::make_unique<MainMenuState>(app);
+    run.game.reset(run.makeGameScreen(app, run.highScores.get()));
+    run.editor = std::make_unique<PuzzleEditState>(app);
+    MainMenuState* menu = run.mainMenu.get();
+    menu->setTransition(MainMenuState::kStateId, menu);
+    menu->setTransition(MainMenuState::kGameStateId, run.game.get());
+    menu->setTransition(MainMenuState::kEditorStateId, run.editor.get());
+    run.game->setTransition(MainMenuState::kStateId, menu);
+    run.editor->setTransition(MainMenuState::kStateId, menu);
+    // The settings store keeps the current screen; the screens do not know it.
+    const GameState::SwitchListener recordCurrent = [app](GameState* target) {
+        if (Preferences* preferences = app->getPreferences()) {
+            preferences->setCurrentState(target);
+        }
+    };
+    for (GameState* screen : {static_cast<GameState*>(menu), run.game.get(),
+                              static_cast<GameState*>(run.editor.get())}) {
+        screen->setSwitchListener(recordCurrent);
+    }
+
+    loadHighScores(*run.highScores);
+    menu->setHighScores(run.highScores.get());
+
+    menu->activate(nullptr, nullptr);
+    Preferences* preferences = app->getPreferences();
+    if (preferences != nullptr) {
+        preferences->setCurrentState(menu);
+        run.highScores->setCurrentName(preferences->getHighScoreName());
+    }
+    if (ProgramTrace::enabled()) {
+        run.traceWatcher = RefPtr<ScreenTraceWatcher>::adopt(new ScreenTraceWatcher());
+        app->addUpdateHandler(run.traceWatcher.get());
+    }
+    MenuChoices choices;
+    if (readMenuChoices(choices)) {
+        menu->setPlayers(choices.players);
+        menu->setMode(choices.mode);
+        menu->setDifficulty(choices.difficulty);
+    }
+}
+
+void shutDown(ProgramRun& run) {
+    Application* app = run.app;
+    if (run.traceWatcher) {
+        run.traceWatcher->stop(app);
+        run.traceWatcher = nullptr;
+    }
+    // Nothing the loader still holds may reach a screen from here on: a late
+    // delivery would enter a screen about to be destroyed, and a group still
+    // queued could not be deleted with its screen. The loader stops without
+    // delivering and every group it held is idle again. The switch it was
+    // loading for is held across the stop, which drops the loader's own
+    // references to it, so that its loading screen can still be taken down.
+    RefPtr<LoadingActivator> pending(LoadingActivator::getPending());
+    if (AssetManager* assets = app->getAssetManager()) {
+        assets->shutdownDiscarding();
+    }
+    if (pending) {
+        pending->cancel();
+        pending = nullptr;
+    }
+    if (run.mainMenu) {
+        run.mainMenu->leave(app);
+    }
+    if (run.highScores) {
+        saveHighScores(*run.highScores);
+    }
+    saveProfiles(*ProfileList::instance());
+    saveProgress(*ProgressStore::instance());
+    saveWindowState(app);
+    saveFullScreen(app);
+    if (run.mainMenu) {
+        MenuChoices choices;
+        choices.players = run.mainMenu->getPlayers();
+        choices.mode = run.mainMenu->getMode();
+        choices.difficulty = run.mainMenu->getDifficulty();
+        writeMenuChoices(choices);
+    }
+    if (Preferences* preferences = app->getPreferences()) {
+        preferences->setCurrentState(nullptr);
+    }
+    // A message box still open goes with the screen that opened it; left
+    // alone it would outlive the application, as only its buttons close it.
+    MessageDialog::closeOpenBoxes(app);
+    run.highScores.reset();
+    run.editor.reset();
+    run.game.reset();
+    run.mainMenu.reset();
+    run.ownApp.reset();
+    run.app = nullptr;
+}
+
+int runProgram(int argc, char** argv) {
+    ProgramRun run;
+    const bool fullScreen = loadFullScreen();
+    run.ownApp =
+        std::make_unique<SDLApplication>(argc, argv, String("Bloopland"), 800, 600, fullScreen);
+    startUp(run, run.ownApp.get());
+    run.app->run();
+    ProgramTrace::write("quit");
+    shutDown(run);
+    return 0;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The program's start-up, main loop and shutdown, in their fixed order: the
+// one place that knows every screen. The objects of one run (the
+// application, the three screens and the high-score table) live in a
+// ProgramRun; start-up fills it, shutdown saves the per-user files and tears
+// it down. Tests call the two halves around an application of their own.
+
+#include <functional>
+#include <memory>
+
+#include "core/RefPtr.h"
+#include "records/HighScoreTable.h"
+
+class Application;
+class GameState;
+class MainMenuState;
+class PuzzleEditState;
+class SDLApplication;
+class ScreenTraceWatcher;
+
+// Makes the game screen (id 4) for the shared high-score table (not owned).
+using GameScreenFactory = std::function<GameState*(Application* app, HighScoreTable* highScores)>;
+
+// The real game screen.
+GameState* makeGameplayState(Application* app, HighScoreTable* highScores);
+
+struct ProgramRun {
+    ProgramRun();
+    ~ProgramRun();
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    Application* app = nullptr;
+    // Set when the run made the application (and so destroys it).
+    std::unique_ptr<SDLApplication> ownApp;
+    std::unique_ptr<MainMenuState> mainMenu;
+    std::unique_ptr<GameState> game;
+    std::unique_ptr<PuzzleEditState> editor;
+    std::unique_ptr<HighScoreTable> highScores;
+    // How start-up makes the game screen; a test may put a stand-in here.
+    GameScreenFactory makeGameScreen = makeGameplayState;
+    // Only while a timing trace is wanted.
+    RefPtr<ScreenTraceWatcher> traceWatcher;
+};
+
+// Everything after the application exists: records, screens, transitions,
+// the first screen and the last choice of game.
+void startUp(ProgramRun& run, Application* app);
+// After the loop: stops the loader without delivering and drops a switch
+// still loading, leaves the menu, writes the per-user files, closes message
+// boxes still open and destroys the screens (and an application of its own).
+void shutDown(ProgramRun& run);
+// The whole program; the exit status.
+int runProgram(int argc, char** argv);

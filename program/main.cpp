@@ -1,0 +1,5 @@
+#include "program/ProgramEntry.h"
+
+int main(int argc, char** argv) {
+    return runProgram(argc, argv);
+}

@@ -1,0 +1,7 @@
+#include "shell/QuitMenuHandler.h"
+
+#include "app/Application.h"
+
+void QuitMenuHandler::selected(Application* app) {
+    app->quit();
+}

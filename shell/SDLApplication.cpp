@@ -1,0 +1,932 @@
+#include "shell/SDLApplication.h"
+
+#include <SDL.h>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/AppMenuBar.h"
+#include "app/AppMenuItem.h"
+#include "app/AppSubMenu.h"
+#include "app/CommandKey.h"
+#include "app/DrawHandler.h"
+#include "app/FileSelectHandler.h"
+#include "app/InputHandler.h"
+#include "app/KeyCodes.h"
+#include "app/LoadingActivator.h"
+#include "app/UpdateHandler.h"
+#include "assets/AssetManager.h"
+#include "assets/BBImageLoader.h"
+#include "assets/OggSoundLoader.h"
+#include "assets/SDLImageLoader.h"
+#include "assets/Theme.h"
+#include "core/FatalAlert.h"
+#include "core/Precondition.h"
+#include "graphics/GLGraphics.h"
+#include "graphics/Graphics.h"
+#include "platform/Platform.h"
+#include "platform/X11Platform.h"
+#include "settings/Preferences.h"
+#include "shell/Clock.h"
+#include "shell/DialogOverlayHandler.h"
+#include "shell/FileChooserPanel.h"
+#include "shell/MenuBarOverlay.h"
+#include "shell/OverlayMenuBar.h"
+#include "shell/QuitMenuHandler.h"
+#include "shell/ResourceFolder.h"
+#include "sound/ALSoundPlayer.h"
+#include "sound/OggSoundStreamerFactory.h"
+#include "sound/SoundPlayer.h"
+
+// The handlers get SDL's key symbols and modifier bits unchanged and know
+// them by the names in KeyCodes.h.
+static_assert(KeyCodes::kBackspace == SDLK_BACKSPACE && KeyCodes::kReturn == SDLK_RETURN &&
+                  KeyCodes::kEscape == SDLK_ESCAPE && KeyCodes::kDelete == SDLK_DELETE &&
+                  KeyCodes::kRight == SDLK_RIGHT && KeyCodes::kLeft == SDLK_LEFT,
+              "KeyCodes.h names other keys than SDL's");
+static_assert(KeyCodes::kLetterM == SDLK_m && KeyCodes::kLetterP == SDLK_p &&
+                  KeyCodes::kLetterV == SDLK_v,
+              "KeyCodes.h names other letters than SDL's");
+static_assert(KeyCodes::kModLeftCtrl == KMOD_LCTRL && KeyCodes::kModRightCtrl == KMOD_RCTRL &&
+                  KeyCodes::kModLeftMeta == KMOD_LMETA && KeyCodes::kModRightMeta == KMOD_RMETA &&
+                  KeyCodes::kModCtrl == KMOD_CTRL && KeyCodes::kModMeta == KMOD_META,
+              "KeyCodes.h names other modifier bits than SDL's");
+
+namespace {
+
+constexpr int kMinWindowWidth = 800;
+constexpr int kMinWindowHeight = 600;
+constexpr uint32_t kSlowStreakLimit = 11;
+constexpr float kSlowFrameRate = 15.0f;
+// The pointer is held a little above the centre: the cannon sits low and the
+// player's hand rests there.
+constexpr float kWarpHeightFactor = 1.08f;
+
+const char* const kPerformanceTitle = "Performance Warning";
+const char* const kPerformanceText =
+    "It looks like your computer is having some trouble running Bloopland at full speed.\n\n"
+    "Please make sure your graphics card's drivers are up to date. If the problem continues, "
+    "please report it to the Bloopland developers.";
+
+int buttonMaskFor(uint8_t button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 4;
+    case SDL_BUTTON_RIGHT:
+        return 2;
+    case SDL_BUTTON_WHEELUP:
+        return 8;
+    case SDL_BUTTON_WHEELDOWN:
+        return 16;
+    default:
+        return 0;
+    }
+}
+
+// Only ASCII survives as a char: the low byte of a wider character would be
+// another letter (U+0151 would type 'Q').
+char asciiOf(uint16_t unicode) {
+    return unicode <= 0x7F ? static_cast<char>(unicode) : 0;
+}
+
+template <class T> bool removeFirst(std::vector<RefPtr<T>>& list, T* handler) {
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == handler) {
+            // Held until the entry is gone, so a destructor that touches the
+            // list finds it consistent.
+            const RefPtr<T> keep = *it;
+            list.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+SDLApplication::SDLApplication(int argc, char** argv, const String& title, int logicalWidth,
+                               int logicalHeight, bool fullScreen)
+    : m_fullScreen(fullScreen), m_logicalWidth(logicalWidth), m_logicalHeight(logicalHeight) {
+    m_ownedClock.reset(new SdlClock());
+    m_ownedEvents.reset(new SdlEventSource());
+    m_ownedPlatform.reset(new X11Platform());
+    Seams seams;
+    seams.clock = m_ownedClock.get();
+    seams.events = m_ownedEvents.get();
+    seams.platform = m_ownedPlatform.get();
+    seams.services = true;
+    construct(argc, argv, title, seams);
+}
+
+SDLApplication::SDLApplication(int argc, char** argv, const String& title, int logicalWidth,
+                               int logicalHeight, bool fullScreen, const Seams& seams)
+    : m_fullScreen(fullScreen), m_logicalWidth(logicalWidth), m_logicalHeight(logicalHeight) {
+    construct(argc, argv, title, seams);
+}
+
+void SDLApplication::construct(int argc, char** argv, const String& title, const Seams& seams) {
+    // 1. members
+    bloopRequire(seams.clock != nullptr && seams.events != nullptr && seams.platform != nullptr,
+                 "SDLApplication: clock, event source and platform are required");
+    m_clock = seams.clock;
+    m_events = seams.events;
+    m_platform = seams.platform;
+    platformPreInit();
+    installPlatform(m_platform);
+
+    // 2. resource folder
+    m_resourceDir = findResourceFolder(argc, argv);
+
+    // 3. SDL itself; video comes with the renderer, sound is OpenAL. Without
+    // the parachute a crash reaches the sanitizers and the debugger, while
+    // SIGINT and SIGTERM still arrive as quit events.
+    if (SDL_Init(SDL_INIT_NOPARACHUTE) < 0) {
+        preconditionFailed(SDL_GetError());
+    }
+    std::atexit(SDL_Quit);
+
+    // 4. key events carry their character
+    SDL_EnableUNICODE(1);
+
+    // 5. asset manager
+    if (seams.services) {
+        createAssetManager();
+    }
+
+    // 6. title
+    setTitle(title);
+
+    // 7. minimal menu bar
+    installMinimalMenuBar();
+
+    // 8. renderer and window
+    if (seams.graphics) {
+        m_graphics.reset(
+            seams.graphics(this, m_resourceDir, m_logicalWidth, m_logicalHeight, m_fullScreen));
+    } else {
+        m_graphics.reset(new GLGraphics(m_resourceDir, m_logicalWidth, m_logicalHeight,
+                                        m_fullScreen, nullptr, this));
+    }
+
+    // 9. sound player
+    if (seams.services) {
+        createSoundPlayer();
+    }
+
+    // 10. platform start-up hook
+    m_platform->startup();
+
+    if (seams.services) {
+        // 11. file loaders by extension
+        registerLoaders();
+        // 12. the default theme, with its loading-screen images
+        createTheme();
+        // 13. the settings store
+        createPreferences();
+    }
+}
+
+// ---- services built by later steps of the constructor --------------------------------------
+
+void SDLApplication::createAssetManager() {
+    // Step 5: the asset manager opens the package and starts its loader thread.
+    // A missing or damaged package, or an asset that cannot load, ends the game with the
+    // platform's alert box.
+    setFatalAlertFunction(
+        [](const String& title, const String& text) { showMessageBox(title, text); });
+    m_assetManager.reset(new AssetManager(m_resourceDir));
+}
+
+void SDLApplication::installMinimalMenuBar() {
+    // Step 7: a "File" menu whose "Exit" quits, until the first screen
+    // installs its own bar. The in-window bar draws nothing until the
+    // renderer exists.
+    m_menuOverlay = RefPtr<MenuBarOverlay>::adopt(new MenuBarOverlay(this));
+    const RefPtr<AppMenuBar> bar = RefPtr<AppMenuBar>::adopt(createMenuBar());
+    const RefPtr<AppSubMenu> file = RefPtr<AppSubMenu>::adopt(bar->createSubMenu());
+    file->setTitle("File");
+    const RefPtr<AppMenuItem> exit = RefPtr<AppMenuItem>::adopt(bar->createMenuItem());
+    exit->setTitle("Exit");
+    exit->setHandler(RefPtr<MenuHandler>::adopt(new QuitMenuHandler()).get());
+    file->addItem(exit.get());
+    bar->addSubMenu(file.get());
+    setMenuBar(bar.get());
+}
+
+void SDLApplication::createSoundPlayer() {
+    // Step 9: the OpenAL sound player. Music tracks are members of the package; without an
+    // audio device the player stays silent and the game runs on.
+    AssetManager* const assets = m_assetManager.get();
+    m_soundPlayer.reset(new ALSoundPlayer([assets](const String& path) -> AssetIO* {
+        return assets != nullptr ? assets->openStream(path) : nullptr;
+    }));
+}
+
+void SDLApplication::registerLoaders() {
+    // Step 11: image and sound loaders by extension, making their assets with the renderer and
+    // the sound player built by now.
+    m_assetManager->setMakers(m_graphics.get(), m_soundPlayer.get());
+    const RefPtr<FileLoader> images = RefPtr<FileLoader>::adopt(new SDLImageLoader());
+    for (const char* extension : {"bmp", "png", "jpg", "jpeg", "tif", "tiff", "gif"}) {
+        m_assetManager->registerLoader(extension, images.get());
+    }
+    // Effects are decoded whole on the loader thread; music is decoded as it plays.
+    m_assetManager->registerLoader("ogg", RefPtr<FileLoader>::adopt(new OggSoundLoader()).get());
+    if (m_soundPlayer != nullptr) {
+        m_soundPlayer->registerStreamerFactory(
+            "ogg", RefPtr<SoundStreamerFactory>::adopt(new OggSoundStreamerFactory()).get());
+    }
+    m_assetManager->registerLoader("bbd", RefPtr<FileLoader>::adopt(new BBImageLoader()).get());
+}
+
+void SDLApplication::createTheme() {
+    // Step 12: the "default" theme.
+    setTheme(RefPtr<Theme>::adopt(new Theme(m_assetManager.get(), "default")).get());
+}
+
+void SDLApplication::createPreferences() {
+    // Step 13: the settings store, read from its file and applied.
+    Preferences* preferences = new Preferences(this);
+    setPreferences(preferences);
+    preferences->init();
+}
+
+SDLApplication::~SDLApplication() {
+    if (m_assetManager != nullptr) {
+        m_assetManager->shutdown();
+    }
+    m_theme = nullptr;
+    // Emptied through swaps, so a handler's destructor that removes another
+    // handler meets a consistent list.
+    {
+        std::vector<RefPtr<DrawHandler>> draw;
+        draw.swap(m_drawHandlers);
+        std::vector<RefPtr<InputHandler>> input;
+        input.swap(m_inputHandlers);
+        std::vector<UpdateEntry> updates;
+        updates.swap(m_updateHandlers);
+        for (UpdateEntry& entry : updates) {
+            entry.handler->detach();
+        }
+    }
+    if (m_mouseCaptured) {
+        captureMouse(false);
+    }
+    // The overlay's font belongs to the renderer, so it goes first.
+    m_menuOverlay = nullptr;
+    m_dialogOverlay = nullptr;
+    m_menuBar = nullptr;
+    m_preferences.reset();
+    m_soundPlayer.reset();
+    m_assetManager.reset();
+    m_graphics.reset();
+    if (getInstalledPlatform() == m_platform) {
+        installPlatform(nullptr);
+    }
+}
+
+// ---- the loop --------------------------------------------------------------------------------
+
+void SDLApplication::run() {
+    m_running = true;
+    while (m_running) {
+        runIteration();
+    }
+}
+
+void SDLApplication::runIteration() {
+    const uint32_t t0 = getTicks();
+    if (m_assetManager != nullptr) {
+        m_assetManager->pump();
+    }
+    if (m_soundPlayer != nullptr) {
+        m_soundPlayer->update();
+    }
+    pollEvents();
+    m_platform->frame();
+    runUpdates();
+    if ((m_redrawRequested || m_regionRequested) && m_graphics) {
+        const bool region = !m_redrawRequested && m_graphics->clearRegion(m_region);
+        if (!region) {
+            m_graphics->clear();
+        }
+        drawAll();
+        if (m_menuOverlay && menuBarLive()) {
+            m_menuOverlay->draw(m_graphics.get());
+        }
+        m_graphics->present();
+        // A request made by a draw handler is dropped: drawing must not
+        // keep the loop drawing.
+        m_redrawRequested = false;
+        m_regionRequested = false;
+    }
+    const uint32_t elapsed = getTicks() - t0;
+    if (m_monitorEnabled) {
+        monitorFrameTime(elapsed);
+    }
+    if (elapsed < m_frameMs) {
+        m_clock->delay(m_frameMs - elapsed);
+    }
+}
+
+void SDLApplication::quit() {
+    m_running = false;
+}
+
+void SDLApplication::hide() {
+    m_platform->hideApplication();
+}
+
+void SDLApplication::hideOthers() {
+    m_platform->hideOtherApplications();
+}
+
+void SDLApplication::pollEvents() {
+    // The whole drain counts as polling: a size change asked for by any
+    // handler or menu command waits until the queue is empty, so no restart
+    // of the video can drop the events behind it.
+    m_polling = true;
+    SDL_Event event;
+    while (m_events->poll(event)) {
+        handleEvent(event);
+    }
+    m_polling = false;
+    applyPendingResize();
+}
+
+void SDLApplication::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_ACTIVEEVENT:
+        if ((event.active.state & SDL_APPINPUTFOCUS) == 0 || !m_mouseCaptured) {
+            return;
+        }
+        if (event.active.gain != 0) {
+            holdPointer();
+        } else {
+            m_platform->showCursor();
+        }
+        dispatchFocusChanged(event.active.gain != 0);
+        return;
+    case SDL_KEYDOWN:
+        dispatchKeyDown(event.key.keysym.sym, asciiOf(event.key.keysym.unicode),
+                        event.key.keysym.mod);
+        return;
+    case SDL_KEYUP:
+        dispatchKeyUp(event.key.keysym.sym, asciiOf(event.key.keysym.unicode),
+                      event.key.keysym.mod);
+        return;
+    case SDL_MOUSEMOTION: {
+        int warpX = 0;
+        int warpY = 0;
+        getWarpPoint(warpX, warpY);
+        // The warp's own motion event would cancel the aim, so it is dropped.
+        if (m_mouseCaptured && event.motion.x == warpX && event.motion.y == warpY) {
+            return;
+        }
+        dispatchMouseMove(event.motion.x, event.motion.y, event.motion.xrel, event.motion.yrel);
+        if (m_mouseCaptured) {
+            warpToWarpPoint();
+        }
+        return;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+        dispatchMouseDown(buttonMaskFor(event.button.button), m_events->getModState());
+        return;
+    case SDL_MOUSEBUTTONUP:
+        dispatchMouseUp(buttonMaskFor(event.button.button), m_events->getModState());
+        return;
+    case SDL_QUIT:
+        quit();
+        return;
+    case SDL_SYSWMEVENT:
+        m_platform->systemEvent(event.syswm.msg);
+        return;
+    case SDL_VIDEORESIZE: {
+        int width = event.resize.w;
+        int height = event.resize.h;
+        if (width < kMinWindowWidth || height < kMinWindowHeight) {
+            width = kMinWindowWidth;
+            height = kMinWindowHeight;
+        }
+        m_resizePending = true;
+        m_pendingSize = Vector3(static_cast<float>(width), static_cast<float>(height), 0.0f);
+        return;
+    }
+    case SDL_VIDEOEXPOSE:
+        requestRedraw();
+        return;
+    default:
+        return;
+    }
+}
+
+void SDLApplication::applyPendingResize() {
+    if (!m_resizePending) {
+        return;
+    }
+    m_resizePending = false;
+    applyVideoMode(static_cast<int>(m_pendingSize.x), static_cast<int>(m_pendingSize.y));
+}
+
+void SDLApplication::applyVideoMode(int width, int height) {
+    if (m_graphics) {
+        if (m_fullScreen) {
+            m_graphics->setVideoMode(-1, -1);
+        } else {
+            m_graphics->setVideoMode(width, height);
+        }
+    }
+    requestRedraw();
+}
+
+void SDLApplication::runUpdates() {
+    const uint32_t now = getTicks();
+    // The pass walks a copy, so that a handler may change the list. The copy
+    // keeps its room from pass to pass, as every pass of an idle screen
+    // would otherwise allocate; a pass run from inside a handler (a nested
+    // loop) takes a copy of its own.
+    std::vector<UpdateEntry> nested;
+    std::vector<UpdateEntry>& pass = m_updatesRunning ? nested : m_updatePass;
+    const bool outer = !m_updatesRunning;
+    pass.assign(m_updateHandlers.begin(), m_updateHandlers.end());
+    m_updatesRunning = true;
+    for (const UpdateEntry& entry : pass) {
+        if (entry.handler->isAttached()) {
+            entry.handler->update(this, now - entry.startTicks);
+        }
+    }
+    // The references go now: a handler taken off the list dies with the
+    // pass, as it would with a local copy.
+    pass.clear();
+    if (outer) {
+        m_updatesRunning = false;
+    }
+}
+
+void SDLApplication::drawAll() {
+    // A snapshot: a handler that removes itself or its neighbour while
+    // drawing stays alive, and the walk stays on its own copy.
+    const std::vector<RefPtr<DrawHandler>> pass = m_drawHandlers;
+    const float n = static_cast<float>(pass.size());
+    m_graphics->pushMatrix();
+    for (size_t i = 0; i < pass.size(); ++i) {
+        const float m = static_cast<float>(m_drawHandlers.size());
+        m_graphics->loadIdentity();
+        m_graphics->translate(Vector3(0.0f, 0.0f, -static_cast<float>(i) / n));
+        m_graphics->scale(Vector3(1.0f, 1.0f, m > 0.0f ? 1.0f / m : 1.0f));
+        if (pass[i]->draw(this, m_graphics.get())) {
+            break;
+        }
+    }
+    m_graphics->popMatrix();
+}
+
+void SDLApplication::monitorFrameTime(uint32_t elapsed) {
+    if (elapsed < 1) {
+        elapsed = 1;
+    } else if (elapsed > 200) {
+        elapsed = 200;
+    }
+    m_frameTimes[m_frameNext] = elapsed;
+    m_frameNext = (m_frameNext + 1) % kMonitorFrames;
+    if (m_frameCount < kMonitorFrames) {
+        ++m_frameCount;
+    }
+    uint32_t sum = 0;
+    for (size_t i = 0; i < m_frameCount; ++i) {
+        sum += m_frameTimes[i];
+    }
+    const uint32_t mean = sum / static_cast<uint32_t>(m_frameCount);
+    const float rate = 1000.0f / static_cast<float>(mean);
+    if (!(rate < kSlowFrameRate)) {
+        m_slowStreak = 0;
+        return;
+    }
+    ++m_slowStreak;
+    if (m_slowStreak < kSlowStreakLimit) {
+        return;
+    }
+    captureMouse(false);
+    m_platform->alert(kPerformanceTitle, kPerformanceText);
+    captureMouse(true);
+    m_monitorEnabled = false;
+}
+
+// ---- handler lists ---------------------------------------------------------------------------
+
+void SDLApplication::addDrawHandler(DrawHandler* handler) {
+    bloopRequire(handler != nullptr, "addDrawHandler: null handler");
+    m_drawHandlers.insert(m_drawHandlers.begin(), RefPtr<DrawHandler>(handler));
+}
+
+void SDLApplication::removeDrawHandler(DrawHandler* handler) {
+    removeFirst(m_drawHandlers, handler);
+}
+
+void SDLApplication::addInputHandler(InputHandler* handler) {
+    bloopRequire(handler != nullptr, "addInputHandler: null handler");
+    m_inputHandlers.insert(m_inputHandlers.begin(), RefPtr<InputHandler>(handler));
+}
+
+void SDLApplication::removeInputHandler(InputHandler* handler) {
+    removeFirst(m_inputHandlers, handler);
+}
+
+void SDLApplication::addUpdateHandler(UpdateHandler* handler) {
+    bloopRequire(handler != nullptr, "addUpdateHandler: null handler");
+    handler->attach();
+    m_updateHandlers.push_back(UpdateEntry{RefPtr<UpdateHandler>(handler), getTicks()});
+}
+
+void SDLApplication::removeUpdateHandler(UpdateHandler* handler) {
+    // Held until every entry is gone, so the last release happens once the
+    // list is consistent again.
+    const RefPtr<UpdateHandler> keep(handler);
+    for (auto it = m_updateHandlers.begin(); it != m_updateHandlers.end();) {
+        if (it->handler.get() == handler) {
+            handler->detach();
+            it = m_updateHandlers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SDLApplication::requestRedraw() {
+    if (!m_takingRegionRequest) {
+        m_redrawRequested = true;
+    }
+}
+
+void SDLApplication::requestRegionRedraw(const Rect& logicalRect) {
+    m_region = m_regionRequested ? Rect::bounding(m_region, logicalRect)
+                                 : Rect::bounding(logicalRect, logicalRect);
+    m_regionRequested = true;
+    // Passed on as a plain request as well, so that a subclass that watches
+    // requests (a test counting them) sees this one too.
+    m_takingRegionRequest = true;
+    requestRedraw();
+    m_takingRegionRequest = false;
+}
+
+// ---- dispatch --------------------------------------------------------------------------------
+
+bool SDLApplication::handleAppHotkeys(int key, int modifiers) {
+    if (!isCommandDown(modifiers)) {
+        return false;
+    }
+    switch (key) {
+    case SDLK_q:
+    case SDLK_w:
+        quit();
+        return true;
+    case SDLK_h:
+        if ((modifiers & KMOD_ALT) != 0) {
+            hideOthers();
+        } else {
+            hide();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SDLApplication::dispatchKeyDown(int key, char unicode, int modifiers) {
+    if (handleAppHotkeys(key, modifiers)) {
+        return;
+    }
+    if (menuBarLive() && m_menuOverlay->keyDown(key)) {
+        return;
+    }
+    const std::vector<RefPtr<InputHandler>> pass = m_inputHandlers;
+    for (const RefPtr<InputHandler>& handler : pass) {
+        if (handler->keyDown(this, key, unicode, modifiers)) {
+            return;
+        }
+    }
+}
+
+void SDLApplication::dispatchKeyUp(int key, char unicode, int modifiers) {
+    if (menuBarLive() && m_menuOverlay->keyUp(key)) {
+        return;
+    }
+    const std::vector<RefPtr<InputHandler>> pass = m_inputHandlers;
+    for (const RefPtr<InputHandler>& handler : pass) {
+        if (handler->keyUp(this, key, unicode, modifiers)) {
+            return;
+        }
+    }
+}
+
+void SDLApplication::dispatchMouseDown(int buttonMask, int modifiers) {
+    if (menuBarLive() && m_menuOverlay->mouseDown(buttonMask)) {
+        return;
+    }
+    const std::vector<RefPtr<InputHandler>> pass = m_inputHandlers;
+    for (const RefPtr<InputHandler>& handler : pass) {
+        if (handler->mouseDown(this, buttonMask, modifiers)) {
+            return;
+        }
+    }
+}
+
+void SDLApplication::dispatchMouseUp(int buttonMask, int modifiers) {
+    if (menuBarLive() && m_menuOverlay->mouseUp(buttonMask)) {
+        return;
+    }
+    const std::vector<RefPtr<InputHandler>> pass = m_inputHandlers;
+    for (const RefPtr<InputHandler>& handler : pass) {
+        if (handler->mouseUp(this, buttonMask, modifiers)) {
+            return;
+        }
+    }
+}
+
+void SDLApplication::dispatchMouseMove(int x, int y, int dx, int dy) {
+    float s = 1.0f;
+    Vector3 offset;
+    if (m_graphics) {
+        s = m_graphics->getScale();
+        offset = m_graphics->getViewportOffset();
+    }
+    const int logicalX =
+        static_cast<int>(static_cast<float>(x) * s) - static_cast<int>(offset.x * s);
+    const int logicalY =
+        static_cast<int>(static_cast<float>(y) * s) - static_cast<int>(offset.y * s);
+    if (menuBarLive() && m_menuOverlay->mouseMove(logicalX, logicalY)) {
+        return;
+    }
+    const std::vector<RefPtr<InputHandler>> pass = m_inputHandlers;
+    for (const RefPtr<InputHandler>& handler : pass) {
+        if (handler->mouseMove(this, logicalX, logicalY, dx, dy)) {
+            return;
+        }
+    }
+}
+
+void SDLApplication::dispatchFocusChanged(bool gained) {
+    const std::vector<RefPtr<InputHandler>> pass = m_inputHandlers;
+    for (const RefPtr<InputHandler>& handler : pass) {
+        handler->focusChanged(this, gained);
+    }
+}
+
+// ---- services --------------------------------------------------------------------------------
+
+void SDLApplication::setTheme(Theme* theme) {
+    bloopRequire(theme != nullptr, "setTheme: null theme");
+    m_theme = theme;
+}
+
+void SDLApplication::getWarpPoint(int& x, int& y) const {
+    const float s = m_graphics ? m_graphics->getScale() : 1.0f;
+    const float fx = static_cast<float>(m_logicalWidth / 2) / s;
+    const float fy = static_cast<float>(m_logicalHeight / 2) / (s * kWarpHeightFactor);
+    x = static_cast<uint16_t>(static_cast<int>(fx));
+    y = static_cast<uint16_t>(static_cast<int>(fy));
+}
+
+void SDLApplication::warpToWarpPoint() {
+    int x = 0;
+    int y = 0;
+    getWarpPoint(x, y);
+    m_platform->warpMouse(x, y);
+}
+
+void SDLApplication::holdPointer() {
+    // The pointer goes to the warp point before the grab: grabbing with the
+    // pointer outside the window makes the server pull it to the nearest
+    // edge first, a motion the cannon would take as a turn.
+    warpToWarpPoint();
+    m_platform->hideCursor();
+}
+
+void SDLApplication::captureMouse(bool capture) {
+    m_captureCount += capture ? 1 : -1;
+    const bool captured = m_captureCount > 0;
+    if (captured == m_mouseCaptured) {
+        return;
+    }
+    m_mouseCaptured = captured;
+    if (captured) {
+        holdPointer();
+    } else {
+        m_platform->showCursor();
+    }
+}
+
+uint32_t SDLApplication::getTicks() {
+    return m_clock->getTicks();
+}
+
+void SDLApplication::setTitle(const String& title) {
+    m_title = title;
+    m_platform->setTitle(title);
+}
+
+void SDLApplication::setFrameRate(int fps) {
+    if (fps <= 0) {
+        return;
+    }
+    m_frameMs = static_cast<uint32_t>(1000.0f / static_cast<float>(fps));
+}
+
+String SDLApplication::getResourcePath(const String& name) {
+    return m_resourceDir + name;
+}
+
+String SDLApplication::getExtension(const String& path) {
+    return ::getExtension(path);
+}
+
+// ---- file panels -----------------------------------------------------------------------------
+
+void SDLApplication::showOpenDialog(const String& message, const String& types,
+                                    FileSelectHandler* handler) {
+    bloopRequire(m_fileHandler.isNull(), "showOpenDialog: a file panel is already open");
+    m_fileHandler = handler;
+    openFilePanel(false, message, types);
+}
+
+void SDLApplication::showSaveDialog(const String& message, const String& type,
+                                    FileSelectHandler* handler) {
+    bloopRequire(m_fileHandler.isNull(), "showSaveDialog: a file panel is already open");
+    m_fileHandler = handler;
+    openFilePanel(true, message, type);
+}
+
+void SDLApplication::openFilePanel(bool save, const String& message, const String& types) {
+    m_dialogOverlay = RefPtr<DialogOverlayHandler>::adopt(new DialogOverlayHandler());
+    addDrawHandler(m_dialogOverlay.get());
+    addInputHandler(m_dialogOverlay.get());
+    requestRedraw();
+    if (!m_platform->hasFilePanels()) {
+        // Our own chooser, in front of the overlay; it reports back through
+        // the same completion as a platform's panel would.
+        const RefPtr<FileChooserPanel> panel = RefPtr<FileChooserPanel>::adopt(
+            new FileChooserPanel(this, save ? FileChooser::kSave : FileChooser::kOpen, message,
+                                 types, &SDLApplication::completeFileDialog, this));
+        panel->show();
+        return;
+    }
+    if (save) {
+        m_platform->saveFileDialog(message, types, &SDLApplication::completeFileDialog, this);
+    } else {
+        m_platform->openFileDialog(message, types, &SDLApplication::completeFileDialog, this);
+    }
+}
+
+void SDLApplication::completeFileDialog(void* context, bool ok, const String& path) {
+    SDLApplication* const app = static_cast<SDLApplication*>(context);
+    RefPtr<DialogOverlayHandler> overlay;
+    overlay.swap(app->m_dialogOverlay);
+    if (overlay) {
+        app->removeDrawHandler(overlay.get());
+        app->removeInputHandler(overlay.get());
+    }
+    // Cleared before the call, so the handler may open the next panel.
+    RefPtr<FileSelectHandler> handler;
+    handler.swap(app->m_fileHandler);
+    if (handler) {
+        if (ok) {
+            handler->fileSelected(path);
+        } else {
+            handler->cancelled();
+        }
+    }
+    app->requestRedraw();
+}
+
+// ---- menu bar and settings -------------------------------------------------------------------
+
+void SDLApplication::setMenuBar(AppMenuBar* bar) {
+    // Taken before the old bar is let go: the new one may be the old one.
+    const RefPtr<AppMenuBar> keep(bar);
+    m_menuBar = bar;
+    if (m_menuOverlay) {
+        m_menuOverlay->setBar(bar);
+    }
+}
+
+AppMenuBar* SDLApplication::createMenuBar() {
+    return new OverlayMenuBar();
+}
+
+bool SDLApplication::isMenuBarInert() const {
+    return m_mouseCaptured || !m_fileHandler.isNull() || LoadingActivator::getPending() != nullptr;
+}
+
+bool SDLApplication::menuBarLive() {
+    if (!m_menuOverlay) {
+        return false;
+    }
+    if (isMenuBarInert()) {
+        m_menuOverlay->dismiss();
+        return false;
+    }
+    return true;
+}
+
+void SDLApplication::setPreferences(Preferences* preferences) {
+    if (preferences != m_preferences.get()) {
+        m_preferences.reset(preferences);
+    }
+}
+
+// ---- window ----------------------------------------------------------------------------------
+
+Vector3 SDLApplication::getWindowPosition() {
+    int x = 0;
+    int y = 0;
+    m_platform->getWindowPosition(x, y);
+    return Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f);
+}
+
+void SDLApplication::getViewportSize(float& width, float& height) {
+    width = 0.0f;
+    height = 0.0f;
+    if (m_graphics) {
+        m_graphics->getViewportSize(width, height);
+    }
+}
+
+void SDLApplication::setWindowPosition(const Vector3& position) {
+    m_windowX = static_cast<int>(position.x);
+    m_windowY = static_cast<int>(position.y);
+    m_haveWindowPosition = true;
+    // A full-screen window stays on its monitor; the place is for the window
+    // that comes back when full screen is left.
+    if (!m_platformFullScreen) {
+        m_platform->setWindowPosition(m_windowX, m_windowY);
+    }
+}
+
+void SDLApplication::setWindowSize(const Vector3& size) {
+    if (m_polling) {
+        m_resizePending = true;
+        m_pendingSize = Vector3(size.x, size.y, 0.0f);
+        return;
+    }
+    applyVideoMode(static_cast<int>(size.x), static_cast<int>(size.y));
+}
+
+void SDLApplication::resetWindowSize() {
+    m_fullScreen = false;
+    setWindowSize(Vector3(800.0f, 600.0f, 0.0f));
+}
+
+void SDLApplication::resetMedWindowSize() {
+    m_fullScreen = false;
+    setWindowSize(Vector3(1040.0f, 780.0f, 0.0f));
+}
+
+void SDLApplication::resetLargeWindowSize() {
+    m_fullScreen = false;
+    setWindowSize(Vector3(1280.0f, 960.0f, 0.0f));
+}
+
+void SDLApplication::setFullScreenWindowSize() {
+    m_fullScreen = true;
+    setWindowSize(Vector3(-1.0f, -1.0f, 0.0f));
+}
+
+void SDLApplication::prepareVideoMode(bool fullScreen, bool restart, int& width, int& height) {
+    (void)restart;
+    // Where the user left the window, read before a mode change can move it.
+    if (m_windowOpen && !m_platformFullScreen) {
+        m_platform->getWindowPosition(m_windowX, m_windowY);
+        m_haveWindowPosition = true;
+    }
+    if (fullScreen) {
+        m_platform->enterFullScreen(width, height);
+        return;
+    }
+    if (m_platformFullScreen) {
+        m_platform->leaveFullScreen();
+    }
+    if (m_haveWindowPosition) {
+        m_platform->setWindowPosition(m_windowX, m_windowY);
+    }
+}
+
+void SDLApplication::videoModeSet(bool fullScreen, int width, int height) {
+    m_windowOpen = true;
+    m_platformFullScreen = fullScreen;
+    // SDL drops the title and the cursor state with a re-created window, and
+    // rewrites the size hints at every mode.
+    m_platform->setTitle(m_title);
+    if (fullScreen) {
+        m_platform->showFullScreen();
+    } else {
+        m_platform->setContentAspectRatio(width, height);
+        if (m_haveWindowPosition) {
+            m_platform->setWindowPosition(m_windowX, m_windowY);
+        }
+    }
+    if (m_mouseCaptured) {
+        holdPointer();
+    }
+}

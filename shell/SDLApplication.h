@@ -1,0 +1,253 @@
+#pragma once
+
+// The Application of the game, on SDL 1.2, OpenGL and the platform layer. One
+// exists per run, built by the program entry on the main thread.
+//
+// The main loop is event-driven: each iteration delivers finished asset
+// loads, services music streaming, drains the event queue into the input
+// handlers, runs the update handlers, draws only when a redraw was asked for,
+// and sleeps for the rest of the frame time (16 ms unless set). A pass that
+// draws nothing makes no GL call and allocates nothing, so an idle screen
+// costs next to nothing. When only regions were asked for, the renderer is
+// asked to repaint just their union (Graphics::clearRegion) and every draw
+// handler runs cut to it; otherwise the whole picture is drawn.
+//
+// Owns the renderer, sound player, asset manager and settings store; every
+// handler in its lists is held by reference count. It is also the renderer's
+// VideoHost: after each video mode it puts back the window state SDL loses
+// (title, hidden cursor and grab, size hints, position).
+//
+// The menu bar is drawn inside the window (MenuBarOverlay): offered input
+// after the hot keys and before the handlers, drawn after the draw pass. A
+// file panel is the platform's, or else the game's own in-window chooser,
+// behind which a DialogOverlayHandler dims the picture and takes all input.
+//
+// A test builds it through the Seams constructor, with a fake clock, a
+// scripted event source, a renderer of its choice and a fake platform
+// (none of them owned), and without the asset, sound, theme and settings
+// services unless it asks for them.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/Application.h"
+#include "core/RefCounter.h"
+#include "core/RefPtr.h"
+#include "core/String.h"
+#include "core/Vector3.h"
+#include "graphics/Rect.h"
+#include "graphics/VideoHost.h"
+#include "shell/EventSource.h"
+
+class Clock;
+class DialogOverlayHandler;
+class DrawHandler;
+class MenuBarOverlay;
+class InputHandler;
+class Platform;
+class UpdateHandler;
+class FileSelectHandler;
+
+class SDLApplication : public Application, public VideoHost {
+public:
+    // Makes the renderer; the host is the application itself.
+    using GraphicsFactory =
+        std::function<Graphics*(VideoHost* host, const String& resourceDir, int logicalWidth,
+                                int logicalHeight, bool fullScreen)>;
+
+    struct Seams {
+        Clock* clock = nullptr;
+        EventSource* events = nullptr;
+        // Null: the real GLGraphics.
+        GraphicsFactory graphics;
+        Platform* platform = nullptr;
+        // Build the asset manager, sound player, loaders, theme and settings.
+        bool services = false;
+    };
+
+    SDLApplication(int argc, char** argv, const String& title, int logicalWidth, int logicalHeight,
+                   bool fullScreen);
+    SDLApplication(int argc, char** argv, const String& title, int logicalWidth, int logicalHeight,
+                   bool fullScreen, const Seams& seams);
+    ~SDLApplication() override;
+
+    SDLApplication(const SDLApplication&) = delete;
+    SDLApplication& operator=(const SDLApplication&) = delete;
+
+    void run() override;
+    void quit() override;
+    void hide() override;
+    void hideOthers() override;
+
+    void addDrawHandler(DrawHandler* handler) override;
+    void removeDrawHandler(DrawHandler* handler) override;
+    void addInputHandler(InputHandler* handler) override;
+    void removeInputHandler(InputHandler* handler) override;
+    void addUpdateHandler(UpdateHandler* handler) override;
+    void removeUpdateHandler(UpdateHandler* handler) override;
+
+    void requestRedraw() override;
+    void requestRegionRedraw(const Rect& logicalRect) override;
+
+    Graphics* getGraphics() override { return m_graphics.get(); }
+    SoundPlayer* getSoundPlayer() override { return m_soundPlayer.get(); }
+    AssetManager* getAssetManager() override { return m_assetManager.get(); }
+    Theme* getTheme() override { return m_theme.get(); }
+    void setTheme(Theme* theme) override;
+
+    void captureMouse(bool capture) override;
+    uint32_t getTicks() override;
+    void setTitle(const String& title) override;
+    void setFrameRate(int fps) override;
+    String getResourcePath(const String& name) override;
+    String getExtension(const String& path) override;
+
+    void showOpenDialog(const String& message, const String& types,
+                        FileSelectHandler* handler) override;
+    void showSaveDialog(const String& message, const String& type,
+                        FileSelectHandler* handler) override;
+
+    AppMenuBar* getMenuBar() override { return m_menuBar.get(); }
+    void setMenuBar(AppMenuBar* bar) override;
+    AppMenuBar* createMenuBar() override;
+
+    Preferences* getPreferences() override { return m_preferences.get(); }
+    void setPreferences(Preferences* preferences) override;
+
+    bool isFullScreen() override { return m_fullScreen; }
+    Vector3 getWindowPosition() override;
+    void getViewportSize(float& width, float& height) override;
+    void setFullScreenFlag(bool fullScreen) override { m_fullScreen = fullScreen; }
+    void setWindowPosition(const Vector3& position) override;
+    void setWindowSize(const Vector3& size) override;
+    void resetWindowSize() override;
+    void resetMedWindowSize() override;
+    void resetLargeWindowSize() override;
+    void setFullScreenWindowSize() override;
+
+    // VideoHost
+    void prepareVideoMode(bool fullScreen, bool restart, int& width, int& height) override;
+    void videoModeSet(bool fullScreen, int width, int height) override;
+
+    // One iteration of the main loop, as run() repeats it; for tests.
+    void runIteration();
+    // Where the pointer is held while captured, in window pixels.
+    void getWarpPoint(int& x, int& y) const;
+    bool isRunning() const { return m_running; }
+    // Entries on each handler list (a handler added twice stands twice);
+    // for tests and tools that check what a screen starts and stops.
+    int32_t getDrawHandlerCount() const { return static_cast<int32_t>(m_drawHandlers.size()); }
+    int32_t getInputHandlerCount() const { return static_cast<int32_t>(m_inputHandlers.size()); }
+    int32_t getUpdateHandlerCount() const { return static_cast<int32_t>(m_updateHandlers.size()); }
+    bool isMouseCaptured() const { return m_mouseCaptured; }
+    uint32_t getFrameMs() const { return m_frameMs; }
+    bool isMonitorEnabled() const { return m_monitorEnabled; }
+    // The completion of a file panel; context is the application.
+    static void completeFileDialog(void* context, bool ok, const String& path);
+    // The in-window menu bar; null before the constructor's menu step.
+    MenuBarOverlay* getMenuOverlay() const { return m_menuOverlay.get(); }
+    // Hidden and deaf while the mouse is captured, a file panel is open or a
+    // screen switch waits for its assets.
+    bool isMenuBarInert() const;
+    bool isFileDialogOpen() const { return !m_fileHandler.isNull(); }
+
+private:
+    struct UpdateEntry {
+        RefPtr<UpdateHandler> handler;
+        uint32_t startTicks;
+    };
+
+    void construct(int argc, char** argv, const String& title, const Seams& seams);
+    // The constructor's steps that belong to the asset, sound and settings
+    // services; each is one clearly separated place.
+    void createAssetManager();
+    void createSoundPlayer();
+    void registerLoaders();
+    void createTheme();
+    void createPreferences();
+    void installMinimalMenuBar();
+    // Whether the menu bar may take the event; dismisses it when inert.
+    bool menuBarLive();
+    void openFilePanel(bool save, const String& message, const String& types);
+
+    void pollEvents();
+    void handleEvent(const SDL_Event& event);
+    void applyPendingResize();
+    void runUpdates();
+    void drawAll();
+    void monitorFrameTime(uint32_t elapsed);
+    void applyVideoMode(int width, int height);
+    void warpToWarpPoint();
+    // Hides the cursor and holds the pointer at the warp point (captured).
+    void holdPointer();
+
+    bool handleAppHotkeys(int key, int modifiers);
+    void dispatchKeyDown(int key, char unicode, int modifiers);
+    void dispatchKeyUp(int key, char unicode, int modifiers);
+    void dispatchMouseDown(int buttonMask, int modifiers);
+    void dispatchMouseUp(int buttonMask, int modifiers);
+    void dispatchMouseMove(int x, int y, int dx, int dy);
+    void dispatchFocusChanged(bool gained);
+
+    bool m_fullScreen;
+    bool m_running = false;
+    // A whole picture is wanted; the first frame always is one.
+    bool m_redrawRequested = true;
+    // Regions are wanted; m_region holds their union, never reversed.
+    bool m_regionRequested = false;
+    Rect m_region;
+    // Set while a region request passes through requestRedraw, which then
+    // leaves the whole-picture flag alone.
+    bool m_takingRegionRequest = false;
+    bool m_mouseCaptured = false;
+    int32_t m_captureCount = 0;
+    uint32_t m_frameMs = 16;
+    String m_resourceDir;
+    bool m_polling = false;
+    bool m_resizePending = false;
+    Vector3 m_pendingSize;
+    std::vector<RefPtr<DrawHandler>> m_drawHandlers;
+    std::vector<RefPtr<InputHandler>> m_inputHandlers;
+    std::vector<UpdateEntry> m_updateHandlers;
+    // The copy an update pass walks, kept between passes for its capacity.
+    std::vector<UpdateEntry> m_updatePass;
+    bool m_updatesRunning = false;
+    std::unique_ptr<Graphics> m_graphics;
+    std::unique_ptr<SoundPlayer> m_soundPlayer;
+    std::unique_ptr<AssetManager> m_assetManager;
+    RefPtr<Theme> m_theme;
+    std::unique_ptr<Preferences> m_preferences;
+    RefPtr<FileSelectHandler> m_fileHandler;
+    RefPtr<AppMenuBar> m_menuBar;
+    RefPtr<MenuBarOverlay> m_menuOverlay;
+    RefPtr<DialogOverlayHandler> m_dialogOverlay;
+    bool m_monitorEnabled = true;
+    uint32_t m_slowStreak = 0;
+    // The last kMonitorFrames frame times, as a ring: m_frameCount of them
+    // end just before m_frameNext.
+    static constexpr size_t kMonitorFrames = 60;
+    uint32_t m_frameTimes[kMonitorFrames] = {};
+    size_t m_frameCount = 0;
+    size_t m_frameNext = 0;
+
+    String m_title;
+    int m_logicalWidth;
+    int m_logicalHeight;
+    Clock* m_clock = nullptr;
+    EventSource* m_events = nullptr;
+    Platform* m_platform = nullptr;
+    std::unique_ptr<Clock> m_ownedClock;
+    std::unique_ptr<EventSource> m_ownedEvents;
+    std::unique_ptr<Platform> m_ownedPlatform;
+    // The last windowed position, put back after each windowed mode and when
+    // full screen is left.
+    bool m_haveWindowPosition = false;
+    int m_windowX = 0;
+    int m_windowY = 0;
+    bool m_windowOpen = false;
+    // What the last mode actually set (a failed full screen falls back to a
+    // window).
+    bool m_platformFullScreen = false;
+};

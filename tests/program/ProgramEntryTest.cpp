@@ -1,0 +1,128 @@
+// Start-up and shutdown around an application of the test's own: the last
+// choice of game comes back through the menu's setters, and every per-user
+// file is written at exit.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "frontend/MainMenuState.h"
+#include "platform/SupportFolder.h"
+#include "program/ProgramEntry.h"
+#include "records/MenuChoices.h"
+#include "tests/ui/UiHarness.h"
+#include "ui/BWPanel.h"
+
+namespace {
+
+std::string magicOf(const std::string& path) {
+    char magic[5] = {};
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return "";
+    }
+    const size_t got = std::fread(magic, 1, 4, file);
+    std::fclose(file);
+    return std::string(magic, got);
+}
+
+TEST(ProgramEntry, TheLastChoiceComesBackAndEveryFileIsWritten) {
+    MainMenuState::setPlayableModes(0x3F);
+    const std::string folder = getSupportFolder().c_str();
+    struct Case {
+        MenuChoices stored;
+        bool write;
+        int players, mode, difficulty;
+    };
+    const Case cases[] = {{{1, 5, 3}, true, 1, 5, 3},
+                          {{0, 4, 1}, true, 1, 4, 1},
+                          {{0, 2, 4}, true, 0, 2, 4},
+                          {{0, 0, 0}, false, 0, 0, 2}};
+    for (const Case& c : cases) {
+        std::remove((folder + "Menu.dat").c_str());
+        if (c.write) {
+            ASSERT_TRUE(writeMenuChoices(c.stored));
+        } else {
+            // Damaged: the reader rejects it and the defaults stay.
+            FILE* file = std::fopen((folder + "Menu.dat").c_str(), "wb");
+            std::fputs("BMS1\1\0\0\0", file);
+            std::fclose(file);
+        }
+        UiApp ui;
+        for (int slot = 2; slot <= 52; ++slot) {
+            ui.theme()->setImage(slot, 40, 20);
+        }
+        ProgramRun run;
+        startUp(run, ui.app());
+        for (int i = 0; i < 5; ++i) {
+            ui.advance(16);
+        }
+        ASSERT_NE(run.mainMenu, nullptr);
+        EXPECT_EQ(run.mainMenu->getPlayers(), c.players);
+        EXPECT_EQ(run.mainMenu->getMode(), c.mode);
+        EXPECT_EQ(run.mainMenu->getDifficulty(), c.difficulty);
+        shutDown(run);
+        EXPECT_EQ(run.mainMenu, nullptr);
+        for (const char* pair : {"HighScores.dat:BHS0", "Profiles.dat:BPR0", "Progress.dat:BPG0",
+                                 "FullScreen.dat:BWS1", "Menu.dat:BMS0"}) {
+            const std::string text = pair;
+            const size_t colon = text.find(':');
+            EXPECT_EQ(magicOf(folder + text.substr(0, colon)), text.substr(colon + 1)) << text;
+        }
+        MenuChoices saved;
+        ASSERT_TRUE(readMenuChoices(saved));
+        EXPECT_EQ(saved.mode, c.mode);
+    }
+    MainMenuState::setPlayableModes(1);
+}
+
+// Stands in for the game screen: counts its entries and leaves.
+class StubGame : public GameState {
+public:
+    explicit StubGame(Application* app) : GameState(app, MainMenuState::kGameStateId) {}
+    AssetGroup* getAssetGroup() override { return nullptr; }
+    void enter(Application*) override { ++entered; }
+    void leave(Application*) override { ++left; }
+    int entered = 0;
+    int left = 0;
+    HighScoreTable* table = nullptr;
+};
+
+TEST(ProgramEntry, StartGoesToTheGameScreenAndQuittingThereStillSavesEverything) {
+    const std::string folder = getSupportFolder().c_str();
+    std::remove((folder + "Menu.dat").c_str());
+    UiApp ui;
+    for (int slot = 2; slot <= 52; ++slot) {
+        ui.theme()->setImage(slot, 40, 20);
+    }
+    StubGame* game = nullptr;
+    ProgramRun run;
+    run.makeGameScreen = [&game](Application* app, HighScoreTable* table) -> GameState* {
+        game = new StubGame(app);
+        game->table = table;
+        return game;
+    };
+    startUp(run, ui.app());
+    ui.advance(16);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->table, run.highScores.get());
+    EXPECT_EQ(run.mainMenu->getTransition(MainMenuState::kGameStateId), game);
+    EXPECT_EQ(game->getTransition(MainMenuState::kStateId), run.mainMenu.get());
+    // Start is offered and takes the player to the game screen.
+    ASSERT_NE(run.mainMenu->getPanel(), nullptr);
+    ASSERT_NE(run.mainMenu->getPanel()->controlAt(400, 270), nullptr);
+    run.mainMenu->setDifficulty(4);
+    run.mainMenu->startGame();
+    ui.advance(16);
+    EXPECT_EQ(game->entered, 1);
+    EXPECT_EQ(run.mainMenu->getPanel(), nullptr);
+    shutDown(run);
+    EXPECT_EQ(magicOf(folder + "Menu.dat"), "BMS0");
+    MenuChoices saved;
+    ASSERT_TRUE(readMenuChoices(saved));
+    EXPECT_EQ(saved.difficulty, 4);
+    EXPECT_EQ(magicOf(folder + "HighScores.dat"), "BHS0");
+}
+
+} // namespace

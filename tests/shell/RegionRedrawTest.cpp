@@ -1,0 +1,221 @@
+// Region redraws in the main loop: what one pass's requests make the renderer do, that drawing
+// cannot keep the loop drawing, and that a pass with nothing to draw makes no GL call and no
+// allocation.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "graphics/GLGraphics.h"
+#include "tests/shell/AllocationCounter.h"
+#include "tests/shell/AppHarness.h"
+#include "tests/support/RecordingRenderDriver.h"
+
+namespace {
+
+const Rect kWindow(220, 50, 580, 162);
+const Rect kTimer(600, 560, 790, 590);
+
+// One pass's requests: a rectangle, or the whole picture.
+struct Request {
+    bool whole;
+    Rect rect;
+};
+Request whole() {
+    return Request{true, Rect()};
+}
+Request region(const Rect& rect) {
+    return Request{false, rect};
+}
+
+struct PassCase {
+    const char* name;
+    bool rendererTakesRegions;
+    std::vector<Request> requests;
+    // The first call of the frame ("clear" or "region ..."), empty when nothing is drawn.
+    std::string begins;
+};
+
+class RegionPassTest : public ::testing::TestWithParam<PassCase> {};
+
+TEST_P(RegionPassTest, OnePassAsksTheRendererForTheUnionOrTheWholePicture) {
+    const PassCase& c = GetParam();
+    AppHarness h;
+    Log log;
+    RefPtr<LoggingDraw> below = make<LoggingDraw>(log, "below");
+    RefPtr<LoggingDraw> above = make<LoggingDraw>(log, "above");
+    h.app->addDrawHandler(below.get());
+    h.app->addDrawHandler(above.get());
+    h.iterate();
+    h.graphics->acceptRegions(c.rendererTakesRegions);
+    h.graphics->clearCalls();
+    log.clear();
+
+    for (const Request& request : c.requests) {
+        if (request.whole) {
+            h.app->requestRedraw();
+        } else {
+            h.app->requestRegionRedraw(request.rect);
+        }
+    }
+    h.iterate();
+
+    const std::vector<std::string>& calls = h.graphics->calls();
+    if (c.begins.empty()) {
+        EXPECT_TRUE(calls.empty());
+        EXPECT_TRUE(log.empty());
+        return;
+    }
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), c.begins);
+    EXPECT_EQ(calls.back(), "present");
+    EXPECT_EQ(h.graphics->count("clear") + h.graphics->callsStartingWith("region").size(), 1u);
+    // Every handler draws in a region frame too: the renderer cuts, the handlers do not.
+    EXPECT_EQ(log, (Log{"above draw", "below draw"}));
+
+    // The requests are used up.
+    h.graphics->clearCalls();
+    h.iterate();
+    EXPECT_TRUE(h.graphics->calls().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, RegionPassTest,
+    ::testing::Values(
+        PassCase{"Nothing", true, {}, ""},
+        PassCase{"OneRegion", true, {region(kWindow)}, "region 220 50 580 162"},
+        PassCase{
+            "SameRegionTwice", true, {region(kWindow), region(kWindow)}, "region 220 50 580 162"},
+        PassCase{
+            "TwoRegionsJoin", true, {region(kWindow), region(kTimer)}, "region 220 50 790 590"},
+        PassCase{
+            "ReversedRegion", true, {region(Rect(580, 162, 220, 50))}, "region 220 50 580 162"},
+        PassCase{"WholeAfterRegion", true, {region(kWindow), whole()}, "clear"},
+        PassCase{"WholeBeforeRegion", true, {whole(), region(kWindow)}, "clear"},
+        PassCase{"RendererWithoutRegions", false, {region(kWindow)}, "clear"}),
+    [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
+
+TEST(RegionRedraw, ARegionAskedForWhileDrawingIsDropped) {
+    AppHarness h;
+    Log log;
+    RefPtr<LoggingDraw> draw = make<LoggingDraw>(log, "d");
+    draw->onDraw = [](Application* app) { app->requestRegionRedraw(kWindow); };
+    h.app->addDrawHandler(draw.get());
+    h.graphics->acceptRegions(true);
+    h.iterate(3);
+    EXPECT_EQ(h.graphics->count("present"), 1);
+}
+
+TEST(RegionRedraw, RegionsOfEarlierPassesDoNotWidenALaterOne) {
+    AppHarness h;
+    h.iterate();
+    h.graphics->acceptRegions(true);
+    h.app->requestRegionRedraw(kTimer);
+    h.iterate();
+    h.graphics->clearCalls();
+    h.app->requestRegionRedraw(kWindow);
+    h.iterate();
+    EXPECT_EQ(h.graphics->callsStartingWith("region"),
+              (std::vector<std::string>{"region 220 50 580 162"}));
+}
+
+// Counts the plain requests, as test doubles of the application do.
+class CountingApplication : public SDLApplication {
+public:
+    using SDLApplication::SDLApplication;
+    void requestRedraw() override {
+        ++requests;
+        SDLApplication::requestRedraw();
+    }
+    int requests = 0;
+};
+
+TEST(RegionRedraw, ASubclassCountingRequestsSeesRegionsWithoutWideningThem) {
+    FakeClock clock;
+    ScriptedEventSource events;
+    FakePlatform platform;
+    RecordingGraphics* graphics = nullptr;
+    SDLApplication::Seams seams;
+    seams.clock = &clock;
+    seams.events = &events;
+    seams.platform = &platform;
+    seams.graphics = [&graphics](VideoHost*, const String&, int w, int h, bool) {
+        graphics = new RecordingGraphics(w, h);
+        return graphics;
+    };
+    CountingApplication app(0, nullptr, "Bloopland", 800, 600, false, seams);
+    app.runIteration();
+    graphics->acceptRegions(true);
+    graphics->clearCalls();
+    app.requests = 0;
+
+    app.requestRegionRedraw(kWindow);
+    app.runIteration();
+    EXPECT_EQ(app.requests, 1);
+    EXPECT_EQ(graphics->count("clear"), 0);
+    EXPECT_EQ(graphics->callsStartingWith("region").size(), 1u);
+}
+
+// A clock that keeps nothing, so the loop's own sleep allocates nothing either.
+class QuietClock : public Clock {
+public:
+    uint32_t getTicks() override { return m_ticks; }
+    void delay(uint32_t milliseconds) override { m_ticks += milliseconds; }
+
+private:
+    uint32_t m_ticks = 0;
+};
+
+// Asks for the window's region in its first passes only, as a peek does while it runs.
+class ShortAnimation : public UpdateHandler {
+public:
+    void update(Application* app, uint32_t) override {
+        if (++passes <= 3) {
+            app->requestRegionRedraw(kWindow);
+        }
+    }
+    int passes = 0;
+};
+
+TEST(RegionRedraw, APassWithNothingToDrawMakesNoGLCallAndNoAllocation) {
+    QuietClock clock;
+    ScriptedEventSource events;
+    FakePlatform platform;
+    RecordingRenderDriver driver;
+    driver.setCopySubBuffer(true);
+    SDLApplication::Seams seams;
+    seams.clock = &clock;
+    seams.events = &events;
+    seams.platform = &platform;
+    seams.graphics = [&driver](VideoHost* host, const String& dir, int w, int h, bool full) {
+        return new GLGraphics(dir, w, h, full, &driver, host);
+    };
+    SDLApplication app(0, nullptr, "Bloopland", 800, 600, false, seams);
+    // Handlers that ask for nothing, as on a screen between its animations, and one whose
+    // region frames come first.
+    RefPtr<ShortAnimation> idle = RefPtr<ShortAnimation>::adopt(new ShortAnimation());
+    idle->passes = 3;
+    RefPtr<ShortAnimation> animation = RefPtr<ShortAnimation>::adopt(new ShortAnimation());
+    app.addUpdateHandler(idle.get());
+    app.addUpdateHandler(idle.get());
+    app.runIteration();
+    app.addUpdateHandler(animation.get());
+    for (int i = 0; i < 5; ++i) {
+        app.runIteration();
+    }
+    ASSERT_GT(driver.count("copySubBuffer"), 0);
+    driver.clearCalls();
+
+    AllocationCounter::start();
+    for (int i = 0; i < 200; ++i) {
+        app.runIteration();
+    }
+    EXPECT_EQ(AllocationCounter::stop(), 0);
+    EXPECT_TRUE(driver.calls().empty()) << driver.calls().front().name;
+    // The handlers did run.
+    EXPECT_EQ(animation->passes, 205);
+    EXPECT_EQ(idle->passes, 3 + 2 * 206);
+}
+
+} // namespace

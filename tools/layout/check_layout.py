@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Checks that the arrows between the program's folders point one way.
+
+Reads tools/layout/layers.txt and fails, naming the file and line, on
+  - an #include "folder/..." of a folder the including folder may not use
+    (a single header named on its line, such as app/UpdateHandler.h, is
+    allowed alone);
+  - an SDL, GL, GLX, X11 or OpenAL header in a headless folder;
+  - a project library (bloop_*) in a folder's CMakeLists.txt that the folder
+    may not link: a header-only allowance grants no library;
+  - a README layout table that says other arrows than layers.txt.
+
+Usage: check_layout.py [source root]
+"""
+
+import os
+import re
+import sys
+
+SOURCE_EXTENSIONS = (".h", ".cpp")
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SYSTEM_INCLUDE = re.compile(r"^\s*#\s*include\s*<([^>]+)>")
+WINDOW_HEADERS = re.compile(r"^(SDL[^/]*\.h|SDL/|GL/|GLX/|X11/|AL/|al\.h$|alc\.h$|glx\.h$)")
+LIBRARY = re.compile(r"\bbloop_[a-z0-9_]+\b")
+LINK_CALL = re.compile(r"target_link_libraries\s*\(([^)]*)\)", re.S)
+
+
+def read_table(root):
+    """Returns (ordered folders, allowed uses by folder, headless folders)."""
+    order, allowed, headless = [], {}, set()
+    path = os.path.join(root, "tools", "layout", "layers.txt")
+    with open(path, encoding="utf-8") as table:
+        for number, line in enumerate(table, 1):
+            line = line.split("#", 1)[0].strip()
+            if not line:
+                continue
+            name, _, uses = (part.strip() for part in line.partition("|"))
+            uses = uses.split()
+            if name == "headless":
+                headless.update(uses)
+                continue
+            for use in uses:
+                folder = use.split("/", 1)[0]
+                if not use.startswith("bloop_") and folder not in order:
+                    sys.exit("%s:%d: %s uses %s, which is not listed before it"
+                             % (path, number, name, use))
+            order.append(name)
+            allowed[name] = set(uses)
+    return order, allowed, headless
+
+
+def describe(uses):
+    folders = sorted((u for u in uses if "/" not in u and not u.startswith("bloop_")))
+    headers = sorted(u for u in uses if "/" in u)
+    text = ", ".join(folders) if folders else "nothing"
+    if headers:
+        text += " (and the headers " + ", ".join(headers) + ")"
+    return text
+
+
+def source_files(root, folder):
+    for directory, _, files in sorted(os.walk(os.path.join(root, folder))):
+        for name in sorted(files):
+            if name.endswith(SOURCE_EXTENSIONS):
+                yield os.path.join(directory, name)
+
+
+def check_includes(root, folders, allowed, headless, failures):
+    for folder in folders:
+        if not os.path.isdir(os.path.join(root, folder)):
+            continue
+        # A single header allowed from a higher folder must itself stay within
+        # what this folder may use: it carries no library along.
+        headers = [os.path.join(root, use) for use in allowed[folder] if "/" in use]
+        for path in list(source_files(root, folder)) + headers:
+            relative = os.path.relpath(path, root)
+            with open(path, encoding="utf-8", errors="replace") as source:
+                for number, line in enumerate(source, 1):
+                    match = INCLUDE.match(line)
+                    if match:
+                        target = match.group(1)
+                        used = target.split("/", 1)[0]
+                        if "/" in target and used in allowed and used != folder \
+                                and used not in allowed[folder] \
+                                and target not in allowed[folder] \
+                                and target != os.path.relpath(path, root):
+                            failures.append('%s:%d: includes "%s", but %s/ may use only %s'
+                                            % (relative, number, target, folder,
+                                               describe(allowed[folder])))
+                        elif "/" in target and used in ("tests", "tools", "bench"):
+                            failures.append('%s:%d: includes "%s": program code never uses %s/'
+                                            % (relative, number, target, used))
+                    match = SYSTEM_INCLUDE.match(line)
+                    if match and folder in headless and WINDOW_HEADERS.match(match.group(1)):
+                        failures.append("%s:%d: includes <%s>, but %s/ runs without a window,"
+                                        " GL or sound" % (relative, number, match.group(1),
+                                                          folder))
+
+
+def check_links(root, folders, allowed, failures):
+    libraries = {"bloop_" + folder: folder for folder in folders}
+    for folder in folders:
+        path = os.path.join(root, folder, "CMakeLists.txt")
+        if not os.path.isfile(path):
+            continue
+        with open(path, encoding="utf-8") as cmake:
+            text = cmake.read()
+        for call in LINK_CALL.finditer(text):
+            number = text.count("\n", 0, call.start()) + 1
+            names = LIBRARY.findall(call.group(1))
+            for name in names[1:]:
+                used = libraries.get(name)
+                if used == folder:
+                    continue
+                if used is None:
+                    if name not in allowed[folder]:
+                        failures.append("%s/CMakeLists.txt:%d: links %s, which is no folder's"
+                                        " library" % (folder, number, name))
+                elif used not in allowed[folder]:
+                    failures.append("%s/CMakeLists.txt:%d: links %s, but %s/ may use only %s"
+                                    % (folder, number, name, folder,
+                                       describe(allowed[folder])))
+
+
+def check_readme(root, allowed, failures):
+    """The README's table rows read `| `folder/` | ... | uses |`."""
+    path = os.path.join(root, "README.md")
+    if not os.path.isfile(path):
+        return
+    shown = {}
+    with open(path, encoding="utf-8") as readme:
+        for line in readme:
+            match = re.match(r"^\|\s*`([a-z]+)/`\s*\|[^|]*\|([^|]*)\|\s*$", line)
+            if match:
+                shown[match.group(1)] = set(re.findall(r"`([^`]+)`", match.group(2)))
+    if not shown:
+        failures.append("README.md: no layout table (| `folder/` | holds | `uses` |)")
+        return
+    for folder, uses in allowed.items():
+        wanted = {u for u in uses if not u.startswith("bloop_")}
+        wanted = {u.rstrip("/") for u in wanted}
+        if folder not in shown:
+            failures.append("README.md: the layout table has no row for %s/" % folder)
+        elif {u.rstrip("/") for u in shown[folder]} != wanted:
+            failures.append("README.md: the layout table gives %s/ other uses than"
+                            " tools/layout/layers.txt" % folder)
+    for folder in shown:
+        if folder not in allowed:
+            failures.append("README.md: the layout table shows %s/, which layers.txt lacks"
+                            % folder)
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..",
+                                                                "..")
+    root = os.path.abspath(root)
+    folders, allowed, headless = read_table(root)
+    failures = []
+    check_includes(root, folders, allowed, headless, failures)
+    check_links(root, folders, allowed, failures)
+    check_readme(root, allowed, failures)
+    for failure in failures:
+        print(failure)
+    if failures:
+        print("%d layout fault%s" % (len(failures), "" if len(failures) == 1 else "s"))
+        return 1
+    print("layout: %d folders, every arrow points down" % len(folders))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,5 +1,6 @@
 #include "core/ByteReader.h"
 
+#include "core/AssetIO.h"
 #include "core/BinaryIO.h"
 
 #include <cerrno>
@@ -61,6 +62,44 @@ ByteReader::LoadResult ByteReader::loadFile(const String& path) {
     }
     bytes.resize(got);
     bytes.shrink_to_fit();
+    m_bytes.swap(bytes);
+    return kLoaded;
+}
+
+ByteReader::LoadResult ByteReader::loadStream(AssetIO* stream) {
+    m_bytes.clear();
+    m_truncated = false;
+    rewind();
+    // The size, where the stream tells it, spares the growth of the buffer;
+    // the reads below decide.
+    size_t expected = 0;
+    if (stream->seek(0, AssetIO::kSeekEnd) == 0) {
+        const int32_t end = stream->tell();
+        expected = end > 0 ? static_cast<size_t>(end) : 0;
+    }
+    stream->seek(0, AssetIO::kSeekSet);
+    std::vector<uint8_t> bytes;
+    bytes.reserve((expected < kMaxSize ? expected : kMaxSize) + 1);
+    size_t got = 0;
+    for (;;) {
+        // One byte more than the cap tells a stream at the cap from a longer one.
+        const size_t wanted = expected > got ? expected - got + 1 : 4096;
+        const size_t room = kMaxSize + 1 - got;
+        bytes.resize(got + (wanted < room ? wanted : room));
+        const size_t n = stream->read(bytes.data() + got, 1, bytes.size() - got);
+        got += n;
+        if (n == 0 || got > kMaxSize) {
+            break;
+        }
+    }
+    if (got > kMaxSize) {
+        return kTooLarge;
+    }
+    bytes.resize(got);
+    // A stream that told its size is held without a second copy.
+    if (bytes.capacity() - got > 4096) {
+        bytes.shrink_to_fit();
+    }
     m_bytes.swap(bytes);
     return kLoaded;
 }

@@ -1,0 +1,162 @@
+#include "game/PuzzleSetFile.h"
+
+#include "core/AssetIO.h"
+#include "core/AtomicFile.h"
+#include "core/ByteReader.h"
+#include "core/ByteWriter.h"
+#include "game/Puzzle.h"
+#include "game/PuzzleArray.h"
+
+#include <utility>
+
+namespace {
+
+const char kMagic[] = "BPZ0";
+constexpr size_t kMagicSize = 4;
+constexpr size_t kHeaderSize = kMagicSize + 4;
+
+bool inRange(int32_t value, int32_t low, int32_t high) {
+    return value >= low && value <= high;
+}
+
+// Moves the reader to an absolute position; false past the end.
+bool seekTo(ByteReader& reader, size_t position) {
+    reader.rewind();
+    return reader.skip(position);
+}
+
+// Checks one record at the reader's position, allocating nothing, and leaves
+// the reader just past it.
+bool checkRecord(ByteReader& reader) {
+    uint32_t nameLength = 0;
+    if (!reader.readUInt32(nameLength) || !reader.skip(nameLength)) {
+        return false;
+    }
+    int32_t rows = 0;
+    int32_t columns = 0;
+    int32_t danger = 0;
+    int32_t shots = 0;
+    reader.readInt32(rows);
+    reader.readInt32(columns);
+    reader.readInt32(danger);
+    reader.readInt32(shots);
+    if (reader.failed() || !inRange(rows, PuzzleSetFile::kMinRows, PuzzleSetFile::kMaxRows) ||
+        !inRange(columns, PuzzleSetFile::kMinColumns, PuzzleSetFile::kMaxColumns) ||
+        danger < PuzzleSetFile::kMinDangerIncrements) {
+        return false;
+    }
+    const size_t cellsStart = reader.offset();
+    const size_t cellCount = static_cast<size_t>(rows) * static_cast<size_t>(columns);
+    if (!reader.skip(cellCount)) {
+        return false;
+    }
+    const uint8_t* const cells = reader.bytes().data() + cellsStart;
+    for (size_t i = 0; i < cellCount; ++i) {
+        if (cells[i] > PuzzleSetFile::kMaxKind) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Offset i of the table; false past the end.
+bool recordOffset(ByteReader& reader, int32_t index, uint32_t& offset) {
+    return seekTo(reader, kHeaderSize + 4u * static_cast<size_t>(index)) &&
+           reader.readUInt32(offset);
+}
+
+} // namespace
+
+std::unique_ptr<PuzzleArray> readPuzzleSet(AssetIO* stream) {
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    ByteReader reader;
+    const ByteReader::LoadResult loaded = reader.loadStream(stream);
+    stream->close();
+    if (loaded != ByteReader::kLoaded) {
+        return nullptr;
+    }
+    return readPuzzleSet(reader);
+}
+
+std::unique_ptr<PuzzleArray> readPuzzleSet(ByteReader& reader) {
+    if (reader.truncated()) {
+        return nullptr;
+    }
+    reader.rewind();
+    int32_t count = 0;
+    if (!reader.expectMagic(kMagic, kMagicSize) || !reader.readInt32(count) ||
+        !inRange(count, 0, PuzzleSetFile::kMaxPuzzles) ||
+        !reader.skip(4u * static_cast<size_t>(count))) {
+        return nullptr;
+    }
+    // Every record is checked before anything is made, so a damaged set
+    // costs no more memory than its bytes.
+    for (int32_t i = 0; i < count; ++i) {
+        uint32_t offset = 0;
+        if (!recordOffset(reader, i, offset) || !seekTo(reader, offset) || !checkRecord(reader)) {
+            return nullptr;
+        }
+    }
+    std::vector<Puzzle> puzzles(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        uint32_t offset = 0;
+        if (!recordOffset(reader, i, offset) || !seekTo(reader, offset) ||
+            !readPuzzleRecord(puzzles[static_cast<size_t>(i)], reader)) {
+            return nullptr;
+        }
+    }
+    return std::unique_ptr<PuzzleArray>(new PuzzleArray(std::move(puzzles)));
+}
+
+bool readPuzzleRecord(Puzzle& puzzle, ByteReader& reader) {
+    const size_t start = reader.offset();
+    if (!checkRecord(reader)) {
+        return false;
+    }
+    seekTo(reader, start);
+    String name;
+    int32_t rows = 0;
+    int32_t columns = 0;
+    int32_t danger = 0;
+    int32_t shots = 0;
+    reader.readString(name);
+    reader.readInt32(rows);
+    reader.readInt32(columns);
+    reader.readInt32(danger);
+    reader.readInt32(shots);
+    std::vector<uint8_t> cells(static_cast<size_t>(rows) * static_cast<size_t>(columns));
+    reader.readBytes(cells.data(), cells.size());
+    puzzle.copyFrom(Puzzle(name, rows, columns, std::move(cells), danger, shots));
+    return true;
+}
+
+void writePuzzleRecord(ByteWriter& out, const Puzzle& puzzle) {
+    out.writeString(puzzle.getName());
+    out.writeInt32(puzzle.getRows());
+    out.writeInt32(puzzle.getColumns());
+    out.writeInt32(puzzle.getDangerIncrements());
+    out.writeInt32(puzzle.getShotAllowance());
+    out.writeBytes(puzzle.getCells().data(), puzzle.getCells().size());
+}
+
+std::vector<uint8_t> serializePuzzleSet(const PuzzleArray& set) {
+    const int32_t count = set.getCount();
+    ByteWriter out;
+    out.writeMagic(kMagic);
+    out.writeInt32(count);
+    uint32_t offset = static_cast<uint32_t>(kHeaderSize) + 4u * static_cast<uint32_t>(count);
+    for (int32_t i = 0; i < count; ++i) {
+        out.writeUInt32(offset);
+        offset += set.at(i).getRecordSize();
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        writePuzzleRecord(out, set.at(i));
+    }
+    return out.bytes();
+}
+
+bool writePuzzleSet(const String& path, const PuzzleArray& set) {
+    return writeFileAtomically(path, serializePuzzleSet(set));
+}

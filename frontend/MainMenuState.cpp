@@ -1,6 +1,5 @@
 #include "frontend/MainMenuState.h"
 
-#include <cstdio>
 #include <string>
 
 #include "app/AppMenuBar.h"
@@ -11,7 +10,6 @@
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/BloopSet.h"
-#include "assets/FileAssetIO.h"
 #include "assets/Theme.h"
 #include "core/AssetIO.h"
 #include "frontend/ContinueGameDialog.h"
@@ -22,7 +20,7 @@
 #include "frontend/PeekBloopCollection.h"
 #include "frontend/PeekBloopDispatcher.h"
 #include "game/GameParams.h"
-#include "game/StreamCrc32.h"
+#include "game/PuzzleSetSource.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "platform/Platform.h"
@@ -517,39 +515,25 @@ uint32_t MainMenuState::currentPuzzleSetCrc() {
 }
 
 uint32_t MainMenuState::puzzleSetCrc(AssetManager* assets, const PuzzleSetInfo* set) {
-    if (set == nullptr) {
-        return 0;
-    }
-    RefPtr<AssetIO> stream;
-    if (!set->isBuiltIn()) {
-        if (FILE* file = std::fopen(set->getPath().c_str(), "rb")) {
-            stream = RefPtr<AssetIO>::adopt(new FileAssetIO(file));
-        }
-    }
     // A user set that has gone falls back to the package's file of that name.
-    if (!stream && assets != nullptr) {
-        stream = RefPtr<AssetIO>::adopt(assets->openStream(set->getPath()));
-    }
-    if (!stream) {
-        return 0;
-    }
-    const uint32_t crc = streamCrc32(stream.get());
-    stream->close();
-    return crc;
+    return openPuzzleSet(set,
+                         [assets](const String& path) -> AssetIO* {
+                             return assets != nullptr ? assets->openStream(path) : nullptr;
+                         })
+        .crc;
 }
 
 void MainMenuState::startGame() {
     const int mode = m_settings.getMode();
-    uint32_t extra = 0;
+    int32_t extra = 0;
     if (mode == kModePuzzle) {
-        extra = currentPuzzleSetCrc();
+        extra = puzzleProgressExtra(currentPuzzleSetCrc());
     }
     if (mode == kModeTournament) {
         showTournamentSetup();
         return;
     }
-    const int32_t* saved =
-        ProgressStore::instance()->find(m_settings.getGameTypeKey(), static_cast<int32_t>(extra));
+    const int32_t* saved = ProgressStore::instance()->find(m_settings.getGameTypeKey(), extra);
     if (saved != nullptr && saved[1] > 0 && m_continueDialog != nullptr) {
         m_continueDialog->show();
         return;

@@ -38,11 +38,19 @@ ByteReader::LoadResult ByteReader::loadFile(const String& path) {
         ::close(fd);
         return kMissing;
     }
-    // One byte more than the cap tells a file at the cap from a longer one,
-    // also when the file grows while it is read.
-    std::vector<uint8_t> bytes(kMaxSize + 1);
+    // Room for the size the file has now and one byte more, which tells a
+    // file at the cap from a longer one; a file that grows while it is read
+    // gets more room, up to one byte past the cap.
+    const size_t told = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+    std::vector<uint8_t> bytes((told < kMaxSize ? told : kMaxSize) + 1);
     size_t got = 0;
-    while (got < bytes.size()) {
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got > kMaxSize) {
+                break;
+            }
+            bytes.resize(got * 2 < kMaxSize + 1 ? got * 2 : kMaxSize + 1);
+        }
         const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) {
             continue;
@@ -61,7 +69,9 @@ ByteReader::LoadResult ByteReader::loadFile(const String& path) {
         return kTooLarge;
     }
     bytes.resize(got);
-    bytes.shrink_to_fit();
+    if (bytes.capacity() - got > 4096) {
+        bytes.shrink_to_fit();
+    }
     m_bytes.swap(bytes);
     return kLoaded;
 }

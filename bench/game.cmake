@@ -1,5 +1,6 @@
-# bench_game: shots resolved per second on Hard boards and the cost of the
-# board's searches as boards grow. Headless; run by hand, not part of CTest.
+# bench_game: shots resolved per second on Hard boards, the cost of the
+# board's searches as boards grow, and reading the largest puzzle set with
+# its CRC. Headless; run by hand, not part of CTest.
 if(TARGET bloop_game AND BUILD_TESTING)
   find_package(benchmark QUIET)
   if(benchmark_FOUND)

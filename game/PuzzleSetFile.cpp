@@ -25,33 +25,40 @@ bool seekTo(ByteReader& reader, size_t position) {
     return reader.skip(position);
 }
 
-// Checks one record at the reader's position, allocating nothing, and leaves
-// the reader just past it.
-bool checkRecord(ByteReader& reader) {
-    uint32_t nameLength = 0;
-    if (!reader.readUInt32(nameLength) || !reader.skip(nameLength)) {
-        return false;
-    }
+// The fixed fields of a record, and where its cells begin.
+struct RecordLayout {
     int32_t rows = 0;
     int32_t columns = 0;
     int32_t danger = 0;
     int32_t shots = 0;
-    reader.readInt32(rows);
-    reader.readInt32(columns);
-    reader.readInt32(danger);
-    reader.readInt32(shots);
-    if (reader.failed() || !inRange(rows, PuzzleSetFile::kMinRows, PuzzleSetFile::kMaxRows) ||
-        !inRange(columns, PuzzleSetFile::kMinColumns, PuzzleSetFile::kMaxColumns) ||
-        danger < PuzzleSetFile::kMinDangerIncrements) {
+    size_t cellsStart = 0;
+
+    size_t cellCount() const { return static_cast<size_t>(rows) * static_cast<size_t>(columns); }
+};
+
+// Checks one record at the reader's position, allocating nothing, and leaves
+// the reader just past it.
+bool checkRecord(ByteReader& reader, RecordLayout& layout) {
+    uint32_t nameLength = 0;
+    if (!reader.readUInt32(nameLength) || !reader.skip(nameLength)) {
         return false;
     }
-    const size_t cellsStart = reader.offset();
-    const size_t cellCount = static_cast<size_t>(rows) * static_cast<size_t>(columns);
-    if (!reader.skip(cellCount)) {
+    reader.readInt32(layout.rows);
+    reader.readInt32(layout.columns);
+    reader.readInt32(layout.danger);
+    reader.readInt32(layout.shots);
+    if (reader.failed() ||
+        !inRange(layout.rows, PuzzleSetFile::kMinRows, PuzzleSetFile::kMaxRows) ||
+        !inRange(layout.columns, PuzzleSetFile::kMinColumns, PuzzleSetFile::kMaxColumns) ||
+        layout.danger < PuzzleSetFile::kMinDangerIncrements) {
         return false;
     }
-    const uint8_t* const cells = reader.bytes().data() + cellsStart;
-    for (size_t i = 0; i < cellCount; ++i) {
+    layout.cellsStart = reader.offset();
+    if (!reader.skip(layout.cellCount())) {
+        return false;
+    }
+    const uint8_t* const cells = reader.bytes().data() + layout.cellsStart;
+    for (size_t i = 0; i < layout.cellCount(); ++i) {
         if (cells[i] > PuzzleSetFile::kMaxKind) {
             return false;
         }
@@ -95,7 +102,9 @@ std::unique_ptr<PuzzleArray> readPuzzleSet(ByteReader& reader) {
     // costs no more memory than its bytes.
     for (int32_t i = 0; i < count; ++i) {
         uint32_t offset = 0;
-        if (!recordOffset(reader, i, offset) || !seekTo(reader, offset) || !checkRecord(reader)) {
+        RecordLayout layout;
+        if (!recordOffset(reader, i, offset) || !seekTo(reader, offset) ||
+            !checkRecord(reader, layout)) {
             return nullptr;
         }
     }
@@ -112,23 +121,20 @@ std::unique_ptr<PuzzleArray> readPuzzleSet(ByteReader& reader) {
 
 bool readPuzzleRecord(Puzzle& puzzle, ByteReader& reader) {
     const size_t start = reader.offset();
-    if (!checkRecord(reader)) {
+    RecordLayout layout;
+    if (!checkRecord(reader, layout)) {
         return false;
     }
-    seekTo(reader, start);
+    const size_t end = reader.offset();
+    // The name as every file's strings are read: up to its first NUL.
     String name;
-    int32_t rows = 0;
-    int32_t columns = 0;
-    int32_t danger = 0;
-    int32_t shots = 0;
+    seekTo(reader, start);
     reader.readString(name);
-    reader.readInt32(rows);
-    reader.readInt32(columns);
-    reader.readInt32(danger);
-    reader.readInt32(shots);
-    std::vector<uint8_t> cells(static_cast<size_t>(rows) * static_cast<size_t>(columns));
-    reader.readBytes(cells.data(), cells.size());
-    puzzle.copyFrom(Puzzle(name, rows, columns, std::move(cells), danger, shots));
+    seekTo(reader, end);
+    const uint8_t* const cells = reader.bytes().data() + layout.cellsStart;
+    puzzle.copyFrom(Puzzle(name, layout.rows, layout.columns,
+                           std::vector<uint8_t>(cells, cells + layout.cellCount()), layout.danger,
+                           layout.shots));
     return true;
 }
 

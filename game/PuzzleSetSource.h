@@ -2,10 +2,11 @@
 // Where the bytes of a puzzle set come from, for everything that plays a set
 // or keys saved progress by it (the game screen, the main menu, the headless
 // runner): a built-in set is a member of the asset package; a player's set is
-// a regular file on disk, and when that is gone (or is not a regular file) the
-// package member of the same path stands in, as it always has. The CRC of the
-// bytes names the set in the progress store, so everyone who asks gets the
-// same value for the same set.
+// a regular file on disk, and when that cannot be read whole (it is gone, is
+// not a regular file, or is over ByteReader::kMaxSize) the package member of
+// the same path stands in, as it always has. The CRC of the bytes names the
+// set in the progress store, so everyone who asks gets the same value for the
+// same set.
 //
 // The package is reached through an opener the caller passes, because the
 // game model links no asset code.

@@ -11,6 +11,7 @@
 #include "app/OverlayMenuBar.h"
 #include "app/OverlayMenuItem.h"
 #include "app/OverlaySubMenu.h"
+#include "app/ProgramTrace.h"
 #include "app/QuitMenuHandler.h"
 #include "core/Color.h"
 #include "core/Vector3.h"
@@ -269,9 +270,30 @@ void MenuBarOverlay::ensureFont() {
     }
 }
 
+void MenuBarOverlay::tracePlaces() const {
+    Graphics* const graphics = m_app->getGraphics();
+    if (!ProgramTrace::enabled() || graphics == nullptr) {
+        return;
+    }
+    const auto place = [graphics](const char* kind, const Shown& shown) {
+        ProgramTrace::writePlace(
+            kind, graphics, static_cast<float>(shown.box.left + shown.box.right) / 2.0f,
+            static_cast<float>(shown.box.top + shown.box.bottom) / 2.0f, shown.title);
+    };
+    for (const Shown& title : getTitles()) {
+        place("menu", title);
+    }
+    for (const Shown& item : getOpenItems()) {
+        if (!item.separator) {
+            place(item.enabled ? "item" : "item-off", item);
+        }
+    }
+}
+
 void MenuBarOverlay::shown() {
     // Measured with the font the bar is drawn in.
     ensureFont();
+    tracePlaces();
     if (m_showListener) {
         m_showListener();
     }

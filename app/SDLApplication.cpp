@@ -19,6 +19,7 @@
 #include "app/MenuBarOverlay.h"
 #include "app/OverlayMenuBar.h"
 #include "app/Preferences.h"
+#include "app/ProgramTrace.h"
 #include "app/QuitMenuHandler.h"
 #include "app/ResourceFolder.h"
 #include "app/UpdateHandler.h"
@@ -308,6 +309,11 @@ void SDLApplication::runIteration() {
         m_redrawRequested = false;
         m_regionRequested = false;
     }
+    if (m_pointerMoved) {
+        // Told once the frame its input asked for is on screen.
+        m_pointerMoved = false;
+        ProgramTrace::writeAt("pointer", m_pointerX, m_pointerY);
+    }
     const uint32_t elapsed = getTicks() - t0;
     if (m_monitorEnabled) {
         monitorFrameTime(elapsed);
@@ -371,6 +377,9 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
         if (m_mouseCaptured && event.motion.x == warpX && event.motion.y == warpY) {
             return;
         }
+        m_pointerMoved = ProgramTrace::enabled();
+        m_pointerX = event.motion.x;
+        m_pointerY = event.motion.y;
         dispatchMouseMove(event.motion.x, event.motion.y, event.motion.xrel, event.motion.yrel);
         if (m_mouseCaptured) {
             warpToWarpPoint();

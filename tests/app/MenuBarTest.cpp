@@ -2,7 +2,12 @@
 // the application with fakes.
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 
 #include "app/AppMenuBar.h"
 #include "app/AppMenuItem.h"
@@ -12,6 +17,7 @@
 #include "app/MenuBarOverlay.h"
 #include "app/OverlayMenuBar.h"
 #include "app/OverlaySubMenu.h"
+#include "app/ProgramTrace.h"
 #include "app/ResetMedWindowSizeMenuHandler.h"
 #include "tests/app/AppHarness.h"
 
@@ -519,5 +525,122 @@ TEST(CommandKeys, QuitHideAndPassOn) {
         EXPECT_EQ(c.reachesHandlers, !log.empty());
         EXPECT_EQ(c.platformCall != nullptr && std::string(c.platformCall) == "hide" ? 1 : 0,
                   h.platform.count("hide"));
+    }
+}
+
+namespace {
+
+// The trace written to a pipe while it lives, read back line by line
+// without the time stamps.
+class TraceCapture {
+public:
+    TraceCapture() {
+        if (pipe(m_fds) == 0) {
+            fcntl(m_fds[0], F_SETFL, O_NONBLOCK);
+            ProgramTrace::setDescriptor(m_fds[1]);
+        }
+    }
+    ~TraceCapture() {
+        ProgramTrace::setDescriptor(-1);
+        close(m_fds[0]);
+        close(m_fds[1]);
+    }
+    // The lines written since the last call.
+    std::vector<std::string> take() {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(m_fds[0], buffer, sizeof buffer)) > 0) {
+            m_pending.append(buffer, static_cast<size_t>(n));
+        }
+        std::vector<std::string> lines;
+        size_t end;
+        while ((end = m_pending.find('\n')) != std::string::npos) {
+            const std::string line = m_pending.substr(0, end);
+            m_pending.erase(0, end + 1);
+            lines.push_back(line.substr(line.find(' ') + 1));
+        }
+        return lines;
+    }
+
+private:
+    int m_fds[2] = {-1, -1};
+    std::string m_pending;
+};
+
+// The window pixel a traced line gives for kind and title; false when none.
+bool tracedPixel(const std::vector<std::string>& lines, const std::string& kind,
+                 const std::string& title, int& x, int& y) {
+    for (const std::string& line : lines) {
+        char traced[32];
+        int lineX = 0;
+        int lineY = 0;
+        int n = 0;
+        if (std::sscanf(line.c_str(), "%31s %d %d %n", traced, &lineX, &lineY, &n) == 3 &&
+            kind == traced && line.substr(static_cast<size_t>(n)) == title) {
+            x = lineX;
+            y = lineY;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(MenuOverlay, TheTracedCentresLeadThePointerToTitlesAndItemsInEveryWindowSize) {
+    for (const bool fullScreen : {false, true}) {
+        SCOPED_TRACE(fullScreen ? "full screen, letterboxed" : "800 x 600 window");
+        TraceCapture trace;
+        AppHarness h(fullScreen);
+        MenuBarOverlay* overlay = h.app->getMenuOverlay();
+        const RefPtr<AppMenuBar> bar = RefPtr<AppMenuBar>::adopt(h.app->createMenuBar());
+        const RefPtr<AppSubMenu> game = RefPtr<AppSubMenu>::adopt(bar->createSubMenu());
+        game->setTitle("Game");
+        int chosen = 0;
+        const RefPtr<AppMenuItem> off = newItem(bar.get(), "Off");
+        off->setEnabled(false);
+        const RefPtr<AppMenuItem> last =
+            newItem(bar.get(), "Last one", make<CountingHandler>(chosen).get());
+        game->addItem(off.get());
+        game->addSeparator();
+        game->addItem(last.get());
+        bar->addSubMenu(game.get());
+        h.app->setMenuBar(bar.get());
+        trace.take();
+
+        // The pointer at the top edge of the picture, below any letterbox bar.
+        int edgeX = 0;
+        int edgeY = 0;
+        ProgramTrace::windowPixel(h.app->getGraphics(), 300.0f, 2.0f, edgeX, edgeY);
+        h.events.push(ScriptedEventSource::motion(edgeX, edgeY));
+        h.iterate();
+        std::vector<std::string> lines = trace.take();
+        ASSERT_TRUE(overlay->isVisible());
+        int x = 0;
+        int y = 0;
+        EXPECT_TRUE(tracedPixel(lines, "menu", "Bloopland", x, y));
+        ASSERT_TRUE(tracedPixel(lines, "menu", "Game", x, y));
+        EXPECT_FALSE(tracedPixel(lines, "item", "Last one", x, y)) << "no menu is open yet";
+        EXPECT_EQ("pointer " + std::to_string(edgeX) + " " + std::to_string(edgeY), lines.back())
+            << "the pointer's line comes after the frame, last";
+
+        h.events.push(ScriptedEventSource::motion(x, y));
+        h.events.push(ScriptedEventSource::button(true, SDL_BUTTON_LEFT));
+        h.events.push(ScriptedEventSource::button(false, SDL_BUTTON_LEFT));
+        h.iterate();
+        lines = trace.take();
+        ASSERT_EQ(1, overlay->getOpenMenu()) << "the traced title is under the pointer";
+        EXPECT_TRUE(tracedPixel(lines, "item-off", "Off", x, y));
+        EXPECT_FALSE(tracedPixel(lines, "item", "Off", x, y));
+        ASSERT_TRUE(tracedPixel(lines, "item", "Last one", x, y));
+        EXPECT_EQ(2, std::count_if(lines.begin(), lines.end(),
+                                   [](const std::string& l) { return l.rfind("item", 0) == 0; }))
+            << "one line per item, none for the separator";
+
+        h.events.push(ScriptedEventSource::motion(x, y));
+        h.events.push(ScriptedEventSource::button(true, SDL_BUTTON_LEFT));
+        h.events.push(ScriptedEventSource::button(false, SDL_BUTTON_LEFT));
+        h.iterate();
+        EXPECT_EQ(1, chosen) << "the traced item is under the pointer";
     }
 }

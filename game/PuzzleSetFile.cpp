@@ -72,6 +72,29 @@ bool recordOffset(ByteReader& reader, int32_t index, uint32_t& offset) {
            reader.readUInt32(offset);
 }
 
+// Whether the reader takes the whole set, allocating nothing; count is its
+// number of puzzles then.
+bool checkSet(ByteReader& reader, int32_t& count) {
+    if (reader.truncated()) {
+        return false;
+    }
+    reader.rewind();
+    if (!reader.expectMagic(kMagic, kMagicSize) || !reader.readInt32(count) ||
+        !inRange(count, 0, PuzzleSetFile::kMaxPuzzles) ||
+        !reader.skip(4u * static_cast<size_t>(count))) {
+        return false;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        uint32_t offset = 0;
+        RecordLayout layout;
+        if (!recordOffset(reader, i, offset) || !seekTo(reader, offset) ||
+            !checkRecord(reader, layout)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::unique_ptr<PuzzleArray> readPuzzleSet(AssetIO* stream) {
@@ -88,25 +111,11 @@ std::unique_ptr<PuzzleArray> readPuzzleSet(AssetIO* stream) {
 }
 
 std::unique_ptr<PuzzleArray> readPuzzleSet(ByteReader& reader) {
-    if (reader.truncated()) {
-        return nullptr;
-    }
-    reader.rewind();
-    int32_t count = 0;
-    if (!reader.expectMagic(kMagic, kMagicSize) || !reader.readInt32(count) ||
-        !inRange(count, 0, PuzzleSetFile::kMaxPuzzles) ||
-        !reader.skip(4u * static_cast<size_t>(count))) {
-        return nullptr;
-    }
     // Every record is checked before anything is made, so a damaged set
     // costs no more memory than its bytes.
-    for (int32_t i = 0; i < count; ++i) {
-        uint32_t offset = 0;
-        RecordLayout layout;
-        if (!recordOffset(reader, i, offset) || !seekTo(reader, offset) ||
-            !checkRecord(reader, layout)) {
-            return nullptr;
-        }
+    int32_t count = 0;
+    if (!checkSet(reader, count)) {
+        return nullptr;
     }
     std::vector<Puzzle> puzzles(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
@@ -163,6 +172,25 @@ std::vector<uint8_t> serializePuzzleSet(const PuzzleArray& set) {
     return out.bytes();
 }
 
+std::unique_ptr<PuzzleArray> readPuzzleSetFile(const String& path) {
+    ByteReader reader;
+    if (reader.loadFile(path) != ByteReader::kLoaded) {
+        return nullptr;
+    }
+    return readPuzzleSet(reader);
+}
+
 bool writePuzzleSet(const String& path, const PuzzleArray& set) {
-    return writeFileAtomically(path, serializePuzzleSet(set));
+    const std::vector<uint8_t> bytes = serializePuzzleSet(set);
+    // A set the reader would refuse could never be opened again: it is not
+    // written, and the old file stays.
+    if (bytes.size() > ByteReader::kMaxSize) {
+        return false;
+    }
+    ByteReader check(bytes);
+    int32_t count = 0;
+    if (!checkSet(check, count)) {
+        return false;
+    }
+    return writeFileAtomically(path, bytes);
 }

@@ -41,6 +41,11 @@ std::unique_ptr<PuzzleArray> readPuzzleSet(AssetIO* stream);
 // The set in reader's bytes (all of them, whatever its position); null when
 // refused.
 std::unique_ptr<PuzzleArray> readPuzzleSet(ByteReader& reader);
+// A player's set file, read as every player's set is read: a regular file
+// of at most ByteReader::kMaxSize bytes (a FIFO, a folder or a missing file
+// is no set). Null when it cannot be read so or is refused; nothing stands
+// in for it.
+std::unique_ptr<PuzzleArray> readPuzzleSetFile(const String& path);
 // One record at the reader's position, into puzzle (every field), leaving the
 // reader just past it. On a refusal puzzle is left as it was and the reader's
 // position is not defined.
@@ -51,5 +56,7 @@ std::vector<uint8_t> serializePuzzleSet(const PuzzleArray& set);
 // Appends one record.
 void writePuzzleRecord(ByteWriter& out, const Puzzle& puzzle);
 // Replaces the file at path atomically: false, and the old file as it was,
-// when any step of writing fails.
+// when any step of writing fails. A set the reader would refuse (more than
+// kMaxPuzzles, a record outside its limits, more than ByteReader::kMaxSize
+// bytes) is not written at all, so whatever is saved opens again.
 bool writePuzzleSet(const String& path, const PuzzleArray& set);

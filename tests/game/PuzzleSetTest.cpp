@@ -7,8 +7,10 @@
 #include "app/PuzzleSetInfo.h"
 #include "core/ByteReader.h"
 #include "core/RefPtr.h"
+#include "game/Board.h"
 #include "game/Puzzle.h"
 #include "game/PuzzleArray.h"
+#include "game/PuzzleFromBoard.h"
 #include "game/PuzzleSetFile.h"
 #include "game/PuzzleSetSource.h"
 #include "game/StreamCrc32.h"
@@ -126,6 +128,22 @@ TEST(PuzzleTest, CellsAreRowMajorAndOutsideIsFatal) {
     EXPECT_EQ(set.at(1).getRows(), 0);
     EXPECT_TRUE(set.at(1).getName().empty());
     EXPECT_DEATH(set.at(2), "PuzzleArray::at");
+}
+
+TEST(PuzzleTest, ABoardGivesItsVisibleCellsRowByRow) {
+    Board board(nullptr, 5, 3);
+    board.addPiece(0, 0, BloopDesc(1, 0));
+    board.addPiece(1, 2, BloopDesc(8, 3));
+    board.addPiece(4, 1, BloopDesc(12, 0));
+    // The hidden overflow rows are not part of a puzzle.
+    board.addPiece(5, 0, BloopDesc(2, 0));
+    const Puzzle p = puzzleFromBoard(String("Duck"), board, 7, 500);
+    EXPECT_EQ(p.getName(), String("Duck"));
+    EXPECT_EQ(p.getRows(), 5);
+    EXPECT_EQ(p.getColumns(), 3);
+    EXPECT_EQ(p.getDangerIncrements(), 7);
+    EXPECT_EQ(p.getShotAllowance(), 500);
+    EXPECT_EQ(p.getCells(), (Bytes{1, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 12, 0}));
 }
 
 TEST(PuzzleSetFileTest, TheSmallestExampleIsFiftyOneBytes) {
@@ -398,6 +416,72 @@ TEST_F(PuzzleSetWriteTest, AFullDiskKeepsTheOldSet) {
     const size_t newSize = setBytes(3, 4).size();
     records_test::expectFailedSaveKeepsOld(
         path, old, newSize, [&] { return writePuzzleSet(String(path.c_str()), *m_set); });
+}
+
+TEST_F(PuzzleSetWriteTest, ASetTheReaderWouldRefuseIsNotWritten) {
+    const std::string path = m_temp.file("mine.bpz");
+    const Bytes old = setBytes(1, 4);
+    std::vector<Puzzle> tooMany;
+    for (int32_t i = 0; i < 1001; ++i) {
+        tooMany.push_back(puzzleOf("p", 5, 3));
+    }
+    std::vector<Puzzle> overTheCap;
+    overTheCap.push_back(puzzleOf(std::string(ByteReader::kMaxSize, 'n'), 5, 3));
+    std::vector<Puzzle> justUnder;
+    justUnder.push_back(puzzleOf(std::string(ByteReader::kMaxSize - 8 - 4 - 20 - 15, 'n'), 5, 3));
+    std::vector<Puzzle> badKind;
+    badKind.push_back(Puzzle(String("k"), 5, 3, Bytes(15, 13), 7, 500));
+    std::vector<Puzzle> noDanger;
+    noDanger.push_back(puzzleOf("d", 5, 3, 0));
+    struct Case {
+        const char* name;
+        std::vector<Puzzle>* puzzles;
+        bool written;
+    };
+    const Case cases[] = {
+        {"1001 puzzles", &tooMany, false},
+        {"one byte over the reader's cap", &overTheCap, false},
+        {"exactly the reader's cap", &justUnder, true},
+        {"a cell of kind 13", &badKind, false},
+        {"danger 0", &noDanger, false},
+    };
+    for (const Case& c : cases) {
+        writeBytes(path, old);
+        const PuzzleArray set(std::move(*c.puzzles));
+        EXPECT_EQ(writePuzzleSet(String(path.c_str()), set), c.written) << c.name;
+        if (c.written) {
+            EXPECT_EQ(readBytes(path).size(), ByteReader::kMaxSize) << c.name;
+            EXPECT_NE(readPuzzleSetFile(String(path.c_str())), nullptr) << c.name;
+        } else {
+            EXPECT_EQ(readBytes(path), old) << c.name;
+        }
+        EXPECT_FALSE(records_test::exists(path + ".tmp")) << c.name;
+    }
+}
+
+TEST_F(PuzzleSetWriteTest, APlayersFileIsReadOnlyFromARegularFile) {
+    const std::string file = m_temp.file("mine.bpz");
+    writeBytes(file, setBytes(3, 4));
+    const std::string damaged = m_temp.file("damaged.bpz");
+    writeBytes(damaged, records_test::prefix(setBytes(3, 4), 30));
+    const std::string fifo = m_temp.file("fifo.bpz");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = m_temp.file("folder.bpz");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string large = m_temp.file("large.bpz");
+    Bytes huge = setBytes(1, 4);
+    huge.resize(ByteReader::kMaxSize + 1, 0);
+    writeBytes(large, huge);
+    const struct {
+        std::string path;
+        int32_t count;
+    } cases[] = {
+        {file, 3}, {damaged, -1}, {fifo, -1}, {folder, -1}, {large, -1}, {m_temp.file("gone"), -1},
+    };
+    for (const auto& c : cases) {
+        const std::unique_ptr<PuzzleArray> set = readPuzzleSetFile(String(c.path.c_str()));
+        EXPECT_EQ(set ? set->getCount() : -1, c.count) << c.path;
+    }
 }
 
 TEST(PuzzleSetFileTest, StoredFindingsRoundTrip) {

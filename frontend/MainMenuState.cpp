@@ -51,7 +51,7 @@ constexpr int kTournamentRounds = 3;
 
 // Until their rules land, only Single Game is offered.
 uint32_t g_playableModes = 1u << kModeSingleGame;
-bool g_editorOffered = false;
+bool g_editorOffered = true;
 
 bool isMultiplayerMode(int mode) {
     return mode == kModeSpider || mode == kModeTournament;

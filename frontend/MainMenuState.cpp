@@ -49,8 +49,9 @@ constexpr int kPleaseSound = 141;
 constexpr int kTournamentPlayers = 2;
 constexpr int kTournamentRounds = 3;
 
-// Until their rules land, only Single Game is offered.
-uint32_t g_playableModes = 1u << kModeSingleGame;
+// Until their rules land, only Single Game is offered, and Puzzle for the
+// way into the puzzle editor (a Puzzle game plays Single Game's rules).
+uint32_t g_playableModes = (1u << kModeSingleGame) | (1u << kModePuzzle);
 bool g_editorOffered = true;
 
 bool isMultiplayerMode(int mode) {

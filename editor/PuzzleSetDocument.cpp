@@ -10,6 +10,8 @@
 #include "game/PuzzleSetFile.h"
 #include "ui/MessageDialog.h"
 
+#include <utility>
+
 namespace {
 
 void showFailure(Application* app, const char* title, const char* text) {
@@ -80,28 +82,36 @@ void PuzzleSetDocument::select(int32_t index) {
     notifyListeners();
 }
 
-void PuzzleSetDocument::commit() {
+void PuzzleSetDocument::storeOpenPuzzle(std::vector<Puzzle>& puzzles) const {
     if (!m_board) {
         return;
     }
     const Puzzle record = puzzleFromBoard(m_name, *m_board, m_dangerIncrements, m_shotAllowance);
-    if (m_index < getStoredCount()) {
+    if (m_index < static_cast<int32_t>(puzzles.size())) {
         // The stored puzzle keeps its own shot allowance.
-        Puzzle& stored = m_puzzles[static_cast<size_t>(m_index)];
+        Puzzle& stored = puzzles[static_cast<size_t>(m_index)];
         stored = record;
         stored.setDangerIncrements(m_dangerIncrements);
     } else {
-        m_puzzles.push_back(record);
+        puzzles.push_back(record);
     }
 }
 
+void PuzzleSetDocument::commit() {
+    storeOpenPuzzle(m_puzzles);
+}
+
 bool PuzzleSetDocument::save() {
-    commit();
-    const PuzzleArray set{std::vector<Puzzle>(m_puzzles)};
+    // Written from a copy, so that a failed write leaves the document
+    // exactly as it was.
+    std::vector<Puzzle> puzzles(m_puzzles);
+    storeOpenPuzzle(puzzles);
+    const PuzzleArray set(std::move(puzzles));
     if (!writePuzzleSet(m_fileName, set)) {
         showFailure(m_app, "Saving failed.", "The puzzle set could not be written.  ");
         return false;
     }
+    commit();
     m_saved = true;
     return true;
 }

@@ -56,7 +56,8 @@ public:
     // Stores the open board at the current index; nothing without a board.
     void commit();
     // Stores the open board and writes the whole set to the file name. A
-    // failed write leaves the set unsaved and shows the save message; false.
+    // failed write changes nothing, leaves the set unsaved and shows the
+    // save message; false.
     bool save();
     // save() to path; on failure the file name stays as it was.
     bool saveAs(const String& path);
@@ -106,6 +107,10 @@ public:
     void addListener(PuzzleEditorChangeHandler* listener);
 
 private:
+    // The open board into puzzles: over the record at the current index,
+    // which keeps its shot allowance, or appended on the new-puzzle slot.
+    void storeOpenPuzzle(std::vector<Puzzle>& puzzles) const;
+
     Application* m_app;
     String m_fileName;
     bool m_saved = true;

@@ -2,12 +2,9 @@
 // the application with fakes.
 
 #include <SDL.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "app/AppMenuBar.h"
 #include "app/AppMenuItem.h"
@@ -20,6 +17,7 @@
 #include "app/ProgramTrace.h"
 #include "app/ResetMedWindowSizeMenuHandler.h"
 #include "tests/app/AppHarness.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
 
@@ -527,65 +525,6 @@ TEST(CommandKeys, QuitHideAndPassOn) {
                   h.platform.count("hide"));
     }
 }
-
-namespace {
-
-// The trace written to a pipe while it lives, read back line by line
-// without the time stamps.
-class TraceCapture {
-public:
-    TraceCapture() {
-        if (pipe(m_fds) == 0) {
-            fcntl(m_fds[0], F_SETFL, O_NONBLOCK);
-            ProgramTrace::setDescriptor(m_fds[1]);
-        }
-    }
-    ~TraceCapture() {
-        ProgramTrace::setDescriptor(-1);
-        close(m_fds[0]);
-        close(m_fds[1]);
-    }
-    // The lines written since the last call.
-    std::vector<std::string> take() {
-        char buffer[4096];
-        ssize_t n;
-        while ((n = read(m_fds[0], buffer, sizeof buffer)) > 0) {
-            m_pending.append(buffer, static_cast<size_t>(n));
-        }
-        std::vector<std::string> lines;
-        size_t end;
-        while ((end = m_pending.find('\n')) != std::string::npos) {
-            const std::string line = m_pending.substr(0, end);
-            m_pending.erase(0, end + 1);
-            lines.push_back(line.substr(line.find(' ') + 1));
-        }
-        return lines;
-    }
-
-private:
-    int m_fds[2] = {-1, -1};
-    std::string m_pending;
-};
-
-// The window pixel a traced line gives for kind and title; false when none.
-bool tracedPixel(const std::vector<std::string>& lines, const std::string& kind,
-                 const std::string& title, int& x, int& y) {
-    for (const std::string& line : lines) {
-        char traced[32];
-        int lineX = 0;
-        int lineY = 0;
-        int n = 0;
-        if (std::sscanf(line.c_str(), "%31s %d %d %n", traced, &lineX, &lineY, &n) == 3 &&
-            kind == traced && line.substr(static_cast<size_t>(n)) == title) {
-            x = lineX;
-            y = lineY;
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
 
 TEST(MenuOverlay, TheTracedCentresLeadThePointerToTitlesAndItemsInEveryWindowSize) {
     for (const bool fullScreen : {false, true}) {

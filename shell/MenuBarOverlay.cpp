@@ -15,6 +15,7 @@
 #include "shell/OverlayMenuBar.h"
 #include "shell/OverlayMenuItem.h"
 #include "shell/OverlaySubMenu.h"
+#include "shell/ProgramTrace.h"
 #include "shell/QuitMenuHandler.h"
 
 namespace {
@@ -259,9 +260,30 @@ void MenuBarOverlay::ensureFont() {
     }
 }
 
+void MenuBarOverlay::tracePlaces() const {
+    Graphics* const graphics = m_app->getGraphics();
+    if (!ProgramTrace::enabled() || graphics == nullptr) {
+        return;
+    }
+    const auto place = [graphics](const char* kind, const Shown& shown) {
+        ProgramTrace::writePlace(
+            kind, graphics, static_cast<float>(shown.box.left + shown.box.right) / 2.0f,
+            static_cast<float>(shown.box.top + shown.box.bottom) / 2.0f, shown.title);
+    };
+    for (const Shown& title : getTitles()) {
+        place("menu", title);
+    }
+    for (const Shown& item : getOpenItems()) {
+        if (!item.separator) {
+            place(item.enabled ? "item" : "item-off", item);
+        }
+    }
+}
+
 void MenuBarOverlay::shown() {
     // Measured with the font the bar is drawn in.
     ensureFont();
+    tracePlaces();
     if (m_showListener) {
         m_showListener();
     }

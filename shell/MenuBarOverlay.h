@@ -14,7 +14,10 @@
 // while the mouse is captured, a file panel is open or a screen switch waits.
 //
 // Coordinates are logical units. Text is measured with the font once one
-// exists; the measure can be replaced for tests. Main thread only.
+// exists; the measure can be replaced for tests. Whenever the bar or a menu
+// comes into view, the program's trace gets the window pixel of every title
+// ("menu") and, with a menu open, of every item ("item", or "item-off" when
+// it cannot be chosen). Main thread only.
 
 #include <functional>
 #include <vector>
@@ -89,6 +92,7 @@ private:
     void fire(int index);
     void changed();
     void ensureFont();
+    void tracePlaces() const;
     void shown();
 
     Application* m_app;

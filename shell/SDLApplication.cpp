@@ -32,6 +32,7 @@
 #include "shell/FileChooserPanel.h"
 #include "shell/MenuBarOverlay.h"
 #include "shell/OverlayMenuBar.h"
+#include "shell/ProgramTrace.h"
 #include "shell/QuitMenuHandler.h"
 #include "shell/ResourceFolder.h"
 #include "sound/ALSoundPlayer.h"
@@ -322,6 +323,11 @@ void SDLApplication::runIteration() {
         m_redrawRequested = false;
         m_regionRequested = false;
     }
+    if (m_pointerMoved) {
+        // Told once the frame its input asked for is on screen.
+        m_pointerMoved = false;
+        ProgramTrace::writeAt("pointer", m_pointerX, m_pointerY);
+    }
     const uint32_t elapsed = getTicks() - t0;
     if (m_monitorEnabled) {
         monitorFrameTime(elapsed);
@@ -385,6 +391,9 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
         if (m_mouseCaptured && event.motion.x == warpX && event.motion.y == warpY) {
             return;
         }
+        m_pointerMoved = ProgramTrace::enabled();
+        m_pointerX = event.motion.x;
+        m_pointerY = event.motion.y;
         dispatchMouseMove(event.motion.x, event.motion.y, event.motion.xrel, event.motion.yrel);
         if (m_mouseCaptured) {
             warpToWarpPoint();

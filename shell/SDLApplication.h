@@ -206,6 +206,10 @@ private:
     uint32_t m_frameMs = 16;
     String m_resourceDir;
     bool m_polling = false;
+    // The last pointer position, for the trace at the end of the iteration.
+    bool m_pointerMoved = false;
+    int m_pointerX = 0;
+    int m_pointerY = 0;
     bool m_resizePending = false;
     Vector3 m_pendingSize;
     std::vector<RefPtr<DrawHandler>> m_drawHandlers;

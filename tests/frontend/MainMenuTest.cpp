@@ -145,6 +145,8 @@ TEST(MainMenuCoupling, SettersBeforeTheControlsOnlyStoreAndEnterAppliesThem) {
 }
 
 TEST(MainMenuModes, OnlyModesWithRulesAreOffered) {
+    const uint32_t playable = MainMenuState::getPlayableModes();
+    MainMenuState::setPlayableModes(1);
     UiApp ui;
     for (int slot = 2; slot <= 52; ++slot) {
         ui.theme()->setImage(slot, 40, 20);
@@ -166,6 +168,7 @@ TEST(MainMenuModes, OnlyModesWithRulesAreOffered) {
     menu.getSingleModeSwitch()->click(ui.app(), 1);
     EXPECT_EQ(menu.getMode(), 0);
     menu.leave(ui.app());
+    MainMenuState::setPlayableModes(playable);
 }
 
 TEST_F(MenuFixture, StartGoesToTheSetupTheOfferOrStraightIn) {

@@ -36,7 +36,7 @@ struct MenuWorld {
         menu->leave(ui.app());
         menu.reset();
         MainMenuState::setPlayableModes(1);
-        MainMenuState::setEditorOffered(false);
+        MainMenuState::setEditorOffered(true);
     }
     UiApp ui;
     std::unique_ptr<RecordingMenu> menu;

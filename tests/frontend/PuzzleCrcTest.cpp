@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 
 #include "assets/AssetManager.h"
 #include "frontend/MainMenuState.h"
@@ -50,6 +51,10 @@ TEST(PuzzleSetCrc, UserFileThenPackageThenNothing) {
     std::remove(path.c_str());
     // A user file that has gone, with no package member of its path either.
     EXPECT_EQ(MainMenuState::puzzleSetCrc(assets, user.get()), 0u);
+    // A FIFO in its place counts as gone, and the menu does not wait on it.
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(MainMenuState::puzzleSetCrc(assets, user.get()), 0u);
+    std::remove(path.c_str());
     EXPECT_EQ(MainMenuState::puzzleSetCrc(assets, nullptr), 0u);
 }
 

@@ -24,15 +24,20 @@ constexpr SlotSize kSlotSizes[] = {
 
 class CountingApp : public SDLApplication {
 public:
-    CountingApp(const Seams& seams, int* redraws)
-        : SDLApplication(0, nullptr, "Bloopland", 800, 600, false, seams), m_redraws(redraws) {}
+    CountingApp(const Seams& seams, int* redraws, AssetManager* const* assets)
+        : SDLApplication(0, nullptr, "Bloopland", 800, 600, false, seams), m_redraws(redraws),
+          m_assets(assets) {}
     void requestRedraw() override {
         ++*m_redraws;
         SDLApplication::requestRedraw();
     }
+    AssetManager* getAssetManager() override {
+        return *m_assets != nullptr ? *m_assets : SDLApplication::getAssetManager();
+    }
 
 private:
     int* m_redraws;
+    AssetManager* const* m_assets;
 };
 
 } // namespace
@@ -138,6 +143,13 @@ void UiGraphics::drawImagePartScaled(Image* image, const Vector3& anchor, const 
     drawn.back().source = source;
 }
 
+void UiGraphics::drawImagePart(Image* image, const Vector3& anchor, const Rect& source, int flip,
+                               const Color& c) {
+    add("part", image, anchor, static_cast<float>(image->getWidth()) * (source.x2 - source.x1),
+        static_cast<float>(image->getHeight()) * (source.y2 - source.y1), flip, c);
+    drawn.back().source = source;
+}
+
 void UiGraphics::drawText(String text, Font* font, const Color& c, const Vector3& anchor) {
     add("text", nullptr, anchor, static_cast<float>(font->getWidth(text)),
         static_cast<float>(font->getHeight(text)), 0, c);
@@ -190,7 +202,7 @@ UiApp::UiApp() {
         m_graphics = new UiGraphics(w, h);
         return m_graphics;
     };
-    m_app.reset(new CountingApp(seams, &m_redraws));
+    m_app.reset(new CountingApp(seams, &m_redraws, &m_assets));
     m_theme = new FakeUiTheme();
     m_app->setTheme(m_theme);
     m_theme->release();

@@ -73,6 +73,9 @@ public:
                         int flip) override;
     void drawImagePartScaled(Image* image, const Vector3& anchor, const Vector3& size,
                              const Rect& source, int flip, const Color& c) override;
+    // Recorded as "part", at the size the source cuts from the image.
+    void drawImagePart(Image* image, const Vector3& anchor, const Rect& source, int flip,
+                       const Color& c) override;
     void drawText(String text, Font* font, const Color& c, const Vector3& anchor) override;
     void fillRect(const Color& c, const Vector3& anchor, const Vector3& size) override;
     void setClipRectTransformed(const Rect& rect) override;
@@ -127,6 +130,9 @@ public:
     ~UiApp();
 
     SDLApplication* app() { return m_app.get(); }
+    // What the application answers for getAssetManager (none by default);
+    // not owned.
+    void setAssetManager(AssetManager* assets) { m_assets = assets; }
     UiGraphics* graphics() { return m_graphics; }
     FakeUiTheme* theme() { return m_theme; }
     FakePlatform& platform() { return m_platform; }
@@ -159,5 +165,6 @@ private:
     UiGraphics* m_graphics = nullptr;
     FakeUiTheme* m_theme = nullptr;
     std::unique_ptr<SDLApplication> m_app;
+    AssetManager* m_assets = nullptr;
     int m_redraws = 0;
 };

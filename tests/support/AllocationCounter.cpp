@@ -1,4 +1,4 @@
-#include "tests/shell/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>

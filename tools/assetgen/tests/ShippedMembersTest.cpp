@@ -8,6 +8,7 @@
 
 #ifdef BLOOP_HAVE_BUILT_IN_CONTENT
 #include "app/BuiltInContent.h"
+#include "frontend/HelpTopics.h"
 #endif
 #ifdef BLOOP_HAVE_THEME_TABLE
 #include "assets/ThemeAssetTable.h"
@@ -626,8 +627,8 @@ TEST_F(Shipped, PuzzleListNamesTheShippedSetsInOrder) {
 
 #ifdef BLOOP_HAVE_BUILT_IN_CONTENT
 // The manifest is exactly the union of the program's tables: every path a
-// table names ships, and nothing ships that no table names. The journey and
-// help pictures are listed here until their own tables exist.
+// table names ships, and nothing ships that no table names. The journey
+// pictures are listed here until their own table exists.
 TEST(ShippedManifest, HoldsEveryBuiltInPath) {
     std::vector<std::string> paths(kBuiltInPieceSetPaths,
                                    kBuiltInPieceSetPaths + kBuiltInPieceSetCount);
@@ -648,9 +649,10 @@ TEST(ShippedManifest, HoldsEveryBuiltInPath) {
     for (const char* n : {"map", "lines", "lines_glow"}) {
         paths.push_back(std::string("Images/journey/") + n + ".png");
     }
-    for (const char* n : {"transport", "spider-move", "spider-clear", "spider-emptyswap", "cannon",
-                          "drop", "danger", "magic", "tourney"}) {
-        paths.push_back(std::string("Images/help/") + n + ".png");
+    for (const HelpTopic& topic : helpTopics) {
+        for (uint32_t i = 0; i < topic.m_imageCount; ++i) {
+            paths.push_back(topic.m_images[i].m_path.c_str());
+        }
     }
 #ifdef BLOOP_HAVE_THEME_TABLE
     for (const ThemeAssetRow* row = kThemeAssetTable; row->m_slot != kThemeSlotCount; ++row) {

@@ -24,15 +24,24 @@ constexpr SlotSize kSlotSizes[] = {
 
 class CountingApp : public SDLApplication {
 public:
-    CountingApp(const Seams& seams, int* redraws)
-        : SDLApplication(0, nullptr, "Bloopland", 800, 600, false, seams), m_redraws(redraws) {}
+    CountingApp(const Seams& seams, int* redraws, std::vector<Rect>* regions,
+                SoundPlayer* const* sound)
+        : SDLApplication(0, nullptr, "Bloopland", 800, 600, false, seams), m_redraws(redraws),
+          m_regions(regions), m_sound(sound) {}
     void requestRedraw() override {
         ++*m_redraws;
         SDLApplication::requestRedraw();
     }
+    void requestRegionRedraw(const Rect& logicalRect) override {
+        m_regions->push_back(logicalRect);
+        SDLApplication::requestRegionRedraw(logicalRect);
+    }
+    SoundPlayer* getSoundPlayer() override { return *m_sound; }
 
 private:
     int* m_redraws;
+    std::vector<Rect>* m_regions;
+    SoundPlayer* const* m_sound;
 };
 
 } // namespace
@@ -190,13 +199,13 @@ UiApp::UiApp() {
         m_graphics = new UiGraphics(w, h);
         return m_graphics;
     };
-    m_app.reset(new CountingApp(seams, &m_redraws));
+    m_app.reset(new CountingApp(seams, &m_redraws, &m_regions, &m_sound));
     m_theme = new FakeUiTheme();
     m_app->setTheme(m_theme);
     m_theme->release();
     // The first iteration draws the empty start-up frame.
     m_app->runIteration();
-    m_redraws = 0;
+    resetRedraws();
 }
 
 UiApp::~UiApp() = default;

@@ -44,10 +44,15 @@ void ProgramTrace::write(const char* event, int id) {
     clock_gettime(CLOCK_REALTIME, &now);
     const long long ns = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
     char line[96];
-    const int length = id >= 0 ? std::snprintf(line, sizeof line, "%lld %s %d\n", ns, event, id)
-                               : std::snprintf(line, sizeof line, "%lld %s\n", ns, event);
+    int length = id >= 0 ? std::snprintf(line, sizeof line, "%lld %s %d\n", ns, event, id)
+                         : std::snprintf(line, sizeof line, "%lld %s\n", ns, event);
     if (length <= 0) {
         return;
+    }
+    // A longer event is cut; its line still ends.
+    if (length >= static_cast<int>(sizeof line)) {
+        length = static_cast<int>(sizeof line) - 1;
+        line[length - 1] = '\n';
     }
     // One write per line, so lines of a pipe reader never interleave; a
     // closed descriptor only loses the trace.

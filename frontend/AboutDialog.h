@@ -20,7 +20,7 @@ class Application;
 
 class AboutDialog : public RefCounter {
 public:
-    AboutDialog(Application* app);
+    explicit AboutDialog(Application* app);
     ~AboutDialog() override;
     AboutDialog(const AboutDialog&) = delete;
     AboutDialog& operator=(const AboutDialog&) = delete;

@@ -109,6 +109,9 @@ HelpDialog::HelpDialog(Application* app, HelpData* data) : m_app(app), m_data(da
 
 HelpDialog::~HelpDialog() {
     hide();
+    // A topic may have been shown without the window (a gallery, a test).
+    releasePictures(m_pictures);
+    m_pictures = nullptr;
 }
 
 void HelpDialog::show() {

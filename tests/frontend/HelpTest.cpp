@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -20,7 +18,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/ProgramTrace.h"
 #include "assets/AssetManager.h"
 #include "frontend/HelpData.h"
 #include "frontend/HelpDialog.h"
@@ -30,6 +27,7 @@
 #include "game/Scoring.h"
 #include "tests/app/AppHarness.h"
 #include "tests/frontend/PackageWorld.h"
+#include "tests/support/TracePipe.h"
 #include "ui/BWImage.h"
 
 namespace {
@@ -641,28 +639,15 @@ TEST(HelpDialog, DestroyedWhileShownItLeavesTheLists) {
 // With the trace on, a show writes the centre of every topic label and of
 // the button in window pixels.
 TEST(HelpTrace, ShowWritesTheTopicsAndTheButton) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    setenv("BLOOPLAND_TRACE_FD", std::to_string(fds[1]).c_str(), 1);
-    if (!ProgramTrace::enabled()) {
+    TracePipe trace;
+    if (!trace.isOn()) {
         GTEST_SKIP() << "the trace was looked at before this case; run it on its own";
     }
     HelpWorld h;
     h.dialog->show();
-    close(fds[1]);
-    std::string text;
-    char buffer[512];
-    ssize_t n;
-    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) {
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    close(fds[0]);
-    std::istringstream in(text);
     std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        // Without the stamp.
-        lines.push_back(line.substr(line.find(' ') + 1));
+    for (const std::string& line : trace.readLines()) {
+        lines.push_back(TracePipe::withoutStamp(line));
     }
     std::vector<std::string> expected;
     Graphics* const graphics = h.world.app()->getGraphics();

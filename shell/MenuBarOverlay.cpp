@@ -37,6 +37,12 @@ const Color kDisabledTextColor(0.55f, 0.55f, 0.55f, 1.0f);
 const Color kSeparatorColor(0.7f, 0.7f, 0.7f, 1.0f);
 const Color kEdgeColor(0.55f, 0.55f, 0.55f, 1.0f);
 
+// The command behind "Hide Others": iconifies the desktop's other windows.
+class HideOthersMenuHandler : public MenuHandler {
+public:
+    void selected(Application* app) override { app->hideOthers(); }
+};
+
 } // namespace
 
 MenuBarOverlay::MenuBarOverlay(Application* app) : m_app(app) {
@@ -46,6 +52,11 @@ MenuBarOverlay::MenuBarOverlay(Application* app) : m_app(app) {
     hide->setTitle("Hide");
     hide->setHandler(RefPtr<MenuHandler>::adopt(new HideMenuHandler()).get());
     m_appMenu->addItem(hide.get());
+    const RefPtr<OverlayMenuItem> hideOthers =
+        RefPtr<OverlayMenuItem>::adopt(new OverlayMenuItem());
+    hideOthers->setTitle("Hide Others");
+    hideOthers->setHandler(RefPtr<MenuHandler>::adopt(new HideOthersMenuHandler()).get());
+    m_appMenu->addItem(hideOthers.get());
     m_appMenu->addSeparator();
     const RefPtr<OverlayMenuItem> quit = RefPtr<OverlayMenuItem>::adopt(new OverlayMenuItem());
     quit->setTitle("Quit");

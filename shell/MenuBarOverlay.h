@@ -5,7 +5,8 @@
 // room is added, so the letterbox and the window presets are unchanged). It
 // appears when the pointer comes within the top 6 units or on F10 and stays
 // while the pointer is over it or a menu is open. Its first menu, "Bloopland"
-// (Hide, Quit), is its own; the others come from the installed bar.
+// (Hide, Hide Others, Quit), is its own; the others come from the installed
+// bar.
 //
 // A click on a title opens its menu; releasing over an enabled item fires it.
 // The arrows and Return work an open menu; Escape or a click outside closes it

@@ -296,6 +296,50 @@ TEST(MenuOverlay, AnItemWithoutAHandlerClosesTheMenuAndDoesNothingElse) {
     EXPECT_EQ(0, m.firstCount + m.offCount + m.lastCount);
 }
 
+TEST(MenuOverlay, ItsOwnMenuHidesTheGameOrTheOtherWindowsOrQuits) {
+    const struct {
+        const char* item;
+        const char* platformCall;
+        bool quits;
+    } cases[] = {
+        {"Hide", "hide", false},
+        {"Hide Others", "hideOthers", false},
+        {"Quit", nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        MenuHarness m;
+        m.moveTo(5, 2);
+        m.h.iterate();
+        const MenuBarOverlay::Shown title = m.overlay->getTitles()[0];
+        m.moveTo(MenuHarness::centreX(title), MenuHarness::centreY(title));
+        m.click();
+        m.h.iterate();
+        std::vector<std::string> shown;
+        MenuBarOverlay::Shown chosen;
+        for (const MenuBarOverlay::Shown& item : m.overlay->getOpenItems()) {
+            shown.push_back(item.separator ? "-" : item.title.c_str());
+            if (item.title == String(c.item)) {
+                chosen = item;
+            }
+        }
+        EXPECT_EQ(shown, (std::vector<std::string>{"Hide", "Hide Others", "-", "Quit"}));
+        m.h.platform.clearCalls();
+        m.moveTo(MenuHarness::centreX(chosen), MenuHarness::centreY(chosen));
+        m.click();
+        if (c.quits) {
+            // The loop returns only once the item has quit it.
+            m.h.app->run();
+        } else {
+            m.h.iterate();
+        }
+        const std::string call = c.platformCall != nullptr ? c.platformCall : "";
+        EXPECT_EQ(m.h.platform.count("hide"), call == "hide" ? 1 : 0);
+        EXPECT_EQ(m.h.platform.count("hideOthers"), call == "hideOthers" ? 1 : 0);
+        EXPECT_FALSE(m.overlay->isMenuOpen());
+    }
+}
+
 TEST(MenuOverlay, KeysWorkAnOpenMenuAndEscapeOrAClickOutsideIsConsumed) {
     MenuHarness m;
     Log log;

@@ -1,7 +1,8 @@
 #pragma once
 // A sound player for headless tests: it plays nothing and records every
 // effect it is asked to play as (theme slot, pan). Sounds made by the fake
-// theme carry their slot (SlotSound); any other sound records slot -1.
+// theme carry their slot (SlotSound); any other sound records slot -1. The
+// music is only remembered: its track, looping and paused flags.
 
 #include "sound/Sound.h"
 #include "sound/SoundPlayer.h"
@@ -33,8 +34,10 @@ public:
     String getCurrentMusic() const override { return m_music; }
     bool isMusicLooping() const override { return m_loop; }
     void update() override {}
-    void pauseMusic() override {}
-    void resumeMusic() override {}
+    // Only a track that is set can be paused, as in the real player.
+    void pauseMusic() override { m_paused = m_music.length() != 0; }
+    void resumeMusic() override { m_paused = false; }
+    bool isMusicPaused() const override { return m_paused; }
     void setEffectsVolume(float) override {}
     void setEffectsEnabled(bool enabled) override { m_effects = enabled; }
     void setMusicVolume(float) override {}
@@ -52,5 +55,6 @@ private:
     std::vector<Played> m_played;
     String m_music;
     bool m_loop = false;
+    bool m_paused = false;
     bool m_effects = true;
 };

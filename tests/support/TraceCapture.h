@@ -28,8 +28,9 @@ public:
     TraceCapture(const TraceCapture&) = delete;
     TraceCapture& operator=(const TraceCapture&) = delete;
 
-    // The lines written since the last call.
-    std::vector<std::string> take() {
+    // The whole lines written since the last call, as written ("NS event"),
+    // without their newline.
+    std::vector<std::string> takeStamped() {
         char buffer[4096];
         ssize_t n;
         while ((n = read(m_fds[0], buffer, sizeof buffer)) > 0) {
@@ -38,9 +39,16 @@ public:
         std::vector<std::string> lines;
         size_t end;
         while ((end = m_pending.find('\n')) != std::string::npos) {
-            const std::string line = m_pending.substr(0, end);
+            lines.push_back(m_pending.substr(0, end));
             m_pending.erase(0, end + 1);
-            lines.push_back(line.substr(line.find(' ') + 1));
+        }
+        return lines;
+    }
+    // The same lines without their stamps.
+    std::vector<std::string> take() {
+        std::vector<std::string> lines = takeStamped();
+        for (std::string& line : lines) {
+            line.erase(0, line.find(' ') + 1);
         }
         return lines;
     }

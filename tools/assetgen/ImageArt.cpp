@@ -1073,7 +1073,7 @@ void helpScene(Canvas& c, const std::string& which, NameRandom& random) {
     } else if (which == "magic") {
         const char* const names[3] = {"Stone", "Wildcard", "Rowbuilder"};
         for (int i = 0; i < 3; ++i) {
-            const double x = 4 + i * 109;
+            const double x = 4 + i * 104;
             paintMagicPiece(c, i, x, 12, 40);
             cairo_new_path(cr);
             const double tw = c.textWidth(names[i], 10);

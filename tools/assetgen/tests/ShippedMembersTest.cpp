@@ -7,6 +7,7 @@
 #include "tools/assetgen/PuzzleSets.h"
 
 #include "assets/ThemeAssetTable.h"
+#include "frontend/HelpTopics.h"
 #include "settings/BuiltInContent.h"
 
 #include <gtest/gtest.h>
@@ -621,8 +622,8 @@ TEST_F(Shipped, PuzzleListNamesTheShippedSetsInOrder) {
 }
 
 // The manifest is exactly the union of the program's tables: every path a
-// table names ships, and nothing ships that no table names. The journey and
-// help pictures are listed here until their own tables exist.
+// table names ships, and nothing ships that no table names. The journey
+// pictures are listed here until their own table exists.
 TEST(ShippedManifest, HoldsEveryBuiltInPath) {
     std::vector<std::string> paths(kBuiltInPieceSetPaths,
                                    kBuiltInPieceSetPaths + kBuiltInPieceSetCount);
@@ -643,9 +644,10 @@ TEST(ShippedManifest, HoldsEveryBuiltInPath) {
     for (const char* n : {"map", "lines", "lines_glow"}) {
         paths.push_back(std::string("Images/journey/") + n + ".png");
     }
-    for (const char* n : {"transport", "spider-move", "spider-clear", "spider-emptyswap", "cannon",
-                          "drop", "danger", "magic", "tourney"}) {
-        paths.push_back(std::string("Images/help/") + n + ".png");
+    for (const HelpTopic& topic : helpTopics) {
+        for (uint32_t i = 0; i < topic.m_imageCount; ++i) {
+            paths.push_back(topic.m_images[i].m_path.c_str());
+        }
     }
     for (const ThemeAssetRow* row = kThemeAssetTable; row->m_slot != kThemeSlotCount; ++row) {
         paths.push_back(std::string("Themes/default") + row->m_path);

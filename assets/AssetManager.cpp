@@ -15,6 +15,7 @@
 #include <cassert>
 #include <cstdio>
 #include <iterator>
+#include <new>
 #include <vector>
 
 AssetManager::AssetManager(Application* application)
@@ -459,6 +460,10 @@ RefPtr<Asset> AssetManager::loadEntry(const AssetEntry& entry) {
         }
         return asset;
     } catch (FileLoaderError) {
+        return RefPtr<Asset>();
+    } catch (const std::bad_alloc&) {
+        // A picture too large for the memory left is that file's failure, as a file that does
+        // not decode is; escaping the loader thread it would end the program.
         return RefPtr<Asset>();
     }
 }

@@ -14,7 +14,8 @@ class FileLoader : public RefCounter {
 public:
     ~FileLoader() override = default;
 
-    // A new asset with its creation reference, or throws a FileLoaderError. The stream stays
-    // the caller's.
+    // A new asset with its creation reference, or throws a FileLoaderError; an allocation that
+    // fails (std::bad_alloc) counts as error 0, and whatever the loader holds must be freed on
+    // the way out. The stream stays the caller's.
     virtual Asset* load(Application* application, AssetIO* stream) = 0;
 };

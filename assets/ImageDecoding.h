@@ -7,7 +7,16 @@
 
 #include <SDL.h>
 
+#include <memory>
+
 class AssetIO;
+
+// Owns a surface, freed with SDL_FreeSurface (which also lifts a lock left on it), so that a
+// loader that throws half-way drops what it decoded.
+struct SurfaceFree {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfaceOwner = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 // Factors for red, green, blue and alpha.
 struct ImageTint {

@@ -42,11 +42,10 @@ Asset* SDLImageLoader::load(Application* application, AssetIO* stream) {
         std::printf("\nError is *** %s\n", SDL_GetError());
         throw kFileLoaderBadData;
     }
-    surface = limitToMaximumSize(convertToRendererLayout(surface));
-    SDL_LockSurface(surface);
+    const SurfaceOwner owned(limitToMaximumSize(convertToRendererLayout(surface)));
+    SDL_LockSurface(owned.get());
     Image* const image = application->getGraphics()->createImage(
-        surface->pixels, surface->pitch * surface->h, surface->w, surface->h, surface->pitch);
-    SDL_UnlockSurface(surface);
-    SDL_FreeSurface(surface);
+        owned->pixels, owned->pitch * owned->h, owned->w, owned->h, owned->pitch);
+    SDL_UnlockSurface(owned.get());
     return image;
 }

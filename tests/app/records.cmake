@@ -6,4 +6,5 @@ bloop_add_test(records_tests LABEL records
     ${CMAKE_CURRENT_LIST_DIR}/ProgressStoreTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MenuChoicesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RecordFilesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlayerFilePlaceTest.cpp
   LIBS bloop_app)

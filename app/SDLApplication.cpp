@@ -22,6 +22,7 @@
 #include "app/QuitMenuHandler.h"
 #include "app/ResourceFolder.h"
 #include "app/UpdateHandler.h"
+#include "assets/AppIcon.h"
 #include "assets/AssetManager.h"
 #include "assets/BBImageLoader.h"
 #include "assets/FatalAlert.h"
@@ -135,9 +136,11 @@ void SDLApplication::construct(int argc, char** argv, const String& title, const
     // 4. key events carry their character
     SDL_EnableUNICODE(1);
 
-    // 5. asset manager
+    // 5. asset manager; the window's icon comes from its package, as SDL takes an icon only
+    // before the first mode is set
     if (seams.services) {
         createAssetManager();
+        readAppIcon(m_assetManager, m_windowIcon);
     }
 
     // 6. title

@@ -114,6 +114,11 @@ void GLGraphics::setVideoMode(int width, int height) {
         m_driver->enableUnicode(true);
         m_driver->setAttribute(RenderDriver::Attribute::DoubleBuffer, 1);
         m_driver->setAttribute(RenderDriver::Attribute::SwapControl, 1);
+        // SDL takes the icon only before the first mode of a video start.
+        const WindowIcon* const icon = m_host != nullptr ? m_host->getWindowIcon() : nullptr;
+        if (icon != nullptr && !icon->empty()) {
+            m_driver->setWindowIcon(icon->width, icon->height, icon->pixels.data());
+        }
         m_videoStarted = true;
     }
 

@@ -40,9 +40,13 @@ public:
         events.push_back({"set", fullScreen, false, width, height});
     }
 
+    const WindowIcon* getWindowIcon() const override { return &icon; }
+
     int monitorWidth = 1440;
     int monitorHeight = 900;
     std::vector<Event> events;
+    // Empty unless a test gives the window an icon.
+    WindowIcon icon;
 };
 
 // A renderer over the recording driver, opened as a window of the logical size.

@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -85,6 +86,9 @@ bool decodes(const String& path) {
         SDL_FreeSurface(surface);
         return true;
     } catch (FileLoaderError) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        // Too large for the memory left: a file that does not decode.
         return false;
     }
 }

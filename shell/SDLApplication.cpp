@@ -15,6 +15,7 @@
 #include "app/KeyCodes.h"
 #include "app/LoadingActivator.h"
 #include "app/UpdateHandler.h"
+#include "assets/AppIcon.h"
 #include "assets/AssetManager.h"
 #include "assets/BBImageLoader.h"
 #include "assets/OggSoundLoader.h"
@@ -151,9 +152,11 @@ void SDLApplication::construct(int argc, char** argv, const String& title, const
     // 4. key events carry their character
     SDL_EnableUNICODE(1);
 
-    // 5. asset manager
+    // 5. asset manager; the window's icon comes from its package, as SDL takes an icon only
+    // before the first mode is set
     if (seams.services) {
         createAssetManager();
+        readAppIcon(m_assetManager.get(), m_windowIcon);
     }
 
     // 6. title

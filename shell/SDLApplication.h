@@ -130,6 +130,8 @@ public:
     // VideoHost
     void prepareVideoMode(bool fullScreen, bool restart, int& width, int& height) override;
     void videoModeSet(bool fullScreen, int width, int height) override;
+    // The theme's application picture, read from the package before the window opens.
+    const WindowIcon* getWindowIcon() const override { return &m_windowIcon; }
 
     // One iteration of the main loop, as run() repeats it; for tests.
     void runIteration();
@@ -237,6 +239,7 @@ private:
     size_t m_frameNext = 0;
 
     String m_title;
+    WindowIcon m_windowIcon;
     int m_logicalWidth;
     int m_logicalHeight;
     Clock* m_clock = nullptr;

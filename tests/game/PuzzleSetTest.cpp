@@ -15,7 +15,7 @@
 #include "game/StreamCrc32.h"
 #include "tests/fuzz/PuzzleSetRoundTrip.h"
 #include "tests/records/RecordsTestSupport.h"
-#include "tests/support/AllocationCounter.h"
+#include "tests/support/AllocationHook.h"
 #include "tests/support/MemoryAssetIO.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 
 #include "graphics/GLGraphics.h"
 #include "tests/shell/AppHarness.h"
-#include "tests/support/AllocationCounter.h"
+#include "tests/support/AllocationHook.h"
 #include "tests/support/RecordingRenderDriver.h"
 
 namespace {

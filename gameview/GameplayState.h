@@ -35,6 +35,7 @@ class Game;
 class GameView;
 class GameplayControl;
 class HighScoreTable;
+class MapDisplay;
 class OffboardBloopLayer;
 class ParticleEffects;
 class ParticleLayer;
@@ -81,6 +82,9 @@ public:
     GameplayControl* getControl() const { return m_control.get(); }
     PauseMenu* getPauseMenu() const { return m_pauseMenu; }
     AssetGroup* getBackgroundGroup() const { return m_backgroundGroup; }
+    // The journey map while it shows, else null.
+    MapDisplay* getJourneyMap() const { return m_map.get(); }
+    Rules* getRules() const { return m_rules.get(); }
     ScreenVisit* getVisit() const { return m_visit.get(); }
     bool holdsCapture() const { return m_holdsCapture; }
     bool isPaused() const;
@@ -88,6 +92,7 @@ public:
     // GameHost.
     GameTypeKey getGameTypeKey() const override { return m_key; }
     Profile* getCurrentProfile() override;
+    ProgressStore* getProgressStore() override;
     void levelWon() override;
     void nextLevel() override;
     void askHighScore(bool won) override;
@@ -96,6 +101,8 @@ public:
     void setBackgroundGroup(AssetGroup* group) override;
     void gameOver() override;
     void levelDone() override;
+    void showJourneyMap(int32_t legs, int32_t mapImage, int32_t linesImage,
+                        int32_t glowImage) override;
 
     void endGame();
     void pause();
@@ -113,6 +120,9 @@ private:
     void releaseGroup(AssetGroup* group);
     void runRetired();
     void destroyGame();
+    // The next level's game takes the old one's place in every holder; the
+    // old game goes last.
+    void startNextLevel();
 
     Application* m_app;
     AppGameServices m_services;
@@ -133,6 +143,8 @@ private:
     RefPtr<PlayerWidgetLayer> m_widgetLayer;
     RefPtr<ParticleLayer> m_particleLayer;
     PauseMenu* m_pauseMenu = nullptr;
+    // The journey map the screen shows; it goes when the screen is left.
+    RefPtr<MapDisplay> m_map;
     HighScoreTable* m_highScores = nullptr;
     GameTypeKey m_key;
     String m_musicPath;

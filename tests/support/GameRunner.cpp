@@ -41,6 +41,11 @@ ProgressStore* LevelFlowHost::getProgressStore() {
     return &m_runner->progress();
 }
 
+void LevelFlowHost::levelWon() {
+    RecordingGameHost::levelWon();
+    m_runner->levelWon();
+}
+
 void LevelFlowHost::levelDone() {
     m_runner->levelDone();
 }
@@ -54,9 +59,10 @@ void LevelFlowHost::gameOver() {
     m_runner->gameOver();
 }
 
-void LevelFlowHost::showJourneyMap(int32_t legs, int32_t, int32_t, int32_t) {
+void LevelFlowHost::showJourneyMap(int32_t legs, int32_t mapImage, int32_t linesImage,
+                                   int32_t glowImage) {
+    RecordingGameHost::showJourneyMap(legs, mapImage, linesImage, glowImage);
     // A key release closes the map at once.
-    m_maps.push_back(legs);
     nextLevel();
 }
 
@@ -131,6 +137,10 @@ std::string GameRunner::progressLine() const {
     }
     return "progress " + std::to_string(record[0]) + " " + std::to_string(record[1]) + " " +
            std::to_string(record[2]) + "\n";
+}
+
+void GameRunner::levelWon() {
+    m_rules->levelWon(m_services.get(), m_game.get());
 }
 
 void GameRunner::levelDone() {

@@ -59,18 +59,16 @@ public:
         : RecordingGameHost(key), m_runner(runner) {}
 
     ProgressStore* getProgressStore() override;
+    void levelWon() override;
     void levelDone() override;
     void nextLevel() override;
     void gameOver() override;
+    // Recorded (mapLegs), then closed at once.
     void showJourneyMap(int32_t legs, int32_t mapImage, int32_t linesImage,
                         int32_t glowImage) override;
 
-    // The legs of every map shown, in order.
-    const std::vector<int32_t>& mapsShown() const { return m_maps; }
-
 private:
     GameRunner* m_runner;
-    std::vector<int32_t> m_maps;
 };
 
 class GameRunner {
@@ -139,6 +137,7 @@ public:
     bool runAuto(int shots, uint32_t aimSeed, std::string* out, std::string* error);
 
     // The level flow, as the host forwards it.
+    void levelWon();
     void levelDone();
     void nextLevel();
     void gameOver();

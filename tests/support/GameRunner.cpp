@@ -16,6 +16,9 @@
 
 namespace {
 
+constexpr int kFireworkBang = 142;
+constexpr int kFireworkOtherBang = 143;
+
 bool playable(uint8_t kind) {
     return (kind >= BloopDesc::kFirstColour && kind <= BloopDesc::kLastColour) ||
            (kind >= BloopDesc::kRowbuilder && kind <= BloopDesc::kWildcard);
@@ -28,6 +31,26 @@ std::string queueText(const Game* game) {
     text += kindSymbol(game->getLoaderPiece().kind);
     text += '/';
     text += kindSymbol(game->getNextPiece().kind);
+    return text;
+}
+
+// As RecordingSoundPlayer::describe, but a firework's bang (which of the two
+// and its pan come from the cosmetic generator) is only "bang".
+std::string soundsText(const std::vector<RecordingSoundPlayer::Played>& played) {
+    std::string text;
+    for (const RecordingSoundPlayer::Played& sound : played) {
+        char entry[32];
+        if (sound.slot == kFireworkBang || sound.slot == kFireworkOtherBang) {
+            std::snprintf(entry, sizeof(entry), "bang");
+        } else {
+            std::snprintf(entry, sizeof(entry), "%d@%g", sound.slot,
+                          static_cast<double>(sound.pan));
+        }
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += entry;
+    }
     return text;
 }
 
@@ -262,7 +285,7 @@ std::string GameRunner::dump() {
     }
     out << "\n";
     RecordingSoundPlayer* sounds = m_services->getRecordingSoundPlayer();
-    out << "sounds " << sounds->describe() << "\n";
+    out << "sounds " << soundsText(sounds->getPlayed()) << "\n";
     sounds->clear();
     out << drawBoard(*board);
     return out.str();
@@ -368,6 +391,7 @@ bool GameRunner::runAuto(int shots, uint32_t aimSeed, std::string* out, std::str
             return false;
         }
         if (out != nullptr) {
+            *out += takeLevelLines();
             *out += dump();
         }
         const std::string failed = checkAfterShot();
@@ -375,6 +399,10 @@ bool GameRunner::runAuto(int shots, uint32_t aimSeed, std::string* out, std::str
             *error = "after shot " + std::to_string(m_shots) + ": " + failed;
             return false;
         }
+    }
+    if (out != nullptr) {
+        *out += takeLevelLines();
+        *out += progressLine();
     }
     return true;
 }

@@ -113,7 +113,8 @@ public:
     bool isOver() const;
 
     // The dump of the game now: header, generator, counters, the sounds
-    // played since the last dump, and the board.
+    // played since the last dump (a firework's bang, cosmetic, as "bang"),
+    // and the board.
     std::string dump();
     // Board invariants and the piece queue; empty when all hold.
     std::string checkAfterShot();
@@ -133,7 +134,8 @@ public:
     // check.
     bool runScript(const std::string& script, std::string& out, std::string* error);
     // Up to shots auto-aimed shots (aims from a generator of aimSeed), with a
-    // dump after each when out is given.
+    // dump after each (and the level and progress lines as runScript gives
+    // them) when out is given.
     bool runAuto(int shots, uint32_t aimSeed, std::string* out, std::string* error);
 
     // The level flow, as the host forwards it.

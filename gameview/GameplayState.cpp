@@ -215,9 +215,12 @@ void GameplayState::prepare(Application* app, void* argument) {
         puzzleSet.path = prefs->getCurrentPuzzleSet()->getPath();
         puzzleSet.builtIn = prefs->getCurrentPuzzleSet()->isBuiltIn();
     }
-    puzzleSet.openPackage = [manager](const String& path) -> AssetIO* {
-        return manager != nullptr ? manager->openStream(path) : nullptr;
-    };
+    puzzleSet.openPackage = m_packageOpener;
+    if (!puzzleSet.openPackage) {
+        puzzleSet.openPackage = [manager](const String& path) -> AssetIO* {
+            return manager != nullptr ? manager->openStream(path) : nullptr;
+        };
+    }
     m_rules = createRules(params, this, puzzleSet);
     m_key = params.getGameTypeKey();
 

@@ -16,6 +16,7 @@
 #include "core/RefPtr.h"
 #include "core/String.h"
 #include "game/GameHost.h"
+#include "game/PuzzleSetSource.h"
 #include "gameview/AppGameServices.h"
 #include "gameview/ScreenVisit.h"
 #include "records/GameTypeKey.h"
@@ -67,6 +68,10 @@ public:
     ~GameplayState() override;
 
     void setHighScores(HighScoreTable* table) { m_highScores = table; }
+    // Where the package's puzzle sets are read from; empty (the default)
+    // reads the asset manager's package. For screen tests, whose asset
+    // manager has none.
+    void setPackageOpener(const PackageStreamOpener& opener) { m_packageOpener = opener; }
 
     // argument: a const GameParams*; null ends the program.
     void prepare(Application* app, void* argument) override;
@@ -146,6 +151,7 @@ private:
     // The journey map the screen shows; it goes when the screen is left.
     RefPtr<MapDisplay> m_map;
     HighScoreTable* m_highScores = nullptr;
+    PackageStreamOpener m_packageOpener;
     GameTypeKey m_key;
     String m_musicPath;
 

@@ -13,6 +13,7 @@ void RecordingSoundPlayer::playSound(Sound* sound, const Vector3& position) {
 void RecordingSoundPlayer::playMusic(const String& path, bool loop) {
     m_music = path;
     m_loop = loop;
+    ++m_musicStarts;
 }
 
 void RecordingSoundPlayer::stopMusic() {

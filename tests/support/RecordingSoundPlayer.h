@@ -43,6 +43,8 @@ public:
                        int rate) override;
 
     const std::vector<Played>& getPlayed() const { return m_played; }
+    // How often a track was started.
+    int getMusicStarts() const { return m_musicStarts; }
     void clear() { m_played.clear(); }
     // "slot@pan" entries separated by blanks, pan printed with %g.
     std::string describe() const;
@@ -52,5 +54,6 @@ private:
     std::vector<Played> m_played;
     String m_music;
     bool m_loop = false;
+    int m_musicStarts = 0;
     bool m_effects = true;
 };

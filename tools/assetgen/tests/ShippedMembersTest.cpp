@@ -7,6 +7,7 @@
 #include "tools/assetgen/PuzzleSets.h"
 
 #include "assets/ThemeAssetTable.h"
+#include "game/JourneyRules.h"
 #include "settings/BuiltInContent.h"
 
 #include <gtest/gtest.h>
@@ -621,8 +622,8 @@ TEST_F(Shipped, PuzzleListNamesTheShippedSetsInOrder) {
 }
 
 // The manifest is exactly the union of the program's tables: every path a
-// table names ships, and nothing ships that no table names. The journey and
-// help pictures are listed here until their own tables exist.
+// table names ships, and nothing ships that no table names. The help
+// pictures are listed here until their own table exists.
 TEST(ShippedManifest, HoldsEveryBuiltInPath) {
     std::vector<std::string> paths(kBuiltInPieceSetPaths,
                                    kBuiltInPieceSetPaths + kBuiltInPieceSetCount);
@@ -637,11 +638,13 @@ TEST(ShippedManifest, HoldsEveryBuiltInPath) {
     }
     paths.push_back("Themes/default/Images/magic_default.png");
     paths.push_back("Themes/default/Images/spider64x64.png");
-    for (int i = 0; i < 18; ++i) {
-        paths.push_back("Images/journey/bg" + std::to_string(i) + ".png");
+    // Journey's pictures and tracks, from its own table.
+    for (int32_t level = 0; level < JourneyRules::kLevelCount; ++level) {
+        paths.push_back(JourneyRules::backgroundPathOf(level).c_str());
+        paths.push_back(JourneyRules::musicPathOf(level).c_str());
     }
-    for (const char* n : {"map", "lines", "lines_glow"}) {
-        paths.push_back(std::string("Images/journey/") + n + ".png");
+    for (const char* path : JourneyRules::kMapImagePaths) {
+        paths.push_back(path);
     }
     for (const char* n : {"transport", "spider-move", "spider-clear", "spider-emptyswap", "cannon",
                           "drop", "danger", "magic", "tourney"}) {

@@ -90,6 +90,8 @@ public:
     // The journey map while it shows, else null.
     MapDisplay* getJourneyMap() const { return m_map.get(); }
     Rules* getRules() const { return m_rules.get(); }
+    // The track this game plays now; empty before the first entry.
+    const String& getMusicPath() const { return m_musicPath; }
     ScreenVisit* getVisit() const { return m_visit.get(); }
     bool holdsCapture() const { return m_holdsCapture; }
     bool isPaused() const;

@@ -4,6 +4,7 @@
 #include "frontend/MainMenuState.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
+#include "shell/ProgramTrace.h"
 #include "ui/BWButton.h"
 #include "ui/BWDialog.h"
 #include "ui/BWEventHandler.h"
@@ -61,10 +62,14 @@ ContinueGameDialog::ContinueGameDialog(Application* app, MainMenuState* screen)
     m_dialog->addControl(resume.get());
 
     m_dialog->setTitle(String("Saved Game Available"));
+    m_freshButton = fresh;
+    m_continueButton = resume;
 }
 
 ContinueGameDialog::~ContinueGameDialog() {
     hide();
+    m_freshButton = nullptr;
+    m_continueButton = nullptr;
     m_dialog = nullptr;
 }
 
@@ -77,6 +82,18 @@ void ContinueGameDialog::show() {
     m_shown = 1;
     // Opened from a click, the question must appear at once.
     m_app->requestRedraw();
+    traceButton(m_freshButton.get());
+    traceButton(m_continueButton.get());
+}
+
+void ContinueGameDialog::traceButton(const BWButton* button) const {
+    if (!ProgramTrace::enabled()) {
+        return;
+    }
+    const Vector3 corner =
+        m_dialog->getContentOffset() + button->getPosition() - button->getAnchor();
+    ProgramTrace::writePlace("button", m_app->getGraphics(), corner.x + button->getWidth() / 2,
+                             corner.y + button->getHeight() / 2, button->getText());
 }
 
 void ContinueGameDialog::hide() {

@@ -43,6 +43,7 @@
 #include "settings/PrefBloopItem.h"
 #include "settings/Preferences.h"
 #include "settings/PuzzleSetInfo.h"
+#include "shell/ProgramTrace.h"
 #include "sound/SoundPlayer.h"
 #include "ui/MessageDialog.h"
 
@@ -505,6 +506,8 @@ void GameplayState::leave(Application* app) {
 void GameplayState::beginPlay() {
     if (m_game != nullptr) {
         m_game->start();
+        // Scripts wait on this for a level's fade-in to be over.
+        ProgramTrace::write("play", kStateId);
     }
 }
 

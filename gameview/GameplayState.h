@@ -11,6 +11,7 @@
 // the game's services, the background group, the pause menu and its own
 // asset group; the high-score table is shared and not owned. Each visit has a ScreenVisit token:
 // the handlers the screen starts without holding them stop once it is dead. Main thread only.
+// When a level's play begins it writes "NS play 4" to the program's trace.
 
 #include "app/GameState.h"
 #include "core/RefPtr.h"

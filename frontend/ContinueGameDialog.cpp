@@ -82,18 +82,8 @@ void ContinueGameDialog::show() {
     m_shown = 1;
     // Opened from a click, the question must appear at once.
     m_app->requestRedraw();
-    traceButton(m_freshButton.get());
-    traceButton(m_continueButton.get());
-}
-
-void ContinueGameDialog::traceButton(const BWButton* button) const {
-    if (!ProgramTrace::enabled()) {
-        return;
-    }
-    const Vector3 corner =
-        m_dialog->getContentOffset() + button->getPosition() - button->getAnchor();
-    ProgramTrace::writePlace("button", m_app->getGraphics(), corner.x + button->getWidth() / 2,
-                             corner.y + button->getHeight() / 2, button->getText());
+    ProgramTrace::writeButton(m_app->getGraphics(), m_dialog.get(), m_freshButton.get());
+    ProgramTrace::writeButton(m_app->getGraphics(), m_dialog.get(), m_continueButton.get());
 }
 
 void ContinueGameDialog::hide() {

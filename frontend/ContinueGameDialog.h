@@ -29,8 +29,6 @@ public:
 
 private:
     Application* m_app;
-    void traceButton(const BWButton* button) const;
-
     MainMenuState* m_screen;
     RefPtr<BWDialog> m_dialog;
     RefPtr<BWButton> m_freshButton;

@@ -255,6 +255,12 @@ void Game::lose() {
     m_rules->gameLost(m_services, this);
 }
 
+void Game::abandon() {
+    m_ended = 1;
+    m_cannonReady = 0;
+    m_armed = 0;
+}
+
 void Game::win() {
     if (m_ended != 0) {
         return;

@@ -151,6 +151,10 @@ public:
     // or the shot any more.
     bool isGameOver() const { return m_gameOver != 0; }
     bool isEnded() const { return m_ended != 0; }
+    // The game is given up from outside: ended, the cannon no longer ready.
+    // No sequence starts, nothing plays and the rules are not told; a shot
+    // still flying lands on an ended game and changes nothing.
+    void abandon();
 
     Board* getBoard() { return &m_board; }
     const Board* getBoard() const { return &m_board; }

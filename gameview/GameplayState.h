@@ -162,6 +162,9 @@ private:
     // The mouse capture is counted by the application: this screen holds at
     // most one count, whatever order pause, resume and leave come in.
     bool m_holdsCapture = false;
+    // The rules have been told that the current game ended (lost, won with
+    // no level to follow, or abandoned); each Game tells them once.
+    bool m_endTold = false;
     // Paths this screen put into its own group for the current game; they go
     // before the next game adds its own.
     std::vector<String> m_ownEntries;

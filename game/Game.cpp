@@ -109,6 +109,7 @@ uint32_t Game::getElapsed() const {
 }
 
 void Game::start() {
+    m_started = 1;
     m_cannonReady = 1;
     m_rules->start(m_services, this);
 }

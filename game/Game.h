@@ -65,6 +65,8 @@ public:
     void pause();
     void resume();
     bool isPaused() const { return m_paused != 0; }
+    // Play has begun (start was called).
+    bool isStarted() const { return m_started != 0; }
     void arm();
     bool isArmed() const { return m_armed != 0; }
     void fire();
@@ -159,6 +161,8 @@ public:
     Board* getBoard() { return &m_board; }
     const Board* getBoard() const { return &m_board; }
     GameServices* getServices() const { return m_services; }
+    // The screen that runs the game, or null.
+    GameHost* getHost() const { return m_host; }
     MersenneTwister* getRandom() { return &m_random; }
     MersenneTwister* getCosmeticRandom() { return &m_cosmetic; }
     String getTitle() const { return m_rules->getTitle(); }
@@ -189,6 +193,7 @@ private:
     RefPtr<Rules> m_rules;
     Board m_board;
     uint8_t m_paused = 0;
+    uint8_t m_started = 0;
     BloopDesc m_cannon;
     BloopDesc m_loader;
     BloopDesc m_next;

@@ -7,10 +7,12 @@
 #include "records/GameTypeKey.h"
 
 #include <cstdint>
+#include <vector>
 
 class AssetGroup;
 class Profile;
 class ProgressStore;
+class Spider;
 
 class GameHost {
 public:
@@ -46,6 +48,21 @@ public:
     }
     // The level's picture is up and the fade-in is over: the game starts.
     virtual void beginPlay() {}
+    // The cannon player's input goes (a tournament's final table is up).
+    virtual void disableControl() {}
+    // Shows the spider player's points; null takes the display off.
+    virtual void showSpiderScore(Spider* spider) { (void)spider; }
+    // Shows the tournament's table: each player's total, and per player one
+    // score per round (-1 not played). nextPlayer (1-based) is announced by
+    // its "Next Round" button, which leads to nextLevel; -1 shows the final
+    // table, whose button leads to afterHighScore.
+    virtual void showTournamentResults(const std::vector<int32_t>& totals,
+                                       const std::vector<std::vector<int32_t>>& roundScores,
+                                       int32_t nextPlayer) {
+        (void)totals;
+        (void)roundScores;
+        (void)nextPlayer;
+    }
     // The screen's background group is now this one (the screen owns it);
     // the group it held before is retired by the screen.
     virtual void setBackgroundGroup(AssetGroup* group) { (void)group; }

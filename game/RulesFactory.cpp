@@ -4,6 +4,8 @@
 #include "game/JourneyRules.h"
 #include "game/PuzzleRules.h"
 #include "game/SingleGameRules.h"
+#include "game/SpiderRules.h"
+#include "game/TournamentRules.h"
 
 #include <utility>
 
@@ -21,6 +23,10 @@ RefPtr<Rules> createRules(GameParams& params, GameHost* host, const PuzzleSetCho
     }
     case GameModes::kJourney:
         return RefPtr<Rules>::adopt(new JourneyRules(params, host));
+    case GameModes::kSpider:
+        return RefPtr<Rules>::adopt(new SpiderRules(params));
+    case GameModes::kTournament:
+        return RefPtr<Rules>::adopt(new TournamentRules(params));
     default:
         return RefPtr<Rules>::adopt(new SingleGameRules(params));
     }

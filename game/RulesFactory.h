@@ -1,7 +1,7 @@
 #pragma once
 // The rules of a game by its mode, for the game screen and the headless
-// runner alike: 1 Armageddon, 2 Puzzle, 3 Journey, and Single Game for 0
-// and every other value. Puzzle mode reads its set here; when the default
+// runner alike: 1 Armageddon, 2 Puzzle, 3 Journey, 4 Spider, 5 Tournament,
+// and Single Game for 0 and every other value. Puzzle mode reads its set here; when the default
 // set stands in for the chosen one, the record's continue flag is cleared,
 // so that a place saved in another set is not resumed. The host's progress
 // gives the place a continued game starts from.
@@ -18,6 +18,8 @@ constexpr int32_t kSingleGame = 0;
 constexpr int32_t kArmageddon = 1;
 constexpr int32_t kPuzzle = 2;
 constexpr int32_t kJourney = 3;
+constexpr int32_t kSpider = 4;
+constexpr int32_t kTournament = 5;
 } // namespace GameModes
 
 // params: the record as the game plays it (Puzzle mode may clear its

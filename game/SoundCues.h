@@ -24,5 +24,7 @@ constexpr int kSoundFanfareFullAlt = 161;
 constexpr int kSoundFanfareShort = 148;
 constexpr int kSoundFanfareShortAlt = 162;
 constexpr int kSoundLoss = 151;
+constexpr int kSoundWeb = 152;
+constexpr int kSoundSpiderMove = 153;
 constexpr int kSoundLossAlt = 165;
 constexpr int kNoAlternateSound = -1;

@@ -6,6 +6,10 @@
 #include "game/LevelChange.h"
 #include "game/PuzzleRules.h"
 #include "game/RulesFactory.h"
+#include "game/Spider.h"
+#include "game/SpiderControl.h"
+#include "game/SpiderRules.h"
+#include "game/TournamentRules.h"
 #include "tests/support/BoardFixture.h"
 #include "tests/support/BoardInvariants.h"
 #include "tests/support/FakeTheme.h"
@@ -82,6 +86,13 @@ void LevelFlowHost::gameOver() {
     m_runner->gameOver();
 }
 
+void LevelFlowHost::showTournamentResults(const std::vector<int32_t>& totals,
+                                          const std::vector<std::vector<int32_t>>& roundScores,
+                                          int32_t nextPlayer) {
+    RecordingGameHost::showTournamentResults(totals, roundScores, nextPlayer);
+    m_runner->tableShown(totals, roundScores, nextPlayer);
+}
+
 void LevelFlowHost::showJourneyMap(int32_t legs, int32_t mapImage, int32_t linesImage,
                                    int32_t glowImage) {
     RecordingGameHost::showJourneyMap(legs, mapImage, linesImage, glowImage);
@@ -118,6 +129,31 @@ GameRunner::~GameRunner() {
     m_services.reset();
 }
 
+bool GameRunner::isTournament() const {
+    return dynamic_cast<const TournamentRules*>(m_rules.get()) != nullptr;
+}
+
+void GameRunner::tableShown(const std::vector<int32_t>& totals,
+                            const std::vector<std::vector<int32_t>>& roundScores,
+                            int32_t nextPlayer) {
+    if (nextPlayer < 0) {
+        m_levelLines += "FINAL\n";
+    } else {
+        m_levelLines += "TABLE next=" + std::to_string(nextPlayer) + "\n";
+    }
+    for (size_t i = 0; i < totals.size(); ++i) {
+        m_levelLines += "player " + std::to_string(i + 1) + ":";
+        for (const int32_t score : roundScores[i]) {
+            m_levelLines += " " + (score < 0 ? std::string("-") : std::to_string(score));
+        }
+        m_levelLines += " = " + std::to_string(totals[i]) + "\n";
+    }
+    if (nextPlayer >= 0) {
+        // "Next Round", then "Ok" on the "Next Player" message.
+        nextLevel();
+    }
+}
+
 bool GameRunner::keepsLevelLines() const {
     return m_params.mode == GameModes::kArmageddon || m_params.mode == GameModes::kPuzzle ||
            m_params.mode == GameModes::kJourney;
@@ -125,6 +161,14 @@ bool GameRunner::keepsLevelLines() const {
 
 void GameRunner::levelStarted(uint32_t seed) {
     ++m_levelsStarted;
+    m_endTold = false;
+    m_turnShots = 0;
+    if (const TournamentRules* tournament = dynamic_cast<const TournamentRules*>(m_rules.get())) {
+        m_levelLines += "turn player=" + std::to_string(tournament->getCurrentPlayer() + 1) +
+                        " round=" + std::to_string(tournament->getCurrentRound() + 1) + "\n";
+        m_levelLines += dump();
+        return;
+    }
     if (!keepsLevelLines()) {
         return;
     }
@@ -172,6 +216,10 @@ void GameRunner::levelDone() {
 
 void GameRunner::nextLevel() {
     if (!m_rules->hasNextLevel()) {
+        if (m_endTold) {
+            return;
+        }
+        m_endTold = true;
         m_rules->gameOver(m_services.get(), m_game.get(), &m_host, nullptr, true);
         return;
     }
@@ -189,7 +237,60 @@ void GameRunner::nextLevel() {
 }
 
 void GameRunner::gameOver() {
+    if (m_endTold) {
+        return;
+    }
+    m_endTold = true;
     m_rules->gameOver(m_services.get(), m_game.get(), &m_host, nullptr, false);
+}
+
+void GameRunner::abandon() {
+    if (m_game->isEnded() || m_endTold) {
+        return;
+    }
+    m_endTold = true;
+    m_rules->gameAbandoned(m_services.get(), m_game.get(), &m_host, nullptr);
+}
+
+bool GameRunner::pressKey(const std::string& name) {
+    static const struct {
+        const char* name;
+        int key;
+    } kKeys[] = {
+        {"up", SpiderControl::kKeyUp},
+        {"down", SpiderControl::kKeyDown},
+        {"left", SpiderControl::kKeyLeft},
+        {"right", SpiderControl::kKeyRight},
+        {"w", 'w'},
+        {"a", 'a'},
+        {"s", 's'},
+        {"d", 'd'},
+        {"space", SpiderControl::kKeySpace},
+    };
+    for (const auto& entry : kKeys) {
+        if (name == entry.name) {
+            m_services->queueKeyDown(entry.key);
+            m_services->queueKeyUp(entry.key);
+            m_services->step(m_setup.stepMs);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string GameRunner::spiderLine() const {
+    const SpiderRules* rules = dynamic_cast<const SpiderRules*>(m_rules.get());
+    if (rules == nullptr || rules->getSpider() == nullptr) {
+        return std::string();
+    }
+    const Spider* spider = rules->getSpider();
+    char line[160];
+    std::snprintf(line, sizeof(line),
+                  "spider pos=%d,%d target=%d,%d dir=%d busy=%d carried=%d points=%d\n",
+                  spider->getPosition().row, spider->getPosition().col, spider->getTarget().row,
+                  spider->getTarget().col, spider->getWebDirection(), spider->isBusy() ? 1 : 0,
+                  spider->getCarried().kind, spider->getPoints());
+    return line;
 }
 
 void GameRunner::aim(float dx) {
@@ -227,6 +328,7 @@ bool GameRunner::fire(std::string* error) {
         ++m_fired[kind];
     }
     ++m_shots;
+    ++m_turnShots;
     const auto settled = [this] {
         return m_game->isEnded() || (m_game->isShotResolved() && m_game->isCannonReady());
     };
@@ -254,6 +356,9 @@ bool GameRunner::awaitLevel(std::string* error) {
 }
 
 bool GameRunner::isOver() const {
+    if (const TournamentRules* tournament = dynamic_cast<const TournamentRules*>(m_rules.get())) {
+        return tournament->isFinished();
+    }
     if (!m_game->isEnded()) {
         return false;
     }
@@ -288,6 +393,7 @@ std::string GameRunner::dump() {
     out << "sounds " << soundsText(sounds->getPlayed()) << "\n";
     sounds->clear();
     out << drawBoard(*board);
+    out << spiderLine();
     return out.str();
 }
 
@@ -306,6 +412,10 @@ std::string GameRunner::checkAfterShot() {
 }
 
 std::string GameRunner::endLine() const {
+    // The tables have told a tournament's end.
+    if (isTournament()) {
+        return "END";
+    }
     // A lost level after cleared ones is a lost game.
     if (m_game->isGameOver()) {
         return "LOSS score " + std::to_string(m_game->getScore());
@@ -347,6 +457,25 @@ bool GameRunner::runScript(const std::string& script, std::string& out, std::str
                 return false;
             }
             wait(static_cast<uint32_t>(ms));
+        } else if (command == "key") {
+            std::string name;
+            if (!(words >> name) || !pressKey(name)) {
+                *error = where + "key needs one of up down left right w a s d space";
+                return false;
+            }
+        } else if (command == "abandon") {
+            abandon();
+        } else if (command == "fire-until-end") {
+            float dx = 0.0f;
+            if (!(words >> dx)) {
+                *error = where + "fire-until-end needs a number";
+                return false;
+            }
+            std::string reason;
+            if (!fireUntilEnd(dx, out, &reason)) {
+                *error = where + reason;
+                return false;
+            }
         } else if (command == "pause") {
             m_game->pause();
         } else if (command == "resume") {
@@ -359,11 +488,16 @@ bool GameRunner::runScript(const std::string& script, std::string& out, std::str
                 continue;
             }
             std::string reason;
+            const int32_t before = m_shots;
             if (!fire(&reason)) {
                 *error = where + reason;
                 return false;
             }
             out += takeLevelLines();
+            if (m_shots == before) {
+                // The wait for the cannon ended the game instead.
+                continue;
+            }
             out += dump();
             const std::string failed = checkAfterShot();
             if (!failed.empty()) {
@@ -380,15 +514,46 @@ bool GameRunner::runScript(const std::string& script, std::string& out, std::str
     return true;
 }
 
+bool GameRunner::fireUntilEnd(float dx, std::string& out, std::string* error) {
+    constexpr int kMostShots = 200;
+    if (!awaitLevel(error)) {
+        return false;
+    }
+    aim(dx);
+    const Game* const game = m_game.get();
+    for (int i = 0; i < kMostShots && m_game.get() == game && !m_game->isEnded(); ++i) {
+        const int32_t before = m_shots;
+        if (!fire(error)) {
+            return false;
+        }
+        out += takeLevelLines();
+        if (m_shots == before) {
+            break;
+        }
+        out += dump();
+        const std::string failed = checkAfterShot();
+        if (!failed.empty()) {
+            *error = "after shot " + std::to_string(m_shots) + ": " + failed;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool GameRunner::runAuto(int shots, uint32_t aimSeed, std::string* out, std::string* error) {
     MersenneTwister aimer(aimSeed);
-    for (int i = 0; i < shots && !isOver(); ++i) {
+    const bool perTurn = isTournament();
+    for (int i = 0; (perTurn ? m_turnShots : i) < shots && !isOver(); ++i) {
         if (!awaitLevel(error)) {
             return false;
         }
         aimAt(Game::kAimMin + aimer.nextFloat() * (Game::kAimMax - Game::kAimMin));
+        const int32_t before = m_shots;
         if (!fire(error)) {
             return false;
+        }
+        if (m_shots == before) {
+            break;
         }
         if (out != nullptr) {
             *out += takeLevelLines();

@@ -2,8 +2,9 @@
 // Plays a game headless on the fake game services with a virtual clock: the
 // setup (the record's mode picks the rules, through the program's own
 // factory), the script commands of the replay files ("aim DX", "fire",
-// "wait MS", "pause", "resume", "dump"), auto play, the text dump of the
-// game after each shot, and the checks that must hold after every shot.
+// "wait MS", "pause", "resume", "dump", "key NAME" for the spider's keys,
+// "fire-until-end DX", "abandon"), auto play, the text dump of the game
+// after each shot, and the checks that must hold after every shot.
 // Shared by the tests, the bloopsim tool and the benchmarks.
 //
 // Its host plays the level flow as the game screen does, on the virtual
@@ -11,7 +12,10 @@
 // the next level is built by the model's shared function (seeded with the
 // clock) and started at once, the journey map is answered as a key release
 // would answer it, and the end of a game goes to the rules with no
-// high-score list. The runner keeps a progress store of its own.
+// high-score list. As the screen does, it tells the rules of a game's end at
+// most once per Game, and abandons only a game that has not ended. A
+// tournament's tables go into the run's lines and are answered at once. The
+// runner keeps a progress store of its own.
 
 #include "core/MersenneTwister.h"
 #include "core/RefPtr.h"
@@ -66,6 +70,11 @@ public:
     // Recorded (mapLegs), then closed at once.
     void showJourneyMap(int32_t legs, int32_t mapImage, int32_t linesImage,
                         int32_t glowImage) override;
+    // Recorded (tables) and written into the run's lines; a table between
+    // turns is answered at once, as "Next Round" and "Ok" answer it.
+    void showTournamentResults(const std::vector<int32_t>& totals,
+                               const std::vector<std::vector<int32_t>>& roundScores,
+                               int32_t nextPlayer) override;
 
 private:
     GameRunner* m_runner;
@@ -109,8 +118,15 @@ public:
     // When the level was cleared and another follows, steps until that one
     // has begun. False (with a reason) when it does not within the patience.
     bool awaitLevel(std::string* error);
-    // The game is over: lost, or won with no level to follow.
+    // The game is over: lost, or won with no level to follow; a tournament
+    // once its final table showed.
     bool isOver() const;
+    // What the game screen's endGame does: the rules hear of an abandon
+    // while the current game has not ended.
+    void abandon();
+    // A spider key by name (up down left right w a s d space), pressed and
+    // released through the services' input; false for another name.
+    bool pressKey(const std::string& name);
 
     // The dump of the game now: header, generator, counters, the sounds
     // played since the last dump (a firework's bang, cosmetic, as "bang"),
@@ -124,6 +140,9 @@ public:
     // since the last call ("level INDEX title "T" seed S background B music
     // M"); empty otherwise.
     std::string takeLevelLines();
+    // In Spider mode: "spider pos=R,C target=R,C dir=D busy=B carried=K
+    // points=N"; empty otherwise.
+    std::string spiderLine() const;
     // In those modes: "progress A B C" of the game's saved place, or
     // "progress none"; empty otherwise.
     std::string progressLine() const;
@@ -135,7 +154,7 @@ public:
     bool runScript(const std::string& script, std::string& out, std::string* error);
     // Up to shots auto-aimed shots (aims from a generator of aimSeed), with a
     // dump after each (and the level and progress lines as runScript gives
-    // them) when out is given.
+    // them) when out is given. In a tournament the count is per turn.
     bool runAuto(int shots, uint32_t aimSeed, std::string* out, std::string* error);
 
     // The level flow, as the host forwards it.
@@ -148,6 +167,11 @@ private:
     bool stepUntil(const std::function<bool()>& done, uint32_t patience);
     void levelStarted(uint32_t seed);
     bool keepsLevelLines() const;
+    bool isTournament() const;
+    void tableShown(const std::vector<int32_t>& totals,
+                    const std::vector<std::vector<int32_t>>& roundScores, int32_t nextPlayer);
+    bool fireUntilEnd(float dx, std::string& out, std::string* error);
+    friend class LevelFlowHost;
 
     GameRunSetup m_setup;
     GameParams m_params;
@@ -160,6 +184,10 @@ private:
     int32_t m_fired[13] = {};
     int32_t m_levelsStarted = 0;
     std::string m_levelLines;
+    // The rules heard of the current game's end.
+    bool m_endTold = false;
+    // Shots of the current tournament turn.
+    int32_t m_turnShots = 0;
 };
 
 // A deal: the dump of a fresh game of that setup, after its level line in

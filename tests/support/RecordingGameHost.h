@@ -30,6 +30,28 @@ public:
         m_lastMapImage = mapImage;
     }
 
+    void disableControl() override { ++m_disableControl; }
+    void showSpiderScore(Spider* spider) override {
+        ++m_spiderScoreCalls;
+        m_spiderScore = spider;
+    }
+    // Kept, one per call; nextPlayer -1 is the final table.
+    struct Table {
+        std::vector<int32_t> totals;
+        std::vector<std::vector<int32_t>> roundScores;
+        int32_t nextPlayer;
+    };
+    void showTournamentResults(const std::vector<int32_t>& totals,
+                               const std::vector<std::vector<int32_t>>& roundScores,
+                               int32_t nextPlayer) override {
+        m_tables.push_back(Table{totals, roundScores, nextPlayer});
+    }
+
+    int disableControlCalls() const { return m_disableControl; }
+    // The spider whose points show, or null; and how often that changed.
+    Spider* spiderScore() const { return m_spiderScore; }
+    int spiderScoreCalls() const { return m_spiderScoreCalls; }
+    const std::vector<Table>& tables() const { return m_tables; }
     int levelWonCalls() const { return m_levelWon; }
     int nextLevelCalls() const { return m_nextLevel; }
     int askHighScoreCalls() const { return m_askHighScore; }
@@ -45,6 +67,10 @@ private:
     ProgressStore* m_progress = nullptr;
     std::vector<int32_t> m_mapLegs;
     int32_t m_lastMapImage = -1;
+    std::vector<Table> m_tables;
+    Spider* m_spiderScore = nullptr;
+    int m_spiderScoreCalls = 0;
+    int m_disableControl = 0;
     int m_levelWon = 0;
     int m_nextLevel = 0;
     int m_askHighScore = 0;

@@ -10,8 +10,12 @@
 //   bloopsim play --mode puzzle --difficulty medium --seed 1 --set pkg:Puzzles/default.bpz
 //                 --script -
 //   bloopsim progress --dir DIR --mode journey --level 6 --score 12000
+//   bloopsim deal --mode spider --difficulty medium --seed 777
+//   bloopsim play --mode tournament --tournament 3,2 --custom 6,8,3,0,3 --seed 999 --auto 300
 //
-// --mode is single (the default), armageddon, puzzle or journey. --set names
+// --mode is single (the default), armageddon, puzzle, journey, spider or
+// tournament. --tournament P,R gives a tournament's players (2 to 8) and
+// rounds (1 to 4); --auto counts its shots per turn. --set names
 // a player's set file, or with "pkg:" a member of the generated package
 // folder; without it Puzzle mode plays the default set. --continue puts a
 // saved place into the run's own progress and continues it. --script - reads
@@ -47,13 +51,15 @@ namespace {
 const char* const kUsage =
     "usage: bloopsim deal --difficulty NAME --seed N [--magic M] [--custom R,C,S,K,D]\n"
     "                     [--mode MODE] [--set FILE|pkg:MEMBER] [--continue INDEX,SCORE]\n"
+    "                     [--tournament PLAYERS,ROUNDS]\n"
     "       bloopsim play --difficulty NAME --seed N [--magic M] (--script FILE|- | --auto N)\n"
     "                     [--step MS] [--cosmetic-seed N] [--aim-seed N] [--custom R,C,S,K,D]\n"
     "                     [--mode MODE] [--set FILE|pkg:MEMBER] [--continue INDEX,SCORE]\n"
+    "                     [--tournament PLAYERS,ROUNDS]\n"
     "       bloopsim progress --dir DIR --mode MODE [--set FILE|pkg:MEMBER] --level L --score N\n"
     "                     [--difficulty NAME]\n"
     "difficulties: child easy medium hard evil custom\n"
-    "modes: single armageddon puzzle journey\n";
+    "modes: single armageddon puzzle journey spider tournament\n";
 
 int badArguments(const std::string& why) {
     std::fprintf(stderr, "bloopsim: %s\n%s", why.c_str(), kUsage);
@@ -81,8 +87,9 @@ int32_t difficultyOf(const std::string& name) {
 }
 
 int32_t modeOf(const std::string& name) {
-    const char* const names[] = {"single", "armageddon", "puzzle", "journey"};
-    for (int32_t i = 0; i < 4; ++i) {
+    const char* const names[] = {"single",  "armageddon", "puzzle",
+                                 "journey", "spider",     "tournament"};
+    for (int32_t i = 0; i < 6; ++i) {
         if (name == names[i]) {
             return i;
         }
@@ -257,8 +264,21 @@ int main(int argc, char** argv) {
             custom = true;
         } else if (option == "--mode" && modeOf(value) >= 0) {
             setup.params.mode = modeOf(value);
+            // Spider and Tournament are the multiplayer modes.
+            setup.params.players = setup.params.mode >= 4 ? 1 : 0;
         } else if (option == "--set") {
             setup.puzzleSet = setChoice(value);
+        } else if (option == "--tournament") {
+            int32_t players = 0;
+            int32_t rounds = 0;
+            if (!parsePair(value, 0, 1000, players, rounds) || players < 2 || players > 8 ||
+                rounds < 1 || rounds > 4) {
+                return badArguments(std::string("--tournament needs players 2-8 and rounds 1-4, "
+                                                "not ") +
+                                    value);
+            }
+            setup.params.tournamentPlayers = players;
+            setup.params.tournamentRounds = rounds;
         } else if (option == "--continue" &&
                    parsePair(value, INT32_MIN, INT32_MAX, setup.continueRecord.level,
                              setup.continueRecord.score)) {

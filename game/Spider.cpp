@@ -1,0 +1,252 @@
+#include "game/Spider.h"
+
+#include "game/Board.h"
+#include "game/Game.h"
+#include "game/GameServices.h"
+#include "game/Scoring.h"
+#include "game/SoundCues.h"
+
+#include <algorithm>
+
+namespace {
+
+const Vector3 kOrigin(0.0f, 0.0f, 0.0f);
+// A move that lands back on the spider repeats; it can do so at most once
+// per ring cell, so this bound is never what stops it on a real board.
+constexpr int32_t kMaxMoveSteps = 4;
+
+BloopDesc drawColour(Game* game) {
+    return BloopDesc(static_cast<uint8_t>(game->getRandom()->nextInt(BloopDesc::kColourCount) + 1),
+                     0);
+}
+
+} // namespace
+
+Spider::Spider(Game* game, const CellCoord& cell)
+    : m_game(game), m_services(game->getServices()), m_position(cell), m_target(cell),
+      m_carried(drawColour(game)), m_hiddenCell(cell) {}
+
+Spider::~Spider() {
+    const std::vector<RefPtr<SpiderAnimation>> running = m_animations;
+    m_animations.clear();
+    for (const RefPtr<SpiderAnimation>& animation : running) {
+        animation->forgetSpider();
+        m_services->removeUpdateHandler(animation.get());
+    }
+}
+
+void Spider::startAnimation(SpiderAnimation* animation) {
+    m_animations.push_back(RefPtr<SpiderAnimation>(animation));
+    m_services->addUpdateHandler(animation);
+}
+
+void Spider::finishAnimation(SpiderAnimation* animation) {
+    const RefPtr<SpiderAnimation> keep(animation);
+    const auto found = std::find_if(
+        m_animations.begin(), m_animations.end(),
+        [animation](const RefPtr<SpiderAnimation>& held) { return held.get() == animation; });
+    if (found != m_animations.end()) {
+        m_animations.erase(found);
+    }
+    m_services->removeUpdateHandler(animation);
+}
+
+void Spider::move(int32_t direction) {
+    if (m_busy != 0) {
+        return;
+    }
+    const Board* board = m_game->getBoard();
+    const int32_t r0 = m_position.row;
+    const int32_t c0 = m_position.col;
+    const int32_t lowest = board->getRows() - 1 - board->getCeilingShift();
+    const int32_t lastColumn = board->getColumns() - 1;
+    // Rows outside the grid (a spider below it) count as unshifted.
+    const auto shifted = [board](int32_t row) {
+        return row >= 0 && row < board->getStoredRows() && board->isRowShifted(row);
+    };
+    int32_t tr = m_target.row;
+    int32_t tc = m_target.col;
+    m_progress = 0.0f;
+    for (int32_t step = 0; step < kMaxMoveSteps; ++step) {
+        switch (direction) {
+        case kUp:
+            if (tr != 0) {
+                tr -= 1;
+                if (!shifted(tr)) {
+                    tc += 1;
+                }
+            }
+            break;
+        case kLeft:
+            tc -= 1;
+            if (tr != r0 && (shifted(tr) ? tc < c0 - 1 : tc < c0)) {
+                tr = r0;
+                tc = c0 - 1;
+            }
+            break;
+        case kRight:
+            tc += 1;
+            if (tr != r0 && (shifted(tr) ? tc > c0 : tc > c0 + 1)) {
+                tr = r0;
+                tc = c0 + 1;
+            }
+            break;
+        case kDown:
+            tr += 1;
+            if (shifted(tr)) {
+                tc -= 1;
+            }
+            break;
+        default:
+            return;
+        }
+        tr = std::min(std::max(tr, r0 - 1), r0 + 1);
+        if (tr == r0) {
+            tc = std::min(std::max(tc, c0 - 1), c0 + 1);
+        } else if (shifted(tr)) {
+            tc = std::min(std::max(tc, c0 - 1), c0);
+        } else {
+            tc = std::min(std::max(tc, c0), c0 + 1);
+        }
+        tr = std::min(std::max(tr, 0), lowest);
+        tc = std::min(std::max(tc, 0), lastColumn);
+        if (tr != r0 || tc != c0) {
+            break;
+        }
+        const bool atEdge = (direction == kLeft && tc == 0) ||
+                            (direction == kRight && tc == lastColumn) ||
+                            (direction == kUp && tr == 0) || tr == lowest;
+        if (atEdge) {
+            break;
+        }
+    }
+    m_target = CellCoord(tr, tc);
+
+    if (tr == r0) {
+        m_webDirection = tc < c0 ? 3 : 0;
+    } else {
+        const bool leftOne = shifted(tr) ? tc == c0 - 1 : tc == c0;
+        if (tr < r0) {
+            m_webDirection = leftOne ? 5 : 4;
+        } else {
+            m_webDirection = leftOne ? 1 : 2;
+        }
+    }
+    m_frame = 0;
+}
+
+bool Spider::startCarry() {
+    if (m_target == m_position || m_busy != 0) {
+        return false;
+    }
+    BoardCell* cell = m_game->getBoard()->cellAt(m_target.row, m_target.col);
+    if (cell == nullptr) {
+        return false;
+    }
+    cell->hidden = 1;
+    m_hiddenCell = m_target;
+    m_taken = cell->isOccupied() ? cell->desc : m_carried;
+    m_busy = 1;
+    return true;
+}
+
+void Spider::abortCarry() {
+    if (BoardCell* cell = m_game->getBoard()->cellAt(m_hiddenCell.row, m_hiddenCell.col)) {
+        cell->hidden = 0;
+    }
+    m_taken = BloopDesc();
+    m_busy = 0;
+    m_target = m_position;
+    m_frame = 0;
+    m_progress = 0.0f;
+}
+
+void Spider::completeCarry() {
+    Board* board = m_game->getBoard();
+    if (m_busy == 0) {
+        return;
+    }
+    if (m_target == m_position || m_target.row >= board->getRows() - board->getCeilingShift() ||
+        m_game->isEnded()) {
+        abortCarry();
+        return;
+    }
+    const BoardCell* spiderCell = board->cellAt(m_position.row, m_position.col);
+    const BoardCell* targetCell = board->cellAt(m_target.row, m_target.col);
+    if (spiderCell == nullptr || targetCell == nullptr) {
+        abortCarry();
+        return;
+    }
+
+    const BloopDesc spiderPiece = spiderCell->desc;
+    BloopDesc taken = targetCell->desc;
+    const bool putDown = taken.isEmpty();
+    if (putDown) {
+        taken = m_carried;
+        m_carried = drawColour(m_game);
+    }
+    const CellCoord old = m_position;
+    board->beginUpdate();
+    board->addPiece(old, taken);
+    board->addPiece(m_target, spiderPiece);
+    m_position = m_target;
+
+    int32_t earned = 0;
+    std::vector<int32_t> drops;
+    BloopGroup* group = board->cellAt(old.row, old.col)->group;
+    if (group != nullptr && group->size() >= kMinSwapGroup) {
+        earned = transportScore(group->size());
+        board->clearVisited();
+        Board::GroupList loose;
+        board->connectedGroups(loose, group);
+        m_game->transportGroup(group);
+        board->removeGroup(group);
+        m_game->playSound(kSoundTransport, kSoundTransportAlt, kOrigin);
+        board->detachFloating(loose);
+        int32_t dropped = 0;
+        for (BloopGroup* fallen : loose) {
+            if (fallen->getKind() == BloopDesc::kSpider) {
+                continue;
+            }
+            const int32_t n = fallen->size();
+            earned += dropScore(n);
+            drops.push_back(n);
+            m_game->dropGroup(fallen);
+            board->removeGroup(fallen);
+            dropped += n;
+        }
+        if (dropped >= 3) {
+            m_game->playSound(kSoundFanfareFull, kSoundFanfareFullAlt, kOrigin);
+        } else if (dropped > 0) {
+            m_game->playSound(kSoundFanfareShort, kSoundFanfareShortAlt, kOrigin);
+        }
+    }
+    board->endUpdate();
+    m_points += earned;
+    m_taken = BloopDesc();
+    m_busy = 0;
+
+    if (board->getPieceCount() == board->countOfKind(BloopDesc::kSpider)) {
+        m_game->win();
+    }
+    // The danger comes last: a full bar presses the ceiling and may move
+    // the spider, which must find the board already changed.
+    if (putDown) {
+        m_game->addDanger(kPutDownDanger);
+    }
+    for (const int32_t n : drops) {
+        m_game->addDanger(static_cast<float>(dropDanger(n)));
+    }
+}
+
+void Spider::moveTo(const CellCoord& cell) {
+    Board* board = m_game->getBoard();
+    const BoardCell* current = board->cellAt(m_position.row, m_position.col);
+    const BloopDesc piece = current != nullptr && current->isOccupied()
+                                ? current->desc
+                                : BloopDesc(BloopDesc::kSpider, 0);
+    board->removePiece(m_position);
+    board->addPiece(cell, piece);
+    m_position = cell;
+    m_target = cell;
+}

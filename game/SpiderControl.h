@@ -1,0 +1,26 @@
+#pragma once
+// The spider player's keys: the arrows or W, A, S, D aim the web, space
+// swaps. It acts on the press (with key repeat off, one press is one step),
+// whatever modifiers are held, and never consumes a key, so the cannon
+// player's keys still reach the game screen. It acts only while its game
+// runs: started, not paused and not ended. The spider is not owned.
+
+#include "app/InputHandler.h"
+
+class Spider;
+
+class SpiderControl : public InputHandler {
+public:
+    // SDL 1.2 key symbols.
+    static constexpr int kKeyUp = 273;
+    static constexpr int kKeyDown = 274;
+    static constexpr int kKeyRight = 275;
+    static constexpr int kKeyLeft = 276;
+    static constexpr int kKeySpace = 32;
+
+    explicit SpiderControl(Spider* spider) : m_spider(spider) {}
+    bool keyDown(Application* app, int key, char unicode, int modifiers) override;
+
+private:
+    Spider* m_spider;
+};

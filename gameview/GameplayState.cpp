@@ -8,6 +8,7 @@
 #include "assets/BloopSet.h"
 #include "assets/FileAssetIO.h"
 #include "assets/ImageDecoding.h"
+#include "assets/Theme.h"
 #include "core/FileLoaderError.h"
 #include "core/Precondition.h"
 #include "game/Game.h"
@@ -15,6 +16,7 @@
 #include "game/GameParams.h"
 #include "game/LevelChange.h"
 #include "game/RulesFactory.h"
+#include "game/SpiderRules.h"
 #include "gameview/AimerLayer.h"
 #include "gameview/AutoRedraw.h"
 #include "gameview/BGLoadHandler.h"
@@ -36,6 +38,9 @@
 #include "gameview/PauseMenu.h"
 #include "gameview/PlayerWidgetLayer.h"
 #include "gameview/SolidBackgroundLayer.h"
+#include "gameview/SpiderLayer.h"
+#include "gameview/SpiderScoreDisplay.h"
+#include "gameview/TournamentResultsDialog.h"
 #include "gameview/effects/ParticleEffects.h"
 #include "records/HighScoreTable.h"
 #include "records/ProfileList.h"
@@ -45,6 +50,8 @@
 #include "settings/PuzzleSetInfo.h"
 #include "shell/ProgramTrace.h"
 #include "sound/SoundPlayer.h"
+#include "ui/BWButton.h"
+#include "ui/BWEventHandler.h"
 #include "ui/MessageDialog.h"
 
 #include <algorithm>
@@ -61,6 +68,8 @@ constexpr int32_t kCheesyMagic = 101;
 // pieces and the spider) that a puzzle may place.
 constexpr uint8_t kLastColourSheetKind = 8;
 constexpr uint8_t kLastPuzzleKind = 12;
+// The web behind the Spider mode's board.
+constexpr int kWebBackground = 113;
 
 const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 const char* const kDefaultSheet = "Themes/default/Images/bloops_default.png";
@@ -213,6 +222,7 @@ void GameplayState::prepare(Application* app, void* argument) {
     AssetManager* manager = app->getAssetManager();
 
     destroyGame();
+    m_spiderRules = nullptr;
     m_rules = RefPtr<Rules>();
 
     PuzzleSetChoice puzzleSet;
@@ -227,6 +237,7 @@ void GameplayState::prepare(Application* app, void* argument) {
         };
     }
     m_rules = createRules(params, this, puzzleSet);
+    m_spiderRules = dynamic_cast<SpiderRules*>(m_rules.get());
     m_key = params.getGameTypeKey();
 
     // The previous game's sheets leave the group (it is unloaded by now), so
@@ -350,12 +361,20 @@ void GameplayState::buildLayers(Application* app) {
     put(kBackgroundSlot, new ImageBackgroundLayer(picture, kWhite));
     put(kIncomingBackgroundSlot, new ImageBackgroundLayer(nullptr, kWhite));
     put(kVeilSlot, new SolidBackgroundLayer(Color(0.0f, 0.0f, 0.0f, 0.5f)));
+    if (m_spiderRules != nullptr) {
+        Theme* theme = app->getTheme();
+        put(kWebSlot, new ImageBackgroundLayer(
+                          theme != nullptr ? theme->getImage(kWebBackground) : nullptr, kWhite));
+    }
     put(kDeadzoneSlot, new DeadzoneLayer);
     // A puzzle may place any kind, magic pieces and the spider's cells too:
     // a piece left undrawn would still stop shots.
     const bool puzzle = m_key.mode == GameModes::kPuzzle;
     put(kPiecesSlot, new OnboardBloopLayer(m_bloopSet.get(), 1,
                                            puzzle ? kLastPuzzleKind : kLastColourSheetKind));
+    if (m_spiderRules != nullptr) {
+        put(kSpiderSlot, new SpiderLayer(m_spiderRules->getSpider(), m_bloopSet.get()));
+    }
     m_aimerLayer = RefPtr<AimerLayer>::adopt(new AimerLayer(m_game));
     view->setLayer(kAimerSlot, m_aimerLayer.get());
     put(kPressSlot, new BloopPressLayer);
@@ -467,6 +486,9 @@ void GameplayState::leave(Application* app) {
         m_map->takeDown();
         m_map = RefPtr<MapDisplay>();
     }
+    // A quit or a switch never passes the rules' end: what they showed goes here.
+    showSpiderScore(nullptr);
+    dropTournamentDialogs();
     if (m_brightenFader.get() != nullptr) {
         app->removeUpdateHandler(m_brightenFader.get());
         m_brightenFader = RefPtr<BrightenFader>();
@@ -504,6 +526,7 @@ void GameplayState::leave(Application* app) {
     }
     delete m_pauseMenu;
     m_pauseMenu = nullptr;
+    m_spiderRules = nullptr;
     m_rules = RefPtr<Rules>();
     destroyGame();
 }
@@ -676,6 +699,9 @@ void GameplayState::resume() {
     }
     m_boardView->setLayerVisible(kPiecesSlot, true);
     applyAimer(true);
+    if (m_spiderRules != nullptr) {
+        m_boardView->setLayerVisible(kSpiderSlot, true);
+    }
     m_app->addUpdateHandler(m_mood.get());
     m_app->addUpdateHandler(m_redrawPacer.get());
     m_pauseMenu->hide();
@@ -690,6 +716,77 @@ void GameplayState::disableControl() {
     if (m_control.get() != nullptr) {
         m_app->removeInputHandler(m_control.get());
     }
+}
+
+Spider* GameplayState::getSpider() const {
+    return m_spiderRules != nullptr ? m_spiderRules->getSpider() : nullptr;
+}
+
+void GameplayState::showSpiderScore(Spider* spider) {
+    if (m_spiderScore.get() != nullptr) {
+        m_app->removeDrawHandler(m_spiderScore.get());
+        m_spiderScore = RefPtr<SpiderScoreDisplay>();
+    }
+    if (spider == nullptr || m_visit.get() == nullptr || !m_visit->isAlive()) {
+        return;
+    }
+    m_spiderScore = RefPtr<SpiderScoreDisplay>::adopt(new SpiderScoreDisplay(m_app, spider));
+    m_app->addDrawHandler(m_spiderScore.get());
+    m_app->requestRedraw();
+}
+
+void GameplayState::dropTournamentDialogs() {
+    m_results.reset();
+    m_nextPlayerBox.reset();
+    m_retiredResults.reset();
+}
+
+void GameplayState::showTournamentResults(const std::vector<int32_t>& totals,
+                                          const std::vector<std::vector<int32_t>>& roundScores,
+                                          int32_t nextPlayer) {
+    if (m_visit.get() == nullptr || !m_visit->isAlive()) {
+        return;
+    }
+    // A table covers whatever came before it between turns.
+    dropTournamentDialogs();
+    m_results.reset(new TournamentResultsDialog(m_app, this, totals, roundScores, nextPlayer));
+    m_results->show();
+}
+
+void GameplayState::closeTournamentResults(TournamentResultsDialog* dialog) {
+    if (dialog != m_results.get()) {
+        return;
+    }
+    // The button that called is the dialog's: it goes after the click.
+    std::unique_ptr<TournamentResultsDialog> closing = std::move(m_results);
+    closing->hide();
+    afterHighScore();
+    m_retiredResults = std::move(closing);
+}
+
+void GameplayState::announceNextPlayer(TournamentResultsDialog* dialog, int32_t nextPlayer) {
+    if (dialog != m_results.get()) {
+        return;
+    }
+    m_nextPlayerBox.reset(new MessageDialog(m_app, "Next Player",
+                                            NextTourneyRoundHandler::messageFor(nextPlayer),
+                                            MessageDialog::kFirstButton));
+    const RefPtr<BWEventHandler> begin =
+        RefPtr<BWEventHandler>::adopt(new BeginRound(this, m_visit.get()));
+    m_nextPlayerBox->getFirstButton()->addEventHandler(begin.get());
+    m_nextPlayerBox->show();
+    std::unique_ptr<TournamentResultsDialog> closing = std::move(m_results);
+    closing->hide();
+    m_retiredResults = std::move(closing);
+}
+
+void GameplayState::beginNextTurn() {
+    if (m_nextPlayerBox.get() == nullptr) {
+        return;
+    }
+    m_retiredBox = std::move(m_nextPlayerBox);
+    m_retiredBox->hide();
+    nextLevel();
 }
 
 void GameplayState::requestMulligan() {

@@ -38,12 +38,17 @@ class GameView;
 class GameplayControl;
 class HighScoreTable;
 class MapDisplay;
+class MessageDialog;
 class OffboardBloopLayer;
 class ParticleEffects;
 class ParticleLayer;
 class PauseMenu;
 class PlayerWidgetLayer;
 class Rules;
+class Spider;
+class SpiderRules;
+class SpiderScoreDisplay;
+class TournamentResultsDialog;
 class UpdateHandler;
 struct GameParams;
 
@@ -94,6 +99,14 @@ public:
     // The track this game plays now; empty before the first entry.
     const String& getMusicPath() const { return m_musicPath; }
     ScreenVisit* getVisit() const { return m_visit.get(); }
+    // The Spider mode's spider, else null.
+    Spider* getSpider() const;
+    // The spider player's points while they show, else null.
+    SpiderScoreDisplay* getSpiderScore() const { return m_spiderScore.get(); }
+    // The tournament table, or the "Next Player" message after it, while
+    // one shows; else null.
+    TournamentResultsDialog* getTournamentResults() const { return m_results.get(); }
+    MessageDialog* getNextPlayerBox() const { return m_nextPlayerBox.get(); }
     bool holdsCapture() const { return m_holdsCapture; }
     bool isPaused() const;
 
@@ -111,20 +124,33 @@ public:
     void levelDone() override;
     void showJourneyMap(int32_t legs, int32_t mapImage, int32_t linesImage,
                         int32_t glowImage) override;
+    void disableControl() override;
+    void showSpiderScore(Spider* spider) override;
+    void showTournamentResults(const std::vector<int32_t>& totals,
+                               const std::vector<std::vector<int32_t>>& roundScores,
+                               int32_t nextPlayer) override;
 
     void endGame();
     void pause();
     void resume();
-    void disableControl();
     void requestMulligan();
+    // The tournament table's buttons: "Back To Menu" ends the game; "Next
+    // Round" names the next player in a message, whose "Ok" starts the turn.
+    void closeTournamentResults(TournamentResultsDialog* dialog);
+    void announceNextPlayer(TournamentResultsDialog* dialog, int32_t nextPlayer);
+    void beginNextTurn();
+    // The screen's one count of the mouse capture: taken, or given back, at
+    // most once each way.
+    void takeCapture();
+    void dropCapture();
 
 private:
     void loadFirstBackground(Application* app);
     void recoverFirstBackground(Application* app);
     void buildLayers(Application* app);
     void applyAimer(bool atResume);
-    void takeCapture();
-    void dropCapture();
+    // The table and the message between turns go, shown or not.
+    void dropTournamentDialogs();
     void releaseGroup(AssetGroup* group);
     void runRetired();
     void destroyGame();
@@ -150,6 +176,15 @@ private:
     RefPtr<AimerLayer> m_aimerLayer;
     RefPtr<PlayerWidgetLayer> m_widgetLayer;
     RefPtr<ParticleLayer> m_particleLayer;
+    // The rules as Spider rules in that mode; held through m_rules.
+    SpiderRules* m_spiderRules = nullptr;
+    RefPtr<SpiderScoreDisplay> m_spiderScore;
+    std::unique_ptr<TournamentResultsDialog> m_results;
+    std::unique_ptr<MessageDialog> m_nextPlayerBox;
+    // The table or message whose button is still in its click; freed with
+    // the next one, or when the screen is left.
+    std::unique_ptr<TournamentResultsDialog> m_retiredResults;
+    std::unique_ptr<MessageDialog> m_retiredBox;
     PauseMenu* m_pauseMenu = nullptr;
     // The journey map the screen shows; it goes when the screen is left.
     RefPtr<MapDisplay> m_map;

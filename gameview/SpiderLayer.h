@@ -1,0 +1,41 @@
+#pragma once
+// The board-view layer of the Spider mode: the spider turned away from its
+// web, the web shooting out towards the aimed cell, the piece travelling
+// towards the spider's cell during a swap, and in the lower left corner the
+// colour the spider carries, hanging in a corner web. It draws in board
+// units, moved down with the ceiling press. The spider is not owned (the
+// Spider rules own it); the piece set is held. The web sprite is made from
+// theme image 114 at the first draw.
+//
+// Web directions are those of the spider (0 right, 1 lower left, 2 lower
+// right, 3 left, 4 upper right, 5 upper left). The web runs along the
+// rotated +y, and a positive rotation turns +x towards +y (y down), so each
+// direction gets the rotation that points +y at its cell.
+
+#include "assets/BloopSet.h"
+#include "core/RefPtr.h"
+#include "gameview/BoardViewLayer.h"
+#include "graphics/Sprite.h"
+
+#include <cstdint>
+
+class Spider;
+
+class SpiderLayer : public BoardViewLayer {
+public:
+    static constexpr int kWebImage = 114;
+    static constexpr int kCornerWebImage = 120;
+
+    SpiderLayer(Spider* spider, BloopSet* pieces);
+
+    // The rotation, in radians, that points the web of a direction at its cell.
+    static float webRotation(int32_t direction);
+
+    void draw(Application* app, Graphics* graphics, Board* board,
+              const BoardMetrics* metrics) override;
+
+private:
+    Spider* m_spider;
+    RefPtr<BloopSet> m_pieces;
+    RefPtr<Sprite> m_web;
+};

@@ -16,6 +16,7 @@
 #include "frontend/MainMenuView.h"
 #include "frontend/PeekBloopCollection.h"
 #include "frontend/PeekBloopDispatcher.h"
+#include "frontend/TournamentSetupDialog.h"
 #include "game/GameParams.h"
 #include "game/PuzzleSetSource.h"
 #include "graphics/Font.h"
@@ -45,12 +46,6 @@ constexpr int kModeSpider = 4;
 constexpr int kModeTournament = 5;
 constexpr int kDifficultyMedium = 2;
 constexpr int kPleaseSound = 141;
-// Tournament players and rounds while no setup dialog was shown.
-constexpr int kTournamentPlayers = 2;
-constexpr int kTournamentRounds = 3;
-
-// The single-player modes, Single Game to Journey; Spider and Tournament
-// join when their rules do.
 uint32_t g_playableModes = MainMenuState::kModesWithRules;
 bool g_editorOffered = true;
 
@@ -387,6 +382,8 @@ void MainMenuState::enter(Application* app) {
 
     delete m_customDialog;
     m_customDialog = new CustomDifficultyDialog(app, this);
+    delete m_tournamentDialog;
+    m_tournamentDialog = new TournamentSetupDialog(app, this);
     delete m_continueDialog;
     m_continueDialog = new ContinueGameDialog(app, this);
     if (m_gameNumberDialog == nullptr) {
@@ -431,6 +428,8 @@ void MainMenuState::leave(Application* app) {
     }
     delete m_customDialog;
     m_customDialog = nullptr;
+    delete m_tournamentDialog;
+    m_tournamentDialog = nullptr;
     delete m_continueDialog;
     m_continueDialog = nullptr;
     delete m_menuBar;
@@ -534,7 +533,9 @@ void MainMenuState::startGame() {
         extra = puzzleProgressExtra(currentPuzzleSetCrc());
     }
     if (mode == kModeTournament) {
-        showTournamentSetup();
+        if (m_tournamentDialog != nullptr) {
+            m_tournamentDialog->show();
+        }
         return;
     }
     const int32_t* saved = ProgressStore::instance()->find(m_settings.getGameTypeKey(), extra);
@@ -566,8 +567,11 @@ void MainMenuState::launch(bool continueSaved) {
         params.customSkulls = CustomDifficultyDialog::kDefaultSkulls;
         params.customDangerSteps = CustomDifficultyDialog::kDefaultDangerSteps;
     }
-    params.tournamentPlayers = kTournamentPlayers;
-    params.tournamentRounds = kTournamentRounds;
+    params.tournamentPlayers = m_tournamentDialog != nullptr
+                                   ? m_tournamentDialog->getPlayers()
+                                   : TournamentSetupDialog::kDefaultPlayers;
+    params.tournamentRounds = m_tournamentDialog != nullptr ? m_tournamentDialog->getRounds()
+                                                            : TournamentSetupDialog::kDefaultRounds;
     m_settings.clearSeed();
     switchToGame(params);
 }
@@ -594,7 +598,11 @@ void MainMenuState::showContinueDialog() {
     }
 }
 
-void MainMenuState::showTournamentSetup() {}
+void MainMenuState::showTournamentSetup() {
+    if (m_tournamentDialog != nullptr) {
+        m_tournamentDialog->show();
+    }
+}
 
 void MainMenuState::showGearLink() {
     if (m_gearButton && getGearUrl()[0] != '\0') {

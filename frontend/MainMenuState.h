@@ -35,6 +35,7 @@ class MainAppMenu;
 class MainMenuView;
 class PeekBloopCollection;
 class PeekBloopDispatcher;
+class TournamentSetupDialog;
 struct GameParams;
 
 class MainMenuState : public GameState {
@@ -43,10 +44,10 @@ public:
     static constexpr int kGameStateId = 4;
     static constexpr int kEditorStateId = 6;
 
-    // Modes whose rules exist, one bit per mode; the switches offer only
-    // these, and the player switch only when a multiplayer mode is among them.
-    // The program starts with kModesWithRules.
-    static constexpr uint32_t kModesWithRules = 0x0F;
+    // Modes the switches offer, one bit per mode; the player switch shows
+    // only when a multiplayer mode is among them. The program starts with
+    // kModesWithRules, every mode.
+    static constexpr uint32_t kModesWithRules = 0x3F;
     static void setPlayableModes(uint32_t mask);
     static uint32_t getPlayableModes();
     static bool isModePlayable(int mode);
@@ -85,9 +86,8 @@ public:
     void showCustomDifficulty();
     void showGameNumberDialog();
     void showContinueDialog();
-    // The tournament setup comes with the tournament rules; until then a
-    // Tournament start stops here.
-    virtual void showTournamentSetup();
+    // Shows the tournament setup dialog when it exists.
+    void showTournamentSetup();
     void showGearLink();
     void hideGearLink();
     void updateMusicLabel();
@@ -110,6 +110,7 @@ public:
     BWLabel* getMusicLabel() const { return m_musicLabel.get(); }
     ContinueGameDialog* getContinueDialog() const { return m_continueDialog; }
     CustomDifficultyDialog* getCustomDifficultyDialog() const { return m_customDialog; }
+    TournamentSetupDialog* getTournamentSetupDialog() const { return m_tournamentDialog; }
     GameNumberDialog* getGameNumberDialog() const { return m_gameNumberDialog; }
     PeekBloopCollection* getPeekCollection() const { return m_peekCollection.get(); }
     PeekBloopDispatcher* getPeekDispatcher() const { return m_peekDispatcher.get(); }
@@ -137,6 +138,7 @@ private:
     MainAppMenu* m_menuBar = nullptr;
     uint8_t m_enteredOnce = 0;
     CustomDifficultyDialog* m_customDialog = nullptr;
+    TournamentSetupDialog* m_tournamentDialog = nullptr;
     ContinueGameDialog* m_continueDialog = nullptr;
     GameNumberDialog* m_gameNumberDialog = nullptr;
     RefPtr<BWImageButton> m_gearButton;

@@ -100,7 +100,7 @@ TEST(MainMenuCoupling, TheSwitchesFollowEveryChoice) {
          "0/0/3 switch single:0 diff"},
         {"difficulty", 0, 0, 2, 'd', 5, "0/0/5 switch single:0 diff", "0/0/5 switch single:0 diff"},
     };
-    for (const uint32_t modes : {MainMenuState::kModesWithRules, kEveryMode}) {
+    for (const uint32_t modes : {kSinglePlayerModes, kEveryMode}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (modes == kEveryMode ? ", every mode" : ""));
             MenuWorld world(modes);
@@ -130,7 +130,7 @@ TEST_F(MenuFixture, SpiderFromSinglePlayerWhileTheOtherSwitchShowsTournament) {
     menu->setMode(4);
     EXPECT_EQ(shown(*menu), "1/4/2 switch multi:4 diff");
     menu->startGame();
-    EXPECT_EQ(menu->tournamentSetups, 0);
+    EXPECT_FALSE(menu->getTournamentSetupDialog()->isShown());
     ASSERT_EQ(menu->launches.size(), 1u);
     EXPECT_EQ(menu->launches[0].mode, 4);
     EXPECT_EQ(menu->launches[0].players, 1);
@@ -157,10 +157,10 @@ TEST(MainMenuCoupling, SettersBeforeTheControlsOnlyStoreAndEnterAppliesThem) {
 }
 
 TEST(MainMenuModes, OnlyModesWithRulesAreOffered) {
-    EXPECT_EQ(MainMenuState::getPlayableModes(), MainMenuState::kModesWithRules)
-        << "the program starts with Single Game to Journey";
+    EXPECT_EQ(MainMenuState::getPlayableModes(), kEveryMode)
+        << "the program starts with every mode";
     const uint32_t playable = MainMenuState::getPlayableModes();
-    MainMenuState::setPlayableModes(MainMenuState::kModesWithRules);
+    MainMenuState::setPlayableModes(kSinglePlayerModes);
     UiApp ui;
     for (int slot = 2; slot <= 52; ++slot) {
         ui.theme()->setImage(slot, 40, 20);
@@ -212,7 +212,7 @@ TEST(MainMenuStart, TheSetupTheOfferOrStraightIn) {
         // the program's modes the choice falls back to Single Game.
         {"tournament", 5, 7, kLaunch, kSetup, 0},
     };
-    for (const uint32_t modes : {MainMenuState::kModesWithRules, kEveryMode}) {
+    for (const uint32_t modes : {kSinglePlayerModes, kEveryMode}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (modes == kEveryMode ? ", every mode" : ""));
             ProgressStore* store = ProgressStore::instance();
@@ -228,7 +228,7 @@ TEST(MainMenuStart, TheSetupTheOfferOrStraightIn) {
             menu.startGame();
             const Outcome outcome = modes == kEveryMode ? c.outcomeWithEveryMode : c.outcome;
             EXPECT_EQ(menu.getContinueDialog()->isShown(), outcome == kOffer);
-            EXPECT_EQ(menu.tournamentSetups, outcome == kSetup ? 1 : 0);
+            EXPECT_EQ(menu.getTournamentSetupDialog()->isShown(), outcome == kSetup);
             ASSERT_EQ(menu.launches.size(), outcome == kLaunch ? 1u : 0u);
             if (outcome == kLaunch) {
                 EXPECT_EQ(menu.launches[0].mode, c.launchedMode);

@@ -6,22 +6,23 @@
 #include <vector>
 
 #include "frontend/MainMenuState.h"
+#include "frontend/TournamentSetupDialog.h"
 #include "game/GameParams.h"
 #include "tests/ui/UiHarness.h"
 
 class RecordingMenu : public MainMenuState {
 public:
     explicit RecordingMenu(Application* app) : MainMenuState(app) {}
-    void showTournamentSetup() override { ++tournamentSetups; }
     std::vector<GameParams> launches;
-    int tournamentSetups = 0;
 
 protected:
     void switchToGame(GameParams& params) override { launches.push_back(params); }
 };
 
-// Every mode on the switches, as once Spider and Tournament have rules.
+// Every mode on the switches, as the program starts.
 constexpr uint32_t kEveryMode = 0x3F;
+// Single Game to Journey only: the mask a menu bar greys the others by.
+constexpr uint32_t kSinglePlayerModes = 0x0F;
 
 struct MenuWorld {
     // modes: the switches' mask while the world lives.

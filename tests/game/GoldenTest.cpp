@@ -385,3 +385,139 @@ TEST(GoldenDeals, FirstBoardsOfTheOtherModes) {
     }
     expectGolden("mode_deals", out);
 }
+
+namespace {
+
+GameRunSetup spiderSetup(int32_t difficulty, uint32_t seed) {
+    GameRunSetup setup = modeSetup(GameModes::kSpider, difficulty, seed);
+    setup.params.players = 1;
+    return setup;
+}
+
+void setCustom(GameParams& params, int32_t rows, int32_t columns, int32_t starting, int32_t skulls,
+               int32_t danger) {
+    params.difficulty = 5;
+    params.customRows = rows;
+    params.customColumns = columns;
+    params.customStartingRows = starting;
+    params.customSkulls = skulls;
+    params.customDangerSteps = danger;
+}
+
+// The board lines of the deal after each "turn" line of a tournament run.
+std::vector<std::string> turnDeals(const std::string& out) {
+    std::vector<std::string> deals;
+    size_t at = out.find("turn player=");
+    while (at != std::string::npos) {
+        const size_t start = out.find("sounds ", at);
+        const size_t boardStart = out.find('\n', start) + 1;
+        // The deal's board runs to the next line that is not a board row.
+        std::istringstream lines(out.substr(boardStart));
+        std::string line;
+        std::string board;
+        while (std::getline(lines, line) && line.rfind("shot ", 0) != 0 &&
+               line.rfind("TABLE", 0) != 0 && line.rfind("turn ", 0) != 0) {
+            board += line + "\n";
+        }
+        deals.push_back(board);
+        at = out.find("turn player=", boardStart);
+    }
+    return deals;
+}
+
+} // namespace
+
+TEST(ModeReplay, SpiderSwapsBetweenShotsAtEveryStep) {
+    const std::string script = readScript("s1");
+    ASSERT_FALSE(script.empty());
+    const GameRunSetup setup = spiderSetup(2, 777);
+    const std::string reference = play(setup, script, 16, 1);
+    expectGolden("s1", reference);
+    EXPECT_EQ(play(setup, script, 16, 1), reference) << "a second run in the same process";
+    EXPECT_EQ(play(setup, script, 16, 2), reference) << "cosmetic seed 2";
+    // Every swap is waited out, so the frame step decides nothing.
+    EXPECT_EQ(play(setup, script, 1, 1), reference) << "1 ms steps";
+    EXPECT_EQ(play(setup, script, 33, 2), reference) << "33 ms steps";
+    EXPECT_NE(reference.find("points=17"), std::string::npos) << "a four for the spider";
+}
+
+TEST(ModeReplay, SpiderSwapsDuringFlights) {
+    const std::string script = readScript("s2");
+    ASSERT_FALSE(script.empty());
+    GameRunSetup setup = spiderSetup(5, 31);
+    setCustom(setup.params, 10, 8, 5, 0, 3);
+    const std::string reference = play(setup, script, 16, 1);
+    expectGolden("s2", reference);
+    EXPECT_EQ(play(setup, script, 16, 1), reference) << "a second run in the same process";
+    EXPECT_EQ(play(setup, script, 16, 2), reference) << "cosmetic seed 2";
+}
+
+TEST(ModeReplay, ATournamentDealsEachRoundOnceAndTablesEveryTurn) {
+    const std::string script = readScript("t1");
+    ASSERT_FALSE(script.empty());
+    GameRunSetup setup = modeSetup(GameModes::kTournament, 5, 999);
+    setup.params.players = 1;
+    setup.params.tournamentPlayers = 3;
+    setup.params.tournamentRounds = 2;
+    setCustom(setup.params, 6, 8, 3, 0, 3);
+    const std::string reference = play(setup, script, 16, 1);
+    expectGolden("t1", reference);
+    EXPECT_EQ(play(setup, script, 16, 1), reference) << "a second run in the same process";
+    EXPECT_EQ(play(setup, script, 16, 2), reference) << "cosmetic seed 2";
+
+    const std::vector<std::string> deals = turnDeals(reference);
+    ASSERT_EQ(deals.size(), 6u);
+    EXPECT_EQ(deals[1], deals[0]);
+    EXPECT_EQ(deals[2], deals[0]);
+    EXPECT_NE(deals[3], deals[0]) << "round 2 has a board of its own";
+    EXPECT_EQ(deals[4], deals[3]);
+    EXPECT_EQ(deals[5], deals[3]);
+    GameRunSetup single = setup;
+    single.params.mode = GameModes::kSingleGame;
+    single.params.players = 0;
+    const std::string singleDeal = dumpDeal(single);
+    EXPECT_NE(singleDeal.find(deals[0]), std::string::npos) << "round 1 is the Single Game deal";
+
+    // Five tables between the six turns, then the final one; every total
+    // is the sum of its row.
+    size_t tables = 0;
+    size_t finals = 0;
+    std::istringstream lines(reference);
+    std::string line;
+    while (std::getline(lines, line)) {
+        tables += line.rfind("TABLE next=", 0) == 0 ? 1 : 0;
+        finals += line == "FINAL" ? 1 : 0;
+        if (line.rfind("player ", 0) == 0) {
+            std::istringstream words(line.substr(line.find(':') + 1));
+            std::string word;
+            int sum = 0;
+            int total = -1;
+            bool atTotal = false;
+            while (words >> word) {
+                if (word == "=") {
+                    atTotal = true;
+                } else if (atTotal) {
+                    total = std::stoi(word);
+                } else if (word != "-") {
+                    sum += std::stoi(word);
+                }
+            }
+            EXPECT_EQ(total, sum) << line;
+        }
+    }
+    EXPECT_EQ(tables, 5u);
+    EXPECT_EQ(finals, 1u);
+}
+
+TEST(GoldenDeals, FirstBoardsOfTheSpider) {
+    std::string out;
+    for (const uint32_t seed : {0u, 1u, 12345u, 2147483647u, 2180022u}) {
+        for (int32_t difficulty = 0; difficulty <= 4; ++difficulty) {
+            GameRunSetup setup = spiderSetup(difficulty, seed);
+            setup.magicChance = 100;
+            out += "deal spider difficulty " + std::to_string(difficulty) + " seed " +
+                   std::to_string(seed) + "\n" + dumpDeal(setup);
+        }
+    }
+    expectGolden("spider-deals", out);
+}

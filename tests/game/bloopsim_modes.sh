@@ -1,8 +1,9 @@
 #!/bin/sh
-# bloopsim in the single-player modes, as a reviewer calls it: a continued
+# bloopsim in the other modes, as a reviewer calls it: a continued
 # Journey's deal, Armageddon's first row at 65 s read from a script on
 # standard input, a built-in puzzle set's title, and a saved place written
-# through the game's own store, read back by recdump.
+# through the game's own store, read back by recdump; and the two-player
+# modes: the spider's deal, a tournament's tables, and its refused sizes.
 # Usage: bloopsim_modes.sh <path to bin/bloopsim> <path to bin/recdump>
 sim="$1"
 dump="$2"
@@ -32,4 +33,18 @@ mkdir -p "$T/data"
 "$sim" progress --dir "$T/data" --mode journey --level 6 --score 12000 || fail "progress"
 "$dump" "$T/data/Progress.dat" | grep -q '(0, 3, 2) extra 0: 6 12000 0' || fail "the saved place"
 "$sim" progress --dir "$T/data" --mode armageddon 2>/dev/null && fail "progress without a place"
+
+"$sim" deal --mode spider --difficulty medium --seed 777 > "$T/spider" || fail "spider deal"
+grep -qx 'spider pos=8,0 target=8,0 dir=0 busy=0 carried=[1-7] points=0' "$T/spider" ||
+  fail "the spider below Medium's eight rows: $(grep '^spider' "$T/spider")"
+"$sim" play --mode tournament --tournament 3,2 --custom 6,8,3,0,3 --seed 999 --auto 300 \
+  > "$T/tournament" || fail "tournament play"
+[ "$(grep -c '^TABLE next=' "$T/tournament")" = 5 ] || fail "five tables between six turns"
+[ "$(grep -cx 'FINAL' "$T/tournament")" = 1 ] || fail "one final table"
+[ "$(grep -c '^turn player=' "$T/tournament")" = 6 ] || fail "six turns"
+for bad in 1,2 9,2 3,0 3,5 3 x,y; do
+  "$sim" play --mode tournament --tournament "$bad" --seed 1 --difficulty easy --auto 1 \
+    >/dev/null 2>&1
+  [ $? = 2 ] || fail "--tournament $bad is refused with status 2"
+done
 echo "bloopsim modes: ok"

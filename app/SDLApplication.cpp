@@ -1,6 +1,7 @@
 #include "app/SDLApplication.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -521,6 +522,11 @@ void SDLApplication::addInputHandler(InputHandler* handler) {
 
 void SDLApplication::removeInputHandler(InputHandler* handler) {
     removeFirst(m_inputHandlers, handler);
+}
+
+bool SDLApplication::isDialogShown() {
+    return std::any_of(m_inputHandlers.begin(), m_inputHandlers.end(),
+                       [](const RefPtr<InputHandler>& handler) { return handler->isDialog(); });
 }
 
 void SDLApplication::addUpdateHandler(UpdateHandler* handler) {

@@ -67,6 +67,11 @@ public:
     void waitForGroup(AssetGroup* group);
     // Releases the group's assets now, or right after its delivery when it is still queued.
     void unloadGroup(AssetGroup* group);
+    // The owner gives the group up: an idle (or stopped) group is deleted now, a loaded one
+    // unloaded and deleted. A queued one tells its handler nothing more from here on; what it
+    // still loads is filed as usual, and its done item unloads and deletes it and drops the
+    // handler, on the main thread. The caller must not touch the group again.
+    void abandonGroup(AssetGroup* group);
 
     // The loaded asset of an id, or null (not loaded, unloaded, or another kind). No reference
     // is added: the pointer is good while a group holding it stays loaded.
@@ -132,6 +137,10 @@ private:
     // One loaded group fewer holds the asset of id; the table lets it go at the last holder.
     void releaseHold(int id);
     void discardGroup(AssetGroup* group, const std::deque<LoadCompletion>& undelivered);
+    // After a stop made the group idle: deleted when its owner gave it up.
+    static void settleStopped(AssetGroup* group);
+    void deliverCompletion(LoadCompletion& completion);
+    void deliverDone(LoadRequest& done);
     Asset* findLoaded(int id, int32_t kind);
 
     Application* m_app;

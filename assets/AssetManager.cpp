@@ -492,11 +492,12 @@ RefPtr<Asset> AssetManager::loadEntry(const AssetEntry& entry) {
         }
         RefPtr<AssetIO> stream;
         if (entry.m_external) {
-            FILE* const file = std::fopen(filePath.c_str(), "rb");
-            if (file == nullptr) {
+            // The player may have chosen a FIFO or a device: one that blocked here would hold
+            // every later load and the exit.
+            stream = RefPtr<AssetIO>::adopt(FileAssetIO::openPlayerFile(filePath));
+            if (!stream) {
                 throw kFileLoaderCannotOpen;
             }
-            stream = RefPtr<AssetIO>::adopt(new FileAssetIO(file));
         } else {
             stream = RefPtr<AssetIO>::adopt(openStream(entry.m_path));
             if (!stream) {

@@ -1,11 +1,10 @@
 #include "core/ByteReader.h"
 
 #include "core/BinaryIO.h"
+#include "core/RegularFile.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 ByteReader::ByteReader() : m_offset(0), m_failed(false), m_truncated(false) {}
@@ -26,16 +25,11 @@ ByteReader::LoadResult ByteReader::loadFile(const String& path) {
     m_bytes.clear();
     m_truncated = false;
     rewind();
-    // O_NONBLOCK and the regular-file test: a FIFO or a device in the file's
-    // place must neither block nor stream for ever.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // A FIFO or a device in the file's place must neither block nor stream for ever.
+    bool tooLong = false;
+    const int fd = openRegularFile(path, kMaxSize, &tooLong);
     if (fd < 0) {
-        return kMissing;
-    }
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return kMissing;
+        return tooLong ? kTooLarge : kMissing;
     }
     // One byte more than the cap tells a file at the cap from a longer one,
     // also when the file grows while it is read.

@@ -11,9 +11,9 @@
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/BloopSet.h"
-#include "assets/FileAssetIO.h"
 #include "assets/Theme.h"
 #include "core/AssetIO.h"
+#include "core/ByteReader.h"
 #include "frontend/ContinueGameDialog.h"
 #include "frontend/CustomDifficultyDialog.h"
 #include "frontend/GameNumberDialog.h"
@@ -520,14 +520,17 @@ uint32_t MainMenuState::puzzleSetCrc(AssetManager* assets, const PuzzleSetInfo* 
     if (set == nullptr) {
         return 0;
     }
-    RefPtr<AssetIO> stream;
     if (!set->isBuiltIn()) {
-        if (FILE* file = std::fopen(set->getPath().c_str(), "rb")) {
-            stream = RefPtr<AssetIO>::adopt(new FileAssetIO(file));
+        // Read whole through the one bounded reader: a FIFO or a device chosen as a set would
+        // otherwise hold the main thread at Start.
+        ByteReader reader;
+        if (reader.loadFile(set->getPath()) == ByteReader::kLoaded) {
+            return bytesCrc32(reader.bytes().data(), reader.bytes().size());
         }
     }
+    RefPtr<AssetIO> stream;
     // A user set that has gone falls back to the package's file of that name.
-    if (!stream && assets != nullptr) {
+    if (assets != nullptr) {
         stream = RefPtr<AssetIO>::adopt(assets->openStream(set->getPath()));
     }
     if (!stream) {

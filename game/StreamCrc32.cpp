@@ -19,10 +19,17 @@ std::array<uint32_t, 256> makeTable() {
     return table;
 }
 
+uint32_t update(uint32_t crc, const unsigned char* bytes, size_t size) {
+    static const std::array<uint32_t, 256> table = makeTable();
+    for (size_t i = 0; i < size; ++i) {
+        crc = table[(crc ^ bytes[i]) & 0xFFu] ^ (crc >> 8);
+    }
+    return crc;
+}
+
 } // namespace
 
 uint32_t streamCrc32(AssetIO* stream) {
-    static const std::array<uint32_t, 256> table = makeTable();
     if (stream == nullptr) {
         return 0;
     }
@@ -35,10 +42,12 @@ uint32_t streamCrc32(AssetIO* stream) {
         if (got == 0) {
             break;
         }
-        for (size_t i = 0; i < got; ++i) {
-            crc = table[(crc ^ block[i]) & 0xFFu] ^ (crc >> 8);
-        }
+        crc = update(crc, block, got);
     }
     stream->seek(position, AssetIO::kSeekSet);
     return crc ^ 0xFFFFFFFFu;
+}
+
+uint32_t bytesCrc32(const uint8_t* bytes, size_t size) {
+    return update(0xFFFFFFFFu, bytes, size) ^ 0xFFFFFFFFu;
 }

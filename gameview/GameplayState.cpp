@@ -71,11 +71,10 @@ std::vector<String> entryPaths(AssetGroup* group) {
 // An imported piece-set file is decoded once here, without GL, so that a
 // file that is gone or damaged falls back instead of failing the switch.
 bool decodes(const String& path) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+    const RefPtr<AssetIO> stream = RefPtr<AssetIO>::adopt(FileAssetIO::openPlayerFile(path));
+    if (!stream) {
         return false;
     }
-    const RefPtr<AssetIO> stream = RefPtr<AssetIO>::adopt(new FileAssetIO(file));
     try {
         SDL_Surface* surface = decodeTintedImage(stream.get(), ImageTint{1.0f, 1.0f, 1.0f, 1.0f});
         if (surface == nullptr) {

@@ -1,10 +1,12 @@
 #pragma once
 
-// PNG and GIF files made byte by byte by the image tests, so that every colour type, bit depth
-// and kind of damage can be written without a binary fixture: whole files from a description,
-// and the pieces (chunks, blocks) to build damaged ones from.
+// PNG, GIF, BMP and TIFF files made byte by byte by the image tests (and a JPEG by libjpeg), so
+// that every colour type, bit depth and kind of damage can be written without a binary fixture:
+// whole files from a description, and the pieces (chunks, blocks) to build damaged ones from.
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,3 +64,18 @@ Bytes gifImage(const GifPicture& picture, bool local = false);
 Bytes gifOf(const GifPicture& picture);
 
 Bytes joined(const std::vector<Bytes>& pieces);
+
+// ---- BMP, TIFF and JPEG ------------------------------------------------------------------------
+
+// Pictures given as 3 bytes a pixel (red, green, blue), row after row from the top.
+// An uncompressed 24-bit BMP, rows bottom up and padded to 4 bytes.
+Bytes bmpOf(int width, int height, const Bytes& rgb);
+// A baseline TIFF of one uncompressed strip, little-endian ("II").
+Bytes tiffOf(int width, int height, const Bytes& rgb);
+// A baseline JPEG at quality 90.
+Bytes jpegOf(int width, int height, const Bytes& rgb);
+
+// Runs check in a child process and gives its exit status; returned is false when the child
+// died or did not come back within the limit (it is then killed).
+int inChildWithin(std::chrono::milliseconds limit, const std::function<int()>& check,
+                  bool& returned);

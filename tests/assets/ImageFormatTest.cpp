@@ -147,32 +147,13 @@ std::vector<DamageCase> damagedFiles() {
 
 // Runs check in a child process and waits at most a second for it: a decoder that never returns
 // must fail the test, not hang the suite. The child exits with check's result.
-int inChildWithinASecond(const std::function<int()>& check, bool& returned) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(check());
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    int status = 0;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            returned = false;
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    returned = WIFEXITED(status);
-    return returned ? WEXITSTATUS(status) : -1;
-}
-
 TEST_F(ImageFormatTest, DamagedPngAndGifFilesAreRefusedWithinASecond) {
     for (const DamageCase& c : damagedFiles()) {
         SCOPED_TRACE(c.what);
         bool returned = false;
         // 10 + the error: the loader refused it with error 0, as an undecodable file.
-        const int loaded = inChildWithinASecond(
+        const int loaded = inChildWithin(
+            std::chrono::seconds(1),
             [&] {
                 testing::internal::CaptureStdout();
                 const int error = loadError(c.bytes);
@@ -182,8 +163,8 @@ TEST_F(ImageFormatTest, DamagedPngAndGifFilesAreRefusedWithinASecond) {
             returned);
         EXPECT_TRUE(returned) << "the loader did not come back within a second";
         EXPECT_EQ(loaded, 10 + kFileLoaderBadData);
-        const int tinted =
-            inChildWithinASecond([&] { return 10 + tintedError(c.bytes); }, returned);
+        const int tinted = inChildWithin(
+            std::chrono::seconds(1), [&] { return 10 + tintedError(c.bytes); }, returned);
         EXPECT_TRUE(returned) << "the tinted decode did not come back within a second";
         EXPECT_EQ(tinted, 10 + kFileLoaderBadData) << "refused with error 0, its stream closed";
     }

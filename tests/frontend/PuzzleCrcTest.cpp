@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 
 #include "app/PuzzleSetInfo.h"
 #include "assets/AssetManager.h"
@@ -51,6 +52,10 @@ TEST(PuzzleSetCrc, UserFileThenPackageThenNothing) {
     // A user file that has gone, with no package member of its path either.
     EXPECT_EQ(MainMenuState::puzzleSetCrc(assets, user.get()), 0u);
     EXPECT_EQ(MainMenuState::puzzleSetCrc(assets, nullptr), 0u);
+    // A FIFO chosen as a set is no set: waiting on it would hold the start of the game.
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(MainMenuState::puzzleSetCrc(assets, user.get()), 0u);
+    std::remove(path.c_str());
 }
 
 } // namespace

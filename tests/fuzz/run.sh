@@ -15,14 +15,14 @@ set -u
 runs=${1:?usage: tests/fuzz/run.sh RUNS}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$root/build-fuzz
-targets="prefsaver highscores profiles progress windowstate fullscreen menu"
+targets="prefsaver highscores profiles progress windowstate fullscreen menu imagehead"
 shards_of() { [ "$1" = prefsaver ] && echo 6 || echo 1; }
 
 mkdir -p "$build"
 cmake -S "$root/tests/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ >"$build/configure.log" 2>&1 ||
-    { cat "$build/configure.log"; echo "0 passed, 7 failed"; exit 1; }
+    { cat "$build/configure.log"; echo "0 passed, 8 failed"; exit 1; }
 cmake --build "$build" -j"$(nproc)" >"$build/build.log" 2>&1 ||
-    { tail -40 "$build/build.log"; echo "0 passed, 7 failed"; exit 1; }
+    { tail -40 "$build/build.log"; echo "0 passed, 8 failed"; exit 1; }
 
 rm -rf "$build/work" "$build/findings" "$build/logs"
 mkdir -p "$build/logs"

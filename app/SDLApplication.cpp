@@ -20,6 +20,7 @@
 #include "app/MenuBarOverlay.h"
 #include "app/OverlayMenuBar.h"
 #include "app/Preferences.h"
+#include "app/ProgramTrace.h"
 #include "app/QuitMenuHandler.h"
 #include "app/ResourceFolder.h"
 #include "app/UpdateHandler.h"
@@ -307,6 +308,9 @@ void SDLApplication::runIteration() {
             m_menuOverlay->draw(m_graphics.get());
         }
         m_graphics->present();
+        // Scripts that read the window wait for a picture shown after what
+        // they asked for.
+        ProgramTrace::write("frame");
         // A request made by a draw handler is dropped: drawing must not
         // keep the loop drawing.
         m_redrawRequested = false;
@@ -754,6 +758,7 @@ void SDLApplication::showSaveDialog(const String& message, const String& type,
 }
 
 void SDLApplication::openFilePanel(bool save, const String& message, const String& types) {
+    ProgramTrace::write("chooser open");
     m_dialogOverlay = RefPtr<DialogOverlayHandler>::adopt(new DialogOverlayHandler());
     addDrawHandler(m_dialogOverlay.get());
     addInputHandler(m_dialogOverlay.get());
@@ -776,6 +781,7 @@ void SDLApplication::openFilePanel(bool save, const String& message, const Strin
 
 void SDLApplication::completeFileDialog(void* context, bool ok, const String& path) {
     SDLApplication* const app = static_cast<SDLApplication*>(context);
+    ProgramTrace::write(ok ? "chooser chosen" : "chooser cancelled");
     RefPtr<DialogOverlayHandler> overlay;
     overlay.swap(app->m_dialogOverlay);
     if (overlay) {

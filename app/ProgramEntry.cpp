@@ -3,6 +3,7 @@
 #include "app/LoadingActivator.h"
 #include "app/MenuChoices.h"
 #include "app/Preferences.h"
+#include "app/PreferencesFrontEnd.h"
 #include "app/ProfileList.h"
 #include "app/ProgramTrace.h"
 #include "app/ProgressStore.h"
@@ -11,6 +12,7 @@
 #include "assets/AssetManager.h"
 #include "editor/PuzzleEditState.h"
 #include "frontend/MainMenuState.h"
+#include "frontend/PreferenceDialogFrontEnd.h"
 #include "ui/MessageDialog.h"
 
 ProgramRun::ProgramRun() = default;
@@ -18,6 +20,10 @@ ProgramRun::~ProgramRun() = default;
 
 void startUp(ProgramRun& run, Application* app, const GameScreenHooks& gameScreen) {
     run.app = app;
+    if (Preferences* preferences = app->getPreferences()) {
+        run.preferencesFrontEnd = std::make_unique<PreferenceDialogFrontEnd>();
+        preferences->setFrontEnd(run.preferencesFrontEnd.get());
+    }
     loadWindowState(app);
     // The play-time limit is set up here once it exists.
     if (!loadProfiles(*ProfileList::instance())) {
@@ -86,6 +92,14 @@ void shutDown(ProgramRun& run) {
         pending->cancel();
         pending = nullptr;
     }
+    // Quitting is no OK: the edits go, and the dialog's pages give up their loads while the
+    // screens behind them still stand.
+    if (Preferences* preferences = app->getPreferences()) {
+        if (preferences->isDialogOpen()) {
+            preferences->setDirty(false);
+            preferences->closeDialog();
+        }
+    }
     if (run.mainMenu) {
         run.mainMenu->leave(app);
     }
@@ -105,6 +119,9 @@ void shutDown(ProgramRun& run) {
     }
     if (Preferences* preferences = app->getPreferences()) {
         preferences->setCurrentState(nullptr);
+        if (preferences->getFrontEnd() == run.preferencesFrontEnd.get()) {
+            preferences->setFrontEnd(nullptr);
+        }
     }
     // A message box still open goes with the screen that opened it; left
     // alone it would outlive the application, as only its buttons close it.

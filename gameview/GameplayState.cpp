@@ -136,6 +136,10 @@ bool GameplayState::isPaused() const {
     return m_pauseMenu != nullptr && m_pauseMenu->isShown();
 }
 
+String GameplayState::getRulesMusicPath() const {
+    return m_rules ? m_rules->getMusicPath() : String();
+}
+
 void GameplayState::destroyGame() {
     Game* game = m_game;
     m_game = nullptr;

@@ -79,6 +79,9 @@ public:
     ScreenVisit* getVisit() const { return m_visit.get(); }
     bool holdsCapture() const { return m_holdsCapture; }
     bool isPaused() const;
+    // The track the running rules name for the level ("" when they leave it to the
+    // preferences, or no game runs).
+    String getRulesMusicPath() const;
 
     // GameHost.
     GameTypeKey getGameTypeKey() const override { return m_key; }

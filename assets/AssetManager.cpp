@@ -256,8 +256,18 @@ void AssetManager::settleStopped(AssetGroup* group) {
 
 void AssetManager::deliverAsset(AssetGroup* group, Asset* asset) {
     bloopRequire(m_detached, "AssetManager::deliverAsset needs a detached manager");
+    deliverDetached(group, asset, false);
+}
+
+void AssetManager::deliverFailure(AssetGroup* group) {
+    bloopRequire(m_detached, "AssetManager::deliverFailure needs a detached manager");
+    deliverDetached(group, nullptr, true);
+}
+
+void AssetManager::deliverDetached(AssetGroup* group, Asset* asset, bool failed) {
     RefPtr<AssetLoadHandler> handler;
     int32_t count = 0;
+    String path;
     for (LoadRequest& request : m_requests) {
         if (request.m_group != group) {
             continue;
@@ -267,6 +277,7 @@ void AssetManager::deliverAsset(AssetGroup* group, Asset* asset) {
         auto entry = group->begin();
         std::advance(entry, request.m_delivered);
         entry->m_asset = asset;
+        path = entry->m_path;
         if (asset != nullptr) {
             asset->setId(entry->m_id);
             LoadedAsset& loaded = m_loaded[entry->m_id];
@@ -282,6 +293,11 @@ void AssetManager::deliverAsset(AssetGroup* group, Asset* asset) {
         break;
     }
     bloopRequire(count > 0, "AssetManager::deliverAsset on a group that is not queued");
+    if (failed && handler) {
+        handler->assetFailed(group, path);
+    } else if (failed && !group->isAbandoned()) {
+        fatalAssetError(path);
+    }
     if (handler) {
         handler->assetLoaded(group, count);
     }

@@ -88,6 +88,9 @@ public:
     // Detached mode only: the next entry of a queued group arrives with asset (may be null for
     // a stand-in that only counts); its handler's assetLoaded is called.
     void deliverAsset(AssetGroup* group, Asset* asset);
+    // Detached mode only: the next entry of a queued group fails to load; its handler's
+    // assetFailed, then its assetLoaded, are called, as pump would.
+    void deliverFailure(AssetGroup* group);
     // Detached mode only: the queued group is loaded and its handler told.
     void finishGroup(AssetGroup* group);
     bool isDetached() const { return m_detached; }
@@ -140,6 +143,7 @@ private:
     // After a stop made the group idle: deleted when its owner gave it up.
     static void settleStopped(AssetGroup* group);
     void deliverCompletion(LoadCompletion& completion);
+    void deliverDetached(AssetGroup* group, Asset* asset, bool failed);
     void deliverDone(LoadRequest& done);
     Asset* findLoaded(int id, int32_t kind);
 

@@ -63,6 +63,7 @@ public:
     bool isLoadingPictureShown() const { return m_loadingShown; }
     bool isLoading() const { return m_loading; }
     BWLabel* getStatusLabel() const { return m_statusLabel.get(); }
+    const std::vector<AssetGroup*>& getImportedGroups() const { return m_importedGroups; }
 
 private:
     void startOverlayLoad();

@@ -136,6 +136,11 @@ bool GameplayState::isPaused() const {
     return m_pauseMenu != nullptr && m_pauseMenu->isShown();
 }
 
+Rules* GameplayState::makeRules(const GameParams& params) {
+    // Every mode plays the Single Game rules until its own arrive.
+    return new SingleGameRules(params);
+}
+
 String GameplayState::getRulesMusicPath() const {
     return m_rules ? m_rules->getMusicPath() : String();
 }
@@ -182,8 +187,7 @@ void GameplayState::prepare(Application* app, void* argument) {
     destroyGame();
     m_rules = RefPtr<Rules>();
 
-    // Every mode plays the Single Game rules until its own arrive.
-    const RefPtr<Rules> rules = RefPtr<Rules>::adopt(new SingleGameRules(*params));
+    const RefPtr<Rules> rules = RefPtr<Rules>::adopt(makeRules(*params));
 
     m_key = params->getGameTypeKey();
     m_rules = rules;

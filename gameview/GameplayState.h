@@ -100,6 +100,10 @@ public:
     void disableControl();
     void requestMulligan();
 
+protected:
+    // The rules of the game the record asks for, with their creation reference.
+    virtual Rules* makeRules(const GameParams& params);
+
 private:
     void loadFirstBackground(Application* app);
     void recoverFirstBackground(Application* app);

@@ -30,6 +30,11 @@ public:
         ++*m_redraws;
         SDLApplication::requestRedraw();
     }
+    SoundPlayer* getSoundPlayer() override { return m_sound; }
+    AssetManager* getAssetManager() override { return m_assets; }
+
+    SoundPlayer* m_sound = nullptr;
+    AssetManager* m_assets = nullptr;
 
 private:
     int* m_redraws;
@@ -114,6 +119,7 @@ void UiGraphics::add(const std::string& op, Image* image, const Vector3& anchor,
     call.colour = c;
     call.clip = m_clip;
     call.clipped = m_clipped;
+    call.depth = m_m.tz + anchor.z;
     drawn.push_back(call);
 }
 
@@ -200,6 +206,12 @@ UiApp::UiApp() {
 }
 
 UiApp::~UiApp() = default;
+
+void UiApp::setServices(SoundPlayer* sound, AssetManager* assets) {
+    CountingApp* app = static_cast<CountingApp*>(m_app.get());
+    app->m_sound = sound;
+    app->m_assets = assets;
+}
 
 void UiApp::dispatch() {
     m_events.endDrain();

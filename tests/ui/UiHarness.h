@@ -74,6 +74,8 @@ struct DrawCall {
     Rect source;
     Rect clip;
     bool clipped = false;
+    // The depth the renderer files the quad under: the origin's z plus the anchor's.
+    float depth = 0;
 };
 
 class UiGraphics : public RecordingGraphics {
@@ -147,6 +149,8 @@ public:
     ~UiApp();
 
     SDLApplication* app() { return m_app.get(); }
+    // What getSoundPlayer and getAssetManager answer from here on (null: none); not owned.
+    void setServices(SoundPlayer* sound, AssetManager* assets);
     UiGraphics* graphics() { return m_graphics; }
     FakeUiTheme* theme() { return m_theme; }
     FakePlatform& platform() { return m_platform; }

@@ -6,16 +6,20 @@
 #include "app/HighScoreTable.h"
 #include "app/LoadingActivator.h"
 #include "app/Preferences.h"
+#include "app/PreferencesFrontEnd.h"
 #include "app/ProfileList.h"
 #include "app/SDLApplication.h"
 #include "app/UpdateHandler.h"
 #include "assets/AssetManager.h"
 #include "core/RefPtr.h"
+#include "frontend/PreferenceDialogFrontEnd.h"
 #include "game/Game.h"
 #include "gameview/GameplayState.h"
 #include "gameview/ScreenVisit.h"
 #include "platform/X11Platform.h"
+#include "sound/ALSoundPlayer.h"
 #include "tools/png/PngWriter.h"
+#include "ui/MessageDialog.h"
 
 #include <GL/gl.h>
 
@@ -27,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -113,6 +118,8 @@ public:
         ++m_pushedAhead;
         return true;
     }
+    // The harness itself asks for the next pause (a dialog that pauses).
+    void askPause() { m_pauseAsked = true; }
     // Whether this pass's events could have asked for a pause; starts the
     // next pass afresh.
     bool takePauseAsked() {
@@ -274,6 +281,8 @@ struct WindowHarness::Impl {
     char m_argv0[16] = "game_harness";
     char* m_argv[2] = {m_argv0, nullptr};
     std::unique_ptr<HarnessApplication> m_app;
+    std::filesystem::path m_storeFolder;
+    PreferenceDialogFrontEnd m_frontEnd;
     HighScoreTable m_highScores;
     std::unique_ptr<GameplayState> m_screen;
     std::unique_ptr<StandInMenu> m_menu;
@@ -315,6 +324,18 @@ WindowHarness::WindowHarness(const WindowHarnessOptions& options) : m_impl(new I
     seams.events = &d.m_events;
     seams.platform = &d.m_platform;
     d.m_app.reset(new HarnessApplication(d.m_argv, seams));
+    // A store of its own, never the player's: the harness takes every background out of it.
+    char folder[] = "/tmp/bloop-harness-XXXXXX";
+    if (::mkdtemp(folder) != nullptr) {
+        d.m_storeFolder = folder;
+        Preferences* store =
+            new Preferences(d.m_app.get(), String((d.m_storeFolder.string() + "/").c_str()));
+        d.m_app->setPreferences(store);
+        store->init();
+    }
+    if (Preferences* prefs = d.m_app->getPreferences()) {
+        prefs->setFrontEnd(&d.m_frontEnd);
+    }
 
     ProfileList* profiles = ProfileList::instance();
     if (profiles->size() == 0) {
@@ -360,13 +381,24 @@ WindowHarness::~WindowHarness() {
     if (AssetManager* assets = d.m_app->getAssetManager()) {
         assets->shutdown();
     }
+    if (Preferences* prefs = d.m_app->getPreferences()) {
+        if (prefs->isDialogOpen()) {
+            prefs->closeDialog();
+        }
+    }
+    MessageDialog::closeOpenBoxes(d.m_app.get());
     // The game screen leaves by itself when it is still entered.
     d.m_screen.reset();
     d.m_menu.reset();
     if (Preferences* prefs = d.m_app->getPreferences()) {
         prefs->setCurrentState(nullptr);
+        prefs->setFrontEnd(nullptr);
     }
     d.m_app.reset();
+    if (!d.m_storeFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(d.m_storeFolder, ignored);
+    }
 }
 
 SDLApplication& WindowHarness::app() {
@@ -532,19 +564,19 @@ HarnessFrame WindowHarness::grabFrame() {
     return frame;
 }
 
-std::string WindowHarness::outputDir() {
+std::string WindowHarness::outputDir(const std::string& folder) {
     const char* base = std::getenv("BLOOP_TEST_OUTPUT");
     std::string dir = base != nullptr && base[0] != '\0' ? base : "build/test-output";
     if (dir.back() != '/') {
         dir += '/';
     }
-    dir += "gamescreen/";
+    dir += folder + "/";
     makeDirs(dir.substr(0, dir.size() - 1));
     return dir;
 }
 
-std::string WindowHarness::screenshot(const std::string& name) {
-    const std::string path = outputDir() + name;
+std::string WindowHarness::screenshot(const std::string& name, const std::string& folder) {
+    const std::string path = outputDir(folder) + name;
     if (!grabFrame().writePng(path)) {
         std::printf("screenshot %s failed\n", path.c_str());
         return "";
@@ -552,6 +584,50 @@ std::string WindowHarness::screenshot(const std::string& name) {
     std::printf("screenshot %s\n", path.c_str());
     std::fflush(stdout);
     return path;
+}
+
+void WindowHarness::openPreferences() {
+    if (Preferences* prefs = m_impl->m_app->getPreferences()) {
+        m_impl->m_events.askPause();
+        prefs->openDialog();
+    }
+}
+
+void WindowHarness::openPreferencesAtTab(const std::string& caption) {
+    if (Preferences* prefs = m_impl->m_app->getPreferences()) {
+        m_impl->m_events.askPause();
+        prefs->openDialogAtTab(String(caption.c_str()));
+    }
+}
+
+bool WindowHarness::preferencesOpen() const {
+    const Preferences* prefs = m_impl->m_app->getPreferences();
+    return prefs != nullptr && prefs->isDialogOpen();
+}
+
+void WindowHarness::clickAt(int x, int y) {
+    SDL_Event event;
+    std::memset(&event, 0, sizeof(event));
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = static_cast<Uint16>(x);
+    event.motion.y = static_cast<Uint16>(y);
+    m_impl->m_events.push(event);
+    step();
+    for (const bool down : {true, false}) {
+        std::memset(&event, 0, sizeof(event));
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = static_cast<Uint16>(x);
+        event.button.y = static_cast<Uint16>(y);
+        m_impl->m_events.push(event);
+        step();
+    }
+}
+
+bool WindowHarness::musicPaused() const {
+    const ALSoundPlayer* player = dynamic_cast<ALSoundPlayer*>(m_impl->m_app->getSoundPlayer());
+    return player != nullptr && player->isMusicPaused();
 }
 
 bool WindowHarness::returnedToMenu() const {

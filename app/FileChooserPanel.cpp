@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "app/Application.h"
+#include "app/ProgramTrace.h"
 #include "core/Color.h"
 #include "core/Vector3.h"
 #include "graphics/Font.h"
@@ -267,12 +268,19 @@ bool FileChooserPanel::keyDown(Application*, int key, char unicode, int) {
         m_field = m_field + typed;
         m_selection = -1;
         m_app->requestRedraw();
+        ProgramTrace::write("chooser typed");
     }
     return true;
 }
 
 bool FileChooserPanel::keyUp(Application*, int, char, int) {
-    return !m_done;
+    if (m_done) {
+        return false;
+    }
+    // A script types the next key only after this one is up: SDL takes a release and a press of
+    // one key within 2 ms for the keyboard's repeat and drops the press.
+    ProgramTrace::write("chooser key up");
+    return true;
 }
 
 bool FileChooserPanel::mouseDown(Application*, int buttonMask, int) {

@@ -13,6 +13,7 @@
 #include "editor/PuzzleEditState.h"
 #include "frontend/MainMenuState.h"
 #include "frontend/PreferenceDialogFrontEnd.h"
+#include "platform/Allocator.h"
 #include "ui/MessageDialog.h"
 
 ProgramRun::ProgramRun() = default;
@@ -135,6 +136,7 @@ void shutDown(ProgramRun& run) {
 }
 
 int runProgram(int argc, char** argv, const GameScreenHooks& gameScreen) {
+    setUpAllocator();
     ProgramRun run;
     const bool fullScreen = loadFullScreen();
     run.ownApp =

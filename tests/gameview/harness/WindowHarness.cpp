@@ -16,6 +16,7 @@
 #include "game/Game.h"
 #include "gameview/GameplayState.h"
 #include "gameview/ScreenVisit.h"
+#include "platform/Allocator.h"
 #include "platform/X11Platform.h"
 #include "sound/ALSoundPlayer.h"
 #include "tools/png/PngWriter.h"
@@ -317,6 +318,8 @@ void HarnessTracker::afterPass() {
 }
 
 WindowHarness::WindowHarness(const WindowHarnessOptions& options) : m_impl(new Impl(options)) {
+    // As the program sets it up.
+    setUpAllocator();
     Impl& d = *m_impl;
     SDLApplication::Seams seams;
     seams.services = true;

@@ -82,8 +82,6 @@ public:
     }
 };
 
-} // namespace
-
 // The chosen file becomes a removable set named by its full path, with a row of its own;
 // nothing reads it before its preview loads. An empty path is a cancel.
 class LoadCustomBloopFileHandler : public FileSelectHandler {
@@ -107,8 +105,6 @@ private:
     bool m_live = true;
 };
 
-namespace {
-
 class CustomBloopsImportHandler : public BWEventHandler {
 public:
     explicit CustomBloopsImportHandler(LoadCustomBloopFileHandler* fileHandler)
@@ -127,7 +123,7 @@ AppearancePrefs::AppearancePrefs() = default;
 
 AppearancePrefs::~AppearancePrefs() {
     if (m_fileHandler) {
-        m_fileHandler->detach();
+        static_cast<LoadCustomBloopFileHandler*>(m_fileHandler.get())->detach();
     }
     if (AssetManager* assets = m_app != nullptr ? m_app->getAssetManager() : nullptr) {
         // Given up, not deleted: a preview still loading is the loader's until its done item.
@@ -162,9 +158,9 @@ void AppearancePrefs::build(Application* app, BWPanel* panel, BWTab* tab, Font*)
     const RefPtr<BWButton> import = adopt(new BWButton(theme, m_textFont.get()));
     import->setPosition(Vector3(620, 200, 0));
     import->setText("Import");
-    m_fileHandler = adopt(new LoadCustomBloopFileHandler(app));
-    const RefPtr<BWEventHandler> importHandler =
-        adopt(new CustomBloopsImportHandler(m_fileHandler.get()));
+    LoadCustomBloopFileHandler* fileHandler = new LoadCustomBloopFileHandler(app);
+    m_fileHandler = RefPtr<FileSelectHandler>::adopt(fileHandler);
+    const RefPtr<BWEventHandler> importHandler = adopt(new CustomBloopsImportHandler(fileHandler));
     import->addEventHandler(importHandler.get());
     const RefPtr<BWButton> remove = adopt(new BWButton(theme, m_textFont.get()));
     remove->setPosition(Vector3(620, 235, 0));

@@ -25,7 +25,7 @@ class BWScrollbar;
 class BWTab;
 class BWWindow;
 class Font;
-class LoadCustomBloopFileHandler;
+class FileSelectHandler;
 class PrefBloopItem;
 class Preferences;
 
@@ -59,5 +59,6 @@ private:
     RefPtr<Font> m_titleFont;
     RefPtr<Font> m_textFont;
     std::vector<AssetGroup*> m_previewGroups;
-    RefPtr<LoadCustomBloopFileHandler> m_fileHandler;
+    // The import's file handler (AppearancePrefs.cpp).
+    RefPtr<FileSelectHandler> m_fileHandler;
 };

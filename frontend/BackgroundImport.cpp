@@ -50,8 +50,6 @@ private:
     BackgroundPrefs* m_page;
 };
 
-} // namespace
-
 // The loader is picked by the file's extension; any file may be chosen, and one that no loader
 // takes or that does not decode fails.
 class LoadedBGImportFileHandler : public FileSelectHandler {
@@ -80,9 +78,10 @@ private:
     RefPtr<AssetLoadHandler> m_loadHandler;
 };
 
+} // namespace
+
 ImportBackgroundHandler::ImportBackgroundHandler(Application* app, BackgroundPrefs* page)
-    : m_fileHandler(
-          RefPtr<LoadedBGImportFileHandler>::adopt(new LoadedBGImportFileHandler(app, page))) {}
+    : m_fileHandler(RefPtr<FileSelectHandler>::adopt(new LoadedBGImportFileHandler(app, page))) {}
 
 ImportBackgroundHandler::~ImportBackgroundHandler() = default;
 
@@ -91,5 +90,5 @@ void ImportBackgroundHandler::onMouseUp(Application* app, int) {
 }
 
 void ImportBackgroundHandler::detach() {
-    m_fileHandler->detach();
+    static_cast<LoadedBGImportFileHandler*>(m_fileHandler.get())->detach();
 }

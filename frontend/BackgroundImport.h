@@ -9,7 +9,7 @@
 #include "ui/BWEventHandler.h"
 
 class BackgroundPrefs;
-class LoadedBGImportFileHandler;
+class FileSelectHandler;
 
 class ImportBackgroundHandler : public BWEventHandler {
 public:
@@ -21,5 +21,6 @@ public:
     void detach();
 
 private:
-    RefPtr<LoadedBGImportFileHandler> m_fileHandler;
+    // The file chain's first link (BackgroundImport.cpp).
+    RefPtr<FileSelectHandler> m_fileHandler;
 };

@@ -69,6 +69,13 @@ TEST_F(DialogTest, OpeningPutsTheBackdropBehindTheModalPanelOnGeneral) {
     }
     EXPECT_TRUE(dialog()->getGeneralPage()->getAimerBox()->isVisible());
     EXPECT_FALSE(bloops()->getList()->isVisible());
+    // OK is exactly as large as Cancel, above it.
+    BWButton* okButton = dialog()->getOkButton();
+    BWButton* cancelButton = dialog()->getCancelButton();
+    EXPECT_EQ(okButton->getSize(), cancelButton->getSize());
+    EXPECT_GT(okButton->getWidth(), 20.0f + 24.0f) << "wider than its own label";
+    EXPECT_EQ(okButton->getPosition(), Vector3(630, 445, 0));
+    EXPECT_EQ(cancelButton->getPosition(), Vector3(630, 485, 0));
     // The panel is the newer handler: its quads lie in front of the backdrop's.
     const std::vector<DrawCall>& calls = ui.drawFrame();
     Image* backdrop = ui.theme()->getImage(53);

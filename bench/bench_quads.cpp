@@ -29,7 +29,6 @@ const int kTextures = 8;
 const int kSide = 64;
 const int kRuns = 3;
 
-
 struct Placement {
     float x;
     float y;

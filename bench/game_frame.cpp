@@ -19,6 +19,7 @@
 #include "app/DrawHandler.h"
 #include "app/Preferences.h"
 #include "app/SDLApplication.h"
+#include "bench/NullRenderDriver.h"
 #include "core/RefPtr.h"
 #include "core/String.h"
 #include "core/Vector3.h"
@@ -34,7 +35,6 @@
 #include "gameview/GameplayState.h"
 #include "graphics/DrawCommand.h"
 #include "graphics/GLGraphics.h"
-#include "bench/NullRenderDriver.h"
 #include "graphics/RenderDriver.h"
 #include "tests/gameview/harness/WindowHarness.h"
 
@@ -256,7 +256,6 @@ private:
     bool m_stopped = false;
     int m_launched = 0;
 };
-
 
 // Draws the game screen's handlers once more into a renderer over the null
 // driver, as the loop draws them (the newest first, each in its own slice of

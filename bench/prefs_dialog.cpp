@@ -16,6 +16,7 @@
 #include "app/Preferences.h"
 #include "app/SDLApplication.h"
 #include "assets/AssetGroup.h"
+#include "bench/PresentCounter.h"
 #include "core/RefPtr.h"
 #include "frontend/AppearancePrefs.h"
 #include "frontend/BackgroundPrefs.h"
@@ -61,19 +62,6 @@ double residentMb() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
            (1024.0 * 1024.0);
 }
-
-// Counts the draw passes: every redraw is one pass and one present.
-class PresentCounter : public DrawHandler {
-public:
-    bool draw(Application*, Graphics*) override {
-        ++m_count;
-        return false;
-    }
-    long count() const { return m_count; }
-
-private:
-    long m_count = 0;
-};
 
 PreferenceDialog* dialogOf(WindowHarness& harness) {
     return static_cast<PreferenceDialog*>(harness.app().getPreferences()->getDialog());

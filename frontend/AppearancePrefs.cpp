@@ -5,7 +5,6 @@
 #include "app/GameState.h"
 #include "app/PrefBloopItem.h"
 #include "app/Preferences.h"
-#include "app/PreferencesFrontEnd.h"
 #include "app/ProgramTrace.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetLoadHandler.h"
@@ -13,6 +12,7 @@
 #include "assets/Theme.h"
 #include "core/Color.h"
 #include "core/Vector3.h"
+#include "frontend/PreferenceDialogFrontEnd.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -49,9 +49,7 @@ public:
     }
     void assetLoaded(AssetGroup*, int) override {}
     void assetFailed(AssetGroup*, const String&) override {
-        if (PreferencesFrontEnd* frontEnd = m_app->getPreferences()->getFrontEnd()) {
-            frontEnd->showMessage(m_app, "Loading failed.", "Invalid custom bloop image");
-        }
+        PreferenceDialogFrontEnd::tell(m_app, "Loading failed.", "Invalid custom bloop image");
     }
 
 private:

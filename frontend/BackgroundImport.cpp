@@ -4,12 +4,12 @@
 #include "app/FileSelectHandler.h"
 #include "app/ImageInfoPref.h"
 #include "app/Preferences.h"
-#include "app/PreferencesFrontEnd.h"
 #include "app/ProgramTrace.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetLoadHandler.h"
 #include "assets/AssetManager.h"
 #include "frontend/BackgroundPrefs.h"
+#include "frontend/PreferenceDialogFrontEnd.h"
 
 namespace {
 
@@ -39,9 +39,8 @@ public:
     }
     void assetLoaded(AssetGroup*, int) override {}
     void assetFailed(AssetGroup*, const String&) override {
-        if (PreferencesFrontEnd* frontEnd = m_app->getPreferences()->getFrontEnd()) {
-            frontEnd->showMessage(m_app, "Loading failed.", "Failed loading background image.  ");
-        }
+        PreferenceDialogFrontEnd::tell(m_app, "Loading failed.",
+                                       "Failed loading background image.  ");
     }
 
 private:

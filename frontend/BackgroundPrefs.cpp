@@ -5,7 +5,6 @@
 #include "app/ImageInfoPref.h"
 #include "app/LoadingScreen.h"
 #include "app/Preferences.h"
-#include "app/PreferencesFrontEnd.h"
 #include "app/ProgramTrace.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetLoadHandler.h"
@@ -14,6 +13,7 @@
 #include "core/Color.h"
 #include "core/Vector3.h"
 #include "frontend/BackgroundImport.h"
+#include "frontend/PreferenceDialogFrontEnd.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Rect.h"
@@ -94,9 +94,7 @@ public:
     }
     void assetLoaded(AssetGroup*, int) override {}
     void assetFailed(AssetGroup*, const String&) override {
-        if (PreferencesFrontEnd* frontEnd = m_app->getPreferences()->getFrontEnd()) {
-            frontEnd->showMessage(m_app, "Loading failed.", "Invalid Background");
-        }
+        PreferenceDialogFrontEnd::tell(m_app, "Loading failed.", "Invalid Background");
     }
 
 private:

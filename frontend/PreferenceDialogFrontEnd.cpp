@@ -99,3 +99,10 @@ void PreferenceDialogFrontEnd::showMessage(Application* app, const String& title
 UpdateHandler* PreferenceDialogFrontEnd::makeController(Preferences& store) {
     return new PreferenceController(&store);
 }
+
+void PreferenceDialogFrontEnd::tell(Application* app, const String& title, const String& text) {
+    Preferences* store = app->getPreferences();
+    if (PreferencesFrontEnd* frontEnd = store != nullptr ? store->getFrontEnd() : nullptr) {
+        frontEnd->showMessage(app, title, text);
+    }
+}

@@ -29,6 +29,9 @@ public:
     void showMessage(Application* app, const String& title, const String& text) override;
     UpdateHandler* makeController(Preferences& store) override;
 
+    // A page's message box, through the store's front end (none shown without one).
+    static void tell(Application* app, const String& title, const String& text);
+
 private:
     // The dialog being built, or the store's open one.
     PreferenceDialog* dialogOf(Preferences& store) const;

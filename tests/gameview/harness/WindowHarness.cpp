@@ -235,6 +235,26 @@ private:
     uint32_t m_passTicks = 0;
 };
 
+SDL_Event motionEvent(int x, int y) {
+    SDL_Event event;
+    std::memset(&event, 0, sizeof(event));
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = static_cast<Uint16>(x);
+    event.motion.y = static_cast<Uint16>(y);
+    return event;
+}
+
+SDL_Event buttonEvent(bool down, uint8_t button, int x, int y) {
+    SDL_Event event;
+    std::memset(&event, 0, sizeof(event));
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = button;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = static_cast<Uint16>(x);
+    event.button.y = static_cast<Uint16>(y);
+    return event;
+}
+
 bool makeDirs(const std::string& path) {
     for (size_t i = 1; i <= path.size(); ++i) {
         if (i == path.size() || path[i] == '/') {
@@ -478,11 +498,7 @@ void WindowHarness::pushMouseMove(int dx, int dy) {
     int x = 0;
     int y = 0;
     m_impl->m_app->getWarpPoint(x, y);
-    SDL_Event event;
-    std::memset(&event, 0, sizeof(event));
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = static_cast<Uint16>(x + dx);
-    event.motion.y = static_cast<Uint16>(y + dy);
+    SDL_Event event = motionEvent(x + dx, y + dy);
     event.motion.xrel = static_cast<Sint16>(dx);
     event.motion.yrel = static_cast<Sint16>(dy);
     m_impl->m_events.push(event);
@@ -492,13 +508,7 @@ void WindowHarness::pushMouseButton(bool down, uint8_t button) {
     int x = 0;
     int y = 0;
     m_impl->m_app->getWarpPoint(x, y);
-    SDL_Event event;
-    std::memset(&event, 0, sizeof(event));
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = button;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = static_cast<Uint16>(x);
-    event.button.y = static_cast<Uint16>(y);
+    SDL_Event event = buttonEvent(down, button, x, y);
     m_impl->m_events.push(event);
 }
 
@@ -609,20 +619,11 @@ bool WindowHarness::preferencesOpen() const {
 }
 
 void WindowHarness::clickAt(int x, int y) {
-    SDL_Event event;
-    std::memset(&event, 0, sizeof(event));
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = static_cast<Uint16>(x);
-    event.motion.y = static_cast<Uint16>(y);
+    SDL_Event event = motionEvent(x, y);
     m_impl->m_events.push(event);
     step();
     for (const bool down : {true, false}) {
-        std::memset(&event, 0, sizeof(event));
-        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.button.x = static_cast<Uint16>(x);
-        event.button.y = static_cast<Uint16>(y);
+        event = buttonEvent(down, SDL_BUTTON_LEFT, x, y);
         m_impl->m_events.push(event);
         step();
     }

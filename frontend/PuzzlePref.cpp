@@ -62,7 +62,7 @@ private:
 PuzzlePref::PuzzlePref() = default;
 
 PuzzlePref::~PuzzlePref() {
-    if (m_list != nullptr) {
+    if (m_list) {
         m_list->disableWheel();
     }
 }
@@ -93,7 +93,7 @@ void PuzzlePref::build(Application* app, BWPanel* panel, BWTab* tab) {
     list->setColumnSpacing(Vector3(0, 0, 0));
     list->setRowSpacing(Vector3(0, 24, 0));
     list->setColumns(1);
-    m_list = list.get();
+    m_list = list;
     tab->addContent(list.get());
 
     GameState* current = store->getCurrentState();
@@ -113,7 +113,7 @@ void PuzzlePref::build(Application* app, BWPanel* panel, BWTab* tab) {
     }
 
     const RefPtr<BWScrollbar> bar = RefPtr<BWScrollbar>::adopt(new BWScrollbar(app));
-    bar->setTarget(m_list);
+    bar->setTarget(m_list.get());
     bar->setArrowStep(0.0001f);
     bar->setBounds(Vector3(525, 166, 0), 13, 340);
     tab->addContent(bar.get());
@@ -132,12 +132,12 @@ void PuzzlePref::build(Application* app, BWPanel* panel, BWTab* tab) {
 }
 
 StringListBoxItem* PuzzlePref::addPuzzleSet(const String& name) {
-    if (m_list == nullptr) {
+    if (!m_list) {
         return nullptr;
     }
     const float height = static_cast<float>(m_rowFont->getHeight("H") + 10);
-    const RefPtr<StringListBoxItem> row = RefPtr<StringListBoxItem>::adopt(
-        new StringListBoxItem(m_list, name, m_rowFont.get(), Color(1, 1, 1, 1), kRowWidth, height));
+    const RefPtr<StringListBoxItem> row = RefPtr<StringListBoxItem>::adopt(new StringListBoxItem(
+        m_list.get(), name, m_rowFont.get(), Color(1, 1, 1, 1), kRowWidth, height));
     row->setHoverColor(Color(1, 0, 0, 0.4f));
     row->setSelectedColor(Color(0, 1, 0, 0.4f));
     m_list->addItem(row.get());
@@ -146,5 +146,5 @@ StringListBoxItem* PuzzlePref::addPuzzleSet(const String& name) {
 }
 
 BWListBoxItem* PuzzlePref::getSelectedRow() const {
-    return m_list != nullptr ? m_list->getSelectedItem() : nullptr;
+    return m_list ? m_list->getSelectedItem() : nullptr;
 }

@@ -29,10 +29,11 @@ public:
     StringListBoxItem* addPuzzleSet(const String& name);
     // Null when none is selected.
     BWListBoxItem* getSelectedRow() const;
-    BWListBox* getList() const { return m_list; }
+    BWListBox* getList() const { return m_list.get(); }
 
 private:
-    BWListBox* m_list = nullptr;
+    // Held past the panel's release, so that the page can still take the wheel from it.
+    RefPtr<BWListBox> m_list;
     RefPtr<Font> m_rowFont;
     RefPtr<Font> m_noteFont;
 };

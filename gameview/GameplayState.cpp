@@ -73,11 +73,10 @@ std::vector<String> entryPaths(AssetGroup* group) {
 // An imported piece-set file is decoded once here, without GL, so that a
 // file that is gone or damaged falls back instead of failing the switch.
 bool decodes(const String& path) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+    const RefPtr<AssetIO> stream = RefPtr<AssetIO>::adopt(FileAssetIO::openPlayerFile(path));
+    if (!stream) {
         return false;
     }
-    const RefPtr<AssetIO> stream = RefPtr<AssetIO>::adopt(new FileAssetIO(file));
     try {
         SDL_Surface* surface = decodeTintedImage(stream.get(), ImageTint{1.0f, 1.0f, 1.0f, 1.0f});
         if (surface == nullptr) {
@@ -140,6 +139,15 @@ bool GameplayState::isPaused() const {
     return m_pauseMenu != nullptr && m_pauseMenu->isShown();
 }
 
+Rules* GameplayState::makeRules(const GameParams& params) {
+    // Every mode plays the Single Game rules until its own arrive.
+    return new SingleGameRules(params);
+}
+
+String GameplayState::getRulesMusicPath() const {
+    return m_rules ? m_rules->getMusicPath() : String();
+}
+
 void GameplayState::destroyGame() {
     Game* game = m_game;
     m_game = nullptr;
@@ -187,8 +195,7 @@ void GameplayState::prepare(Application* app, void* argument) {
     destroyGame();
     m_rules = RefPtr<Rules>();
 
-    // Every mode plays the Single Game rules until its own arrive.
-    const RefPtr<Rules> rules = RefPtr<Rules>::adopt(new SingleGameRules(*params));
+    const RefPtr<Rules> rules = RefPtr<Rules>::adopt(makeRules(*params));
 
     m_key = params->getGameTypeKey();
     m_rules = rules;

@@ -84,6 +84,9 @@ public:
     ScreenVisit* getVisit() const { return m_visit.get(); }
     bool holdsCapture() const { return m_holdsCapture; }
     bool isPaused() const;
+    // The track the running rules name for the level ("" when they leave it to the
+    // preferences, or no game runs).
+    String getRulesMusicPath() const;
 
     // GameHost.
     GameTypeKey getGameTypeKey() const override { return m_key; }
@@ -102,6 +105,10 @@ public:
     void resume();
     void disableControl();
     void requestMulligan();
+
+protected:
+    // The rules of the game the record asks for, with their creation reference.
+    virtual Rules* makeRules(const GameParams& params);
 
 private:
     void loadFirstBackground(Application* app);

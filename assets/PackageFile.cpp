@@ -23,13 +23,11 @@ const int64_t kHeaderSize = 8;
 const int64_t kSmallestEntry = 12;
 
 [[noreturn]] void missingDataFile() {
-    showFatalAlert("Missing data file", "The application could not find a required file.\n"
-                                        "Please re-install and try again.");
+    showMissingDataFile();
 }
 
 [[noreturn]] void corruptDataFile() {
-    showFatalAlert("Corrupt data file", "One of the application's data files has become corrupt.\n"
-                                        "Please re-install and try again.");
+    showCorruptDataFile();
 }
 
 // The directory's offsets and sizes are 32-bit: a longer file cannot be a package.

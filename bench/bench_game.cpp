@@ -6,6 +6,8 @@
 #include "core/MersenneTwister.h"
 #include "game/Board.h"
 #include "game/Game.h"
+#include "game/JourneyRules.h"
+#include "game/LevelChange.h"
 #include "game/PuzzleArray.h"
 #include "game/PuzzleSetFile.h"
 #include "game/PuzzleSetSource.h"
@@ -252,6 +254,34 @@ void BM_PuzzleSetReadAndCrc(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_PuzzleSetReadAndCrc)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A Journey moving on from one level to the next, headless, as the game
+// screen and the runner move on: the rules' next level, a new game from the
+// old one through the shared function, the old one deleted. From the 18th
+// level on, where this runs, every change builds the table's largest board
+// with the most skulls. Goal: under 1 ms.
+void BM_JourneyLevelChange(benchmark::State& state) {
+    FakeGameServices services;
+    services.setMagicChance(0);
+    RecordingGameHost host(GameTypeKey(0, 3, 2));
+    GameParams params;
+    params.mode = 3;
+    params.seed = 12345;
+    const RefPtr<Rules> rules = RefPtr<Rules>::adopt(new JourneyRules(params, &host));
+    for (int32_t level = 0; level < JourneyRules::kLevelCount; ++level) {
+        rules->nextLevel();
+    }
+    std::unique_ptr<Game> game(new Game(&services, &host, rules.get(), params.seed, 0));
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        rules->nextLevel();
+        std::unique_ptr<Game> next = nextLevelGame(*game, &services, &host, rules.get(), ++seed);
+        game.swap(next);
+        next.reset();
+        benchmark::DoNotOptimize(game->getBoard()->getPieceCount());
+    }
+}
+BENCHMARK(BM_JourneyLevelChange)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

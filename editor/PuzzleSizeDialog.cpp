@@ -140,8 +140,8 @@ void PuzzleSizeDialog::show() {
     m_app->addInputHandler(m_dialog.get());
     m_app->requestRedraw();
     m_shown = true;
-    traceButton(m_okButton.get());
-    traceButton(m_cancelButton.get());
+    ProgramTrace::writeButton(m_app->getGraphics(), m_dialog.get(), m_okButton.get());
+    ProgramTrace::writeButton(m_app->getGraphics(), m_dialog.get(), m_cancelButton.get());
 }
 
 void PuzzleSizeDialog::hide() {
@@ -156,14 +156,4 @@ void PuzzleSizeDialog::hide() {
 
 void PuzzleSizeDialog::setHandler(NewPuzzleHandler* handler) {
     m_handler = handler;
-}
-
-void PuzzleSizeDialog::traceButton(const BWButton* button) const {
-    if (!ProgramTrace::enabled()) {
-        return;
-    }
-    const Vector3 corner =
-        m_dialog->getContentOffset() + button->getPosition() - button->getAnchor();
-    ProgramTrace::writePlace("button", m_app->getGraphics(), corner.x + button->getWidth() / 2,
-                             corner.y + button->getHeight() / 2, button->getText());
 }

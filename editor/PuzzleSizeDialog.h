@@ -51,8 +51,6 @@ public:
     BWButton* getCancelButton() const { return m_cancelButton.get(); }
 
 private:
-    void traceButton(const BWButton* button) const;
-
     Application* m_app;
     RefPtr<BWDialog> m_dialog;
     RefPtr<NewPuzzleHandler> m_handler;

@@ -49,9 +49,9 @@ constexpr int kPleaseSound = 141;
 constexpr int kTournamentPlayers = 2;
 constexpr int kTournamentRounds = 3;
 
-// Until their rules land, only Single Game is offered, and Puzzle for the
-// way into the puzzle editor (a Puzzle game plays Single Game's rules).
-uint32_t g_playableModes = (1u << kModeSingleGame) | (1u << kModePuzzle);
+// The single-player modes, Single Game to Journey; Spider and Tournament
+// join when their rules do.
+uint32_t g_playableModes = MainMenuState::kModesWithRules;
 bool g_editorOffered = true;
 
 bool isMultiplayerMode(int mode) {

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/GameState.h"
 #include "frontend/MainMenuState.h"
+#include "game/Rules.h"
 #include "gameview/GameplayState.h"
 #include "settings/Preferences.h"
 #include "sound/SoundPlayer.h"
@@ -76,7 +77,8 @@ void PreferenceController::restartGameMusic(Application* app) {
     // A level with a track of its own keeps it: the preferences' music would replace it for the
     // rest of the game.
     GameplayState* game = dynamic_cast<GameplayState*>(current);
-    String path = game != nullptr ? game->getRulesMusicPath() : String();
+    Rules* rules = game != nullptr ? game->getRules() : nullptr;
+    String path = rules != nullptr ? rules->getMusicPath() : String();
     if (path.empty()) {
         path = m_store->getMusicPath();
     }

@@ -1,8 +1,10 @@
 #include "game/PuzzleSetSource.h"
 
 #include "core/AssetIO.h"
+#include "core/FatalAlert.h"
 #include "core/RefPtr.h"
 #include "core/String.h"
+#include "game/PuzzleSetFile.h"
 #include "game/StreamCrc32.h"
 
 #include <cstring>
@@ -21,6 +23,21 @@ bool loadPackageMember(const String& path, const PackageStreamOpener& openPackag
     const ByteReader::LoadResult loaded = bytes.loadStream(stream.get());
     stream->close();
     return loaded == ByteReader::kLoaded;
+}
+
+// The set in bytes when it can be played: read, and holding a puzzle (the
+// editor can save a set of none, and there is no first puzzle to play).
+bool readPlayable(PuzzleSetBytes& file, PlayablePuzzleSet& out) {
+    if (!file.found) {
+        return false;
+    }
+    std::unique_ptr<PuzzleArray> set = readPuzzleSet(file.bytes);
+    if (set == nullptr || set->getCount() == 0) {
+        return false;
+    }
+    out.puzzles = std::move(set);
+    out.crc = file.crc;
+    return true;
 }
 
 } // namespace
@@ -49,5 +66,23 @@ PuzzleSetBytes openPuzzleSet(const String& path, bool builtIn,
         return result;
     }
     result.crc = bytesCrc32(result.bytes.bytes().data(), result.bytes.size());
+    return result;
+}
+
+PlayablePuzzleSet openPlayablePuzzleSet(const String& path, bool builtIn,
+                                        const PackageStreamOpener& openPackage) {
+    PlayablePuzzleSet result;
+    PuzzleSetBytes chosen = openPuzzleSet(path, builtIn, openPackage);
+    if (readPlayable(chosen, result)) {
+        return result;
+    }
+    result.fellBack = true;
+    PuzzleSetBytes fallback = openPuzzleSet(String(kDefaultPuzzleSetPath), true, openPackage);
+    if (!fallback.found) {
+        showMissingDataFile();
+    }
+    if (!readPlayable(fallback, result)) {
+        showCorruptDataFile();
+    }
     return result;
 }

@@ -13,12 +13,18 @@
 // ships in the package, as the settings store's PuzzleSetInfo holds them.
 
 #include "core/ByteReader.h"
+#include "core/String.h"
+#include "game/PuzzleArray.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class AssetIO;
-class String;
+
+// The set that ships as the default, and stands in for any set that cannot
+// be played.
+constexpr const char* kDefaultPuzzleSetPath = "Puzzles/default.bpz";
 
 // Opens the package member at path: a stream the caller owns (count 1), or
 // null when there is none.
@@ -43,3 +49,28 @@ int32_t puzzleProgressExtra(uint32_t crc);
 // A set found nowhere is not found. openPackage may be empty.
 PuzzleSetBytes openPuzzleSet(const String& path, bool builtIn,
                              const PackageStreamOpener& openPackage);
+
+// A puzzle set as a game plays it: its puzzles (at least one) and the CRC
+// its saved progress is keyed by.
+struct PlayablePuzzleSet {
+    std::unique_ptr<PuzzleArray> puzzles;
+    uint32_t crc = 0;
+    // The chosen set was missing, refused or empty and the default set
+    // plays instead; a place saved in the other set must not be continued.
+    bool fellBack = false;
+};
+
+// The chosen set (as openPuzzleSet finds it), or the package's default set
+// when the chosen one is not there, is refused, or holds no puzzle. A default
+// set missing from the package ends the program with "Missing data file", a
+// refused or empty one with "Corrupt data file".
+PlayablePuzzleSet openPlayablePuzzleSet(const String& path, bool builtIn,
+                                        const PackageStreamOpener& openPackage);
+
+// Which set a Puzzle game plays: its path and whether it ships, as the
+// settings store names it, and how to open the package's members.
+struct PuzzleSetChoice {
+    String path = String(kDefaultPuzzleSetPath);
+    bool builtIn = true;
+    PackageStreamOpener openPackage;
+};

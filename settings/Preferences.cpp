@@ -408,9 +408,16 @@ StringListBoxItem* Preferences::addPuzzleSet(const String& path, bool builtIn) {
 }
 
 void Preferences::setCurrentPuzzleSet(PuzzleSetInfo* set) {
-    if (set != nullptr) {
-        m_currentPuzzleSet = set;
+    if (set == nullptr) {
+        return;
     }
+    const bool listed =
+        std::any_of(m_puzzleSets.begin(), m_puzzleSets.end(),
+                    [set](const RefPtr<PuzzleSetInfo>& entry) { return entry.get() == set; });
+    if (!listed) {
+        m_puzzleSets.push_back(RefPtr<PuzzleSetInfo>(set));
+    }
+    m_currentPuzzleSet = set;
 }
 
 void Preferences::buildBuiltInPuzzleSets() {

@@ -5,6 +5,8 @@
 #include "app/LoadingActivator.h"
 #include "graphics/Graphics.h"
 #include "settings/Preferences.h"
+#include "ui/BWButton.h"
+#include "ui/BWDialog.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -104,6 +106,15 @@ void ProgramTrace::writePlace(const char* kind, Graphics* graphics, float logica
     writeLine(
         fd, line,
         std::snprintf(line, sizeof line, "%lld %s %d %d %s\n", nowNs(), kind, x, y, title.c_str()));
+}
+
+void ProgramTrace::writeButton(Graphics* graphics, const BWDialog* dialog, const BWButton* button) {
+    if (!enabled()) {
+        return;
+    }
+    const Vector3 corner = dialog->getContentOffset() + button->getPosition() - button->getAnchor();
+    writePlace("button", graphics, corner.x + button->getWidth() / 2,
+               corner.y + button->getHeight() / 2, button->getText());
 }
 
 void ProgramTrace::windowPixel(Graphics* graphics, float logicalX, float logicalY, int& x, int& y) {

@@ -20,6 +20,8 @@
 #include "core/RefPtr.h"
 #include "core/String.h"
 
+class BWButton;
+class BWDialog;
 class GameState;
 class Graphics;
 
@@ -34,6 +36,8 @@ void writeAt(const char* event, int x, int y);
 // "NS kind X Y title", for the logical point (logicalX, logicalY).
 void writePlace(const char* kind, Graphics* graphics, float logicalX, float logicalY,
                 const String& title);
+// "NS button X Y text" for a button of a shown dialog, at its centre.
+void writeButton(Graphics* graphics, const BWDialog* dialog, const BWButton* button);
 // The window pixel a pointer must be at to be over the logical point: the
 // inverse of the application's conversion of pointer positions.
 void windowPixel(Graphics* graphics, float logicalX, float logicalY, int& x, int& y);

@@ -41,8 +41,8 @@ FakeTheme& gameSounds() {
 
 } // namespace
 
-Rules* TrackedGame::makeRules(const GameParams& params) {
-    return new TrackRules(params, track);
+RefPtr<Rules> TrackedGame::makeRules(GameParams& params, const PuzzleSetChoice&) {
+    return RefPtr<Rules>::adopt(new TrackRules(params, track));
 }
 
 PrefsWorld::PrefsWorld() : assets(ui.app()->getResourcePath(""), AssetManager::Detached{}) {

@@ -583,6 +583,52 @@ TEST_F(PuzzleSetSourceTest, NothingToOpenIsNotFound) {
     EXPECT_FALSE(open("Puzzles/huge.bpz", true).found);
 }
 
+TEST_F(PuzzleSetSourceTest, ASetThatCannotBePlayedGivesWayToTheDefault) {
+    m_package.members[kDefaultPuzzleSetPath] = m_packaged;
+    const std::string mine = m_temp.file("mine.bpz");
+    Bytes refused = m_own;
+    refused[0] = 'X';
+    struct Case {
+        const char* name;
+        bool write;
+        Bytes bytes;
+        bool fellBack;
+    };
+    const Case cases[] = {
+        {"a set that reads", true, m_own, false},
+        {"a file that is gone", false, {}, true},
+        {"a refused file", true, refused, true},
+        // The editor can save a set of none; there is no puzzle 0 to play.
+        {"an empty set", true, setBytes(0, 4), true},
+    };
+    for (const Case& c : cases) {
+        ::remove(mine.c_str());
+        if (c.write) {
+            writeBytes(mine, c.bytes);
+        }
+        const PlayablePuzzleSet set =
+            openPlayablePuzzleSet(String(mine.c_str()), false, m_package.opener());
+        ASSERT_NE(set.puzzles, nullptr) << c.name;
+        EXPECT_GT(set.puzzles->getCount(), 0) << c.name;
+        EXPECT_EQ(set.fellBack, c.fellBack) << c.name;
+        EXPECT_EQ(set.crc, crcOf(c.fellBack ? m_packaged : m_own)) << c.name;
+        EXPECT_EQ(set.puzzles->getCount(), c.fellBack ? 2 : 1) << c.name;
+    }
+}
+
+TEST_F(PuzzleSetSourceTest, ADefaultSetThatCannotBePlayedEndsTheProgram) {
+    const String gone("Puzzles/gone.bpz");
+    EXPECT_EXIT(openPlayablePuzzleSet(gone, true, m_package.opener()), testing::ExitedWithCode(1),
+                "Missing data file");
+    Bytes damaged = m_packaged;
+    damaged[4] = 0xFF;
+    for (const Bytes& bytes : {damaged, setBytes(0, 4)}) {
+        m_package.members[kDefaultPuzzleSetPath] = bytes;
+        EXPECT_EXIT(openPlayablePuzzleSet(gone, true, m_package.opener()),
+                    testing::ExitedWithCode(1), "Corrupt data file");
+    }
+}
+
 TEST(PuzzleSetProgressTest, TheExtraIsTheCrcsBitsAsASignedInteger) {
     const std::pair<uint32_t, int32_t> cases[] = {
         {0u, 0},

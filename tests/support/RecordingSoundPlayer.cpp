@@ -14,6 +14,7 @@ void RecordingSoundPlayer::playMusic(const String& path, bool loop) {
     m_music = path;
     m_loop = loop;
     m_paused = false;
+    ++m_musicStarts;
 }
 
 void RecordingSoundPlayer::stopMusic() {

@@ -46,6 +46,8 @@ public:
                        int rate) override;
 
     const std::vector<Played>& getPlayed() const { return m_played; }
+    // How often a track was started.
+    int getMusicStarts() const { return m_musicStarts; }
     void clear() { m_played.clear(); }
     // "slot@pan" entries separated by blanks, pan printed with %g.
     std::string describe() const;
@@ -56,5 +58,6 @@ private:
     String m_music;
     bool m_loop = false;
     bool m_paused = false;
+    int m_musicStarts = 0;
     bool m_effects = true;
 };

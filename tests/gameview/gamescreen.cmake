@@ -43,3 +43,6 @@ bloop_add_test(gamescreen_play_focus LABEL gamescreen DISPLAY LOCK
 bloop_add_test(gamescreen_harness_seed LABEL gamescreen DISPLAY LOCK
                SOURCES ${CMAKE_CURRENT_LIST_DIR}/harness/CosmeticSeedTest.cpp
                LIBS bloop_window_harness)
+# The tournament's table between turns and the Spider mode's slots, headless.
+bloop_add_test(gamescreen_tournament_results LABEL gamescreen
+               SOURCES ${CMAKE_CURRENT_LIST_DIR}/TournamentResultsTest.cpp LIBS bloop_testsupport)

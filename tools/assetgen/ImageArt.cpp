@@ -596,6 +596,14 @@ void bonusPanel(Canvas& c) {
     }
 }
 
+// The spider's strand: a flat colour the window tests probe for.
+const Rgb kWebStrand = rgb255(236, 240, 252);
+constexpr double kWebStrandWidth = 6;
+// How far down its frame the full strand reaches: 64 units at 1.5 times.
+constexpr double kWebReach = 43;
+const Rgb kCornerKnotColour = rgb255(222, 228, 246);
+constexpr double kCornerKnot = 10;
+
 void web(Canvas& c, double cx, double cy, double radius, int spokes, int rings, double alpha) {
     cairo_t* cr = c.cr();
     cairo_set_source_rgba(cr, 1, 1, 1, alpha);
@@ -695,13 +703,21 @@ bool paintGame(Canvas& c, const std::vector<std::string>& art) {
         c.fillRect(0, 0, w, h, rgb255(14, 18, 30), 0.0);
         web(c, w / 2, h * 0.1, w * 0.95, 16, 11, 0.4);
     } else if (what == "web_shoot") {
+        // The strand leaves the spider at the frame's top edge and runs down
+        // its centre line, a third longer each frame; the last one reaches
+        // the aimed cell (drawn 1.5 times as long) and ends in a small web.
         const int frames = argInt(art, 2, 1);
         const double cell = w / frames;
         for (int f = 0; f < frames; ++f) {
             cairo_save(cr);
             cairo_rectangle(cr, f * cell + 2, 2, cell - 4, h - 4);
             cairo_clip(cr);
-            web(c, f * cell + cell / 2, h / 2, cell * (0.25 + 0.1 * f), 8, 2 + f, 0.95);
+            const double reach = kWebReach * (f + 1) / frames;
+            const double cx = f * cell + cell / 2;
+            if (f == frames - 1) {
+                web(c, cx, reach, cell * 0.2, 8, 2, 0.95);
+            }
+            c.fillRect(cx - kWebStrandWidth / 2, 2, kWebStrandWidth, reach - 2, kWebStrand);
             cairo_restore(cr);
         }
     } else if (what == "hilite") {
@@ -711,6 +727,12 @@ bool paintGame(Canvas& c, const std::vector<std::string>& art) {
         cairo_stroke(cr);
     } else if (what == "corner_web") {
         web(c, 0, h, w, 8, 4, 0.85);
+        // A solid knot where the web is tied to the corner.
+        cairo_move_to(cr, 0, h);
+        cairo_arc_negative(cr, 0, h, kCornerKnot, 0, -kPi / 2);
+        cairo_close_path(cr);
+        c.setColor(kCornerKnotColour);
+        cairo_fill(cr);
     } else if (what == "cell_marker") {
         c.roundedRect(3, 3, w - 6, h - 6, 10);
         c.setColor(rgb255(90, 220, 90));
@@ -1122,6 +1144,9 @@ const ArtProbe kArtProbes[] = {
      32,
      32,
      {kBlankColor[0], kBlankColor[1], kBlankColor[2]}},
+    // Frame 2's strand, 21 pixels down (half way to the aimed cell).
+    {"web_strand", "Themes/default/Images/web_shoot.png", 160, 21, {236, 240, 252}},
+    {"corner_web", "Themes/default/Images/corner_web.png", 3, 60, {222, 228, 246}},
 };
 const int kArtProbeCount = sizeof(kArtProbes) / sizeof(kArtProbes[0]);
 

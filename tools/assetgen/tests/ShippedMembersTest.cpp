@@ -666,3 +666,37 @@ TEST(ShippedManifest, HoldsEveryBuiltInPath) {
 }
 
 } // namespace
+
+// The spider's points window sits at y 515, under the HUD's score title
+// (from y 420) and score window: those two must end above it.
+TEST_F(Shipped, TheScoreTitleAndWindowEndAboveTheSpidersPoints) {
+    StrictPng title;
+    StrictPng window;
+    std::string error;
+    ASSERT_TRUE(readStrictPng(kAssets + "/Themes/default/Images/title_score.png", title, error))
+        << error;
+    ASSERT_TRUE(readStrictPng(kAssets + "/Themes/default/Images/score_window.png", window, error))
+        << error;
+    EXPECT_LE(title.m_height + window.m_height, 95);
+}
+
+// Each frame's strand starts at the frame's top gutter and runs down its
+// centre line, longer from frame to frame.
+TEST_F(Shipped, TheWebStrandRunsDownEachFramesCentreLine) {
+    StrictPng png;
+    std::string error;
+    ASSERT_TRUE(readStrictPng(kAssets + "/Themes/default/Images/web_shoot.png", png, error))
+        << error;
+    int previous = 0;
+    for (int f = 0; f < 3; ++f) {
+        const int x = f * 64 + 32;
+        EXPECT_EQ(png.pixel(x, 2)[3], 255) << "frame " << f << " starts at its top";
+        int length = 0;
+        while (length + 2 < 62 && png.pixel(x, 2 + length)[3] == 255) {
+            ++length;
+        }
+        EXPECT_GT(length, previous) << "frame " << f;
+        previous = length;
+    }
+    EXPECT_GE(previous, 40) << "the full strand reaches the aimed cell";
+}

@@ -128,6 +128,7 @@ TournamentResultsDialog::TournamentResultsDialog(
     m_button->setPosition(Vector3(520.0f, 450.0f, 0.0f));
     RefPtr<BWEventHandler> handler;
     if (cellsLeft && nextPlayer != -1) {
+        m_nextPlayer = nextPlayer;
         m_button->setText("Next Round");
         handler = RefPtr<BWEventHandler>::adopt(
             new NextTourneyRoundHandler(state, this, nextPlayer, state->getVisit()));

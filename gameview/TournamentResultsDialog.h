@@ -59,6 +59,9 @@ public:
     void hide();
     bool isShown() const { return m_shown != 0; }
 
+    // The player the button announces (1-based), or -1 when it goes back to
+    // the menu.
+    int32_t getNextPlayer() const { return m_nextPlayer; }
     BWPanel* getPanel() const { return m_panel.get(); }
     BWButton* getButton() const { return m_button.get(); }
     // The labels in panel order: the header, then each player's row.
@@ -68,6 +71,7 @@ private:
     Application* m_app;
     GameplayState* m_state;
     uint8_t m_shown = 0;
+    int32_t m_nextPlayer = -1;
     RefPtr<BWPanel> m_panel;
     RefPtr<BWButton> m_button;
     std::vector<RefPtr<BWLabel>> m_labels;

@@ -19,9 +19,17 @@ bloop_add_test(gamescreen_play_puzzle LABEL gamescreen DISPLAY LOCK
 bloop_add_test(gamescreen_play_journey LABEL gamescreen DISPLAY LOCK
                SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlayJourneyTest.cpp
                LIBS bloop_window_harness)
+# The two-player modes: the spider's web and swap, and a tournament's tables.
+bloop_add_test(gamescreen_play_spider LABEL gamescreen DISPLAY LOCK
+               SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlaySpiderTest.cpp
+               LIBS bloop_window_harness)
+bloop_add_test(gamescreen_play_tournament LABEL gamescreen DISPLAY LOCK
+               SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlayTournamentTest.cpp
+               LIBS bloop_window_harness)
 # The art's probe colours are generated with the package.
 foreach(test IN ITEMS gamescreen_play_child gamescreen_play_win gamescreen_play_armageddon
-                      gamescreen_play_puzzle gamescreen_play_journey)
+                      gamescreen_play_puzzle gamescreen_play_journey gamescreen_play_spider
+                      gamescreen_play_tournament)
   target_include_directories(${test} PRIVATE ${BLOOP_GENERATED_DIR})
   add_dependencies(${test} bloop_resources)
 endforeach()

@@ -6,13 +6,20 @@
 //
 //   --seed N  --difficulty D  --custom rows,cols,start,skulls,danger
 //   --mode M        the game mode as a number (0 Single Game, 1 Armageddon,
-//                   2 Puzzle, 3 Journey)
+//                   2 Puzzle, 3 Journey, 4 Spider, 5 Tournament)
+//   --tournament P,R  a tournament's players and rounds
+//   --auto-results  answers the tournament's tables and "Next Player"
+//                   messages with clicks at their buttons
 //   --set FILE      a puzzle-set file, made the current set for Puzzle mode
 //   --continue      continue the place saved in the player's Progress.dat
 //                   (read, never written)
 //   --play          real clock (for a person)
 //   --print-state   "ready warp=X,Y" after the fade-in, then
-//                   "aim=A shots=N paused=P" after each shot and at exit
+//                   "aim=A shots=N paused=P" after each shot and at exit;
+//                   "spider pos=R,C target=R,C busy=B points=N" when the
+//                   spider changes; "turn player=I round=J board=X" (X the
+//                   CRC-32 of the cell kinds) as a tournament turn starts;
+//                   "results next=N" (-1 the final table) as a table shows
 //   --shot PATH --shot-at MS   a screenshot MS after play begins
 //   --quit-at MS    end the run MS after play begins
 //   --auto-fire     fire straight up whenever the cannon is ready
@@ -25,19 +32,28 @@
 // run prints "paused by focus loss" and exits with status 1 (a person's run
 // goes on until the game returns, then exits with 1).
 
+#include "game/Board.h"
 #include "game/Game.h"
 #include "game/GameParams.h"
+#include "game/Spider.h"
+#include "game/StreamCrc32.h"
+#include "game/TournamentRules.h"
 #include "gameview/GameplayState.h"
+#include "gameview/TournamentResultsDialog.h"
 #include "records/ProgressStore.h"
 #include "settings/Preferences.h"
 #include "settings/PuzzleSetInfo.h"
 #include "shell/SDLApplication.h"
 #include "tests/gameview/harness/WindowHarness.h"
+#include "ui/BWButton.h"
+#include "ui/BWDialog.h"
+#include "ui/MessageDialog.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,6 +74,7 @@ struct Options {
     bool autoFire = false;
     std::string endShotPath;
     int32_t openPrefsAt = -1;
+    bool autoResults = false;
 };
 
 bool parse(int argc, char** argv, Options& options) {
@@ -99,11 +116,46 @@ bool parse(int argc, char** argv, Options& options) {
             options.quitAt = std::atoi(argv[++i]);
         } else if (arg == "--open-prefs" && hasValue) {
             options.openPrefsAt = std::atoi(argv[++i]);
+        } else if (arg == "--tournament" && hasValue) {
+            GameParams& p = options.params;
+            if (std::sscanf(argv[++i], "%d,%d", &p.tournamentPlayers, &p.tournamentRounds) != 2) {
+                return false;
+            }
+        } else if (arg == "--auto-results") {
+            options.autoResults = true;
         } else {
             return false;
         }
     }
+    // Spider and Tournament are the multiplayer modes.
+    options.params.players = options.params.mode == 4 || options.params.mode == 5 ? 1 : 0;
     return true;
+}
+
+// The CRC-32 of every stored cell's kind, row by row.
+uint32_t boardCrc(const Board* board) {
+    std::vector<uint8_t> kinds;
+    for (int32_t r = 0; r < board->getStoredRows(); ++r) {
+        for (int32_t c = 0; c < board->getColumns(); ++c) {
+            kinds.push_back(board->cellAt(r, c)->desc.kind);
+        }
+    }
+    return bytesCrc32(kinds.data(), kinds.size());
+}
+
+std::string spiderText(const Spider* spider) {
+    char text[128];
+    std::snprintf(text, sizeof(text), "spider pos=%d,%d target=%d,%d busy=%d points=%d",
+                  spider->getPosition().row, spider->getPosition().col, spider->getTarget().row,
+                  spider->getTarget().col, spider->isBusy() ? 1 : 0, spider->getPoints());
+    return text;
+}
+
+// The middle of a dialog's button, in window pixels of the 800 x 600 window.
+void buttonCentre(const BWDialog* dialog, const BWButton* button, int& x, int& y) {
+    const Vector3 corner = dialog->getContentOffset() + button->getPosition() - button->getAnchor();
+    x = static_cast<int>(corner.x + button->getWidth() / 2);
+    y = static_cast<int>(corner.y + button->getHeight() / 2);
 }
 
 void writeShot(WindowHarness& harness, const std::string& path) {
@@ -144,9 +196,21 @@ public:
                 std::fflush(stdout);
             }
         }
+        if (game != m_game) {
+            m_game = game;
+            m_shots = 0;
+            turnStarted(game);
+        }
         if (game->getShotCount() != m_shots) {
             m_shots = game->getShotCount();
             printState();
+        }
+        if (!twoPlayerPass()) {
+            return true;
+        }
+        game = m_harness.game();
+        if (game == nullptr) {
+            return true;
         }
         if (m_readyAt == 0) {
             return true;
@@ -187,6 +251,57 @@ public:
         return !(m_options.quitAt >= 0 && since >= m_options.quitAt);
     }
 
+    void turnStarted(Game* game) {
+        const TournamentRules* rules =
+            dynamic_cast<TournamentRules*>(m_harness.screen().getRules());
+        if (!m_options.printState || rules == nullptr) {
+            return;
+        }
+        std::printf("turn player=%d round=%d board=%08x\n", rules->getCurrentPlayer() + 1,
+                    rules->getCurrentRound() + 1, boardCrc(game->getBoard()));
+        std::fflush(stdout);
+    }
+
+    // The spider's and the tournament's lines, and the answers to the
+    // tournament's dialogs; false when an answer ended the game.
+    bool twoPlayerPass() {
+        GameplayState& screen = m_harness.screen();
+        if (const Spider* spider = screen.getSpider()) {
+            const std::string text = spiderText(spider);
+            if (m_options.printState && text != m_spider) {
+                std::printf("%s\n", text.c_str());
+                std::fflush(stdout);
+            }
+            m_spider = text;
+        }
+        TournamentResultsDialog* table = screen.getTournamentResults();
+        if (table != nullptr && table != m_table) {
+            m_table = table;
+            if (m_options.printState) {
+                std::printf("results next=%d\n", table->getNextPlayer());
+                std::fflush(stdout);
+            }
+        }
+        if (!m_options.autoResults) {
+            return true;
+        }
+        if (table != nullptr && table->isShown()) {
+            // The table's button at (520, 450).
+            const BWButton* button = table->getButton();
+            m_harness.clickAt(static_cast<int>(button->getPosition().x + button->getWidth() / 2),
+                              static_cast<int>(button->getPosition().y + button->getHeight() / 2));
+            return m_harness.game() != nullptr && !m_harness.returnedToMenu();
+        }
+        MessageDialog* box = screen.getNextPlayerBox();
+        if (box != nullptr && box->isShown()) {
+            int x = 0;
+            int y = 0;
+            buttonCentre(box->getDialog(), box->getFirstButton(), x, y);
+            m_harness.clickAt(x, y);
+        }
+        return m_harness.game() != nullptr;
+    }
+
     void printState() {
         Game* game = m_harness.game();
         if (!m_options.printState || game == nullptr) {
@@ -207,6 +322,9 @@ private:
     int32_t m_shots = 0;
     bool m_shotTaken = false;
     bool m_prefsOpened = false;
+    Game* m_game = nullptr;
+    std::string m_spider;
+    TournamentResultsDialog* m_table = nullptr;
 };
 
 } // namespace
@@ -218,7 +336,8 @@ int main(int argc, char** argv) {
                              "[--set FILE] [--continue] "
                              "[--custom rows,cols,start,skulls,danger] [--play] [--print-state] "
                              "[--shot PATH --shot-at MS] [--quit-at MS] [--auto-fire] "
-                             "[--end-shot PATH] [--open-prefs MS]\n");
+                             "[--end-shot PATH] [--open-prefs MS] [--tournament P,R] "
+                             "[--auto-results]\n");
         return 2;
     }
     std::signal(SIGTERM, onSignal);

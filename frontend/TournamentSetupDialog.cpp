@@ -4,6 +4,7 @@
 #include "frontend/MainMenuState.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
+#include "shell/ProgramTrace.h"
 #include "ui/BWButton.h"
 #include "ui/BWDialog.h"
 #include "ui/BWEventHandler.h"
@@ -117,6 +118,9 @@ void TournamentSetupDialog::show() {
     m_app->addInputHandler(m_dialog.get());
     m_shown = 1;
     m_app->requestRedraw();
+    // Scripts wait on these and click where they say.
+    ProgramTrace::writeButton(m_app->getGraphics(), m_dialog.get(), m_playButton);
+    ProgramTrace::writeButton(m_app->getGraphics(), m_dialog.get(), m_cancelButton);
 }
 
 void TournamentSetupDialog::hide() {

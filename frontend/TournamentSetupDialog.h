@@ -28,7 +28,8 @@ public:
     TournamentSetupDialog(const TournamentSetupDialog&) = delete;
     TournamentSetupDialog& operator=(const TournamentSetupDialog&) = delete;
 
-    // Each acts once and asks for a redraw.
+    // Each acts once and asks for a redraw; show writes where its two
+    // buttons are to the program's trace.
     void show();
     void hide();
     bool isShown() const { return m_shown != 0; }

@@ -1,7 +1,9 @@
 #!/bin/sh
 # The game under X from its main menu: the first run's full screen, the
 # files written at exit, a windowed run whose clicked choices come back on
-# the next start, and SIGTERM at the menu. Read through the timing trace.
+# the next start, SIGTERM at the menu, and the two-player modes from a
+# choice file. Read through the timing trace; the pictures go to
+# $BLOOP_TEST_OUTPUT/frontend/.
 # Usage: menu_display.sh <path to bin/bloopland>
 game="$1"
 [ -n "$DISPLAY" ] || { echo "no DISPLAY"; exit 77; }
@@ -104,4 +106,49 @@ start
 rm -f "$data/Menu.dat"
 stop_with term
 magics_ok "SIGTERM"
+
+# 5. The two-player modes from a choice file (multiplayer, mode, difficulty):
+# Spider starts at once, Tournament shows its setup first and enters nothing;
+# either choice is there again after a restart.
+out="${BLOOP_TEST_OUTPUT:-$work}/frontend"
+mkdir -p "$out"
+menu_file() { printf "BMS0\\1\\0\\0\\0\\$1\\0\\0\\0\\$2\\0\\0\\0" > "$data/Menu.dat"; }
+menu_is() {
+  [ "$(od -An -td4 -j4 -N12 "$data/Menu.dat" | tr -s ' ' | sed 's/^ //')" = "$1" ] ||
+    fail "Menu.dat holds $(od -An -td4 -j4 -N12 "$data/Menu.dat") after $2, not $1"
+}
+fresh 5 windowed
+menu_file 4 2
+start
+xdotool mousemove --window "$win" 400 270 click 1
+i=0
+while ! grep -q " enter 4$" "$trace" && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+grep -q " enter 4$" "$trace" || fail "Start did not reach the Spider game"
+i=0
+while ! grep -q " play 4$" "$trace" && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+import -window "$win" "$out/menu_spider.png" || fail "no picture menu_spider.png"
+stop_with ctrl+q
+menu_is "1 4 2" "a Spider game"
+start
+stop_with ctrl+q
+menu_is "1 4 2" "a restart"
+
+fresh 6 windowed
+menu_file 5 3
+start
+xdotool mousemove --window "$win" 400 270 click 1
+i=0
+while ! grep -q " button [0-9]* [0-9]* Play$" "$trace" && [ $i -lt 100 ]; do
+  sleep 0.1
+  i=$((i + 1))
+done
+grep -q " button [0-9]* [0-9]* Play$" "$trace" || fail "no Tournament Setup after Start"
+sleep 0.3
+import -window "$win" "$out/tournament_setup.png" || fail "no picture tournament_setup.png"
+grep -q " enter 4$" "$trace" && fail "a tournament started before its setup"
+stop_with ctrl+q
+menu_is "1 5 3" "the tournament setup"
+start
+stop_with ctrl+q
+menu_is "1 5 3" "a restart"
 echo "menu display: ok"

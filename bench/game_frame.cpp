@@ -9,11 +9,16 @@
 // (our layers), the queue walk with its GL calls, and the buffer swap (which
 // waits for the rasterizer and copies the picture to the X server).
 //
+// With --spider the game is a Spider one (the board full but for the row the
+// spider sits in) with the spider's web out at its aimed cell and a swap
+// always in flight: the taken piece and the spider moving, never arriving.
+//
 // Goals: median under 4 ms and p95 under 8 ms of CPU per busy frame, and our
 // own share -- the layers and the queue -- under 1 ms.
 //
 //   xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp -noreset" build/bin/game_frame
 //       [--frames N] [--warmup N] [--falling N] [--puffs N] [--fireworks N] [--shot PATH]
+//       [--spider]
 
 #include "app/Application.h"
 #include "app/DrawHandler.h"
@@ -27,6 +32,7 @@
 #include "game/FireworkLauncher.h"
 #include "game/Game.h"
 #include "game/OffboardBloopDesc.h"
+#include "game/Spider.h"
 #include "gameview/BoardView.h"
 #include "gameview/GameView.h"
 #include "gameview/GameplayState.h"
@@ -397,6 +403,7 @@ struct Options {
     int warmup = 120;
     EffectCounts effects;
     std::string shot;
+    bool spider = false;
 };
 
 bool parse(int argc, char** argv, Options& options) {
@@ -415,6 +422,8 @@ bool parse(int argc, char** argv, Options& options) {
             options.effects.fireworks = static_cast<size_t>(std::max(0, std::atoi(argv[++i])));
         } else if (arg == "--shot" && hasValue) {
             options.shot = argv[++i];
+        } else if (arg == "--spider") {
+            options.spider = true;
         } else {
             return false;
         }
@@ -428,7 +437,7 @@ int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr, "usage: game_frame [--frames N] [--warmup N] [--falling N] "
-                             "[--puffs N] [--fireworks N] [--shot PATH]\n");
+                             "[--puffs N] [--fireworks N] [--shot PATH] [--spider]\n");
         return 2;
     }
     if (std::getenv("DISPLAY") == nullptr) {
@@ -444,6 +453,12 @@ int main(int argc, char** argv) {
     params.customStartingRows = kRows;
     params.customSkulls = 0;
     params.customDangerSteps = 8;
+    if (options.spider) {
+        // The spider sits in the first column of the last row.
+        params.players = 1;
+        params.mode = 4;
+        params.customStartingRows = kRows - 1;
+    }
     WindowHarness harness(harnessOptions);
     SDLApplication& app = harness.app();
     if (Preferences* prefs = app.getPreferences()) {
@@ -458,6 +473,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     Game* game = harness.game();
+    Spider* spider = harness.screen().getSpider();
+    if (spider != nullptr) {
+        spider->move(Spider::kUp);
+        if (!spider->startCarry()) {
+            std::fprintf(stderr, "game_frame: the spider could not start a swap\n");
+            return 1;
+        }
+    }
     // Newer than every handler of the game screen: drawn first.
     const RefPtr<DrawMark> first = RefPtr<DrawMark>::adopt(new DrawMark(true));
     app.addDrawHandler(first.get());
@@ -488,6 +511,11 @@ int main(int argc, char** argv) {
     const int total = options.warmup + options.frames;
     for (int frame = 0; frame < total; ++frame) {
         keeper.topUp();
+        if (spider != nullptr) {
+            // The web full out and the swap on its way, held short of its end.
+            spider->setFrame(2);
+            spider->setProgress(static_cast<float>(frame % 100) / 100.0f);
+        }
         app.requestRedraw();
         g_marks = PassMarks();
         const int64_t p0 = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -545,10 +573,11 @@ int main(int argc, char** argv) {
     const double n = static_cast<double>(std::max<size_t>(cpu.size(), 1));
     const std::pair<int, int> fillAfter = boardFill(board);
     std::printf("game_frame: %d x %d window, Custom %d x %d board, %d pieces, %d of %d rows "
-                "full, aimer %s; board %s by the effects\n",
+                "full, aimer %s; board %s by the effects%s\n",
                 width, height, kColumns, kRows, fillBefore.first, fillBefore.second,
                 board->getRows(), aimerShown ? "on" : "OFF",
-                fillAfter == fillBefore && !game->isEnded() ? "untouched" : "CHANGED");
+                fillAfter == fillBefore && !game->isEnded() ? "untouched" : "CHANGED",
+                spider != nullptr ? "; Spider: the web out and a swap in flight" : "");
     const GLubyte* renderer = glGetString(GL_RENDERER);
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("  renderer: %s%s%s\n",

@@ -404,6 +404,18 @@ void setCustom(GameParams& params, int32_t rows, int32_t columns, int32_t starti
     params.customDangerSteps = danger;
 }
 
+// A two-player replay at 16 ms steps against its golden file, once more in
+// the same process and with another cosmetic seed; the reference run.
+std::string pinnedReplay(const char* name, const GameRunSetup& setup) {
+    const std::string script = readScript(name);
+    EXPECT_FALSE(script.empty()) << name;
+    const std::string reference = play(setup, script, 16, 1);
+    expectGolden(name, reference);
+    EXPECT_EQ(play(setup, script, 16, 1), reference) << "a second run in the same process";
+    EXPECT_EQ(play(setup, script, 16, 2), reference) << "cosmetic seed 2";
+    return reference;
+}
+
 // The board lines of the deal after each "turn" line of a tournament run.
 std::vector<std::string> turnDeals(const std::string& out) {
     std::vector<std::string> deals;
@@ -428,13 +440,9 @@ std::vector<std::string> turnDeals(const std::string& out) {
 } // namespace
 
 TEST(ModeReplay, SpiderSwapsBetweenShotsAtEveryStep) {
-    const std::string script = readScript("s1");
-    ASSERT_FALSE(script.empty());
     const GameRunSetup setup = spiderSetup(2, 777);
-    const std::string reference = play(setup, script, 16, 1);
-    expectGolden("s1", reference);
-    EXPECT_EQ(play(setup, script, 16, 1), reference) << "a second run in the same process";
-    EXPECT_EQ(play(setup, script, 16, 2), reference) << "cosmetic seed 2";
+    const std::string reference = pinnedReplay("s1", setup);
+    const std::string script = readScript("s1");
     // Every swap is waited out, so the frame step decides nothing.
     EXPECT_EQ(play(setup, script, 1, 1), reference) << "1 ms steps";
     EXPECT_EQ(play(setup, script, 33, 2), reference) << "33 ms steps";
@@ -442,28 +450,18 @@ TEST(ModeReplay, SpiderSwapsBetweenShotsAtEveryStep) {
 }
 
 TEST(ModeReplay, SpiderSwapsDuringFlights) {
-    const std::string script = readScript("s2");
-    ASSERT_FALSE(script.empty());
     GameRunSetup setup = spiderSetup(5, 31);
     setCustom(setup.params, 10, 8, 5, 0, 3);
-    const std::string reference = play(setup, script, 16, 1);
-    expectGolden("s2", reference);
-    EXPECT_EQ(play(setup, script, 16, 1), reference) << "a second run in the same process";
-    EXPECT_EQ(play(setup, script, 16, 2), reference) << "cosmetic seed 2";
+    pinnedReplay("s2", setup);
 }
 
 TEST(ModeReplay, ATournamentDealsEachRoundOnceAndTablesEveryTurn) {
-    const std::string script = readScript("t1");
-    ASSERT_FALSE(script.empty());
     GameRunSetup setup = modeSetup(GameModes::kTournament, 5, 999);
     setup.params.players = 1;
     setup.params.tournamentPlayers = 3;
     setup.params.tournamentRounds = 2;
     setCustom(setup.params, 6, 8, 3, 0, 3);
-    const std::string reference = play(setup, script, 16, 1);
-    expectGolden("t1", reference);
-    EXPECT_EQ(play(setup, script, 16, 1), reference) << "a second run in the same process";
-    EXPECT_EQ(play(setup, script, 16, 2), reference) << "cosmetic seed 2";
+    const std::string reference = pinnedReplay("t1", setup);
 
     const std::vector<std::string> deals = turnDeals(reference);
     ASSERT_EQ(deals.size(), 6u);

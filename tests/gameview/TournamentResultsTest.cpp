@@ -37,7 +37,9 @@ struct TournamentScreen : Screen {
         params.customStartingRows = 3;
         params.customSkulls = 0;
         params.customDangerSteps = 2;
+        picture = RefPtr<FakeImage>::adopt(new FakeImage(64, 64));
     }
+    RefPtr<FakeImage> picture;
     TournamentResultsDialog* table() { return state->getTournamentResults(); }
     MessageDialog* box() { return state->getNextPlayerBox(); }
     // The current turn is lost; true once its table shows.
@@ -46,6 +48,11 @@ struct TournamentScreen : Screen {
         game()->setSoundLookup(app.getFakeTheme());
         game()->lose();
         return stepUntil([this] { return table() != nullptr; }, 15000);
+    }
+    // "Ok" on the message; the next turn's background arrives.
+    void okToNextTurn() {
+        box()->getFirstButton()->click(&app, 1);
+        deliverBackground(picture.get());
     }
     std::vector<std::string> texts() {
         std::vector<std::string> all;
@@ -176,7 +183,7 @@ TEST(TournamentTable, FromTableToMessageToTheNextTurn) {
             ASSERT_TRUE(screen.state->isPaused());
             screen.state->resume();
         }
-        screen.box()->getFirstButton()->click(&screen.app, 1);
+        screen.okToNextTurn();
         EXPECT_EQ(screen.box(), nullptr);
         EXPECT_NE(screen.game(), first);
         EXPECT_EQ(screen.app.m_capture, 1) << "held once again for the next turn";
@@ -186,7 +193,7 @@ TEST(TournamentTable, FromTableToMessageToTheNextTurn) {
         // Player 3 of the round is announced, then player 1 would follow.
         ASSERT_TRUE(screen.loseTurn());
         screen.table()->getButton()->click(&screen.app, 1);
-        screen.box()->getFirstButton()->click(&screen.app, 1);
+        screen.okToNextTurn();
         screen.play();
         ASSERT_TRUE(screen.loseTurn());
         EXPECT_EQ(std::string(screen.table()->getButton()->getText().c_str()), "Back To Menu");

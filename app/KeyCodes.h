@@ -11,10 +11,13 @@ namespace KeyCodes {
 constexpr int kBackspace = 8;
 constexpr int kReturn = 13;
 constexpr int kEscape = 27;
+constexpr int kSpace = ' ';
 constexpr int kLetterM = 'm';
 constexpr int kLetterP = 'p';
 constexpr int kLetterV = 'v';
 constexpr int kDelete = 127;
+constexpr int kUp = 273;
+constexpr int kDown = 274;
 constexpr int kRight = 275;
 constexpr int kLeft = 276;
 

@@ -6,17 +6,17 @@
 // runs: started, not paused and not ended. The spider is not owned.
 
 #include "app/InputHandler.h"
+#include "app/KeyCodes.h"
 
 class Spider;
 
 class SpiderControl : public InputHandler {
 public:
-    // SDL 1.2 key symbols.
-    static constexpr int kKeyUp = 273;
-    static constexpr int kKeyDown = 274;
-    static constexpr int kKeyRight = 275;
-    static constexpr int kKeyLeft = 276;
-    static constexpr int kKeySpace = 32;
+    static constexpr int kKeyUp = KeyCodes::kUp;
+    static constexpr int kKeyDown = KeyCodes::kDown;
+    static constexpr int kKeyRight = KeyCodes::kRight;
+    static constexpr int kKeyLeft = KeyCodes::kLeft;
+    static constexpr int kKeySpace = KeyCodes::kSpace;
 
     explicit SpiderControl(Spider* spider) : m_spider(spider) {}
     bool keyDown(Application* app, int key, char unicode, int modifiers) override;

@@ -45,7 +45,9 @@
 // them by the names in KeyCodes.h.
 static_assert(KeyCodes::kBackspace == SDLK_BACKSPACE && KeyCodes::kReturn == SDLK_RETURN &&
                   KeyCodes::kEscape == SDLK_ESCAPE && KeyCodes::kDelete == SDLK_DELETE &&
-                  KeyCodes::kRight == SDLK_RIGHT && KeyCodes::kLeft == SDLK_LEFT,
+                  KeyCodes::kRight == SDLK_RIGHT && KeyCodes::kLeft == SDLK_LEFT &&
+                  KeyCodes::kUp == SDLK_UP && KeyCodes::kDown == SDLK_DOWN &&
+                  KeyCodes::kSpace == SDLK_SPACE,
               "KeyCodes.h names other keys than SDL's");
 static_assert(KeyCodes::kLetterM == SDLK_m && KeyCodes::kLetterP == SDLK_p &&
                   KeyCodes::kLetterV == SDLK_v,

@@ -240,6 +240,7 @@ void GameplayState::prepare(Application* app, void* argument) {
     const std::vector<String> before = entryPaths(m_ownGroup);
 
     m_game = new Game(&m_services, this, m_rules.get(), params.seed, 0);
+    m_endTold = false;
     m_effects.reset(new ParticleEffects(app, m_game->getCosmeticRandom()));
     m_game->setEffects(m_effects.get());
     OwnGroupAssets assets(m_ownGroup);
@@ -549,6 +550,10 @@ void GameplayState::nextLevel() {
         return;
     }
     if (!m_rules->hasNextLevel()) {
+        if (m_endTold) {
+            return;
+        }
+        m_endTold = true;
         HighScoreList* list = m_highScores != nullptr ? &m_highScores->getList(m_key) : nullptr;
         m_rules->gameOver(&m_services, m_game, this, list, true);
         return;
@@ -600,6 +605,7 @@ void GameplayState::startNextLevel() {
     Game* const old = m_game;
     std::unique_ptr<ParticleEffects> oldEffects = std::move(m_effects);
     m_game = nextLevelGame(*old, &m_services, this, m_rules.get(), m_app->getTicks()).release();
+    m_endTold = false;
     m_effects.reset(new ParticleEffects(m_app, m_game->getCosmeticRandom()));
     m_game->setEffects(m_effects.get());
 
@@ -619,11 +625,20 @@ void GameplayState::startNextLevel() {
 }
 
 void GameplayState::gameOver() {
+    if (m_endTold) {
+        return;
+    }
+    m_endTold = true;
     HighScoreList* list = m_highScores != nullptr ? &m_highScores->getList(m_key) : nullptr;
     m_rules->gameOver(&m_services, m_game, this, list, false);
 }
 
 void GameplayState::endGame() {
+    // A level the game has already decided ends through its own sequence.
+    if (m_game == nullptr || m_game->isEnded() || m_endTold) {
+        return;
+    }
+    m_endTold = true;
     HighScoreList* list = m_highScores != nullptr ? &m_highScores->getList(m_key) : nullptr;
     m_rules->gameAbandoned(&m_services, m_game, this, list);
 }

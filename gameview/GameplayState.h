@@ -162,6 +162,10 @@ private:
     // The mouse capture is counted by the application: this screen holds at
     // most one count, whatever order pause, resume and leave come in.
     bool m_holdsCapture = false;
+    // The rules have been told that the current Game ended (lost, won or
+    // abandoned): a focus loss during the end sequences, or a shot still in
+    // flight after the abandon, must not end it a second time.
+    bool m_endTold = false;
     // Paths this screen put into its own group for the current game; they go
     // before the next game adds its own.
     std::vector<String> m_ownEntries;

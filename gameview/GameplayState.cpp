@@ -34,8 +34,10 @@
 #include "gameview/OnboardBloopLayer.h"
 #include "gameview/ParticleLayer.h"
 #include "gameview/PauseMenu.h"
+#include "gameview/PlayTimeLimit.h"
 #include "gameview/PlayerWidgetLayer.h"
 #include "gameview/SolidBackgroundLayer.h"
+#include "gameview/TimerDisplay.h"
 #include "gameview/effects/ParticleEffects.h"
 #include "records/HighScoreTable.h"
 #include "records/ProfileList.h"
@@ -407,6 +409,10 @@ void GameplayState::enter(Application* app) {
 
     applyAimer(false);
 
+    m_timerDisplay = RefPtr<TimerDisplay>::adopt(new TimerDisplay(app->getGraphics()));
+    app->addDrawHandler(m_timerDisplay.get());
+    app->addUpdateHandler(m_timerDisplay.get());
+
     const RefPtr<DarkenFader> fader =
         RefPtr<DarkenFader>::adopt(new DarkenFader(this, m_boardView.get(), m_visit.get()));
     app->addUpdateHandler(fader.get());
@@ -473,6 +479,11 @@ void GameplayState::leave(Application* app) {
     }
     if (SoundPlayer* sound = app->getSoundPlayer()) {
         sound->stopMusic();
+    }
+    if (m_timerDisplay.get() != nullptr) {
+        app->removeDrawHandler(m_timerDisplay.get());
+        app->removeUpdateHandler(m_timerDisplay.get());
+        m_timerDisplay = RefPtr<TimerDisplay>();
     }
     if (m_redrawPacer.get() != nullptr) {
         app->removeUpdateHandler(m_redrawPacer.get());
@@ -649,6 +660,11 @@ void GameplayState::askHighScore(bool) {
 }
 
 void GameplayState::afterHighScore() {
+    const PlayTimeLimit* limit = PlayTimeLimit::instance();
+    if (limit != nullptr && limit->hasExpired()) {
+        m_app->quit();
+        return;
+    }
     changeState(kMainMenu, nullptr);
 }
 

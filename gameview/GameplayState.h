@@ -44,6 +44,7 @@ class ParticleLayer;
 class PauseMenu;
 class PlayerWidgetLayer;
 class Rules;
+class TimerDisplay;
 class UpdateHandler;
 struct GameParams;
 
@@ -87,6 +88,7 @@ public:
     GameView* getGameView() const { return m_gameView.get(); }
     GameplayControl* getControl() const { return m_control.get(); }
     PauseMenu* getPauseMenu() const { return m_pauseMenu; }
+    TimerDisplay* getTimerDisplay() const { return m_timerDisplay.get(); }
     AssetGroup* getBackgroundGroup() const { return m_backgroundGroup; }
     // The journey map while it shows, else null.
     MapDisplay* getJourneyMap() const { return m_map.get(); }
@@ -157,6 +159,7 @@ private:
     PackageStreamOpener m_packageOpener;
     GameTypeKey m_key;
     String m_musicPath;
+    RefPtr<TimerDisplay> m_timerDisplay;
 
     RefPtr<ScreenVisit> m_visit;
     // The mouse capture is counted by the application: this screen holds at

@@ -5,6 +5,7 @@
 #include "editor/PuzzleEditState.h"
 #include "frontend/MainMenuState.h"
 #include "gameview/GameplayState.h"
+#include "gameview/PlayTimeLimit.h"
 #include "records/MenuChoices.h"
 #include "records/ProfileList.h"
 #include "records/ProgressStore.h"
@@ -26,7 +27,8 @@ GameState* makeGameplayState(Application* app, HighScoreTable* highScores) {
 void startUp(ProgramRun& run, Application* app) {
     run.app = app;
     loadWindowState(app);
-    // The play-time limit is set up here once it exists.
+    PlayTimeLimit::createInstance(app);
+    PlayTimeLimit::instance()->setExpiredText("Last Game");
     if (!loadProfiles(*ProfileList::instance())) {
         createDefaultProfiles(*ProfileList::instance());
     }

@@ -1,0 +1,3 @@
+# In-game commands without a window: the pause menu, the game's menu bar, the
+# high-score entry, the ends of a game and the play-time limit.
+bloop_add_test(gamescreen_play_time LABEL gamescreen SOURCES PlayTimeTest.cpp LIBS bloop_testsupport)

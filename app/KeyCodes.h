@@ -11,9 +11,12 @@ namespace KeyCodes {
 constexpr int kBackspace = 8;
 constexpr int kReturn = 13;
 constexpr int kEscape = 27;
+constexpr int kLetterE = 'e';
 constexpr int kLetterM = 'm';
 constexpr int kLetterP = 'p';
+constexpr int kLetterR = 'r';
 constexpr int kLetterV = 'v';
+constexpr int kLetterX = 'x';
 constexpr int kDelete = 127;
 constexpr int kRight = 275;
 constexpr int kLeft = 276;

@@ -93,6 +93,7 @@ public:
 
     // --- the dialog (built by the front end)
     void setFrontEnd(PreferencesFrontEnd* frontEnd) { m_frontEnd = frontEnd; }
+    PreferencesFrontEnd* getFrontEnd() const { return m_frontEnd; }
     void openDialog();
     // Opens the dialog when it is closed, then selects the tab of that caption.
     void openDialogAtTab(const String& caption);

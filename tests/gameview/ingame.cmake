@@ -1,3 +1,5 @@
 # In-game commands without a window: the pause menu, the game's menu bar, the
 # high-score entry, the ends of a game and the play-time limit.
 bloop_add_test(gamescreen_play_time LABEL gamescreen SOURCES PlayTimeTest.cpp LIBS bloop_testsupport)
+bloop_add_test(gamescreen_pause_menu LABEL gamescreen SOURCES PauseMenuTest.cpp
+               LIBS bloop_testsupport)

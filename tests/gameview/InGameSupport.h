@@ -1,0 +1,120 @@
+#pragma once
+// Stand-ins for the in-game commands' tests: a preferences front end that
+// records what is opened, a main menu under transition 2 that counts its
+// entries, and a game screen wired to both with a high-score table and a
+// current profile, as the program entry wires the real one.
+
+#include "app/GameState.h"
+#include "game/Game.h"
+#include "gameview/GameplayState.h"
+#include "gameview/PlayTimeLimit.h"
+#include "records/HighScoreTable.h"
+#include "records/Profile.h"
+#include "records/ProfileList.h"
+#include "settings/Preferences.h"
+#include "settings/PreferencesFrontEnd.h"
+#include "tests/gameview/GameviewTestSupport.h"
+#include "ui/BWPanel.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Opens a bare panel and keeps the tabs asked for.
+class RecordingFrontEnd : public PreferencesFrontEnd {
+public:
+    class Dialog : public PreferencesDialog {
+    public:
+        explicit Dialog(RecordingFrontEnd* owner)
+            : m_owner(owner), m_panel(RefPtr<BWPanel>::adopt(new BWPanel)) {}
+        DrawHandler* viewDrawHandler() override { return m_panel.get(); }
+        InputHandler* viewInputHandler() override { return m_panel.get(); }
+        BWPanel* panel() override { return m_panel.get(); }
+        DrawHandler* panelDrawHandler() override { return m_panel.get(); }
+        InputHandler* panelInputHandler() override { return m_panel.get(); }
+        void selectTab(const String& caption) override { m_owner->tabs.push_back(caption.c_str()); }
+
+    private:
+        RecordingFrontEnd* m_owner;
+        RefPtr<BWPanel> m_panel;
+    };
+
+    std::unique_ptr<PreferencesDialog> buildDialog(Preferences&) override {
+        ++opened;
+        return std::unique_ptr<PreferencesDialog>(new Dialog(this));
+    }
+    void addPieceSetRow(Preferences&, PrefBloopItem*) override {}
+    void removePieceSetRow(Preferences&, BloopBuilderListBoxItem*) override {}
+    StringListBoxItem* addPuzzleSetRow(Preferences&, const String&) override { return nullptr; }
+    StringListBoxItem* selectedPuzzleRow(Preferences&) override { return nullptr; }
+    String soundPageMusicTitle(Preferences&) override { return String(); }
+    void refreshMusicLabel(MainMenuState*) override {}
+    void showMessage(Application*, const String&, const String&) override {}
+    UpdateHandler* makeController(Preferences&) override { return nullptr; }
+
+    int opened = 0;
+    std::vector<std::string> tabs;
+};
+
+// The main menu as the game screen reaches it: counts its entries.
+class MenuStandIn : public GameState {
+public:
+    explicit MenuStandIn(Application* app) : GameState(app, GameplayState::kMainMenu) {}
+    AssetGroup* getAssetGroup() override { return nullptr; }
+    void enter(Application*) override { ++entered; }
+    void leave(Application*) override {}
+    int entered = 0;
+};
+
+// A game screen with its way back to the menu, a high-score table, a
+// current profile and a play-time limit.
+struct InGame {
+    explicit InGame(int32_t difficulty = 2, int32_t players = 0)
+        : screen(difficulty, players), menu(&screen.app) {
+        screen.state->setTransition(GameplayState::kMainMenu, &menu);
+        screen.state->setHighScores(&table);
+        PlayTimeLimit::createInstance(&screen.app);
+        PlayTimeLimit::instance()->setExpiredText("Last Game");
+        profile = new Profile(String("Tester"), 0, 0, 0);
+        ProfileList::instance()->add(profile);
+        ProfileList::instance()->setCurrent(profile);
+    }
+    ~InGame() {
+        if (screen.state->getVisit() != nullptr && screen.state->getVisit()->isAlive()) {
+            screen.close();
+        }
+        ProfileList::instance()->setCurrent(nullptr);
+    }
+    void withFrontEnd() { screen.prefs()->setFrontEnd(&frontEnd); }
+    void open() {
+        screen.open();
+        screen.play();
+    }
+    GameplayState* state() { return screen.state.get(); }
+    ScreenApplication& app() { return screen.app; }
+    void release(int key) {
+        app().queueKeyUp(key);
+        app().step(16);
+    }
+    void press(int key) {
+        app().queueKeyDown(key);
+        app().step(16);
+    }
+    // A click at a logical point: the pointer goes there, then the button.
+    void clickAt(float x, float y) {
+        app().queueMouseMove(static_cast<int>(x), static_cast<int>(y), 0, 0);
+        app().step(16);
+        app().queueMouseDown(1);
+        app().step(16);
+        app().queueMouseUp(1);
+        app().step(16);
+    }
+    HighScoreList& list() { return table.getList(state()->getGameTypeKey()); }
+
+    // First, so that it outlives the settings store that may point at it.
+    RecordingFrontEnd frontEnd;
+    Screen screen;
+    MenuStandIn menu;
+    HighScoreTable table;
+    Profile* profile = nullptr;
+};

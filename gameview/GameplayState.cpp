@@ -27,6 +27,7 @@
 #include "gameview/FaderSlots.h"
 #include "gameview/GameView.h"
 #include "gameview/GameplayControl.h"
+#include "gameview/HighScoreEntryDialog.h"
 #include "gameview/ImageBackgroundLayer.h"
 #include "gameview/MapDisplay.h"
 #include "gameview/MulliganConfirmHandler.h"
@@ -47,6 +48,7 @@
 #include "settings/PuzzleSetInfo.h"
 #include "shell/ProgramTrace.h"
 #include "sound/SoundPlayer.h"
+#include "ui/BWTextBox.h"
 #include "ui/MessageDialog.h"
 
 #include <algorithm>
@@ -468,6 +470,9 @@ void GameplayState::leave(Application* app) {
     if (m_visit.get() != nullptr) {
         m_visit->kill();
     }
+    // What shows over the screen goes first, each giving its hold of the
+    // pointer back, so that the count balances when the screen lets go.
+    takeDownDialogs();
     // A map over a game that is left must not go on to a next level.
     if (m_map.get() != nullptr) {
         m_map->takeDown();
@@ -654,9 +659,47 @@ void GameplayState::endGame() {
     m_rules->gameAbandoned(&m_services, m_game, this, list);
 }
 
-void GameplayState::askHighScore(bool) {
-    // The name entry comes later; until then the game moves straight on.
-    afterHighScore();
+void GameplayState::askHighScore(bool won) {
+    // One entry per game: a second request while one shows is the same end.
+    if (m_entryDialog && m_entryDialog->isShown()) {
+        return;
+    }
+    HighScoreList* list = m_highScores != nullptr ? &m_highScores->getList(m_key) : nullptr;
+    const int32_t score = m_game != nullptr ? m_game->getScore() : 0;
+    const bool cheesy = m_game != nullptr && m_game->isCheesy();
+    const RefPtr<HighScoreEntryDialog> dialog =
+        RefPtr<HighScoreEntryDialog>::adopt(new HighScoreEntryDialog(m_app));
+    const RefPtr<HighScoreEntryHandler> handler = RefPtr<HighScoreEntryHandler>::adopt(
+        new HighScoreHandler(m_app, this, m_highScores, list, score, cheesy, won));
+    dialog->setEntryHandler(handler.get());
+    if (m_highScores != nullptr && m_highScores->getCurrentName().length() > 0) {
+        dialog->getTextBox()->setText(m_highScores->getCurrentName());
+    }
+    if (list == nullptr || !list->qualifies(static_cast<uint32_t>(score))) {
+        afterHighScore();
+        return;
+    }
+    m_entryDialog = dialog;
+    m_entryDialog->show();
+    // Scripts wait on this to type the name.
+    ProgramTrace::write("high-score");
+}
+
+void GameplayState::dropEntryDialog(HighScoreEntryDialog* dialog) {
+    if (m_entryDialog.get() == dialog) {
+        m_entryDialog = RefPtr<HighScoreEntryDialog>();
+    }
+}
+
+void GameplayState::takeDownDialogs() {
+    if (m_question) {
+        m_question->hide();
+        m_question.reset();
+    }
+    if (m_entryDialog) {
+        m_entryDialog->hide();
+        m_entryDialog = RefPtr<HighScoreEntryDialog>();
+    }
 }
 
 void GameplayState::afterHighScore() {
@@ -711,10 +754,13 @@ void GameplayState::requestMulligan() {
     if (m_game == nullptr) {
         return;
     }
+    // One question or notice at a time.
+    if (m_question && m_question->isShown()) {
+        return;
+    }
     if (m_key.players == 1) {
-        MessageDialog::showMessage(m_app, "Not Allowed!",
-                                   "Mulligans are not allowed in multiplayer games.",
-                                   MessageDialog::kFirstButton, nullptr, nullptr);
+        showQuestion("Not Allowed!", "Mulligans are not allowed in multiplayer games.",
+                     MessageDialog::kFirstButton, nullptr);
         return;
     }
     // Only when a mulligan can act: a question asked while a shot flies
@@ -729,8 +775,17 @@ void GameplayState::requestMulligan() {
     }
     const RefPtr<MulliganConfirmHandler> yes = RefPtr<MulliganConfirmHandler>::adopt(
         new MulliganConfirmHandler(this, m_game, m_visit.get()));
-    MessageDialog::showMessage(
-        m_app, "Cheesy Score!", "Taking a mulligan will make your score Cheesy. Are you sure?",
-        MessageDialog::kFirstButton | MessageDialog::kSecondButton | MessageDialog::kYesNo,
-        yes.get(), nullptr);
+    showQuestion("Cheesy Score!", "Taking a mulligan will make your score Cheesy. Are you sure?",
+                 MessageDialog::kFirstButton | MessageDialog::kSecondButton | MessageDialog::kYesNo,
+                 yes.get());
+}
+
+void GameplayState::showQuestion(const String& title, const String& text, int flags,
+                                 BWEventHandler* yes) {
+    // The screen keeps its box, so that leaving takes it down with the rest.
+    m_question.reset(new MessageDialog(m_app, title, text, flags));
+    if (yes != nullptr && m_question->getFirstButton() != nullptr) {
+        m_question->getFirstButton()->addEventHandler(yes);
+    }
+    m_question->show();
 }

@@ -36,7 +36,10 @@ class BrightenFader;
 class Game;
 class GameView;
 class GameplayControl;
+class BWEventHandler;
+class HighScoreEntryDialog;
 class HighScoreTable;
+class MessageDialog;
 class MapDisplay;
 class OffboardBloopLayer;
 class ParticleEffects;
@@ -89,6 +92,11 @@ public:
     GameplayControl* getControl() const { return m_control.get(); }
     PauseMenu* getPauseMenu() const { return m_pauseMenu; }
     TimerDisplay* getTimerDisplay() const { return m_timerDisplay.get(); }
+    // The high-score entry while the screen holds it, else null.
+    HighScoreEntryDialog* getEntryDialog() const { return m_entryDialog.get(); }
+    // The mulligan question or the multiplayer notice, shown or hidden; null
+    // before the first request of a visit.
+    MessageDialog* getQuestion() const { return m_question.get(); }
     AssetGroup* getBackgroundGroup() const { return m_backgroundGroup; }
     // The journey map while it shows, else null.
     MapDisplay* getJourneyMap() const { return m_map.get(); }
@@ -119,6 +127,8 @@ public:
     void resume();
     void disableControl();
     void requestMulligan();
+    // The entry dialog's handler is done with it: the screen lets it go.
+    void dropEntryDialog(HighScoreEntryDialog* dialog);
 
 private:
     void loadFirstBackground(Application* app);
@@ -133,6 +143,9 @@ private:
     // The next level's game takes the old one's place in every holder; the
     // old game goes last.
     void startNextLevel();
+    void showQuestion(const String& title, const String& text, int flags, BWEventHandler* yes);
+    // Hides and drops the question and the entry dialog.
+    void takeDownDialogs();
 
     Application* m_app;
     AppGameServices m_services;
@@ -160,6 +173,8 @@ private:
     GameTypeKey m_key;
     String m_musicPath;
     RefPtr<TimerDisplay> m_timerDisplay;
+    std::unique_ptr<MessageDialog> m_question;
+    RefPtr<HighScoreEntryDialog> m_entryDialog;
 
     RefPtr<ScreenVisit> m_visit;
     // The mouse capture is counted by the application: this screen holds at

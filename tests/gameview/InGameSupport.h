@@ -71,6 +71,9 @@ public:
 struct InGame {
     explicit InGame(int32_t difficulty = 2, int32_t players = 0)
         : screen(difficulty, players), menu(&screen.app) {
+        // The text box's frame.
+        screen.app.m_theme->setImage(110, 8, 30);
+        screen.app.m_theme->setImage(111, 8, 30);
         screen.state->setTransition(GameplayState::kMainMenu, &menu);
         screen.state->setHighScores(&table);
         PlayTimeLimit::createInstance(&screen.app);

@@ -3,3 +3,5 @@
 bloop_add_test(gamescreen_play_time LABEL gamescreen SOURCES PlayTimeTest.cpp LIBS bloop_testsupport)
 bloop_add_test(gamescreen_pause_menu LABEL gamescreen SOURCES PauseMenuTest.cpp
                LIBS bloop_testsupport)
+bloop_add_test(gamescreen_high_score LABEL gamescreen SOURCES HighScoreTest.cpp
+               LIBS bloop_testsupport)

@@ -130,6 +130,10 @@ public:
     // The entry dialog's handler is done with it: the screen lets it go.
     void dropEntryDialog(HighScoreEntryDialog* dialog);
 
+protected:
+    // The rules of the game the record asks for (createRules; a test may name its own).
+    virtual RefPtr<Rules> makeRules(GameParams& params, const PuzzleSetChoice& puzzleSet);
+
 private:
     void loadFirstBackground(Application* app);
     void recoverFirstBackground(Application* app);

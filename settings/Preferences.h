@@ -92,6 +92,8 @@ public:
     bool areDefaultsInUse() const { return m_defaultsInUse; }
 
     // --- the dialog (built by the front end)
+    // "VeraBd.ttf" at 12 points, loaded by init; null before, or without a renderer.
+    Font* getDialogFont() const { return m_font.get(); }
     void setFrontEnd(PreferencesFrontEnd* frontEnd) { m_frontEnd = frontEnd; }
     PreferencesFrontEnd* getFrontEnd() const { return m_frontEnd; }
     void openDialog();
@@ -119,6 +121,7 @@ public:
     GameState* getCurrentState() const { return m_currentState; }
     void setMainMenuState(MainMenuState* mainMenu) { m_mainMenu = mainMenu; }
     MainMenuState* getMainMenuState() const { return m_mainMenu; }
+    Application* getApplication() const { return m_app; }
 
     // --- high-score name
     String getHighScoreName() const { return m_highScoreName; }

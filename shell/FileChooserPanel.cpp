@@ -11,6 +11,7 @@
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "shell/OverlayBox.h"
+#include "shell/ProgramTrace.h"
 
 namespace {
 
@@ -253,6 +254,7 @@ bool FileChooserPanel::keyDown(Application*, int key, char unicode, int) {
         m_field = m_field + typed;
         m_selection = -1;
         m_app->requestRedraw();
+        ProgramTrace::write("chooser typed");
     }
     return true;
 }
@@ -261,6 +263,9 @@ bool FileChooserPanel::keyUp(Application*, int key, char, int) {
     if (m_done) {
         return false;
     }
+    // A script types the next key only after this one is up: SDL takes a release and a press of
+    // one key within 2 ms for the keyboard's repeat and drops the press.
+    ProgramTrace::write("chooser key up");
     if (key == m_pressedKey) {
         m_pressedKey = 0;
         if (key == SDLK_ESCAPE) {

@@ -25,6 +25,7 @@
 #include "gameview/DarkenFader.h"
 #include "gameview/DeadzoneLayer.h"
 #include "gameview/FaderSlots.h"
+#include "gameview/GameMenu.h"
 #include "gameview/GameView.h"
 #include "gameview/GameplayControl.h"
 #include "gameview/HighScoreEntryDialog.h"
@@ -401,6 +402,11 @@ void GameplayState::enter(Application* app) {
     app->addUpdateHandler(m_mood.get());
     app->addUpdateHandler(m_redrawPacer.get());
 
+    if (m_gameMenu == nullptr) {
+        m_gameMenu = new GameMenu(app, this, m_visit.get(), m_helpFactory);
+    }
+    app->setMenuBar(m_gameMenu->getMenuBar());
+
     Preferences* prefs = app->getPreferences();
     m_musicPath = m_rules->getMusicPath();
     if (m_musicPath.empty() && prefs != nullptr) {
@@ -509,6 +515,8 @@ void GameplayState::leave(Application* app) {
     m_bloopSet = RefPtr<BloopSet>();
     releaseGroup(m_backgroundGroup);
     m_backgroundGroup = nullptr;
+    delete m_gameMenu;
+    m_gameMenu = nullptr;
     m_offboardLayer = RefPtr<OffboardBloopLayer>();
     m_aimerLayer = RefPtr<AimerLayer>();
     m_widgetLayer = RefPtr<PlayerWidgetLayer>();
@@ -695,6 +703,9 @@ void GameplayState::dropEntryDialog(HighScoreEntryDialog* dialog) {
 }
 
 void GameplayState::takeDownDialogs() {
+    if (m_gameMenu != nullptr) {
+        m_gameMenu->hideDialogs();
+    }
     if (m_question) {
         m_question->hide();
         m_question.reset();

@@ -34,7 +34,9 @@ class BoardView;
 class BoardViewLayer;
 class BrightenFader;
 class Game;
+class GameMenu;
 class GameView;
+class HelpMenuFactory;
 class GameplayControl;
 class BWEventHandler;
 class HighScoreEntryDialog;
@@ -73,6 +75,9 @@ public:
     ~GameplayState() override;
 
     void setHighScores(HighScoreTable* table) { m_highScores = table; }
+    // Where the bar's About and Help commands come from; not owned. Without
+    // one both items are greyed.
+    void setHelpMenuFactory(HelpMenuFactory* factory) { m_helpFactory = factory; }
     // Where the package's puzzle sets are read from; empty (the default)
     // reads the asset manager's package. For screen tests, whose asset
     // manager has none.
@@ -91,6 +96,7 @@ public:
     GameView* getGameView() const { return m_gameView.get(); }
     GameplayControl* getControl() const { return m_control.get(); }
     PauseMenu* getPauseMenu() const { return m_pauseMenu; }
+    GameMenu* getGameMenu() const { return m_gameMenu; }
     TimerDisplay* getTimerDisplay() const { return m_timerDisplay.get(); }
     // The high-score entry while the screen holds it, else null.
     HighScoreEntryDialog* getEntryDialog() const { return m_entryDialog.get(); }
@@ -170,6 +176,8 @@ private:
     RefPtr<PlayerWidgetLayer> m_widgetLayer;
     RefPtr<ParticleLayer> m_particleLayer;
     PauseMenu* m_pauseMenu = nullptr;
+    GameMenu* m_gameMenu = nullptr;
+    HelpMenuFactory* m_helpFactory = nullptr;
     // The journey map the screen shows; it goes when the screen is left.
     RefPtr<MapDisplay> m_map;
     HighScoreTable* m_highScores = nullptr;

@@ -168,6 +168,12 @@ public:
         ++m_quits;
         TestApplication::quit();
     }
+    // Kept, not applied: the window stays as it is.
+    void resetWindowSize() override { m_windowCalls.push_back("small"); }
+    void resetMedWindowSize() override { m_windowCalls.push_back("medium"); }
+    void resetLargeWindowSize() override { m_windowCalls.push_back("large"); }
+    void setFullScreenWindowSize() override { m_windowCalls.push_back("full"); }
+    std::vector<std::string> m_windowCalls;
     // Counted, never drawn: the piece sheets of a detached manager never load.
     void requestRedraw() override { ++m_redrawCount; }
     void addInputHandler(InputHandler* handler) override {

@@ -4,9 +4,11 @@
 // entries, and a game screen wired to both with a high-score table and a
 // current profile, as the program entry wires the real one.
 
+#include "app/DialogMenuHandler.h"
 #include "app/GameState.h"
 #include "game/Game.h"
 #include "gameview/GameplayState.h"
+#include "gameview/HelpMenuFactory.h"
 #include "gameview/PlayTimeLimit.h"
 #include "records/HighScoreTable.h"
 #include "records/Profile.h"
@@ -56,6 +58,38 @@ public:
     std::vector<std::string> tabs;
 };
 
+// A help or about command that counts what it is asked.
+class RecordingDialogHandler : public DialogMenuHandler {
+public:
+    void selected(Application*) override {
+        ++shows;
+        shown = true;
+    }
+    void hideDialog() override {
+        ++hides;
+        shown = false;
+    }
+    int shows = 0;
+    int hides = 0;
+    bool shown = false;
+};
+
+class RecordingHelpFactory : public HelpMenuFactory {
+public:
+    DialogMenuHandler* createAboutHandler(Application*) override {
+        about.push_back(RefPtr<RecordingDialogHandler>::adopt(new RecordingDialogHandler));
+        about.back()->addRef();
+        return about.back().get();
+    }
+    DialogMenuHandler* createHelpHandler(Application*) override {
+        help.push_back(RefPtr<RecordingDialogHandler>::adopt(new RecordingDialogHandler));
+        help.back()->addRef();
+        return help.back().get();
+    }
+    std::vector<RefPtr<RecordingDialogHandler>> about;
+    std::vector<RefPtr<RecordingDialogHandler>> help;
+};
+
 // The main menu as the game screen reaches it: counts its entries.
 class MenuStandIn : public GameState {
 public:
@@ -89,6 +123,7 @@ struct InGame {
         ProfileList::instance()->setCurrent(nullptr);
     }
     void withFrontEnd() { screen.prefs()->setFrontEnd(&frontEnd); }
+    void withHelp() { state()->setHelpMenuFactory(&helpFactory); }
     void open() {
         screen.open();
         screen.play();
@@ -116,6 +151,7 @@ struct InGame {
 
     // First, so that it outlives the settings store that may point at it.
     RecordingFrontEnd frontEnd;
+    RecordingHelpFactory helpFactory;
     Screen screen;
     MenuStandIn menu;
     HighScoreTable table;

@@ -7,3 +7,5 @@ bloop_add_test(gamescreen_high_score LABEL gamescreen SOURCES HighScoreTest.cpp
                LIBS bloop_testsupport)
 bloop_add_test(gamescreen_game_menu LABEL gamescreen SOURCES GameMenuTest.cpp
                LIBS bloop_testsupport)
+bloop_add_test(gamescreen_game_ends LABEL gamescreen SOURCES GameEndsTest.cpp
+               LIBS bloop_testsupport)

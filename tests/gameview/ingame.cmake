@@ -9,3 +9,11 @@ bloop_add_test(gamescreen_game_menu LABEL gamescreen SOURCES GameMenuTest.cpp
                LIBS bloop_testsupport)
 bloop_add_test(gamescreen_game_ends LABEL gamescreen SOURCES GameEndsTest.cpp
                LIBS bloop_testsupport)
+
+# The same in a real window, and tried from outside with xdotool as a player
+# would.
+bloop_add_test(gamescreen_play_ingame LABEL gamescreen DISPLAY LOCK
+               SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlayInGameTest.cpp
+               LIBS bloop_window_harness)
+target_include_directories(gamescreen_play_ingame PRIVATE ${BLOOP_GENERATED_DIR})
+add_dependencies(gamescreen_play_ingame bloop_resources)

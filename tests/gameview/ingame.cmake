@@ -17,3 +17,7 @@ bloop_add_test(gamescreen_play_ingame LABEL gamescreen DISPLAY LOCK
                LIBS bloop_window_harness)
 target_include_directories(gamescreen_play_ingame PRIVATE ${BLOOP_GENERATED_DIR})
 add_dependencies(gamescreen_play_ingame bloop_resources)
+bloop_add_test(gamescreen_ingame_xdotool LABEL gamescreen DISPLAY LOCK
+               ENV SDL_VIDEODRIVER=x11
+               COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/ingame_xdotool.sh $<TARGET_FILE:bloopland>
+                       $<TARGET_FILE:game_harness>)

@@ -1,7 +1,8 @@
 #pragma once
 
 // The command object behind a menu item: selected() runs when the item is
-// chosen, on the main thread.
+// chosen, on the main thread. isAvailable is asked whenever the item is
+// listed: an unavailable item shows greyed and cannot be chosen.
 
 #include "core/RefCounter.h"
 
@@ -12,4 +13,5 @@ public:
     ~MenuHandler() override = default;
 
     virtual void selected(Application* app) = 0;
+    virtual bool isAvailable(Application* /*app*/) { return true; }
 };

@@ -19,6 +19,7 @@
 #include "frontend/TournamentSetupDialog.h"
 #include "game/GameParams.h"
 #include "game/PuzzleSetSource.h"
+#include "gameview/TimerDisplay.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "platform/Platform.h"
@@ -372,7 +373,9 @@ void MainMenuState::enter(Application* app) {
     app->addDrawHandler(m_panel.get());
     app->addInputHandler(m_panel.get());
 
-    // The play-time countdown comes with the play-time limit.
+    m_timerDisplay = RefPtr<TimerDisplay>::adopt(new TimerDisplay(app->getGraphics()));
+    app->addDrawHandler(m_timerDisplay.get());
+    app->addUpdateHandler(m_timerDisplay.get());
 
     delete m_menuBar;
     m_menuBar = new MainAppMenu(app);
@@ -414,6 +417,11 @@ void MainMenuState::enter(Application* app) {
 void MainMenuState::leave(Application* app) {
     app->removeUpdateHandler(m_peekDispatcher.get());
     app->removeDrawHandler(m_view);
+    if (m_timerDisplay) {
+        app->removeDrawHandler(m_timerDisplay.get());
+        app->removeUpdateHandler(m_timerDisplay.get());
+        m_timerDisplay = nullptr;
+    }
     m_bloopSet = nullptr;
     if (m_view != nullptr) {
         m_view->setBloopSet(nullptr);

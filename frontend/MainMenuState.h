@@ -35,6 +35,7 @@ class MainAppMenu;
 class MainMenuView;
 class PeekBloopCollection;
 class PeekBloopDispatcher;
+class TimerDisplay;
 class TournamentSetupDialog;
 struct GameParams;
 
@@ -115,6 +116,7 @@ public:
     PeekBloopCollection* getPeekCollection() const { return m_peekCollection.get(); }
     PeekBloopDispatcher* getPeekDispatcher() const { return m_peekDispatcher.get(); }
     BloopSet* getBloopSet() const { return m_bloopSet.get(); }
+    TimerDisplay* getTimerDisplay() const { return m_timerDisplay.get(); }
 
 protected:
     // Hands the record to the game screen; a seam for tests.
@@ -147,4 +149,5 @@ private:
     RefPtr<PeekBloopDispatcher> m_peekDispatcher;
     RefPtr<BWLabel> m_musicLabel;
     int32_t m_lastSeed = -1;
+    RefPtr<TimerDisplay> m_timerDisplay;
 };

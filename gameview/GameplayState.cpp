@@ -27,8 +27,10 @@
 #include "gameview/DarkenFader.h"
 #include "gameview/DeadzoneLayer.h"
 #include "gameview/FaderSlots.h"
+#include "gameview/GameMenu.h"
 #include "gameview/GameView.h"
 #include "gameview/GameplayControl.h"
+#include "gameview/HighScoreEntryDialog.h"
 #include "gameview/ImageBackgroundLayer.h"
 #include "gameview/MapDisplay.h"
 #include "gameview/MulliganConfirmHandler.h"
@@ -36,10 +38,12 @@
 #include "gameview/OnboardBloopLayer.h"
 #include "gameview/ParticleLayer.h"
 #include "gameview/PauseMenu.h"
+#include "gameview/PlayTimeLimit.h"
 #include "gameview/PlayerWidgetLayer.h"
 #include "gameview/SolidBackgroundLayer.h"
 #include "gameview/SpiderLayer.h"
 #include "gameview/SpiderScoreDisplay.h"
+#include "gameview/TimerDisplay.h"
 #include "gameview/TournamentResultsDialog.h"
 #include "gameview/effects/ParticleEffects.h"
 #include "records/HighScoreTable.h"
@@ -52,6 +56,7 @@
 #include "sound/SoundPlayer.h"
 #include "ui/BWButton.h"
 #include "ui/BWEventHandler.h"
+#include "ui/BWTextBox.h"
 #include "ui/MessageDialog.h"
 
 #include <algorithm>
@@ -416,6 +421,11 @@ void GameplayState::enter(Application* app) {
     app->addUpdateHandler(m_mood.get());
     app->addUpdateHandler(m_redrawPacer.get());
 
+    if (m_gameMenu == nullptr) {
+        m_gameMenu = new GameMenu(app, this, m_visit.get(), m_helpFactory);
+    }
+    app->setMenuBar(m_gameMenu->getMenuBar());
+
     Preferences* prefs = app->getPreferences();
     m_musicPath = m_rules->getMusicPath();
     if (m_musicPath.empty() && prefs != nullptr) {
@@ -428,6 +438,10 @@ void GameplayState::enter(Application* app) {
     }
 
     applyAimer(false);
+
+    m_timerDisplay = RefPtr<TimerDisplay>::adopt(new TimerDisplay(app->getGraphics()));
+    app->addDrawHandler(m_timerDisplay.get());
+    app->addUpdateHandler(m_timerDisplay.get());
 
     const RefPtr<DarkenFader> fader =
         RefPtr<DarkenFader>::adopt(new DarkenFader(this, m_boardView.get(), m_visit.get()));
@@ -484,6 +498,9 @@ void GameplayState::leave(Application* app) {
     if (m_visit.get() != nullptr) {
         m_visit->kill();
     }
+    // What shows over the screen goes first, each giving its hold of the
+    // pointer back, so that the count balances when the screen lets go.
+    takeDownDialogs();
     // A map over a game that is left must not go on to a next level.
     if (m_map.get() != nullptr) {
         m_map->takeDown();
@@ -498,6 +515,11 @@ void GameplayState::leave(Application* app) {
     }
     if (SoundPlayer* sound = app->getSoundPlayer()) {
         sound->stopMusic();
+    }
+    if (m_timerDisplay.get() != nullptr) {
+        app->removeDrawHandler(m_timerDisplay.get());
+        app->removeUpdateHandler(m_timerDisplay.get());
+        m_timerDisplay = RefPtr<TimerDisplay>();
     }
     if (m_redrawPacer.get() != nullptr) {
         app->removeUpdateHandler(m_redrawPacer.get());
@@ -515,6 +537,8 @@ void GameplayState::leave(Application* app) {
     m_bloopSet = RefPtr<BloopSet>();
     releaseGroup(m_backgroundGroup);
     m_backgroundGroup = nullptr;
+    delete m_gameMenu;
+    m_gameMenu = nullptr;
     m_offboardLayer = RefPtr<OffboardBloopLayer>();
     m_aimerLayer = RefPtr<AimerLayer>();
     m_widgetLayer = RefPtr<PlayerWidgetLayer>();
@@ -660,8 +684,8 @@ void GameplayState::gameOver() {
 }
 
 void GameplayState::endGame() {
-    // Between levels or turns the game has ended already: what follows it
-    // (a tally, a table, a message) decides, not an abandon.
+    // A level or turn the game has already decided ends through what follows
+    // it (its own sequence, a tally, a table, a message), not an abandon.
     if (m_game == nullptr || m_game->isEnded() || m_endTold) {
         return;
     }
@@ -670,12 +694,58 @@ void GameplayState::endGame() {
     m_rules->gameAbandoned(&m_services, m_game, this, list);
 }
 
-void GameplayState::askHighScore(bool) {
-    // The name entry comes later; until then the game moves straight on.
-    afterHighScore();
+void GameplayState::askHighScore(bool won) {
+    // One entry per game: a second request while one shows is the same end.
+    if (m_entryDialog && m_entryDialog->isShown()) {
+        return;
+    }
+    HighScoreList* list = m_highScores != nullptr ? &m_highScores->getList(m_key) : nullptr;
+    const int32_t score = m_game != nullptr ? m_game->getScore() : 0;
+    const bool cheesy = m_game != nullptr && m_game->isCheesy();
+    const RefPtr<HighScoreEntryDialog> dialog =
+        RefPtr<HighScoreEntryDialog>::adopt(new HighScoreEntryDialog(m_app));
+    const RefPtr<HighScoreEntryHandler> handler = RefPtr<HighScoreEntryHandler>::adopt(
+        new HighScoreHandler(m_app, this, m_highScores, list, score, cheesy, won));
+    dialog->setEntryHandler(handler.get());
+    if (m_highScores != nullptr && m_highScores->getCurrentName().length() > 0) {
+        dialog->getTextBox()->setText(m_highScores->getCurrentName());
+    }
+    if (list == nullptr || !list->qualifies(static_cast<uint32_t>(score))) {
+        afterHighScore();
+        return;
+    }
+    m_entryDialog = dialog;
+    m_entryDialog->show();
+    // Scripts wait on this to type the name.
+    ProgramTrace::write("high-score");
+}
+
+void GameplayState::dropEntryDialog(HighScoreEntryDialog* dialog) {
+    if (m_entryDialog.get() == dialog) {
+        m_entryDialog = RefPtr<HighScoreEntryDialog>();
+    }
+}
+
+void GameplayState::takeDownDialogs() {
+    if (m_gameMenu != nullptr) {
+        m_gameMenu->hideDialogs();
+    }
+    if (m_question) {
+        m_question->hide();
+        m_question.reset();
+    }
+    if (m_entryDialog) {
+        m_entryDialog->hide();
+        m_entryDialog = RefPtr<HighScoreEntryDialog>();
+    }
 }
 
 void GameplayState::afterHighScore() {
+    const PlayTimeLimit* limit = PlayTimeLimit::instance();
+    if (limit != nullptr && limit->hasExpired()) {
+        m_app->quit();
+        return;
+    }
     changeState(kMainMenu, nullptr);
 }
 
@@ -796,10 +866,13 @@ void GameplayState::requestMulligan() {
     if (m_game == nullptr) {
         return;
     }
+    // One question or notice at a time.
+    if (m_question && m_question->isShown()) {
+        return;
+    }
     if (m_key.players == 1) {
-        MessageDialog::showMessage(m_app, "Not Allowed!",
-                                   "Mulligans are not allowed in multiplayer games.",
-                                   MessageDialog::kFirstButton, nullptr, nullptr);
+        showQuestion("Not Allowed!", "Mulligans are not allowed in multiplayer games.",
+                     MessageDialog::kFirstButton, nullptr);
         return;
     }
     // Only when a mulligan can act: a question asked while a shot flies
@@ -814,8 +887,17 @@ void GameplayState::requestMulligan() {
     }
     const RefPtr<MulliganConfirmHandler> yes = RefPtr<MulliganConfirmHandler>::adopt(
         new MulliganConfirmHandler(this, m_game, m_visit.get()));
-    MessageDialog::showMessage(
-        m_app, "Cheesy Score!", "Taking a mulligan will make your score Cheesy. Are you sure?",
-        MessageDialog::kFirstButton | MessageDialog::kSecondButton | MessageDialog::kYesNo,
-        yes.get(), nullptr);
+    showQuestion("Cheesy Score!", "Taking a mulligan will make your score Cheesy. Are you sure?",
+                 MessageDialog::kFirstButton | MessageDialog::kSecondButton | MessageDialog::kYesNo,
+                 yes.get());
+}
+
+void GameplayState::showQuestion(const String& title, const String& text, int flags,
+                                 BWEventHandler* yes) {
+    // The screen keeps its box, so that leaving takes it down with the rest.
+    m_question.reset(new MessageDialog(m_app, title, text, flags));
+    if (yes != nullptr && m_question->getFirstButton() != nullptr) {
+        m_question->getFirstButton()->addEventHandler(yes);
+    }
+    m_question->show();
 }

@@ -34,8 +34,12 @@ class BoardView;
 class BoardViewLayer;
 class BrightenFader;
 class Game;
+class GameMenu;
 class GameView;
+class HelpMenuFactory;
 class GameplayControl;
+class BWEventHandler;
+class HighScoreEntryDialog;
 class HighScoreTable;
 class MapDisplay;
 class MessageDialog;
@@ -48,6 +52,7 @@ class Rules;
 class Spider;
 class SpiderRules;
 class SpiderScoreDisplay;
+class TimerDisplay;
 class TournamentResultsDialog;
 class UpdateHandler;
 struct GameParams;
@@ -74,6 +79,9 @@ public:
     ~GameplayState() override;
 
     void setHighScores(HighScoreTable* table) { m_highScores = table; }
+    // Where the bar's About and Help commands come from; not owned. Without
+    // one both items are greyed.
+    void setHelpMenuFactory(HelpMenuFactory* factory) { m_helpFactory = factory; }
     // Where the package's puzzle sets are read from; empty (the default)
     // reads the asset manager's package. For screen tests, whose asset
     // manager has none.
@@ -92,6 +100,13 @@ public:
     GameView* getGameView() const { return m_gameView.get(); }
     GameplayControl* getControl() const { return m_control.get(); }
     PauseMenu* getPauseMenu() const { return m_pauseMenu; }
+    GameMenu* getGameMenu() const { return m_gameMenu; }
+    TimerDisplay* getTimerDisplay() const { return m_timerDisplay.get(); }
+    // The high-score entry while the screen holds it, else null.
+    HighScoreEntryDialog* getEntryDialog() const { return m_entryDialog.get(); }
+    // The mulligan question or the multiplayer notice, shown or hidden; null
+    // before the first request of a visit.
+    MessageDialog* getQuestion() const { return m_question.get(); }
     AssetGroup* getBackgroundGroup() const { return m_backgroundGroup; }
     // The journey map while it shows, else null.
     MapDisplay* getJourneyMap() const { return m_map.get(); }
@@ -143,6 +158,8 @@ public:
     // most once each way.
     void takeCapture();
     void dropCapture();
+    // The entry dialog's handler is done with it: the screen lets it go.
+    void dropEntryDialog(HighScoreEntryDialog* dialog);
 
 protected:
     // The rules of the game the record asks for (createRules; a test may name its own).
@@ -161,6 +178,9 @@ private:
     // The next level's game takes the old one's place in every holder; the
     // old game goes last.
     void startNextLevel();
+    void showQuestion(const String& title, const String& text, int flags, BWEventHandler* yes);
+    // Hides and drops the question and the entry dialog.
+    void takeDownDialogs();
 
     Application* m_app;
     AppGameServices m_services;
@@ -190,19 +210,26 @@ private:
     std::unique_ptr<TournamentResultsDialog> m_retiredResults;
     std::unique_ptr<MessageDialog> m_retiredBox;
     PauseMenu* m_pauseMenu = nullptr;
+    GameMenu* m_gameMenu = nullptr;
+    HelpMenuFactory* m_helpFactory = nullptr;
     // The journey map the screen shows; it goes when the screen is left.
     RefPtr<MapDisplay> m_map;
     HighScoreTable* m_highScores = nullptr;
     PackageStreamOpener m_packageOpener;
     GameTypeKey m_key;
     String m_musicPath;
+    RefPtr<TimerDisplay> m_timerDisplay;
+    std::unique_ptr<MessageDialog> m_question;
+    RefPtr<HighScoreEntryDialog> m_entryDialog;
 
     RefPtr<ScreenVisit> m_visit;
     // The mouse capture is counted by the application: this screen holds at
     // most one count, whatever order pause, resume and leave come in.
     bool m_holdsCapture = false;
-    // The rules have been told that the current game ended (lost, won with
-    // no level to follow, or abandoned); each Game tells them once.
+    // The rules have been told that the current Game ended (lost, won with
+    // no level to follow, or abandoned), so each Game tells them once: a
+    // focus loss during the end sequences, an abandon between tournament
+    // turns or a shot still in flight after the abandon ends nothing twice.
     bool m_endTold = false;
     // Paths this screen put into its own group for the current game; they go
     // before the next game adds its own.

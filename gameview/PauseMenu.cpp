@@ -5,13 +5,29 @@
 #include "assets/Theme.h"
 #include "core/Color.h"
 #include "gameview/GameplayState.h"
+#include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
+#include "settings/Preferences.h"
+#include "ui/BWButton.h"
 #include "ui/BWPanel.h"
 
 namespace {
 
 constexpr int kPausedImage = 108;
+constexpr int kFontSize = 12;
+constexpr float kButtonGap = 10.0f;
+
+void openPreferences(Application* app) {
+    if (Preferences* prefs = app->getPreferences()) {
+        prefs->openDialog();
+    }
+}
+
+bool hasPreferencesDialog(Application* app) {
+    Preferences* prefs = app->getPreferences();
+    return prefs != nullptr && prefs->getFrontEnd() != nullptr;
+}
 
 } // namespace
 
@@ -30,19 +46,93 @@ bool PauseMenuDisplay::draw(Application* app, Graphics* graphics) {
     return false;
 }
 
-bool PauseMenuHotkeys::keyUp(Application*, int key, char, int) {
-    if (key == KeyCodes::kEscape || key == KeyCodes::kLetterP) {
+bool PauseMenuHotkeys::keyUp(Application* app, int key, char, int) {
+    switch (key) {
+    case KeyCodes::kEscape:
+    case KeyCodes::kLetterP:
         m_state->resume();
+        break;
+    case KeyCodes::kLetterE:
+        m_state->resume();
+        m_state->endGame();
+        break;
+    case KeyCodes::kLetterR:
+        openPreferences(app);
+        break;
+    case KeyCodes::kLetterX:
+        app->quit();
+        break;
+    default:
+        break;
     }
     return false;
 }
 
+void ResumeHandler::onClick(Application*, int) {
+    m_state->resume();
+}
+
+void OpenPrefsHandler::onClick(Application* app, int) {
+    openPreferences(app);
+}
+
+void EndGameHandler::onClick(Application*, int) {
+    m_state->resume();
+    m_state->endGame();
+}
+
+void ExitProgramHandler::onClick(Application* app, int) {
+    app->quit();
+}
+
 PauseMenu::PauseMenu(Application* app, GameplayState* state)
     : m_app(app), m_state(state), m_display(RefPtr<PauseMenuDisplay>::adopt(new PauseMenuDisplay)),
-      m_hotkeys(RefPtr<PauseMenuHotkeys>::adopt(new PauseMenuHotkeys(state))),
-      m_panel(RefPtr<BWPanel>::adopt(new BWPanel)) {
+      m_hotkeys(RefPtr<PauseMenuHotkeys>::adopt(new PauseMenuHotkeys(state))) {
+    if (Graphics* graphics = app->getGraphics()) {
+        m_font = RefPtr<Font>::adopt(graphics->getFont("VeraBd.ttf", kFontSize));
+    }
+    m_panel = buildPanel();
+}
+
+RefPtr<BWPanel> PauseMenu::buildPanel() {
+    const RefPtr<BWPanel> panel = RefPtr<BWPanel>::adopt(new BWPanel);
     // Modal: the game's own input handler behind it gets nothing while paused.
-    m_panel->setModal(true);
+    panel->setModal(true);
+    Graphics* graphics = m_app->getGraphics();
+    if (!m_font || graphics == nullptr) {
+        return panel;
+    }
+    struct Entry {
+        const char* label;
+        BWEventHandler* handler;
+    };
+    std::vector<Entry> entries;
+    entries.push_back({"Resume Game (Esc)", new ResumeHandler(m_state)});
+    if (hasPreferencesDialog(m_app)) {
+        entries.push_back({"Preferences (R)", new OpenPrefsHandler});
+    }
+    entries.push_back({"End Game (E)", new EndGameHandler(m_state)});
+    entries.push_back({"Exit Program (X)", new ExitProgramHandler});
+
+    const int halfWidth = graphics->getLogicalWidth() / 2;
+    float y = 0.0f;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const RefPtr<BWEventHandler> handler = RefPtr<BWEventHandler>::adopt(entries[i].handler);
+        const RefPtr<BWButton> button =
+            RefPtr<BWButton>::adopt(new BWButton(m_app->getTheme(), m_font.get()));
+        button->setText(entries[i].label);
+        if (i == 0) {
+            y = static_cast<float>(graphics->getLogicalHeight()) / 2.25f -
+                button->getHeight() * 0.5f;
+        }
+        button->setPosition(
+            Vector3(static_cast<float>(halfWidth) - button->getWidth() * 0.5f, y, 0.0f));
+        y += button->getHeight() + kButtonGap;
+        button->addEventHandler(handler.get());
+        panel->addControl(button.get());
+        m_buttons.push_back(button);
+    }
+    return panel;
 }
 
 PauseMenu::~PauseMenu() {

@@ -1,16 +1,24 @@
 #pragma once
-// What the paused game shows: the game-paused picture over the board, taking
-// every key and mouse event, and resuming when Esc or P is released. Built by
-// the game screen on entry, shown by its pause and hidden by its resume;
-// showing a shown menu or hiding a hidden one changes no handler list. The
-// application and the screen are not owned.
+// What the paused game shows: the game-paused picture over the board and a
+// column of buttons on it ("Resume Game (Esc)", "Preferences (R)", "End Game
+// (E)", "Exit Program (X)"), taking every key and mouse event; the keys act
+// on release. Without a preferences dialog in the program the Preferences
+// button is left out and R does nothing. Built by the game screen on entry,
+// shown by its pause and hidden by its resume; showing a shown menu or
+// hiding a hidden one changes no handler list. The application and the
+// screen are not owned.
 
 #include "app/DrawHandler.h"
 #include "app/InputHandler.h"
 #include "core/RefPtr.h"
+#include "ui/BWEventHandler.h"
+
+#include <vector>
 
 class Application;
+class BWButton;
 class BWPanel;
+class Font;
 class GameplayState;
 
 // The game-paused picture, centred in the logical window.
@@ -29,6 +37,35 @@ private:
     GameplayState* m_state;
 };
 
+// The buttons' commands, each what its key does.
+class ResumeHandler : public BWEventHandler {
+public:
+    explicit ResumeHandler(GameplayState* state) : m_state(state) {}
+    void onClick(Application* app, int mask) override;
+
+private:
+    GameplayState* m_state;
+};
+
+class OpenPrefsHandler : public BWEventHandler {
+public:
+    void onClick(Application* app, int mask) override;
+};
+
+class EndGameHandler : public BWEventHandler {
+public:
+    explicit EndGameHandler(GameplayState* state) : m_state(state) {}
+    void onClick(Application* app, int mask) override;
+
+private:
+    GameplayState* m_state;
+};
+
+class ExitProgramHandler : public BWEventHandler {
+public:
+    void onClick(Application* app, int mask) override;
+};
+
 class PauseMenu {
 public:
     PauseMenu(Application* app, GameplayState* state);
@@ -40,11 +77,19 @@ public:
     void hide();
     bool isShown() const { return m_shown != 0; }
 
+    // The buttons top to bottom, for tests and the trace.
+    const std::vector<RefPtr<BWButton>>& getButtons() const { return m_buttons; }
+    BWPanel* getPanel() const { return m_panel.get(); }
+
 private:
+    RefPtr<BWPanel> buildPanel();
+
     Application* m_app;
     GameplayState* m_state;
     RefPtr<PauseMenuDisplay> m_display;
     RefPtr<PauseMenuHotkeys> m_hotkeys;
     RefPtr<BWPanel> m_panel;
+    RefPtr<Font> m_font;
+    std::vector<RefPtr<BWButton>> m_buttons;
     uint8_t m_shown = 0;
 };

@@ -6,6 +6,7 @@
 #include "frontend/MainMenuState.h"
 #include "frontend/PreferenceDialogFrontEnd.h"
 #include "gameview/GameplayState.h"
+#include "gameview/PlayTimeLimit.h"
 #include "platform/Allocator.h"
 #include "records/MenuChoices.h"
 #include "records/ProfileList.h"
@@ -33,7 +34,8 @@ void startUp(ProgramRun& run, Application* app) {
         preferences->setFrontEnd(run.preferencesFrontEnd.get());
     }
     loadWindowState(app);
-    // The play-time limit is set up here once it exists.
+    PlayTimeLimit::createInstance(app);
+    PlayTimeLimit::instance()->setExpiredText("Last Game");
     if (!loadProfiles(*ProfileList::instance())) {
         createDefaultProfiles(*ProfileList::instance());
     }

@@ -145,7 +145,11 @@ std::vector<MenuBarOverlay::Shown> MenuBarOverlay::getOpenItems() const {
             y += kSeparatorHeight;
         } else if (entry.kind == OverlaySubMenu::Entry::kItem) {
             shown.title = entry.item->getTitle();
-            shown.enabled = entry.item->isEnabled();
+            // Asked afresh each time: a command may stand down while a
+            // dialog shows.
+            MenuHandler* handler = entry.item->getHandler();
+            shown.enabled =
+                entry.item->isEnabled() && (handler == nullptr || handler->isAvailable(m_app));
             y += kItemHeight;
         } else {
             // Nested menus are listed but not opened: no screen of the game

@@ -8,7 +8,8 @@
 // (Hide, Hide Others, Quit), is its own; the others come from the installed
 // bar.
 //
-// A click on a title opens its menu; releasing over an enabled item fires it.
+// A click on a title opens its menu; releasing over an enabled item fires it
+// (an item is enabled when its flag is set and its command is available).
 // The arrows and Return work an open menu; Escape or a click outside closes it
 // and is consumed. The application offers it input before its handlers and
 // draws it after the draw pass, and makes it inert (hidden, taking nothing)

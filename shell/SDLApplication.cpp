@@ -50,7 +50,8 @@ static_assert(KeyCodes::kBackspace == SDLK_BACKSPACE && KeyCodes::kReturn == SDL
                   KeyCodes::kSpace == SDLK_SPACE,
               "KeyCodes.h names other keys than SDL's");
 static_assert(KeyCodes::kLetterM == SDLK_m && KeyCodes::kLetterP == SDLK_p &&
-                  KeyCodes::kLetterV == SDLK_v,
+                  KeyCodes::kLetterV == SDLK_v && KeyCodes::kLetterE == SDLK_e &&
+                  KeyCodes::kLetterR == SDLK_r && KeyCodes::kLetterX == SDLK_x,
               "KeyCodes.h names other letters than SDL's");
 static_assert(KeyCodes::kModLeftCtrl == KMOD_LCTRL && KeyCodes::kModRightCtrl == KMOD_RCTRL &&
                   KeyCodes::kModLeftMeta == KMOD_LMETA && KeyCodes::kModRightMeta == KMOD_RMETA &&

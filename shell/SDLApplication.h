@@ -145,6 +145,9 @@ public:
     int32_t getInputHandlerCount() const { return static_cast<int32_t>(m_inputHandlers.size()); }
     int32_t getUpdateHandlerCount() const { return static_cast<int32_t>(m_updateHandlers.size()); }
     bool isMouseCaptured() const { return m_mouseCaptured; }
+    // The captures asked for minus the releases: 1 while one screen holds
+    // the pointer.
+    int32_t getCaptureCount() const { return m_captureCount; }
     uint32_t getFrameMs() const { return m_frameMs; }
     bool isMonitorEnabled() const { return m_monitorEnabled; }
     // The completion of a file panel; context is the application.

@@ -465,15 +465,16 @@ TEST(MainMenuEnterLeave, TheListsAfterEachEnterAndLeave) {
         app.deliver(app.getTheme()->getGroup(MainMenuState::kStateId));
         EXPECT_EQ(app.lists(), "1/1/0") << "still waiting for the menu's own group";
         app.deliver(menu.getAssetGroup());
-        // The picture and the panel draw, the panel takes input, the peeks
-        // are updated; the loading screen is gone.
-        EXPECT_EQ(app.lists(), "2/1/1");
+        // The picture, the panel and the countdown draw, the panel takes
+        // input, the peeks and the countdown are updated; the loading screen
+        // is gone.
+        EXPECT_EQ(app.lists(), "3/1/2");
         menu.leave(&app);
         EXPECT_EQ(app.lists(), "0/0/0");
         menu.leave(&app);
         EXPECT_EQ(app.lists(), "0/0/0") << "a second leave takes nothing more off";
         menu.enter(&app);
-        EXPECT_EQ(app.lists(), "2/1/1") << "a second visit, not doubled";
+        EXPECT_EQ(app.lists(), "3/1/2") << "a second visit, not doubled";
         menu.leave(&app);
         EXPECT_EQ(app.lists(), "0/0/0");
         menu.enter(&app);

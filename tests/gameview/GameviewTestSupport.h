@@ -164,6 +164,16 @@ public:
     }
     AssetManager* getAssetManager() override { return &m_manager; }
     void captureMouse(bool capture) override { m_capture += capture ? 1 : -1; }
+    void quit() override {
+        ++m_quits;
+        TestApplication::quit();
+    }
+    // Kept, not applied: the window stays as it is.
+    void resetWindowSize() override { m_windowCalls.push_back("small"); }
+    void resetMedWindowSize() override { m_windowCalls.push_back("medium"); }
+    void resetLargeWindowSize() override { m_windowCalls.push_back("large"); }
+    void setFullScreenWindowSize() override { m_windowCalls.push_back("full"); }
+    std::vector<std::string> m_windowCalls;
     // Counted, never drawn: the piece sheets of a detached manager never load.
     void requestRedraw() override { ++m_redrawCount; }
     void addInputHandler(InputHandler* handler) override {
@@ -186,6 +196,7 @@ public:
     StubTheme* m_theme;
     AssetManager m_manager;
     int m_capture = 0;
+    int m_quits = 0;
     int m_redrawCount = 0;
     int m_inputs = 0;
     int m_draws = 0;

@@ -66,9 +66,10 @@ std::vector<ProbeRgb> patches(const HarnessFrame& frame, const CellProbe& probe,
 }
 
 void expectPicture(const HarnessFrame& frame, const PackageImage& picture, int left, int top,
-                   const std::string& tag) {
+                   const std::string& tag, int maxY = -1) {
     std::vector<std::string> failures;
-    const int read = comparePicture(view(frame), picture, left, top, picture.width(), &failures);
+    const int read =
+        comparePicture(view(frame), picture, left, top, picture.width(), &failures, maxY);
     EXPECT_GT(read, 20) << tag;
     for (size_t i = 0; i < failures.size() && i < 8; ++i) {
         ADD_FAILURE() << tag << ": " << failures[i];
@@ -327,7 +328,9 @@ void ChildPlay::pauseAndResume() {
         ASSERT_TRUE(picture.isLoaded());
         const int left = paused.width / 2 - picture.width() / 2;
         const int top = paused.height / 2 - picture.height() / 2;
-        expectPicture(paused, picture, left, top, "pause picture");
+        // The pause menu's buttons stand below the caption, from 82 units
+        // down the picture: above them it shows as it is.
+        expectPicture(paused, picture, left, top, "pause picture", 80);
         BoardLook hidden;
         hidden.piecesShown = false;
         hidden.aimerShown = false;

@@ -29,6 +29,6 @@ status=$?
 cat "$out"
 grep -q '^focus lost input' "$out" || { echo "no focus loss logged"; exit 1; }
 grep -q '^paused by focus loss' "$out" || { echo "no report of the pause"; exit 1; }
-tail -1 "$out" | grep -q 'paused=1' || { echo "the game was not paused"; exit 1; }
+grep '^aim=' "$out" | tail -1 | grep -q 'paused=1' || { echo "the game was not paused"; exit 1; }
 [ "$status" -eq 1 ] || { echo "harness status $status, wanted 1"; exit 1; }
 echo "focus loss reported"

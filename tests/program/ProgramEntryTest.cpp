@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frontend/MainMenuState.h"
+#include "gameview/PlayTimeLimit.h"
 #include "platform/SupportFolder.h"
 #include "program/ProgramEntry.h"
 #include "records/MenuChoices.h"
@@ -105,6 +106,13 @@ TEST(ProgramEntry, StartGoesToTheGameScreenAndQuittingThereStillSavesEverything)
     };
     startUp(run, ui.app());
     ui.advance(16);
+    // The play-time limit exists from the start, without a limit, and says
+    // "Last Game" once one runs out.
+    ASSERT_NE(PlayTimeLimit::instance(), nullptr);
+    EXPECT_FALSE(PlayTimeLimit::instance()->isActive());
+    PlayTimeLimit::instance()->expireNow();
+    EXPECT_EQ(std::string(PlayTimeLimit::instance()->getText().c_str()), "Last Game");
+    PlayTimeLimit::instance()->clear();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->table, run.highScores.get());
     EXPECT_EQ(run.mainMenu->getTransition(MainMenuState::kGameStateId), game);

@@ -627,3 +627,55 @@ TEST(MenuOverlay, TheTracedCentresLeadThePointerToTitlesAndItemsInEveryWindowSiz
         EXPECT_EQ(1, chosen) << "the traced item is under the pointer";
     }
 }
+
+namespace {
+
+// Available only while its flag says so.
+class SwitchedHandler : public MenuHandler {
+public:
+    explicit SwitchedHandler(int& count) : m_count(count) {}
+    void selected(Application*) override { ++m_count; }
+    bool isAvailable(Application*) override { return available; }
+    bool available = false;
+
+private:
+    int& m_count;
+};
+
+} // namespace
+
+TEST(MenuOverlay, ACommandThatIsNotAvailableIsGreyedTracedOffAndNeverFires) {
+    TraceCapture trace;
+    MenuHarness m;
+    int count = 0;
+    const RefPtr<SwitchedHandler> handler = make<SwitchedHandler>(count);
+    m.first->setHandler(handler.get());
+    m.openGame();
+    std::vector<std::string> lines = trace.take();
+    int x = 0;
+    int y = 0;
+    EXPECT_TRUE(tracedPixel(lines, "item-off", "First", x, y));
+    EXPECT_FALSE(tracedPixel(lines, "item", "First", x, y));
+    const MenuBarOverlay::Shown item = m.overlay->getOpenItems()[0];
+    EXPECT_FALSE(item.enabled);
+    // Neither a click nor Return under the pointer fires it.
+    m.moveTo(MenuHarness::centreX(item), MenuHarness::centreY(item));
+    m.click();
+    m.key(SDLK_RETURN);
+    m.h.iterate();
+    EXPECT_EQ(0, count);
+    EXPECT_TRUE(m.overlay->isMenuOpen());
+    // Asked again when the menu is listed next.
+    handler->available = true;
+    m.key(SDLK_ESCAPE);
+    m.h.iterate();
+    trace.take();
+    m.openGame();
+    lines = trace.take();
+    EXPECT_TRUE(tracedPixel(lines, "item", "First", x, y));
+    EXPECT_TRUE(m.overlay->getOpenItems()[0].enabled);
+    m.moveTo(MenuHarness::centreX(item), MenuHarness::centreY(item));
+    m.click();
+    m.h.iterate();
+    EXPECT_EQ(1, count);
+}

@@ -196,10 +196,11 @@ bool PackageImage::isFlat(int x, int y, bool translucent) const {
 }
 
 int comparePicture(const ProbeFrame& frame, const PackageImage& picture, int left, int top,
-                   int maxX, std::vector<std::string>* failures) {
+                   int maxX, std::vector<std::string>* failures, int maxY) {
     int read = 0;
     const int right = maxX < picture.width() - 2 ? maxX : picture.width() - 2;
-    for (int y = 2; y < picture.height() - 2; y += 8) {
+    const int bottom = maxY >= 0 && maxY < picture.height() - 2 ? maxY : picture.height() - 2;
+    for (int y = 2; y < bottom; y += 8) {
         for (int x = 2; x < right; x += 8) {
             if (!picture.isFlat(x, y)) {
                 continue;

@@ -93,7 +93,8 @@ private:
 };
 
 // The picture as drawn 1:1 with its top-left at window (left, top), read on a
-// grid at its flat spots left of maxX (picture pixels). Returns the number of
+// grid at its flat spots left of maxX and above maxY (picture pixels; -1: the
+// whole height). Returns the number of
 // spots read; each mismatch adds a line to failures.
 int comparePicture(const ProbeFrame& frame, const PackageImage& picture, int left, int top,
-                   int maxX, std::vector<std::string>* failures);
+                   int maxX, std::vector<std::string>* failures, int maxY = -1);

@@ -565,13 +565,12 @@ void barrelFrame(Canvas& c, int frame, double x0, double cell) {
 }
 
 void paused(Canvas& c) {
+    // The pause menu's buttons stand in a column below the caption, from
+    // about 82 to 232 px down this picture; the panel frames them all.
     panel(c, 3, 18, rgb255(14, 28, 64), 0.85);
     cairo_new_path(c.cr());
-    c.textPath("Paused", 56, c.width() / 2, c.height() / 2 - 16);
+    c.textPath("Paused", 56, c.width() / 2, 44);
     c.setColor(rgb255(255, 255, 255));
-    cairo_fill(c.cr());
-    c.textPath("press Esc to resume", 18, c.width() / 2, c.height() / 2 + 42);
-    c.setColor(rgb255(170, 200, 250));
     cairo_fill(c.cr());
 }
 

@@ -15,11 +15,14 @@
 //                   (read, never written)
 //   --play          real clock (for a person)
 //   --print-state   "ready warp=X,Y" after the fade-in, then
-//                   "aim=A shots=N paused=P" after each shot and at exit;
-//                   "spider pos=R,C target=R,C busy=B points=N" when the
+//                   "aim=A shots=N paused=P score=S" after each shot and at
+//                   exit; "spider pos=R,C target=R,C busy=B points=N" when the
 //                   spider changes; "turn player=I round=J board=X" (X the
 //                   CRC-32 of the cell kinds) as a tournament turn starts;
-//                   "results next=N" (-1 the final table) as a table shows
+//                   "results next=N" (-1 the final table) as a table shows;
+//                   "high-score" when the entry dialog shows, "quit" when
+//                   the application is asked to quit, and last
+//                   "top NAME SCORE cheesy=C won=W" of the game type's list
 //   --shot PATH --shot-at MS   a screenshot MS after play begins
 //   --quit-at MS    end the run MS after play begins
 //   --auto-fire     fire straight up whenever the cannon is ready
@@ -39,7 +42,10 @@
 #include "game/StreamCrc32.h"
 #include "game/TournamentRules.h"
 #include "gameview/GameplayState.h"
+#include "gameview/HighScoreEntryDialog.h"
 #include "gameview/TournamentResultsDialog.h"
+#include "records/HighScoreList.h"
+#include "records/HighScoreTable.h"
 #include "records/ProgressStore.h"
 #include "settings/Preferences.h"
 #include "settings/PuzzleSetInfo.h"
@@ -307,8 +313,38 @@ public:
         if (!m_options.printState || game == nullptr) {
             return;
         }
-        std::printf("aim=%.6f shots=%d paused=%d\n", static_cast<double>(game->getAim()),
-                    game->getShotCount(), m_harness.screen().isPaused() ? 1 : 0);
+        std::printf("aim=%.6f shots=%d paused=%d score=%d\n", static_cast<double>(game->getAim()),
+                    game->getShotCount(), m_harness.screen().isPaused() ? 1 : 0, game->getScore());
+        std::fflush(stdout);
+    }
+
+    // What the screen shows over the game and what it asks of the
+    // application, once each time it comes.
+    void printEvents() {
+        if (!m_options.printState) {
+            return;
+        }
+        HighScoreEntryDialog* entry = m_harness.screen().getEntryDialog();
+        if (entry != nullptr && entry->isShown() && entry != m_entrySeen) {
+            std::printf("high-score\n");
+            std::fflush(stdout);
+        }
+        m_entrySeen = entry;
+        if (m_harness.quitRequested() && !m_quitReported) {
+            m_quitReported = true;
+            std::printf("quit\n");
+            std::fflush(stdout);
+        }
+    }
+
+    void printTop() {
+        if (!m_options.printState) {
+            return;
+        }
+        const HighScoreEntry& top =
+            m_harness.highScores().getList(m_options.params.getGameTypeKey()).at(0);
+        std::printf("top %s %u cheesy=%d won=%d\n", top.name.c_str(), top.score, top.cheesy ? 1 : 0,
+                    top.won ? 1 : 0);
         std::fflush(stdout);
     }
 
@@ -325,6 +361,8 @@ private:
     Game* m_game = nullptr;
     std::string m_spider;
     TournamentResultsDialog* m_table = nullptr;
+    HighScoreEntryDialog* m_entrySeen = nullptr;
+    bool m_quitReported = false;
 };
 
 } // namespace
@@ -366,6 +404,7 @@ int main(int argc, char** argv) {
             break;
         }
         harness.step();
+        script.printEvents();
         for (; focusSeen < harness.focusLog().size(); ++focusSeen) {
             std::fprintf(stderr, "%s\n", harness.focusLog()[focusSeen].c_str());
         }
@@ -374,6 +413,8 @@ int main(int argc, char** argv) {
         }
     }
     script.printState();
+    script.printEvents();
+    script.printTop();
     // Every way out (the game back at the menu, a signal, the script) is an
     // end; only a pause nobody asked for is a failure.
     return harness.pausedByFocusLoss() ? 1 : 0;

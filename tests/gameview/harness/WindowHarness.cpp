@@ -8,6 +8,7 @@
 #include "frontend/PreferenceDialogFrontEnd.h"
 #include "game/Game.h"
 #include "gameview/GameplayState.h"
+#include "gameview/PlayTimeLimit.h"
 #include "gameview/ScreenVisit.h"
 #include "platform/Allocator.h"
 #include "platform/X11Platform.h"
@@ -385,6 +386,10 @@ WindowHarness::WindowHarness(const WindowHarnessOptions& options) : m_impl(new I
         prefs->setSecondsClock([seconds] { return seconds; });
     }
 
+    // As the program entry makes it, with no limit.
+    PlayTimeLimit::createInstance(d.m_app.get());
+    PlayTimeLimit::instance()->setExpiredText("Last Game");
+
     d.m_screen.reset(new GameplayState(d.m_app.get()));
     d.m_screen->setHighScores(&d.m_highScores);
     d.m_menu.reset(new StandInMenu(d.m_app.get(), &d.m_options.params));
@@ -469,6 +474,17 @@ void WindowHarness::start() {
     step();
 }
 
+void WindowHarness::startAnother() {
+    Impl& d = *m_impl;
+    const RefPtr<Launcher> launcher = RefPtr<Launcher>::adopt(new Launcher(d.m_menu.get()));
+    d.m_app->addUpdateHandler(launcher.get());
+    step();
+}
+
+HighScoreTable& WindowHarness::highScores() {
+    return m_impl->m_highScores;
+}
+
 void WindowHarness::step() {
     m_impl->m_app->runIteration();
     m_impl->m_tracker->afterPass();
@@ -515,6 +531,11 @@ void WindowHarness::pushMouseMove(int dx, int dy) {
     SDL_Event event = motionEvent(x + dx, y + dy);
     event.motion.xrel = static_cast<Sint16>(dx);
     event.motion.yrel = static_cast<Sint16>(dy);
+    m_impl->m_events.push(event);
+}
+
+void WindowHarness::pushMouseAt(int x, int y) {
+    SDL_Event event = motionEvent(x, y);
     m_impl->m_events.push(event);
 }
 

@@ -32,6 +32,7 @@
 
 class Game;
 class GameplayState;
+class HighScoreTable;
 class SDLApplication;
 
 struct WindowHarnessOptions {
@@ -71,6 +72,8 @@ public:
     // The stand-in's own first switch (its theme group) is waited for first,
     // since a switch asked while another loads is ignored. Once only.
     void start();
+    // The stand-in starts the next game, once the last one came back to it.
+    void startAnother();
     // One pass of the application's loop.
     void step();
     // Passes until done() holds or maxMs of application time went by (or a
@@ -88,6 +91,9 @@ public:
     // point + (dx, dy), never on the warp point itself, which the platform
     // layer drops as the warp's own echo.
     void pushMouseMove(int dx, int dy = 0);
+    // A move of a free pointer (a dialog or the pause menu has let it go) to
+    // window (x, y).
+    void pushMouseAt(int x, int y);
     void pushMouseButton(bool down, uint8_t button = SDL_BUTTON_LEFT);
     void click(uint8_t button = SDL_BUTTON_LEFT); // down, a pass, up
     void pushKey(SDLKey key, bool down, SDLMod modifiers = KMOD_NONE);
@@ -137,6 +143,8 @@ public:
     size_t inputHandlerCount() const;
     size_t updateHandlerCount() const;
     uint64_t handlerListChanges() const;
+    // The table the game screen records its high scores in.
+    HighScoreTable& highScores();
     // Where the test output goes: $BLOOP_TEST_OUTPUT/<folder> (else
     // build/test-output/<folder>), made when missing; ends in "/".
     static std::string outputDir(const std::string& folder = "gamescreen");

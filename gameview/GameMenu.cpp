@@ -1,0 +1,163 @@
+#include "gameview/GameMenu.h"
+
+#include "app/AppMenuBar.h"
+#include "app/AppMenuItem.h"
+#include "app/AppSubMenu.h"
+#include "app/Application.h"
+#include "app/DialogMenuHandler.h"
+#include "app/WindowMenu.h"
+#include "gameview/ClearTimerMenuHandler.h"
+#include "gameview/GameplayState.h"
+#include "gameview/HelpMenuFactory.h"
+#include "gameview/PlayTimeLimit.h"
+#include "gameview/SetTimerMenuHandler.h"
+#include "settings/Preferences.h"
+#include "shell/QuitMenuHandler.h"
+
+#include <vector>
+
+namespace {
+
+bool hasPreferencesDialog(Application* app) {
+    Preferences* prefs = app->getPreferences();
+    return prefs != nullptr && prefs->getFrontEnd() != nullptr;
+}
+
+} // namespace
+
+void MulliganHandler::selected(Application* app) {
+    if (!isLive() || !isAvailable(app)) {
+        return;
+    }
+    m_state->requestMulligan();
+    app->requestRedraw();
+}
+
+bool MulliganHandler::isAvailable(Application* app) {
+    return !app->isDialogShown();
+}
+
+void LastGameHandler::selected(Application*) {
+    if (!isLive()) {
+        return;
+    }
+    if (PlayTimeLimit* limit = PlayTimeLimit::instance()) {
+        limit->expireNow();
+    }
+}
+
+void AbortGameHandler::selected(Application* app) {
+    if (!isLive() || !isAvailable(app)) {
+        return;
+    }
+    m_state->endGame();
+}
+
+bool AbortGameHandler::isAvailable(Application* app) {
+    return !app->isDialogShown();
+}
+
+void GenericGamePrefMenuHandler::selected(Application* app) {
+    if (!isLive()) {
+        return;
+    }
+    if (Preferences* prefs = app->getPreferences()) {
+        prefs->openDialogAtTab(m_tab);
+    }
+}
+
+bool GenericGamePrefMenuHandler::isAvailable(Application* app) {
+    return hasPreferencesDialog(app);
+}
+
+GameMenu::GameMenu(Application* app, GameplayState* state, ScreenVisit* visit,
+                   HelpMenuFactory* help)
+    : m_state(state) {
+    m_bar = RefPtr<AppMenuBar>::adopt(app->createMenuBar());
+    if (!m_bar) {
+        return;
+    }
+    AppMenuBar* bar = m_bar.get();
+    const auto menu = [bar](const char* title) {
+        const RefPtr<AppSubMenu> made = RefPtr<AppSubMenu>::adopt(bar->createSubMenu());
+        made->setTitle(title);
+        return made;
+    };
+    const auto item = [bar](const RefPtr<AppSubMenu>& into, const char* title,
+                            MenuHandler* handler) {
+        const RefPtr<AppMenuItem> made = RefPtr<AppMenuItem>::adopt(bar->createMenuItem());
+        made->setTitle(title);
+        if (handler != nullptr) {
+            made->setHandler(handler);
+            handler->release();
+        } else {
+            made->setEnabled(false);
+        }
+        into->addItem(made.get());
+    };
+
+    const RefPtr<AppSubMenu> game = menu("Game");
+    item(game, "Mulligan", new MulliganHandler(state, visit));
+    item(game, "Last Game", new LastGameHandler(state, visit));
+    item(game, "Abort Game", new AbortGameHandler(state, visit));
+    item(game, "Exit Bloop", new QuitMenuHandler);
+
+    const RefPtr<AppSubMenu> prefs = menu("Preferences");
+    const struct {
+        const char* title;
+        const char* tab;
+    } tabs[] = {{"General...", "General"},
+                {"Bloops...", "Bloops"},
+                {"Sound...", "Sound"},
+                {"Backgrounds...", "Background"},
+                {"Puzzle...", "Puzzle"}};
+    for (const auto& tab : tabs) {
+        item(prefs, tab.title, new GenericGamePrefMenuHandler(state, visit, tab.tab));
+    }
+
+    const RefPtr<AppSubMenu> timer = menu("Timer");
+    const struct {
+        const char* title;
+        int32_t minutes;
+    } limits[] = {{"Play for 5 Minutes", 5},   {"Play for 10 Minutes", 10},
+                  {"Play for 15 Minutes", 15}, {"Play for 20 Minutes", 20},
+                  {"Play for 30 Minutes", 30}, {"Play for 60 Minutes", 60}};
+    for (const auto& limit : limits) {
+        item(timer, limit.title, new SetTimerMenuHandler(limit.minutes));
+    }
+    item(timer, "Cancel Time Limit", new ClearTimerMenuHandler);
+
+    const RefPtr<AppSubMenu> window = makeWindowMenu(bar);
+
+    const RefPtr<AppSubMenu> helpMenu = menu("Help");
+    if (help != nullptr) {
+        m_about = RefPtr<DialogMenuHandler>::adopt(help->createAboutHandler(app));
+        m_help = RefPtr<DialogMenuHandler>::adopt(help->createHelpHandler(app));
+    }
+    // The item holds its own reference to the command.
+    if (m_about) {
+        m_about->addRef();
+    }
+    item(helpMenu, "About...", m_about.get());
+    if (m_help) {
+        m_help->addRef();
+    }
+    item(helpMenu, "Game Help...", m_help.get());
+
+    for (const RefPtr<AppSubMenu>& each : {game, prefs, timer, window, helpMenu}) {
+        bar->addSubMenu(each.get());
+    }
+}
+
+GameMenu::~GameMenu() {
+    hideDialogs();
+}
+
+void GameMenu::hideDialogs() {
+    if (m_about) {
+        m_about->hideDialog();
+    }
+    if (m_help) {
+        m_help->hideDialog();
+    }
+}

@@ -1,0 +1,146 @@
+#include "gameview/HighScoreEntryDialog.h"
+
+#include "app/Application.h"
+#include "core/Color.h"
+#include "core/Vector3.h"
+#include "gameview/GameplayState.h"
+#include "graphics/Font.h"
+#include "graphics/Graphics.h"
+#include "records/HighScoreList.h"
+#include "records/HighScoreTable.h"
+#include "settings/Preferences.h"
+#include "ui/BWButton.h"
+#include "ui/BWDialog.h"
+#include "ui/BWLabel.h"
+#include "ui/BWTextBox.h"
+
+namespace {
+
+constexpr int kFontSize = 14;
+constexpr float kGap = 10.0f;
+constexpr float kBoxWidth = 200.0f;
+constexpr float kButtonGap = 5.0f;
+
+} // namespace
+
+HighScoreEntryDialog::HighScoreEntryDialog(Application* app) : m_app(app) {
+    Graphics* graphics = app->getGraphics();
+    m_dialog = RefPtr<BWDialog>::adopt(new BWDialog(app->getTheme(), graphics));
+    const RefPtr<Font> font = RefPtr<Font>::adopt(graphics->getFont("VeraBd.ttf", kFontSize));
+    const Color black(0.0f, 0.0f, 0.0f, 1.0f);
+
+    const RefPtr<BWLabel> first =
+        RefPtr<BWLabel>::adopt(new BWLabel(font.get(), black, "You got a high score!"));
+    m_dialog->addControl(first.get());
+    const RefPtr<BWLabel> second =
+        RefPtr<BWLabel>::adopt(new BWLabel(font.get(), black, "Enter your name:"));
+    second->setPosition(
+        Vector3(first->getWidth() / 2 - second->getWidth() / 2, first->getHeight() + kGap, 0.0f));
+    m_dialog->addControl(second.get());
+
+    m_textBox = RefPtr<BWTextBox>::adopt(new BWTextBox(app->getTheme(), font.get()));
+    m_textBox->setSize(kBoxWidth, 0.0f);
+    const Vector3& below = second->getPosition();
+    m_textBox->setPosition(Vector3(below.x + second->getWidth() / 2 - kBoxWidth / 2,
+                                   below.y + second->getHeight() + kGap, 0.0f));
+    m_dialog->addControl(m_textBox.get());
+
+    const float centre = m_textBox->getPosition().x + m_textBox->getWidth() / 2;
+    const float buttonY = m_textBox->getPosition().y + m_textBox->getHeight() + kGap;
+    m_okButton = RefPtr<BWButton>::adopt(new BWButton(app->getTheme(), font.get()));
+    m_okButton->setText("Ok");
+    m_okButton->setPosition(Vector3(centre + kButtonGap, buttonY, 0.0f));
+    const RefPtr<BWEventHandler> okHandler =
+        RefPtr<BWEventHandler>::adopt(new HighScoreOkHandler(this, m_textBox.get()));
+    m_okButton->addEventHandler(okHandler.get());
+    m_dialog->setButton(m_okButton.get(), BWDialog::kRoleDefault);
+
+    m_cancelButton = RefPtr<BWButton>::adopt(new BWButton(app->getTheme(), font.get()));
+    m_cancelButton->setText("Cancel");
+    m_cancelButton->setPosition(
+        Vector3(centre - m_cancelButton->getWidth() - kButtonGap, buttonY, 0.0f));
+    const RefPtr<BWEventHandler> cancelHandler =
+        RefPtr<BWEventHandler>::adopt(new HighScoreCancelHandler(this));
+    m_cancelButton->addEventHandler(cancelHandler.get());
+    m_dialog->setButton(m_cancelButton.get(), BWDialog::kRoleCancel);
+
+    m_dialog->setTitle("High Score");
+}
+
+HighScoreEntryDialog::~HighScoreEntryDialog() {
+    hide();
+    m_entryHandler = RefPtr<HighScoreEntryHandler>();
+    m_cancelButton = RefPtr<BWButton>();
+    m_okButton = RefPtr<BWButton>();
+    m_dialog = RefPtr<BWDialog>();
+    m_textBox = RefPtr<BWTextBox>();
+}
+
+void HighScoreEntryDialog::show() {
+    if (m_shown != 0) {
+        return;
+    }
+    m_app->addDrawHandler(m_dialog.get());
+    m_app->addInputHandler(m_dialog.get());
+    m_app->captureMouse(false);
+    m_shown = 1;
+    m_textBox->focus(m_app);
+    m_app->requestRedraw();
+}
+
+void HighScoreEntryDialog::hide() {
+    if (m_shown == 0) {
+        return;
+    }
+    m_app->removeDrawHandler(m_dialog.get());
+    m_app->removeInputHandler(m_dialog.get());
+    // The box's focus handler would go on taking every key.
+    m_textBox->unfocus(m_app);
+    m_app->captureMouse(true);
+    m_shown = 0;
+    m_app->requestRedraw();
+}
+
+void HighScoreOkHandler::onClick(Application*, int) {
+    // The outcome may take the screen, and with it the dialog, away.
+    const RefPtr<HighScoreEntryDialog> dialog(m_dialog);
+    const RefPtr<HighScoreEntryHandler> handler(dialog->getEntryHandler());
+    if (!handler) {
+        return;
+    }
+    const String name = m_textBox->getText();
+    if (name.length() > 0) {
+        handler->ok(dialog.get(), name);
+    } else {
+        handler->cancel(dialog.get());
+    }
+}
+
+void HighScoreCancelHandler::onClick(Application*, int) {
+    const RefPtr<HighScoreEntryDialog> dialog(m_dialog);
+    const RefPtr<HighScoreEntryHandler> handler(dialog->getEntryHandler());
+    if (handler) {
+        handler->cancel(dialog.get());
+    }
+}
+
+void HighScoreHandler::ok(HighScoreEntryDialog* dialog, const String& name) {
+    dialog->hide();
+    if (m_list != nullptr) {
+        m_list->insert(name, static_cast<uint32_t>(m_score), m_cheesy != 0, m_won != 0);
+    }
+    if (m_table != nullptr) {
+        m_table->setCurrentName(name);
+    }
+    if (Preferences* prefs = m_app->getPreferences()) {
+        prefs->setHighScoreName(name);
+    }
+    m_state->afterHighScore();
+    m_state->dropEntryDialog(dialog);
+}
+
+void HighScoreHandler::cancel(HighScoreEntryDialog* dialog) {
+    dialog->hide();
+    m_state->afterHighScore();
+    m_state->dropEntryDialog(dialog);
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The small modal dialog that asks a player whose score made the list for a
+// name: "You got a high score!", "Enter your name:", a text box, "Ok" (the
+// button Return presses) and "Cancel" (the one Escape presses), titled "High
+// Score". Whoever shows it gets the outcome through a HighScoreEntryHandler:
+// ok with the name typed, or cancel (Cancel, Escape, or Ok with an empty box).
+//
+// While shown the dialog takes all input, the text box has the focus and the
+// mouse is free; hiding captures it again and ends the box's focus. Showing
+// a shown dialog or hiding a hidden one changes nothing. Counted; the
+// application and the theme are not owned. Main thread only.
+
+#include "core/RefCounter.h"
+#include "core/RefPtr.h"
+#include "core/String.h"
+#include "ui/BWEventHandler.h"
+
+#include <cstdint>
+
+class Application;
+class BWButton;
+class BWDialog;
+class BWTextBox;
+class GameplayState;
+class HighScoreEntryDialog;
+class HighScoreList;
+class HighScoreTable;
+
+// The texts an online score service would show beside the entry; the program
+// posts no score, so nothing shows them.
+namespace OnlineScoreTexts {
+constexpr const char* kSubmitTitle = "Submit score online?";
+constexpr const char* kSubmitQuestion = "Would you like to post your high score online?";
+constexpr const char* kErrorTitle = "Error posting score";
+constexpr const char* kErrorText = "We couldn't post your score online. Try again later.";
+} // namespace OnlineScoreTexts
+
+class HighScoreEntryHandler : public RefCounter {
+public:
+    ~HighScoreEntryHandler() override = default;
+    virtual void ok(HighScoreEntryDialog* dialog, const String& name) = 0;
+    virtual void cancel(HighScoreEntryDialog* dialog) = 0;
+};
+
+class HighScoreEntryDialog : public RefCounter {
+public:
+    explicit HighScoreEntryDialog(Application* app);
+    ~HighScoreEntryDialog() override;
+    HighScoreEntryDialog(const HighScoreEntryDialog&) = delete;
+    HighScoreEntryDialog& operator=(const HighScoreEntryDialog&) = delete;
+
+    void setEntryHandler(HighScoreEntryHandler* handler) { m_entryHandler = handler; }
+    HighScoreEntryHandler* getEntryHandler() const { return m_entryHandler.get(); }
+
+    void show();
+    void hide();
+    bool isShown() const { return m_shown != 0; }
+
+    BWTextBox* getTextBox() const { return m_textBox.get(); }
+    BWDialog* getDialog() const { return m_dialog.get(); }
+    BWButton* getOkButton() const { return m_okButton.get(); }
+    BWButton* getCancelButton() const { return m_cancelButton.get(); }
+
+private:
+    RefPtr<BWTextBox> m_textBox;
+    Application* m_app;
+    RefPtr<BWDialog> m_dialog;
+    RefPtr<HighScoreEntryHandler> m_entryHandler;
+    RefPtr<BWButton> m_okButton;
+    RefPtr<BWButton> m_cancelButton;
+    uint8_t m_shown = 0;
+};
+
+// "Ok": the name in the box, or a cancel when the box is empty.
+class HighScoreOkHandler : public BWEventHandler {
+public:
+    HighScoreOkHandler(HighScoreEntryDialog* dialog, BWTextBox* textBox)
+        : m_dialog(dialog), m_textBox(textBox) {}
+    void onClick(Application* app, int mask) override;
+
+private:
+    HighScoreEntryDialog* m_dialog;
+    BWTextBox* m_textBox;
+};
+
+class HighScoreCancelHandler : public BWEventHandler {
+public:
+    explicit HighScoreCancelHandler(HighScoreEntryDialog* dialog) : m_dialog(dialog) {}
+    void onClick(Application* app, int mask) override;
+
+private:
+    HighScoreEntryDialog* m_dialog;
+};
+
+// The game screen's receiver: stores the entry, remembers the name for the
+// next dialog and for the settings, and lets the screen go on.
+class HighScoreHandler : public HighScoreEntryHandler {
+public:
+    HighScoreHandler(Application* app, GameplayState* state, HighScoreTable* table,
+                     HighScoreList* list, int32_t score, bool cheesy, bool won)
+        : m_app(app), m_state(state), m_table(table), m_list(list), m_score(score),
+          m_cheesy(cheesy ? 1 : 0), m_won(won ? 1 : 0) {}
+    void ok(HighScoreEntryDialog* dialog, const String& name) override;
+    void cancel(HighScoreEntryDialog* dialog) override;
+
+private:
+    Application* m_app;
+    GameplayState* m_state;
+    HighScoreTable* m_table;
+    HighScoreList* m_list;
+    int32_t m_score;
+    uint8_t m_cheesy;
+    uint8_t m_won;
+};

@@ -1,0 +1,206 @@
+// How a game ends, without a window: every way out of a game reaches the
+// rules once, gives the pointer back, and leaves nothing over the menu, so
+// that the next game starts as the first did.
+
+#include "app/KeyCodes.h"
+#include "gameview/GameMenu.h"
+#include "gameview/GameplayControl.h"
+#include "gameview/HighScoreEntryDialog.h"
+#include "shell/MenuBarOverlay.h"
+#include "tests/gameview/InGameSupport.h"
+#include "tests/support/RecordingSoundPlayer.h"
+#include "ui/BWButton.h"
+#include "ui/BWDialog.h"
+#include "ui/MessageDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+// Runs until the screen has gone back to the menu, counting the entry
+// dialogs that came and answering each with Ok or Cancel.
+struct EndWatch {
+    explicit EndWatch(InGame& game) : game(game) {}
+    void step() {
+        game.app().step(16);
+        note();
+    }
+    void note() {
+        HighScoreEntryDialog* now = game.state()->getEntryDialog();
+        if (now != nullptr && now != seen) {
+            ++dialogs;
+        }
+        seen = now;
+    }
+    void answer(bool ok) {
+        ASSERT_NE(game.state()->getEntryDialog(), nullptr);
+        game.answerEntry(ok);
+        note();
+    }
+    // Until the menu is entered (answering a dialog with ok), at most ms. A
+    // click the end sequence takes first only hurries it.
+    void untilMenu(bool ok = true, uint32_t ms = 20000) {
+        for (uint32_t t = 0; t < ms && game.menu.entered == 0; t += 16) {
+            note();
+            if (game.state()->getEntryDialog() != nullptr) {
+                answer(ok);
+                continue;
+            }
+            step();
+        }
+    }
+    InGame& game;
+    HighScoreEntryDialog* seen = nullptr;
+    int dialogs = 0;
+};
+
+void waitReady(InGame& game) {
+    ASSERT_TRUE(
+        game.screen.stepUntil([&] { return game.state()->getGame()->isCannonReady(); }, 5000));
+}
+
+void pauseAndEnd(InGame& game) {
+    game.state()->pause();
+    game.release(KeyCodes::kLetterE);
+}
+
+TEST(GameEnds, EveryWayOutReachesTheRulesOnceAndTheNextGameStartsClean) {
+    using Script = std::function<void(InGame&, EndWatch&)>;
+    const struct {
+        const char* name;
+        int32_t score;
+        bool won;
+        bool ok;
+        Script script;
+    } cases[] = {
+        {"paused, Abort Game with no dialog", 0, false, true,
+         [](InGame& g, EndWatch&) {
+             g.state()->pause();
+             Bar(g).pick("Game", "Abort Game");
+         }},
+        {"E, entry Ok", 500, false, true, [](InGame& g, EndWatch&) { pauseAndEnd(g); }},
+        {"E, entry Cancel", 500, false, false, [](InGame& g, EndWatch&) { pauseAndEnd(g); }},
+        {"E", 0, false, true, [](InGame& g, EndWatch&) { pauseAndEnd(g); }},
+        {"the question, Yes, pause, resume, then E", 0, false, true,
+         [](InGame& g, EndWatch&) {
+             g.state()->getGame()->fire();
+             waitReady(g);
+             g.state()->requestMulligan();
+             ASSERT_TRUE(g.state()->getQuestion()->isShown());
+             g.press(KeyCodes::kReturn);
+             g.release(KeyCodes::kReturn);
+             EXPECT_TRUE(g.state()->getGame()->isCheesy());
+             g.state()->pause();
+             g.release(KeyCodes::kEscape);
+             ASSERT_FALSE(g.state()->isPaused());
+             pauseAndEnd(g);
+         }},
+        {"a focus loss in the skull sequence, then E", 500, false, true,
+         [](InGame& g, EndWatch& w) {
+             g.state()->getGame()->lose();
+             for (int i = 0; i < 10; ++i) {
+                 w.step();
+             }
+             // The window loses the focus (the test's application never
+             // holds the pointer, so it is told the control directly).
+             g.state()->getControl()->focusChanged(&g.app(), false);
+             ASSERT_TRUE(g.state()->isPaused());
+             g.release(KeyCodes::kLetterE);
+             // The sequence runs to its end before anything is answered.
+             for (int i = 0; i < 400; ++i) {
+                 w.step();
+             }
+         }},
+        {"a focus loss in the tally, then E", 500, true, true,
+         [](InGame& g, EndWatch& w) {
+             g.state()->getGame()->win();
+             for (int i = 0; i < 30; ++i) {
+                 w.step();
+             }
+             // The window loses the focus (the test's application never
+             // holds the pointer, so it is told the control directly).
+             g.state()->getControl()->focusChanged(&g.app(), false);
+             ASSERT_TRUE(g.state()->isPaused());
+             g.release(KeyCodes::kLetterE);
+         }},
+        {"E with a shot in flight that then loses", 500, false, true,
+         [](InGame& g, EndWatch& w) {
+             g.state()->getGame()->fire();
+             pauseAndEnd(g);
+             w.note();
+             ASSERT_NE(g.state()->getEntryDialog(), nullptr) << "the abandon asks first";
+             // The shot lands and loses behind the dialog.
+             g.state()->getGame()->lose();
+             for (int i = 0; i < 300; ++i) {
+                 w.step();
+             }
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InGame game;
+        game.open();
+        waitReady(game);
+        game.state()->getGame()->setScore(c.score);
+        EndWatch watch(game);
+        c.script(game, watch);
+        watch.untilMenu(c.ok);
+        EXPECT_EQ(game.menu.entered, 1);
+        EXPECT_EQ(game.profile->getGamesPlayed(), 1);
+        EXPECT_EQ(game.profile->getGamesWon(), c.won ? 1 : 0);
+        EXPECT_EQ(watch.dialogs, c.score > 0 ? 1 : 0);
+        EXPECT_EQ(game.app().m_capture, 0) << "after leave";
+        EXPECT_EQ(game.app().getInputHandlerCount(), 0);
+        // The next game, as the menu would start it.
+        game.app().m_manager.unloadGroup(game.state()->getAssetGroup());
+        game.open();
+        EXPECT_EQ(game.app().m_capture, 1) << "in the next game";
+        game.screen.close();
+        EXPECT_EQ(game.app().m_capture, 0);
+        EXPECT_EQ(game.profile->getGamesPlayed(), 1);
+    }
+}
+
+TEST(GameEnds, LeavingTakesDownWhatShowsOverTheScreen) {
+    enum Up { kQuestion, kEntry, kHelp };
+    for (const Up up : {kQuestion, kEntry, kHelp}) {
+        SCOPED_TRACE(up);
+        InGame game;
+        game.withHelp();
+        game.open();
+        waitReady(game);
+        switch (up) {
+        case kQuestion:
+            game.state()->getGame()->fire();
+            waitReady(game);
+            game.state()->requestMulligan();
+            ASSERT_TRUE(game.state()->getQuestion()->isShown());
+            break;
+        case kEntry:
+            game.state()->getGame()->setScore(500);
+            game.state()->pause();
+            game.release(KeyCodes::kLetterE);
+            ASSERT_NE(game.state()->getEntryDialog(), nullptr);
+            break;
+        case kHelp:
+            game.state()->pause();
+            Bar(game).pick("Help", "Game Help...");
+            ASSERT_TRUE(game.helpFactory.help.back()->shown);
+            break;
+        }
+        // "Exit Bloop" ends the program: the screen is left at shutdown.
+        game.screen.close();
+        EXPECT_EQ(game.app().getInputHandlerCount(), 0) << "no handler of theirs stays listed";
+        EXPECT_EQ(game.app().getDrawHandlerCount(), 0);
+        EXPECT_EQ(game.app().m_capture, 0);
+        EXPECT_EQ(game.app().getRecordingSoundPlayer()->getCurrentMusic().length(), 0u);
+        EXPECT_EQ(game.state()->getEntryDialog(), nullptr);
+        EXPECT_EQ(game.state()->getQuestion(), nullptr);
+        EXPECT_FALSE(game.helpFactory.help.back()->shown);
+    }
+}
+
+} // namespace

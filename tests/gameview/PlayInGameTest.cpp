@@ -1,0 +1,257 @@
+// The in-game commands in a real window: the pause menu's buttons over the
+// paused picture, the game's bar worked through the overlay's own boxes, the
+// high-score entry after a lost game, and the countdown in the corner.
+// Pictures go to build/test-output/gamescreen/.
+
+#include "tests/gameview/harness/WindowHarness.h"
+
+#include "game/Game.h"
+#include "gameview/GameplayState.h"
+#include "gameview/HighScoreEntryDialog.h"
+#include "gameview/PauseMenu.h"
+#include "gameview/PlayTimeLimit.h"
+#include "records/HighScoreList.h"
+#include "records/HighScoreTable.h"
+#include "shell/MenuBarOverlay.h"
+#include "shell/SDLApplication.h"
+#include "tests/gameview/PlayProbes.h"
+#include "tests/support/CellProbe.h"
+#include "ui/BWButton.h"
+#include "ui/BWTextBox.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+bool haveDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && display[0] != '\0';
+}
+
+#define REQUIRE_DISPLAY()                                                                          \
+    if (!haveDisplay()) {                                                                          \
+        GTEST_SKIP() << "needs an X display";                                                      \
+    }
+
+constexpr int kPausedImage = 108;
+
+// One click of a free pointer at window (x, y).
+void clickAt(WindowHarness& h, int x, int y) {
+    h.pushMouseAt(x, y);
+    h.step();
+    h.pushMouseButton(true);
+    h.step();
+    h.pushMouseButton(false);
+    h.step();
+}
+
+int centreX(const MenuBarOverlay::Shown& s) {
+    return (s.box.left + s.box.right) / 2;
+}
+int centreY(const MenuBarOverlay::Shown& s) {
+    return (s.box.top + s.box.bottom) / 2;
+}
+
+// The bar at the top edge, then menu: what it lists.
+std::vector<MenuBarOverlay::Shown> openMenu(WindowHarness& h, const std::string& menu) {
+    MenuBarOverlay* overlay = h.app().getMenuOverlay();
+    h.pushMouseAt(5, 40);
+    h.step();
+    h.pushMouseAt(5, 2);
+    h.step();
+    for (const MenuBarOverlay::Shown& title : overlay->getTitles()) {
+        if (menu == title.title.c_str()) {
+            clickAt(h, centreX(title), centreY(title));
+            break;
+        }
+    }
+    return overlay->getOpenItems();
+}
+
+MenuBarOverlay::Shown itemOf(const std::vector<MenuBarOverlay::Shown>& items,
+                             const std::string& title) {
+    for (const MenuBarOverlay::Shown& item : items) {
+        if (title == item.title.c_str()) {
+            return item;
+        }
+    }
+    ADD_FAILURE() << "no item " << title;
+    return MenuBarOverlay::Shown();
+}
+
+void pick(WindowHarness& h, const std::string& menu, const std::string& title,
+          const std::string& shot = "") {
+    const MenuBarOverlay::Shown item = itemOf(openMenu(h, menu), title);
+    if (!shot.empty()) {
+        h.screenshot(shot);
+    }
+    clickAt(h, centreX(item), centreY(item));
+}
+
+void pause(WindowHarness& h) {
+    h.tapKey(SDLK_ESCAPE);
+    h.step();
+    ASSERT_TRUE(h.screen().isPaused());
+}
+
+// Fires straight up whenever the cannon is ready until the entry dialog
+// shows.
+bool loseStraightUp(WindowHarness& h) {
+    return h.runUntil(
+        [&h] {
+            HighScoreEntryDialog* entry = h.screen().getEntryDialog();
+            if (entry != nullptr && entry->isShown()) {
+                return true;
+            }
+            Game* game = h.game();
+            if (game != nullptr && game->isCannonReady() && !game->isEnded()) {
+                game->fire();
+            }
+            return false;
+        },
+        120000);
+}
+
+// Pixels in the countdown's corner of one colour.
+int cornerPixels(const HarnessFrame& frame, bool yellow) {
+    int n = 0;
+    for (int y = 0; y < 22; ++y) {
+        for (int x = 0; x < 80; ++x) {
+            const uint32_t p = frame.at(x, y);
+            const bool r = HarnessFrame::red(p) > 200;
+            const bool g = HarnessFrame::green(p) > 200;
+            const bool b = HarnessFrame::blue(p) < 80;
+            n += (yellow ? (r && g && b) : (r && HarnessFrame::green(p) < 80 && b)) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+TEST(PlayInGame, ThePauseMenusButtonsResumeAndQuit) {
+    REQUIRE_DISPLAY();
+    WindowHarness h{WindowHarnessOptions()};
+    ASSERT_TRUE(h.waitReady());
+    pause(h);
+    const std::string shot = h.screenshot("pause_menu.png");
+    EXPECT_FALSE(shot.empty());
+    const PauseMenu* menu = h.screen().getPauseMenu();
+    ASSERT_EQ(menu->getButtons().size(), 4u) << "the harness has the preferences dialog";
+    // The caption lies clear above the first button, inside the picture.
+    {
+        PackageImage picture(h.app().getAssetManager(), PackageImage::themeImagePath(kPausedImage));
+        ASSERT_TRUE(picture.isLoaded());
+        const int top = 300 - picture.height() / 2;
+        const HarnessFrame frame = h.grabFrame();
+        std::vector<std::string> failures;
+        EXPECT_GT(comparePicture(play_probes::view(frame), picture, 400 - picture.width() / 2, top,
+                                 picture.width(), &failures,
+                                 static_cast<int>(menu->getButtons()[0]->getPosition().y) - top),
+                  20);
+        EXPECT_TRUE(failures.empty()) << failures.size() << " caption spots differ";
+        const BWButton* last = menu->getButtons().back().get();
+        EXPECT_LT(last->getPosition().y + last->getHeight(), top + picture.height());
+    }
+    const BWButton* resume = menu->getButtons()[0].get();
+    clickAt(h, static_cast<int>(resume->getPosition().x + resume->getWidth() / 2),
+            static_cast<int>(resume->getPosition().y + resume->getHeight() / 2));
+    EXPECT_FALSE(h.screen().isPaused());
+    EXPECT_EQ(h.app().getCaptureCount(), 1);
+
+    pause(h);
+    h.tapKey(SDLK_x);
+    h.step();
+    EXPECT_TRUE(h.quitRequested());
+}
+
+TEST(PlayInGame, AbortGameFromTheBarWhilePausedAndTheNextGameHoldsThePointer) {
+    REQUIRE_DISPLAY();
+    WindowHarness h{WindowHarnessOptions()};
+    ASSERT_TRUE(h.waitReady());
+    pause(h);
+    pick(h, "Game", "Abort Game", "bar_game.png");
+    ASSERT_TRUE(h.runUntil([&h] { return h.returnedToMenu(); }, 5000));
+    EXPECT_EQ(h.app().getCaptureCount(), 0);
+    h.startAnother();
+    ASSERT_TRUE(h.runUntil([&h] { return h.inGame() && h.game()->isCannonReady(); }, 10000));
+    EXPECT_EQ(h.app().getCaptureCount(), 1);
+    EXPECT_TRUE(h.app().isMouseCaptured());
+}
+
+TEST(PlayInGame, ALostGameAsksForANameAndOffersItAgain) {
+    REQUIRE_DISPLAY();
+    WindowHarnessOptions options;
+    options.params.seed = 1;
+    options.params.difficulty = 0;
+    WindowHarness h{options};
+    ASSERT_TRUE(h.waitReady());
+    ASSERT_TRUE(loseStraightUp(h));
+    ASSERT_NE(h.game(), nullptr);
+    EXPECT_EQ(h.game()->getScore(), 10);
+    EXPECT_EQ(h.game()->getShotCount(), 10);
+    h.screenshot("hs_dialog.png");
+    // Under the dialog the game's commands that would end it stand down.
+    {
+        const std::vector<MenuBarOverlay::Shown> items = openMenu(h, "Game");
+        EXPECT_FALSE(itemOf(items, "Mulligan").enabled);
+        EXPECT_FALSE(itemOf(items, "Abort Game").enabled);
+        EXPECT_TRUE(itemOf(items, "Last Game").enabled);
+        h.tapKey(SDLK_ESCAPE);
+        h.step();
+        EXPECT_FALSE(h.app().getMenuOverlay()->isMenuOpen());
+    }
+    HighScoreEntryDialog* entry = h.screen().getEntryDialog();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->getTextBox()->isFocused());
+    entry->getTextBox()->setText("Ada");
+    h.tapKey(SDLK_RETURN);
+    ASSERT_TRUE(h.runUntil([&h] { return h.returnedToMenu(); }, 5000));
+    const HighScoreEntry& top = h.highScores().getList(options.params.getGameTypeKey()).at(0);
+    EXPECT_EQ(std::string(top.name.c_str()), "Ada");
+    EXPECT_EQ(top.score, 10u);
+    EXPECT_FALSE(top.cheesy);
+    EXPECT_FALSE(top.won);
+    EXPECT_EQ(h.app().getCaptureCount(), 0);
+
+    h.startAnother();
+    ASSERT_TRUE(h.runUntil([&h] { return h.inGame() && h.game()->isCannonReady(); }, 10000));
+    ASSERT_TRUE(loseStraightUp(h));
+    entry = h.screen().getEntryDialog();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(std::string(entry->getTextBox()->getText().c_str()), "Ada");
+    h.screenshot("hs_prefill.png");
+    h.tapKey(SDLK_ESCAPE);
+    ASSERT_TRUE(h.runUntil([&h] { return h.returnedToMenu(); }, 5000));
+}
+
+TEST(PlayInGame, TheCountdownInTheCornerAndTheLastGame) {
+    REQUIRE_DISPLAY();
+    WindowHarness h{WindowHarnessOptions()};
+    ASSERT_TRUE(h.waitReady());
+    pause(h);
+    pick(h, "Timer", "Play for 5 Minutes");
+    const std::string text = PlayTimeLimit::instance()->getText().c_str();
+    EXPECT_TRUE(text == "0:05:00" || text == "0:04:59") << text;
+    h.screenshot("timer_5.png");
+    EXPECT_GT(cornerPixels(h.grabFrame(), true), 20) << "yellow on black";
+    EXPECT_EQ(cornerPixels(h.grabFrame(), false), 0);
+
+    h.runFor(4 * 60000 + 1000);
+    EXPECT_LE(PlayTimeLimit::instance()->getRemainingMs(), 59999u);
+    h.screenshot("timer_red.png");
+    EXPECT_GT(cornerPixels(h.grabFrame(), false), 20) << "red";
+
+    pick(h, "Game", "Last Game");
+    h.runFor(1100);
+    EXPECT_EQ(std::string(PlayTimeLimit::instance()->getText().c_str()), "Last Game");
+    h.screenshot("last_game.png");
+    const int entries = h.menuEntries();
+    pick(h, "Game", "Abort Game");
+    h.step();
+    EXPECT_TRUE(h.quitRequested());
+    EXPECT_EQ(h.menuEntries(), entries) << "the program ends instead";
+}
+
+} // namespace

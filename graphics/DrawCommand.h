@@ -17,4 +17,7 @@ struct DrawCommand {
     float matrix[16] = {};
     float color[4] = {0, 0, 0, 0};
     float clip[4] = {-1, -1, -1, -1};
+    // Not 0: no quad but the capture of that kept picture (Graphics::capturePicture), under the
+    // clip, at this point of the frame.
+    int32_t picture = 0;
 };

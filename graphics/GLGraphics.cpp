@@ -51,6 +51,7 @@ GLGraphics::GLGraphics(const String& resourceDir, int logicalWidth, int logicalH
 
 GLGraphics::~GLGraphics() {
     m_queue.clear();
+    m_pictures.clear();
     m_fonts.clear();
     std::lock_guard<std::mutex> lock(m_imageLock);
     m_images.clear();
@@ -72,6 +73,7 @@ void GLGraphics::setVideoMode(int width, int height) {
         for (GLFont* font : m_fonts) {
             font->forgetCaches();
         }
+        forgetPictures(restart);
         if (restart) {
             std::lock_guard<std::mutex> lock(m_imageLock);
             for (GLImage* image : m_images) {
@@ -122,6 +124,7 @@ void GLGraphics::setVideoMode(int width, int height) {
     m_fullScreen = setFullScreen;
     m_windowWidth = width;
     m_windowHeight = height;
+    m_anySizeTextures = m_driver->hasAnySizeTextures();
     setGLState();
     if (resized) {
         // Some GL drivers (Mesa's software rasteriser) pick up the new window size only at a
@@ -238,12 +241,21 @@ void GLGraphics::queue(const DrawCommand& command) {
     if (std::isnan(command.depth)) {
         return;
     }
-    // A region frame keeps only what can reach its box: the rest would cost the queue and the
-    // rasteriser's set-up and change no pixel that is shown.
-    if (m_cutToRegion && !touchesRegion(command)) {
-        return;
+    Queued queued;
+    queued.command = command;
+    // A region frame keeps only what can reach one of its boxes: the rest would cost the queue
+    // and the rasteriser's set-up and change no pixel that is shown.
+    if (m_cutToRegion) {
+        queued.reach = reachOf(command);
+        bool touches = false;
+        for (int i = 0; i < m_regionBoxCount && !touches; ++i) {
+            touches = !queued.reach.intersect(m_regionBoxes[i]).isEmpty();
+        }
+        if (!touches) {
+            return;
+        }
     }
-    m_queue[command.depth].push_back(command);
+    m_queue[command.depth].push_back(queued);
 }
 
 void GLGraphics::queueQuad(uint32_t texture, const float* texRect, const Vector3& anchor,
@@ -516,6 +528,12 @@ void GLGraphics::clear() {
 }
 
 bool GLGraphics::clearRegion(const Rect& logicalRect) {
+    RegionList regions;
+    regions.add(logicalRect);
+    return clearRegions(regions);
+}
+
+bool GLGraphics::clearRegions(const RegionList& regions) {
     if (!m_hasContext || !m_driver->canCopySubBuffer()) {
         return false;
     }
@@ -523,21 +541,51 @@ bool GLGraphics::clearRegion(const Rect& logicalRect) {
     deleteRetiredTextures();
     m_regionFrame = true;
     m_cutToRegion = m_backHoldsPicture;
+    m_regionBoxCount = 0;
     if (!m_backHoldsPicture) {
-        m_regionBox = PixelBox(0, 0, m_windowWidth, m_windowHeight);
+        m_regionBoxes[0] = PixelBox(0, 0, m_windowWidth, m_windowHeight);
+        m_regionBoxCount = 1;
         m_driver->clearBuffers();
         return true;
     }
-    m_regionBox = PixelBox::covering(logicalRect, m_logicalWidth, m_logicalHeight, getViewportBox(),
-                                     m_windowWidth, m_windowHeight);
-    if (m_regionBox.isEmpty()) {
+    for (int i = 0; i < regions.size(); ++i) {
+        addRegionBox(PixelBox::covering(regions[i], m_logicalWidth, m_logicalHeight,
+                                        getViewportBox(), m_windowWidth, m_windowHeight));
+    }
+    if (m_regionBoxCount == 0) {
         return true;
     }
-    setScissorBox(m_regionBox);
     m_driver->setEnabled(RenderDriver::Capability::Scissor, true);
-    m_driver->clearBuffers();
+    for (int i = 0; i < m_regionBoxCount; ++i) {
+        setScissorBox(m_regionBoxes[i]);
+        m_driver->clearBuffers();
+    }
     m_driver->setEnabled(RenderDriver::Capability::Scissor, false);
     return true;
+}
+
+void GLGraphics::addRegionBox(PixelBox box) {
+    if (box.isEmpty()) {
+        return;
+    }
+    // Boxes that meet once rounded would be drawn twice where they overlap, the second time over
+    // the first: they become one.
+    for (int i = 0; i < m_regionBoxCount;) {
+        if (box.intersect(m_regionBoxes[i]).isEmpty()) {
+            ++i;
+            continue;
+        }
+        box = box.join(m_regionBoxes[i]);
+        m_regionBoxes[i] = m_regionBoxes[m_regionBoxCount - 1];
+        --m_regionBoxCount;
+        i = 0;
+    }
+    if (m_regionBoxCount < RegionList::kCapacity) {
+        m_regionBoxes[m_regionBoxCount++] = box;
+        return;
+    }
+    // More boxes than a region list holds cannot come from one; join with the last to stay safe.
+    m_regionBoxes[m_regionBoxCount - 1] = m_regionBoxes[m_regionBoxCount - 1].join(box);
 }
 
 PixelBox GLGraphics::clipBox(const float* clip) const {
@@ -550,7 +598,10 @@ PixelBox GLGraphics::clipBox(const float* clip) const {
                     static_cast<int>(clip[3] - clip[1] + 1.0f));
 }
 
-bool GLGraphics::touchesRegion(const DrawCommand& command) const {
+PixelBox GLGraphics::reachOf(const DrawCommand& command) const {
+    if (command.picture != 0) {
+        return pictureArea(command.clip);
+    }
     // The quad's corners through its matrix give its bounds in logical units.
     const float* const q = command.quad;
     const Vector3 corners[4] = {transformPoint(command.matrix, Vector3(q[0], q[1], 0.0f)),
@@ -562,10 +613,9 @@ bool GLGraphics::touchesRegion(const DrawCommand& command) const {
         bounds = Rect::bounding(bounds, Rect(corner.x, corner.y, corner.x, corner.y));
     }
     // One pixel more on every side, so that rounding can never drop a quad that reaches in.
-    PixelBox box = PixelBox::covering(bounds, m_logicalWidth, m_logicalHeight, getViewportBox(),
-                                      m_windowWidth, m_windowHeight);
-    box = PixelBox(box.x - 1, box.y - 1, box.width + 2, box.height + 2);
-    return !box.intersect(m_regionBox).isEmpty();
+    const PixelBox box = PixelBox::covering(bounds, m_logicalWidth, m_logicalHeight,
+                                            getViewportBox(), m_windowWidth, m_windowHeight);
+    return PixelBox(box.x - 1, box.y - 1, box.width + 2, box.height + 2);
 }
 
 void GLGraphics::setScissorBox(const PixelBox& box) {
@@ -585,7 +635,7 @@ void GLGraphics::present() {
     if (!m_hasContext) {
         return;
     }
-    if (m_regionFrame && m_regionBox.isEmpty()) {
+    if (m_regionFrame && m_regionBoxCount == 0) {
         // Nothing of the frame lands in the window; the window already shows the rest.
         m_regionFrame = false;
         m_cutToRegion = false;
@@ -595,16 +645,45 @@ void GLGraphics::present() {
         return;
     }
     pushMatrix();
+    m_driver->setEnabled(RenderDriver::Capability::Scissor, m_cutToRegion);
+    bool scissorOn = m_cutToRegion;
     if (m_cutToRegion) {
-        setScissorBox(m_regionBox);
-        m_driver->setEnabled(RenderDriver::Capability::Scissor, true);
+        for (int i = 0; i < m_regionBoxCount; ++i) {
+            scissorOn = drawQueue(m_regionBoxes[i], scissorOn);
+        }
     } else {
+        scissorOn = drawQueue(PixelBox(0, 0, m_windowWidth, m_windowHeight), scissorOn);
+    }
+    if (scissorOn) {
         m_driver->setEnabled(RenderDriver::Capability::Scissor, false);
+    }
+    popMatrix();
+    finishCaptures();
+    if (m_captureRequested) {
+        captureFrame();
+    }
+    if (m_regionFrame) {
+        m_regionFrame = false;
+        m_cutToRegion = false;
+        for (int i = 0; i < m_regionBoxCount; ++i) {
+            const PixelBox& box = m_regionBoxes[i];
+            m_driver->copySubBuffer(box.x, box.y, box.width, box.height);
+        }
+        m_backHoldsPicture = true;
+        return;
+    }
+    m_driver->swapBuffers();
+    m_backHoldsPicture = false;
+}
+
+bool GLGraphics::drawQueue(const PixelBox& box, bool scissorOn) {
+    if (m_cutToRegion) {
+        setScissorBox(box);
     }
     m_driver->setEnabled(RenderDriver::Capability::Texture2D, false);
     float identity[16];
     setIdentity(identity);
-    // Whatever the last frame loaded, the first batch compares against the identity.
+    // Whatever the last pass loaded, the first batch compares against the identity.
     m_driver->loadModelview(identity);
 
     bool inBatch = false;
@@ -612,10 +691,24 @@ void GLGraphics::present() {
     float lastMatrix[16];
     std::memcpy(lastMatrix, identity, sizeof(identity));
     float lastClip[4] = {-1, -1, -1, -1};
-    bool scissorOn = m_cutToRegion;
 
     for (const auto& group : m_queue) {
-        for (const DrawCommand& command : group.second) {
+        for (const Queued& queued : group.second) {
+            if (m_cutToRegion && queued.reach.intersect(box).isEmpty()) {
+                continue;
+            }
+            const DrawCommand& command = queued.command;
+            if (command.picture != 0) {
+                if (inBatch) {
+                    m_driver->endQuads();
+                    inBatch = false;
+                }
+                runCapture(command, box);
+                if (lastTexture != 0) {
+                    m_driver->bindTexture(lastTexture);
+                }
+                continue;
+            }
             const bool sameMatrix = matricesEqual(command.matrix, lastMatrix);
             const bool sameClip = clipsEqual(command.clip, lastClip);
             if (!(inBatch && command.texture == lastTexture && sameMatrix && sameClip)) {
@@ -640,10 +733,8 @@ void GLGraphics::present() {
                 if (!sameClip) {
                     std::memcpy(lastClip, command.clip, sizeof(lastClip));
                     if (m_cutToRegion) {
-                        // The scissor stays on: a clip only narrows the region further.
-                        setScissorBox(isNoClip(lastClip)
-                                          ? m_regionBox
-                                          : clipBox(lastClip).intersect(m_regionBox));
+                        // The scissor stays on: a clip only narrows the box further.
+                        setScissorBox(isNoClip(lastClip) ? box : clipBox(lastClip).intersect(box));
                     } else if (isNoClip(lastClip)) {
                         m_driver->setEnabled(RenderDriver::Capability::Scissor, false);
                         scissorOn = false;
@@ -662,23 +753,229 @@ void GLGraphics::present() {
     if (inBatch) {
         m_driver->endQuads();
     }
-    if (scissorOn) {
-        m_driver->setEnabled(RenderDriver::Capability::Scissor, false);
+    return scissorOn;
+}
+
+// ---- kept pictures -----------------------------------------------------------------------------
+
+int32_t GLGraphics::createPicture() {
+    for (size_t i = 0; i < m_pictures.size(); ++i) {
+        if (!m_pictures[i].live) {
+            m_pictures[i] = Picture();
+            m_pictures[i].live = true;
+            return static_cast<int32_t>(i) + 1;
+        }
     }
-    popMatrix();
-    if (m_captureRequested) {
-        captureFrame();
-    }
-    if (m_regionFrame) {
-        m_regionFrame = false;
-        m_cutToRegion = false;
-        m_driver->copySubBuffer(m_regionBox.x, m_regionBox.y, m_regionBox.width,
-                                m_regionBox.height);
-        m_backHoldsPicture = true;
+    m_pictures.emplace_back();
+    m_pictures.back().live = true;
+    return static_cast<int32_t>(m_pictures.size());
+}
+
+void GLGraphics::deletePicture(int32_t picture) {
+    Picture* p = pictureAt(picture);
+    if (p == nullptr) {
         return;
     }
-    m_driver->swapBuffers();
-    m_backHoldsPicture = false;
+    if (p->texture != 0) {
+        // A queued quad may still show it this frame.
+        deleteTextureAfterFrame(p->texture);
+    }
+    *p = Picture();
+}
+
+bool GLGraphics::hasPictures() const {
+    for (const Picture& p : m_pictures) {
+        if (p.live) {
+            return true;
+        }
+    }
+    return false;
+}
+
+GLGraphics::Picture* GLGraphics::pictureAt(int32_t picture) {
+    if (picture <= 0 || static_cast<size_t>(picture) > m_pictures.size() ||
+        !m_pictures[static_cast<size_t>(picture) - 1].live) {
+        return nullptr;
+    }
+    return &m_pictures[static_cast<size_t>(picture) - 1];
+}
+
+const GLGraphics::Picture* GLGraphics::pictureAt(int32_t picture) const {
+    return const_cast<GLGraphics*>(this)->pictureAt(picture);
+}
+
+bool GLGraphics::isPictureValid(int32_t picture) const {
+    const Picture* p = pictureAt(picture);
+    return p != nullptr && p->valid && p->dirtyCount == 0;
+}
+
+PixelBox GLGraphics::pictureArea(const float* clip) const {
+    const PixelBox window(0, 0, m_windowWidth, m_windowHeight);
+    return (isNoClip(clip) ? getViewportBox() : clipBox(clip)).intersect(window);
+}
+
+bool GLGraphics::drawPicture(int32_t picture) {
+    const Picture* p = pictureAt(picture);
+    if (p == nullptr || !m_hasContext || !p->valid || p->dirtyCount > 0 || p->texture == 0) {
+        return false;
+    }
+    const PixelBox area = pictureArea(m_clip);
+    if (area.isEmpty() || !(area == p->box)) {
+        return false;
+    }
+    // The quad's corners on the box's pixel edges, as the projection and viewport map logical
+    // units to pixels, so each pixel samples its own texel.
+    const PixelBox viewport = getViewportBox();
+    const float unitsX = static_cast<float>(m_logicalWidth) / static_cast<float>(viewport.width);
+    const float unitsY = static_cast<float>(m_logicalHeight) / static_cast<float>(viewport.height);
+    const auto logicalX = [&](int x) { return static_cast<float>(x - viewport.x) * unitsX; };
+    const auto logicalY = [&](int y) {
+        return static_cast<float>(viewport.y + viewport.height - y) * unitsY;
+    };
+    DrawCommand command;
+    command.depth = transformPoint(m_matrix, Vector3(0.0f, 0.0f, 0.0f)).z;
+    command.texture = p->texture;
+    command.texRect[0] = 0.0f;
+    command.texRect[1] = static_cast<float>(area.height) / static_cast<float>(p->textureHeight);
+    command.texRect[2] = static_cast<float>(area.width) / static_cast<float>(p->textureWidth);
+    command.texRect[3] = 0.0f;
+    command.quad[0] = logicalX(area.x);
+    command.quad[1] = logicalY(area.y + area.height);
+    command.quad[2] = logicalX(area.x + area.width);
+    command.quad[3] = logicalY(area.y);
+    setIdentity(command.matrix);
+    command.matrix[14] = command.depth;
+    for (float& c : command.color) {
+        c = 1.0f;
+    }
+    std::memcpy(command.clip, m_clip, sizeof(m_clip));
+    queue(command);
+    return true;
+}
+
+void GLGraphics::capturePicture(int32_t picture) {
+    if (picture <= 0) {
+        return;
+    }
+    DrawCommand command;
+    command.depth = transformPoint(m_matrix, Vector3(0.0f, 0.0f, 0.0f)).z;
+    command.picture = picture;
+    std::memcpy(command.matrix, m_matrix, sizeof(m_matrix));
+    std::memcpy(command.clip, m_clip, sizeof(m_clip));
+    queue(command);
+}
+
+void GLGraphics::invalidatePicture(int32_t picture, const Rect& logicalRect) {
+    Picture* p = pictureAt(picture);
+    if (p == nullptr || !p->valid) {
+        return;
+    }
+    const PixelBox box = PixelBox::covering(logicalRect, m_logicalWidth, m_logicalHeight,
+                                            getViewportBox(), m_windowWidth, m_windowHeight)
+                             .intersect(p->box);
+    if (box.isEmpty()) {
+        return;
+    }
+    for (int i = 0; i < p->dirtyCount; ++i) {
+        if (p->dirty[i].contains(box)) {
+            return;
+        }
+    }
+    if (p->dirtyCount == Picture::kMaxDirty) {
+        p->valid = false;
+        p->dirtyCount = 0;
+        return;
+    }
+    p->dirty[p->dirtyCount] = box;
+    p->dirtyTaken[p->dirtyCount] = false;
+    ++p->dirtyCount;
+}
+
+void GLGraphics::invalidatePictures() {
+    for (Picture& p : m_pictures) {
+        p.valid = false;
+        p.dirtyCount = 0;
+    }
+}
+
+void GLGraphics::forgetPictures(bool texturesLost) {
+    for (Picture& p : m_pictures) {
+        if (!p.live) {
+            continue;
+        }
+        if (texturesLost && p.texture != 0) {
+            m_driver->deleteTexture(p.texture);
+            p.texture = 0;
+        }
+        p.valid = false;
+        p.dirtyCount = 0;
+        p.box = PixelBox();
+    }
+}
+
+void GLGraphics::runCapture(const DrawCommand& command, const PixelBox& passBox) {
+    Picture* p = pictureAt(command.picture);
+    const PixelBox area = pictureArea(command.clip);
+    if (p == nullptr || area.isEmpty()) {
+        return;
+    }
+    if (p->texture == 0 || !(p->box == area)) {
+        if (p->texture == 0) {
+            p->texture = m_driver->createTexture();
+        }
+        p->textureWidth = m_anySizeTextures ? area.width : GLImage::paddedSide(area.width);
+        p->textureHeight = m_anySizeTextures ? area.height : GLImage::paddedSide(area.height);
+        m_driver->bindTexture(p->texture);
+        m_driver->defineCopyTexture(p->textureWidth, p->textureHeight);
+        p->box = area;
+        p->valid = false;
+        p->dirtyCount = 0;
+    }
+    m_driver->bindTexture(p->texture);
+    const auto copy = [this, p](const PixelBox& part) {
+        if (!part.isEmpty()) {
+            m_driver->copyToTexture(part.x - p->box.x, part.y - p->box.y, part.x, part.y,
+                                    part.width, part.height);
+        }
+    };
+    if (!p->valid) {
+        // Only a frame that repaints the whole picture can make it whole; a part of it would
+        // be copied for nothing.
+        if (passBox.contains(area)) {
+            copy(area);
+            p->takenWhole = true;
+        }
+        return;
+    }
+    for (int i = 0; i < p->dirtyCount; ++i) {
+        copy(p->dirty[i].intersect(passBox).intersect(area));
+        if (passBox.contains(p->dirty[i])) {
+            p->dirtyTaken[i] = true;
+        }
+    }
+}
+
+void GLGraphics::finishCaptures() {
+    for (Picture& p : m_pictures) {
+        if (!p.live) {
+            continue;
+        }
+        if (p.takenWhole) {
+            p.takenWhole = false;
+            p.valid = true;
+            p.dirtyCount = 0;
+            continue;
+        }
+        int kept = 0;
+        for (int i = 0; i < p.dirtyCount; ++i) {
+            if (!p.dirtyTaken[i]) {
+                p.dirty[kept] = p.dirty[i];
+                p.dirtyTaken[kept] = false;
+                ++kept;
+            }
+        }
+        p.dirtyCount = kept;
+    }
 }
 
 void GLGraphics::captureFrame() {
@@ -716,7 +1013,9 @@ bool GLGraphics::takeCapturedFrame(std::vector<uint8_t>& rgba, int& width, int& 
 std::vector<DrawCommand> GLGraphics::getQueuedCommands() const {
     std::vector<DrawCommand> commands;
     for (const auto& group : m_queue) {
-        commands.insert(commands.end(), group.second.begin(), group.second.end());
+        for (const Queued& queued : group.second) {
+            commands.push_back(queued.command);
+        }
     }
     return commands;
 }

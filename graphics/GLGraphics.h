@@ -26,7 +26,15 @@
 // region asked for while the back buffer cannot be trusted is widened to the whole window: the
 // whole picture is drawn and shown by copying all of it, and from then on region frames copy
 // only their box, until the next swap or mode change. Whole frames asked for as such still swap,
-// keeping the swap's pacing for screens that redraw everything.
+// keeping the swap's pacing for screens that redraw everything. A frame of several boxes draws
+// the queue once for each box, cut to it, and copies each box.
+//
+// How a kept picture is made and shown. The picture's texture is exactly the pixels of the clip
+// box it was captured under. capturePicture queues a mark; when present() reaches it, the parts
+// of the picture that are invalid are copied from the back buffer with glCopyTexSubImage2D (in a
+// region frame only what lies inside the box being drawn). drawPicture queues one quad on exactly
+// those pixels, sampled at the nearest texel, so a frame that shows the picture has the very
+// pixels of the frame that captured it. A new mode or window size makes every picture invalid.
 
 #include <array>
 #include <map>
@@ -107,7 +115,18 @@ public:
 
     void clear() override;
     bool clearRegion(const Rect& logicalRect) override;
+    bool clearRegions(const RegionList& regions) override;
     void present() override;
+
+    int32_t createPicture() override;
+    void deletePicture(int32_t picture) override;
+    bool hasPictures() const override;
+    bool drawPicture(int32_t picture) override;
+    void capturePicture(int32_t picture) override;
+    void invalidatePicture(int32_t picture, const Rect& logicalRect) override;
+    void invalidatePictures() override;
+    // Whether the picture holds all of its pixels as they must be (for tests).
+    bool isPictureValid(int32_t picture) const;
 
     int getLogicalWidth() const override { return m_logicalWidth; }
     int getLogicalHeight() const override { return m_logicalHeight; }
@@ -142,29 +161,73 @@ public:
     // Inspection, for tests and tools.
     const float* getCurrentMatrix() const { return m_matrix; }
     const float* getClipRect() const { return m_clip; }
-    // Every queued command in the order present() draws them.
+    // Every queued command in the order present() draws them, picture captures included.
     std::vector<DrawCommand> getQueuedCommands() const;
+    // The window boxes the current region frame repaints (GL's y), none outside one.
+    int getRegionBoxCount() const { return m_regionFrame ? m_regionBoxCount : 0; }
+    const PixelBox& getRegionBox(int i) const { return m_regionBoxes[i]; }
     int getMatrixDepth() const { return static_cast<int>(m_matrixStack.size()); }
     int getLiveImageCount();
     int getLiveFontCount() const { return static_cast<int>(m_fonts.size()); }
 
+protected:
+    // Files one command under its depth. A renderer that only watches what is drawn (the frame
+    // sketch) takes the commands here instead.
+    virtual void queue(const DrawCommand& command);
+    // One line of text at the anchor, as a text quad.
+    virtual void drawTextLine(const String& line, Font* font, const Color& color,
+                              const Vector3& anchor);
+
 private:
+    struct Queued {
+        DrawCommand command;
+        // The window pixels the command can reach, in region frames (one pixel more all round).
+        PixelBox reach;
+    };
+    struct Picture {
+        bool live = false;
+        uint32_t texture = 0;
+        int textureWidth = 0;
+        int textureHeight = 0;
+        // The window pixels the texture holds, GL's y.
+        PixelBox box;
+        bool valid = false;
+        // Parts invalidated since; each taken once a frame copies it whole.
+        static constexpr int kMaxDirty = 24;
+        PixelBox dirty[kMaxDirty];
+        bool dirtyTaken[kMaxDirty] = {};
+        int dirtyCount = 0;
+        // This frame copied the whole picture.
+        bool takenWhole = false;
+    };
+
     bool trySetMode(int width, int height, bool fullScreen);
     void setGLState();
     void computeLetterbox(int width, int height);
-    void queue(const DrawCommand& command);
     void queueQuad(uint32_t texture, const float* texRect, const Vector3& anchor,
                    const Vector3& size, const Color& color);
     void drawTextLines(const String& text, Font* font, const Color& color, const Vector3& anchor,
                        bool centered);
-    void drawTextLine(const String& line, Font* font, const Color& color, const Vector3& anchor);
     void captureFrame();
     void deleteRetiredTextures();
     // The scissor box of a queued clip (window pixels, GL's y), before any region cut.
     PixelBox clipBox(const float* clip) const;
     void setScissorBox(const PixelBox& box);
-    // Whether any pixel of the command's quad can fall inside m_regionBox.
-    bool touchesRegion(const DrawCommand& command) const;
+    // The window pixels the command's quad (or capture) can reach, one more on every side.
+    PixelBox reachOf(const DrawCommand& command) const;
+    // Adds a box to the frame's boxes, joined with those it overlaps.
+    void addRegionBox(PixelBox box);
+    // Draws the queue cut to box (when cutting); returns whether the scissor is on.
+    bool drawQueue(const PixelBox& box, bool scissorOn);
+    // The pixels of a picture under a clip: the clip's scissor box in the window, the viewport
+    // without one.
+    PixelBox pictureArea(const float* clip) const;
+    Picture* pictureAt(int32_t picture);
+    const Picture* pictureAt(int32_t picture) const;
+    void runCapture(const DrawCommand& command, const PixelBox& passBox);
+    // After a frame: what its captures took becomes valid.
+    void finishCaptures();
+    void forgetPictures(bool texturesLost);
 
     int m_logicalWidth;
     int m_logicalHeight;
@@ -179,7 +242,8 @@ private:
     std::mutex m_imageLock;
     std::vector<GLImage*> m_images;
     std::vector<uint32_t> m_retiredTextures;
-    std::map<float, std::vector<DrawCommand>> m_queue;
+    std::map<float, std::vector<Queued>> m_queue;
+    std::vector<Picture> m_pictures;
 
     std::vector<std::array<float, 16>> m_matrixStack;
     std::unique_ptr<RenderDriver> m_ownedDriver;
@@ -190,11 +254,13 @@ private:
     bool m_fullScreen = false;
     int m_windowWidth = 0;
     int m_windowHeight = 0;
-    // Set by clearRegion until the frame is presented: present() copies only m_regionBox, and
-    // while m_cutToRegion every draw is cut to it (not when the box is the whole window).
+    // Set by clearRegion until the frame is presented: present() copies only the region boxes,
+    // and while m_cutToRegion every draw is cut to them (not when the box is the whole window).
     bool m_regionFrame = false;
     bool m_cutToRegion = false;
-    PixelBox m_regionBox;
+    PixelBox m_regionBoxes[RegionList::kCapacity];
+    int m_regionBoxCount = 0;
+    bool m_anySizeTextures = false;
     bool m_backHoldsPicture = false;
     bool m_captureRequested = false;
     bool m_hasCapture = false;

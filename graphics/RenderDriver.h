@@ -66,6 +66,20 @@ public:
     virtual void uploadTexture(int width, int height, PixelFormat format, const void* pixels,
                                Filter filter, bool repeat) = 0;
 
+    // Whether a texture may have sides that are not powers of two (GL 2.0 and later); asked after
+    // each successful setVideoMode.
+    virtual bool hasAnySizeTextures() { return false; }
+    // Makes the bound texture an RGB copy target of width x height texels, sampled at the nearest
+    // texel and clamped at its edges; what it holds is undefined until copied into.
+    virtual void defineCopyTexture(int /*width*/, int /*height*/) {}
+    // Copies the back buffer's box (x from the left, y up from the bottom) into the bound texture
+    // with its lower-left corner at (textureX, textureY), after finishing what was drawn.
+    virtual void copyToTexture(int /*textureX*/, int /*textureY*/, int /*x*/, int /*y*/,
+                               int /*width*/, int /*height*/) {}
+    // The bound texture's level 0 as BGRA rows, bottom row first, 4 * width bytes apart (its
+    // width and height as uploaded).
+    virtual void readTexture(uint8_t* /*bgra*/) {}
+
     // Reads the back buffer as RGBA rows, bottom row first (GL's order), 4 * width bytes apart.
     virtual void readPixels(int x, int y, int width, int height, uint8_t* rgba) = 0;
 };

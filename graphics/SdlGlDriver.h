@@ -46,6 +46,11 @@ public:
     void uploadTexture(int width, int height, PixelFormat format, const void* pixels, Filter filter,
                        bool repeat) override;
 
+    bool hasAnySizeTextures() override { return m_anySizeTextures; }
+    void defineCopyTexture(int width, int height) override;
+    void copyToTexture(int textureX, int textureY, int x, int y, int width, int height) override;
+    void readTexture(uint8_t* bgra) override;
+
     void readPixels(int x, int y, int width, int height, uint8_t* rgba) override;
 
 private:
@@ -58,4 +63,5 @@ private:
     void* m_copySubBuffer = nullptr;
     void* m_display = nullptr;
     unsigned long m_drawable = 0;
+    bool m_anySizeTextures = false;
 };

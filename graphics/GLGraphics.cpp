@@ -662,6 +662,15 @@ void GLGraphics::present() {
     if (m_captureRequested) {
         captureFrame();
     }
+    m_lastFrameCut = m_cutToRegion;
+    m_lastFramePixels = static_cast<long>(m_windowWidth) * m_windowHeight;
+    if (m_cutToRegion) {
+        m_lastFramePixels = 0;
+        for (int i = 0; i < m_regionBoxCount; ++i) {
+            m_lastFramePixels +=
+                static_cast<long>(m_regionBoxes[i].width) * m_regionBoxes[i].height;
+        }
+    }
     if (m_regionFrame) {
         m_regionFrame = false;
         m_cutToRegion = false;
@@ -807,6 +816,11 @@ const GLGraphics::Picture* GLGraphics::pictureAt(int32_t picture) const {
 bool GLGraphics::isPictureValid(int32_t picture) const {
     const Picture* p = pictureAt(picture);
     return p != nullptr && p->valid && p->dirtyCount == 0;
+}
+
+uint32_t GLGraphics::getPictureTexture(int32_t picture) const {
+    const Picture* p = pictureAt(picture);
+    return p != nullptr ? p->texture : 0;
 }
 
 PixelBox GLGraphics::pictureArea(const float* clip) const {

@@ -125,8 +125,10 @@ public:
     void capturePicture(int32_t picture) override;
     void invalidatePicture(int32_t picture, const Rect& logicalRect) override;
     void invalidatePictures() override;
-    // Whether the picture holds all of its pixels as they must be (for tests).
+    // Whether the picture holds all of its pixels as they must be, and its texture (0 before its
+    // first capture); for tests.
     bool isPictureValid(int32_t picture) const;
+    uint32_t getPictureTexture(int32_t picture) const;
 
     int getLogicalWidth() const override { return m_logicalWidth; }
     int getLogicalHeight() const override { return m_logicalHeight; }
@@ -163,6 +165,10 @@ public:
     const float* getClipRect() const { return m_clip; }
     // Every queued command in the order present() draws them, picture captures included.
     std::vector<DrawCommand> getQueuedCommands() const;
+    // Whether the last frame presented was drawn and shown in boxes cut from the window, and how
+    // many pixels those covered.
+    bool wasLastFrameCut() const { return m_lastFrameCut; }
+    long getLastFramePixels() const { return m_lastFramePixels; }
     // The window boxes the current region frame repaints (GL's y), none outside one.
     int getRegionBoxCount() const { return m_regionFrame ? m_regionBoxCount : 0; }
     const PixelBox& getRegionBox(int i) const { return m_regionBoxes[i]; }
@@ -260,6 +266,8 @@ private:
     bool m_cutToRegion = false;
     PixelBox m_regionBoxes[RegionList::kCapacity];
     int m_regionBoxCount = 0;
+    bool m_lastFrameCut = false;
+    long m_lastFramePixels = 0;
     bool m_anySizeTextures = false;
     bool m_backHoldsPicture = false;
     bool m_captureRequested = false;

@@ -75,8 +75,11 @@ void GLGraphics::setVideoMode(int width, int height) {
         }
         forgetPictures(restart);
         if (restart) {
+            // The restart loses every texture: the images are read back first, to be uploaded
+            // again in the new context.
             std::lock_guard<std::mutex> lock(m_imageLock);
             for (GLImage* image : m_images) {
+                image->holdPixels();
                 image->deleteTexture();
             }
         }
@@ -167,6 +170,7 @@ void GLGraphics::setGLState() {
     m_driver->setEnabled(RenderDriver::Capability::Blend, true);
     m_driver->setDefaultBlendAndDepth();
     m_driver->setEnabled(RenderDriver::Capability::DepthTest, true);
+    m_depthTestOn = true;
     m_driver->setClearColor(kClearColor[0], kClearColor[1], kClearColor[2], kClearColor[3]);
     m_driver->setClearDepth(1.0f);
 }
@@ -241,6 +245,13 @@ void GLGraphics::queue(const DrawCommand& command) {
     if (std::isnan(command.depth)) {
         return;
     }
+    // The depth test can only turn a fragment away when the depth a quad is drawn at differs from
+    // the depth it is queued under: a z in its anchor, or a matrix that tilts it.
+    const float* m = command.matrix;
+    if (!(m[2] == 0.0f && m[6] == 0.0f && m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f &&
+          m[15] == 1.0f && command.depth == m[14])) {
+        m_depthNeeded = true;
+    }
     Queued queued;
     queued.command = command;
     // A region frame keeps only what can reach one of its boxes: the rest would cost the queue
@@ -280,6 +291,14 @@ void GLGraphics::queueQuad(uint32_t texture, const float* texRect, const Vector3
 void GLGraphics::drawImagePartScaled(Image* image, const Vector3& anchor, const Vector3& size,
                                      const Rect& source, int flip, const Color& color) {
     GLImage* glImage = static_cast<GLImage*>(image);
+    // What of the part shows: the quad is cut to it, its texture coordinates cut with it, so
+    // every pixel it still covers samples what the whole quad gives it, and the pixels it no
+    // longer covers were given nothing.
+    Rect visible = source;
+    const bool ordered = source.x1 < source.x2 && source.y1 < source.y2 && flip >= 0 && flip <= 3;
+    if (ordered && !glImage->visiblePart(source, visible)) {
+        return;
+    }
     const Rect t = glImage->mapSourceRect(source);
     float texRect[4] = {0, 0, 0, 0};
     switch (flip) {
@@ -298,7 +317,33 @@ void GLGraphics::drawImagePartScaled(Image* image, const Vector3& anchor, const 
     default:
         break;
     }
-    queueQuad(glImage->getTexture(), texRect, anchor, size, color);
+    if (!ordered || (visible.x1 == source.x1 && visible.y1 == source.y1 &&
+                     visible.x2 == source.x2 && visible.y2 == source.y2)) {
+        queueQuad(glImage->getTexture(), texRect, anchor, size, color);
+        return;
+    }
+    // Fractions of the quad's width and height, left to right and top to bottom; a mirrored
+    // side takes them from the other end.
+    float gx1 = (visible.x1 - source.x1) / (source.x2 - source.x1);
+    float gx2 = (visible.x2 - source.x1) / (source.x2 - source.x1);
+    float gy1 = (visible.y1 - source.y1) / (source.y2 - source.y1);
+    float gy2 = (visible.y2 - source.y1) / (source.y2 - source.y1);
+    if ((flip & 1) != 0) {
+        const float g = gx1;
+        gx1 = 1.0f - gx2;
+        gx2 = 1.0f - g;
+    }
+    if ((flip & 2) != 0) {
+        const float g = gy1;
+        gy1 = 1.0f - gy2;
+        gy2 = 1.0f - g;
+    }
+    const auto along = [](float from, float to, float g) { return from + (to - from) * g; };
+    const float cut[4] = {along(texRect[0], texRect[2], gx1), along(texRect[1], texRect[3], gy1),
+                          along(texRect[0], texRect[2], gx2), along(texRect[1], texRect[3], gy2)};
+    queueQuad(glImage->getTexture(), cut,
+              Vector3(anchor.x - gx1 * size.x, anchor.y - gy1 * size.y, anchor.z),
+              Vector3((gx2 - gx1) * size.x, (gy2 - gy1) * size.y, 0.0f), color);
 }
 
 void GLGraphics::drawImagePart(Image* image, const Vector3& anchor, const Rect& source, int flip,
@@ -460,9 +505,10 @@ void GLGraphics::clearClipRect() {
 
 Image* GLGraphics::createImage(const void* pixels, int /*byteCount*/, int width, int height,
                                int pitch) {
-    // Laid out as the image will pad itself.
-    const int texWidth = GLImage::paddedSide(width);
-    const int texHeight = GLImage::paddedSide(height);
+    // Laid out as the texture will be: the image's own size where the driver takes any.
+    const bool anySize = m_anySizeTextures.load();
+    const int texWidth = anySize ? width : GLImage::paddedSide(width);
+    const int texHeight = anySize ? height : GLImage::paddedSide(height);
     const size_t texPitch = static_cast<size_t>(texWidth) * 4;
     uint8_t* buffer = new uint8_t[texPitch * static_cast<size_t>(texHeight)]();
     const uint8_t* source = static_cast<const uint8_t*>(pixels);
@@ -475,7 +521,7 @@ Image* GLGraphics::createImage(const void* pixels, int /*byteCount*/, int width,
                         source + static_cast<size_t>(pitch) * static_cast<size_t>(row), rowBytes);
         }
     }
-    GLImage* image = new GLImage(this, buffer, width, height);
+    GLImage* image = new GLImage(this, buffer, width, height, texWidth, texHeight);
     std::lock_guard<std::mutex> lock(m_imageLock);
     m_images.push_back(image);
     return image;
@@ -510,6 +556,47 @@ void GLGraphics::removeImage(GLImage* image) {
     }
 }
 
+GLGraphics::MemoryUse GLGraphics::getMemoryUse() {
+    MemoryUse use;
+    {
+        std::lock_guard<std::mutex> lock(m_imageLock);
+        for (const GLImage* image : m_images) {
+            ++use.images;
+            const size_t texels = static_cast<size_t>(image->getTextureWidth()) *
+                                  static_cast<size_t>(image->getTextureHeight());
+            const size_t own =
+                static_cast<size_t>(image->getWidth()) * static_cast<size_t>(image->getHeight());
+            if (image->getPixels() != nullptr) {
+                use.imagePixelsHeld += texels * 4;
+            }
+            if (image->getTexture() != 0) {
+                use.imageTextures += texels * 4;
+                use.imagePadding += (texels - own) * 4;
+                // Kept in order, largest first.
+                MemoryUse::Largest entry{texels * 4, image->getWidth(), image->getHeight()};
+                for (MemoryUse::Largest& slot : use.largest) {
+                    if (entry.bytes > slot.bytes) {
+                        std::swap(entry, slot);
+                    }
+                }
+            }
+        }
+    }
+    for (const Picture& p : m_pictures) {
+        if (p.live && p.texture != 0) {
+            ++use.pictures;
+            use.pictureTextures +=
+                static_cast<size_t>(p.textureWidth) * static_cast<size_t>(p.textureHeight) * 4;
+        }
+    }
+    for (GLFont* font : m_fonts) {
+        use.texts += font->getCachedTextCount();
+        use.textTextures += font->getTextTextureBytes();
+        use.glyphBitmaps += font->getGlyphBytes();
+    }
+    return use;
+}
+
 int GLGraphics::getLiveImageCount() {
     std::lock_guard<std::mutex> lock(m_imageLock);
     return static_cast<int>(m_images.size());
@@ -520,6 +607,7 @@ int GLGraphics::getLiveImageCount() {
 void GLGraphics::clear() {
     m_regionFrame = false;
     m_cutToRegion = false;
+    m_depthNeeded = false;
     if (m_hasContext) {
         m_driver->clearBuffers();
     }
@@ -539,6 +627,7 @@ bool GLGraphics::clearRegions(const RegionList& regions) {
     }
     m_queue.clear();
     deleteRetiredTextures();
+    m_depthNeeded = false;
     m_regionFrame = true;
     m_cutToRegion = m_backHoldsPicture;
     m_regionBoxCount = 0;
@@ -548,19 +637,12 @@ bool GLGraphics::clearRegions(const RegionList& regions) {
         m_driver->clearBuffers();
         return true;
     }
+    // Each box is cleared when present() comes to draw it, so that one box overlapping another
+    // is drawn over its own cleared pixels, never over what the other drew.
     for (int i = 0; i < regions.size(); ++i) {
         addRegionBox(PixelBox::covering(regions[i], m_logicalWidth, m_logicalHeight,
                                         getViewportBox(), m_windowWidth, m_windowHeight));
     }
-    if (m_regionBoxCount == 0) {
-        return true;
-    }
-    m_driver->setEnabled(RenderDriver::Capability::Scissor, true);
-    for (int i = 0; i < m_regionBoxCount; ++i) {
-        setScissorBox(m_regionBoxes[i]);
-        m_driver->clearBuffers();
-    }
-    m_driver->setEnabled(RenderDriver::Capability::Scissor, false);
     return true;
 }
 
@@ -568,17 +650,16 @@ void GLGraphics::addRegionBox(PixelBox box) {
     if (box.isEmpty()) {
         return;
     }
-    // Boxes that meet once rounded would be drawn twice where they overlap, the second time over
-    // the first: they become one.
     for (int i = 0; i < m_regionBoxCount;) {
-        if (box.intersect(m_regionBoxes[i]).isEmpty()) {
-            ++i;
+        if (m_regionBoxes[i].contains(box)) {
+            return;
+        }
+        if (box.contains(m_regionBoxes[i])) {
+            m_regionBoxes[i] = m_regionBoxes[m_regionBoxCount - 1];
+            --m_regionBoxCount;
             continue;
         }
-        box = box.join(m_regionBoxes[i]);
-        m_regionBoxes[i] = m_regionBoxes[m_regionBoxCount - 1];
-        --m_regionBoxCount;
-        i = 0;
+        ++i;
     }
     if (m_regionBoxCount < RegionList::kCapacity) {
         m_regionBoxes[m_regionBoxCount++] = box;
@@ -645,6 +726,12 @@ void GLGraphics::present() {
         return;
     }
     pushMatrix();
+    // Drawn in ascending depth, quads whose fragments lie at that very depth always pass a
+    // less-or-equal test: the test is left off for such a frame, and costs nothing.
+    if (m_depthNeeded != m_depthTestOn) {
+        m_depthTestOn = m_depthNeeded;
+        m_driver->setEnabled(RenderDriver::Capability::DepthTest, m_depthTestOn);
+    }
     m_driver->setEnabled(RenderDriver::Capability::Scissor, m_cutToRegion);
     bool scissorOn = m_cutToRegion;
     if (m_cutToRegion) {
@@ -688,6 +775,11 @@ void GLGraphics::present() {
 bool GLGraphics::drawQueue(const PixelBox& box, bool scissorOn) {
     if (m_cutToRegion) {
         setScissorBox(box);
+        if (m_depthTestOn) {
+            m_driver->clearBuffers();
+        } else {
+            m_driver->clearColour();
+        }
     }
     m_driver->setEnabled(RenderDriver::Capability::Texture2D, false);
     float identity[16];
@@ -697,6 +789,7 @@ bool GLGraphics::drawQueue(const PixelBox& box, bool scissorOn) {
 
     bool inBatch = false;
     uint32_t lastTexture = 0;
+    bool lastOpaque = false;
     float lastMatrix[16];
     std::memcpy(lastMatrix, identity, sizeof(identity));
     float lastClip[4] = {-1, -1, -1, -1};
@@ -720,9 +813,14 @@ bool GLGraphics::drawQueue(const PixelBox& box, bool scissorOn) {
             }
             const bool sameMatrix = matricesEqual(command.matrix, lastMatrix);
             const bool sameClip = clipsEqual(command.clip, lastClip);
-            if (!(inBatch && command.texture == lastTexture && sameMatrix && sameClip)) {
+            if (!(inBatch && command.texture == lastTexture && sameMatrix && sameClip &&
+                  command.opaque == lastOpaque)) {
                 if (inBatch) {
                     m_driver->endQuads();
+                }
+                if (command.opaque != lastOpaque) {
+                    lastOpaque = command.opaque;
+                    m_driver->setEnabled(RenderDriver::Capability::Blend, !lastOpaque);
                 }
                 if (command.texture != lastTexture) {
                     if (lastTexture == 0) {
@@ -761,6 +859,9 @@ bool GLGraphics::drawQueue(const PixelBox& box, bool scissorOn) {
     }
     if (inBatch) {
         m_driver->endQuads();
+    }
+    if (lastOpaque) {
+        m_driver->setEnabled(RenderDriver::Capability::Blend, true);
     }
     return scissorOn;
 }
@@ -863,6 +964,7 @@ bool GLGraphics::drawPicture(int32_t picture) {
         c = 1.0f;
     }
     std::memcpy(command.clip, m_clip, sizeof(m_clip));
+    command.opaque = true;
     queue(command);
     return true;
 }
@@ -937,8 +1039,9 @@ void GLGraphics::runCapture(const DrawCommand& command, const PixelBox& passBox)
         if (p->texture == 0) {
             p->texture = m_driver->createTexture();
         }
-        p->textureWidth = m_anySizeTextures ? area.width : GLImage::paddedSide(area.width);
-        p->textureHeight = m_anySizeTextures ? area.height : GLImage::paddedSide(area.height);
+        const bool anySize = m_anySizeTextures.load();
+        p->textureWidth = anySize ? area.width : GLImage::paddedSide(area.width);
+        p->textureHeight = anySize ? area.height : GLImage::paddedSide(area.height);
         m_driver->bindTexture(p->texture);
         m_driver->defineCopyTexture(p->textureWidth, p->textureHeight);
         p->box = area;

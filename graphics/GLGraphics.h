@@ -26,8 +26,8 @@
 // region asked for while the back buffer cannot be trusted is widened to the whole window: the
 // whole picture is drawn and shown by copying all of it, and from then on region frames copy
 // only their box, until the next swap or mode change. Whole frames asked for as such still swap,
-// keeping the swap's pacing for screens that redraw everything. A frame of several boxes draws
-// the queue once for each box, cut to it, and copies each box.
+// keeping the swap's pacing for screens that redraw everything. A frame of several boxes clears
+// and draws each box in turn, the queue cut to it, and copies each box; boxes may overlap.
 //
 // How a kept picture is made and shown. The picture's texture is exactly the pixels of the clip
 // box it was captured under. capturePicture queues a mark; when present() reaches it, the parts
@@ -37,6 +37,7 @@
 // pixels of the frame that captured it. A new mode or window size makes every picture invalid.
 
 #include <array>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -176,6 +177,29 @@ public:
     int getLiveImageCount();
     int getLiveFontCount() const { return static_cast<int>(m_fonts.size()); }
 
+    // Where the renderer's memory goes, in bytes: images' decoded pixels still held on the CPU,
+    // their textures (which a software GL keeps in ordinary memory too) and the padding of those
+    // to powers of two; kept pictures; the fonts' text textures and glyph bitmaps.
+    struct MemoryUse {
+        int images = 0;
+        size_t imagePixelsHeld = 0;
+        size_t imageTextures = 0;
+        size_t imagePadding = 0;
+        int pictures = 0;
+        size_t pictureTextures = 0;
+        int texts = 0;
+        size_t textTextures = 0;
+        size_t glyphBitmaps = 0;
+        // The largest image textures, in bytes, largest first, with their sides.
+        static constexpr int kLargest = 8;
+        struct Largest {
+            size_t bytes = 0;
+            int width = 0;
+            int height = 0;
+        } largest[kLargest];
+    };
+    MemoryUse getMemoryUse();
+
 protected:
     // Files one command under its depth. A renderer that only watches what is drawn (the frame
     // sketch) takes the commands here instead.
@@ -221,9 +245,10 @@ private:
     void setScissorBox(const PixelBox& box);
     // The window pixels the command's quad (or capture) can reach, one more on every side.
     PixelBox reachOf(const DrawCommand& command) const;
-    // Adds a box to the frame's boxes, joined with those it overlaps.
+    // Adds a box to the frame's boxes, unless one holds it already.
     void addRegionBox(PixelBox box);
-    // Draws the queue cut to box (when cutting); returns whether the scissor is on.
+    // Draws the queue cut to box (when cutting, after clearing the box); returns whether the
+    // scissor is on.
     bool drawQueue(const PixelBox& box, bool scissorOn);
     // The pixels of a picture under a clip: the clip's scissor box in the window, the viewport
     // without one.
@@ -267,8 +292,13 @@ private:
     PixelBox m_regionBoxes[RegionList::kCapacity];
     int m_regionBoxCount = 0;
     bool m_lastFrameCut = false;
+    // Some queued quad lies at another depth than the one it is queued under, so the depth test
+    // can turn fragments away; and whether the test is on in GL.
+    bool m_depthNeeded = false;
+    bool m_depthTestOn = false;
     long m_lastFramePixels = 0;
-    bool m_anySizeTextures = false;
+    // Read by createImage on the loader thread.
+    std::atomic<bool> m_anySizeTextures{false};
     bool m_backHoldsPicture = false;
     bool m_captureRequested = false;
     bool m_hasCapture = false;

@@ -50,6 +50,8 @@ public:
     virtual void setClearColor(float r, float g, float b, float a) = 0;
     virtual void setClearDepth(float depth) = 0;
     virtual void clearBuffers() = 0;
+    // The colour buffer alone, for frames that never test depth.
+    virtual void clearColour() { clearBuffers(); }
     virtual void setScissor(int x, int y, int width, int height) = 0;
 
     // Immediate-mode quads. quad() is one colour and four corners, each a texture coordinate

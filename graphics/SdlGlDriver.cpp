@@ -198,6 +198,11 @@ void SdlGlDriver::clearBuffers() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void SdlGlDriver::clearColour() {
+    checkThread();
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
 void SdlGlDriver::setScissor(int x, int y, int width, int height) {
     checkThread();
     glScissor(x, y, width, height);

@@ -34,6 +34,7 @@ public:
     void setClearColor(float r, float g, float b, float a) override;
     void setClearDepth(float depth) override;
     void clearBuffers() override;
+    void clearColour() override;
     void setScissor(int x, int y, int width, int height) override;
 
     void beginQuads() override;

@@ -52,6 +52,7 @@ public:
     void captureMouse(bool capture) override { m_capture += capture ? 1 : -1; }
     // Counted, never drawn: the piece sheets of a detached manager never load.
     void requestRedraw() override { ++m_redrawCount; }
+    void requestChangedRedraw() override { ++m_redrawCount; }
     void addInputHandler(InputHandler* handler) override {
         ++m_inputs;
         TestApplication::addInputHandler(handler);

@@ -91,7 +91,8 @@ public:
     // Whether the driver offers partial presents (copySubBuffer); off unless asked.
     void setCopySubBuffer(bool available) { m_copySubBuffer = available; }
     void setDesktopSize(int width, int height, bool known = true);
-    // Whether textures of any size are offered; on unless told otherwise.
+    // Whether textures of any size are offered (GL 2.0 on); off unless asked, as for a GL that
+    // takes only powers of two.
     void setAnySizeTextures(bool available) { m_anySizeTextures = available; }
 
 private:
@@ -112,5 +113,5 @@ private:
     int m_desktopHeight = 900;
     bool m_desktopKnown = true;
     bool m_copySubBuffer = false;
-    bool m_anySizeTextures = true;
+    bool m_anySizeTextures = false;
 };

@@ -1,7 +1,24 @@
 #include "graphics/RegionList.h"
 
+#include <algorithm>
+
+namespace {
+
+// A joined box may cover this share more than the two boxes it joins.
+constexpr float kJoinSlack = 0.25f;
+
+} // namespace
+
 bool RegionList::meet(const Rect& a, const Rect& b) {
     return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
+}
+
+float RegionList::joinWaste(const Rect& a, const Rect& b) {
+    const float overlapWidth = std::min(a.x2, b.x2) - std::max(a.x1, b.x1);
+    const float overlapHeight = std::min(a.y2, b.y2) - std::max(a.y1, b.y1);
+    const float overlap =
+        overlapWidth > 0.0f && overlapHeight > 0.0f ? overlapWidth * overlapHeight : 0.0f;
+    return areaOf(Rect::bounding(a, b)) - (areaOf(a) + areaOf(b) - overlap);
 }
 
 void RegionList::add(const Rect& rect) {
@@ -24,6 +41,10 @@ void RegionList::settle(int i) {
         joined = false;
         for (int j = 0; j < m_count; ++j) {
             if (j == i || !meet(m_boxes[i], m_boxes[j])) {
+                continue;
+            }
+            const float covered = areaOf(m_boxes[i]) + areaOf(m_boxes[j]);
+            if (joinWaste(m_boxes[i], m_boxes[j]) > kJoinSlack * covered) {
                 continue;
             }
             m_boxes[i] = Rect::bounding(m_boxes[i], m_boxes[j]);
@@ -52,8 +73,7 @@ void RegionList::joinCheapestPair() {
     bool found = false;
     for (int i = 0; i < m_count; ++i) {
         for (int j = i + 1; j < m_count; ++j) {
-            const float cost = areaOf(Rect::bounding(m_boxes[i], m_boxes[j])) - areaOf(m_boxes[i]) -
-                               areaOf(m_boxes[j]);
+            const float cost = joinWaste(m_boxes[i], m_boxes[j]);
             if (!found || cost < bestCost) {
                 found = true;
                 bestCost = cost;

@@ -3,9 +3,11 @@
 #include "graphics/Rect.h"
 
 // The short list of boxes one frame repaints, in logical units, each box never reversed. A
-// rectangle added joins every box it overlaps or touches (and the joined box then joins those it
-// reaches in turn), so no two boxes of the list meet. When the list would grow past its capacity,
-// the two boxes whose joined box adds the least area to the list are joined first. Every
+// rectangle added joins a box it meets when the box holding both covers little more than the
+// two do (a quarter of their area at most; so touching cells in a row join, and a thin line
+// beside a wide box does not), and the joined box then joins those it so meets in turn. Boxes
+// may overlap otherwise; a renderer draws each box whole. When the list would grow past its
+// capacity, the two boxes whose joined box adds the least area are joined first. Every
 // rectangle ever added lies inside one box of the list. A plain value; nothing in it allocates.
 class RegionList {
 public:
@@ -26,11 +28,13 @@ public:
     int find(const Rect& rect) const;
     // The smallest rectangle holding every box; (0, 0, 0, 0) when empty.
     Rect bounds() const;
-    // The boxes' areas summed (they never overlap, so this is the area they cover).
+    // The boxes' areas summed (an overlap counts twice, as a renderer draws it twice).
     float area() const;
 
     static bool meet(const Rect& a, const Rect& b);
     static float areaOf(const Rect& r) { return (r.x2 - r.x1) * (r.y2 - r.y1); }
+    // What the box holding both covers beyond what the two cover.
+    static float joinWaste(const Rect& a, const Rect& b);
 
 private:
     // Joins box i with every box it meets, again and again, until none meets it.

@@ -1,22 +1,31 @@
-// What the game screen costs while nobody touches it, on the real clock: a
-// Child game paused after its fade-in, measured as CPU time (every thread)
-// per second of wall time and as presents, for a while (10 s unless given).
-// The loop must not draw without a request, so a paused game presents
-// nothing. Then, without a goal, the same game running untouched, which
-// presents about ten times a second for its 100 ms pacer.
+// What the game screen costs while nobody touches it and while the player
+// aims, on the real clock: a Child game after its fade-in, measured as CPU
+// time (every thread) per second of wall time and as presents, for a while
+// (10 s unless given) each:
+//   - paused: the loop must not draw without a request, so nothing is
+//     presented;
+//   - running, untouched: only the 100 ms pacer (the aimer's pulse) and the
+//     faces change, and only their boxes are drawn;
+//   - aiming: the pointer moved through the X server every 16 ms, sweeping
+//     the cannon to and fro, as a person's mouse would.
+// Then where the anonymous memory goes.
 //
 // Run plainly it runs itself twice: with no audio device
-// (ALSOFT_DRIVERS=bogus, the silent player), where the goal applies, and on
+// (ALSOFT_DRIVERS=bogus, the silent player), where the goals apply, and on
 // the audio library's null device (ALSOFT_DRIVERS=null), whose mixer thread
 // shows as its own share. Each run lists its busiest threads.
 //
-// Goal (paused, silent player): under 1 % of one core and no present.
+// Goals (silent player): paused under 1 % of one core and no present;
+// running untouched at most 4 %; aiming at most 10 %.
 //
 //   xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp -noreset" build/bin/idle_cpu
 //       [--seconds S] [--shot PATH] [--one]
 
 #include "app/DrawHandler.h"
+#include "bench/MemoryReport.h"
+#include "bench/PointerMotion.h"
 #include "core/RefPtr.h"
+#include "game/Game.h"
 #include "gameview/GameplayState.h"
 #include "shell/SDLApplication.h"
 #include "sound/ALSoundPlayer.h"
@@ -35,6 +44,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -42,7 +52,13 @@
 
 namespace {
 
-constexpr double kGoalPercent = 1.0;
+constexpr double kGoalPausedPercent = 1.0;
+constexpr double kGoalRunningPercent = 4.0;
+constexpr double kGoalAimingPercent = 10.0;
+// The aiming sweep: this many pixels a move, every 16 ms, so many moves one way and then back.
+constexpr int kAimStep = 3;
+constexpr int kAimSweep = 60;
+constexpr uint32_t kAimIntervalMs = 16;
 
 int64_t nanoseconds(clockid_t clock) {
     timespec ts;
@@ -93,13 +109,17 @@ std::map<pid_t, std::pair<std::string, int64_t>> threadTimes() {
     return times;
 }
 
-// Counts the draw passes. Every redraw is one pass through the draw
-// handlers, ended by one present (of the whole window or a part of it); the
-// newest handler is drawn first, whatever the others cover.
+// Counts the frames drawn. Every frame is one pass through the draw handlers
+// on the application's renderer, ended by one present (of the whole window
+// or of boxes of it); a pass over the frame sketch, which only looks at what
+// would be drawn, is not one. The newest handler is drawn first, whatever
+// the others cover.
 class PresentCounter : public DrawHandler {
 public:
-    bool draw(Application*, Graphics*) override {
-        ++m_count;
+    bool draw(Application* app, Graphics* graphics) override {
+        if (graphics == app->getGraphics()) {
+            ++m_count;
+        }
         return false;
     }
     long count() const { return m_count; }
@@ -117,7 +137,9 @@ struct Measure {
     std::vector<std::pair<std::string, double>> threads;
 };
 
-Measure measure(WindowHarness& harness, const PresentCounter& counter, double seconds) {
+// beforePass, when given, runs before every pass of the loop.
+Measure measure(WindowHarness& harness, const PresentCounter& counter, double seconds,
+                const std::function<void()>& beforePass = nullptr) {
     using Clock = std::chrono::steady_clock;
     const auto threadsBefore = threadTimes();
     const long presentsBefore = counter.count();
@@ -125,6 +147,9 @@ Measure measure(WindowHarness& harness, const PresentCounter& counter, double se
     const Clock::time_point wallStart = Clock::now();
     Measure m;
     while (m.wall < seconds) {
+        if (beforePass) {
+            beforePass();
+        }
         harness.step();
         ++m.passes;
         m.wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
@@ -204,16 +229,17 @@ int runOne(double seconds, const std::string& shot) {
     const RefPtr<PresentCounter> counter = RefPtr<PresentCounter>::adopt(new PresentCounter);
     harness.app().addDrawHandler(counter.get());
 
+    const bool silentRun = drivers != nullptr && std::strcmp(drivers, "bogus") == 0;
+    const auto verdict = [silentRun](bool met) {
+        return met ? "met" : (silentRun ? "MISSED" : "missed (the goal is for the silent player)");
+    };
     const Measure paused = measure(harness, *counter, seconds);
-    const bool met = paused.percent < kGoalPercent && paused.presents == 0;
+    const bool pausedMet = paused.percent < kGoalPausedPercent && paused.presents == 0;
     std::printf("ALSOFT_DRIVERS=%s (sound %s)\n", audio.c_str(), sound);
     std::printf("  paused:  %.2f%% of a core over %.1f s, %ld presents, %ld passes; goal: under "
                 "%.0f%% and no present -- %s\n",
-                paused.percent, paused.wall, paused.presents, paused.passes, kGoalPercent,
-                met ? "met"
-                    : (drivers != nullptr && std::strcmp(drivers, "bogus") == 0
-                           ? "MISSED"
-                           : "missed (the goal is for the silent player)"));
+                paused.percent, paused.wall, paused.presents, paused.passes, kGoalPausedPercent,
+                verdict(pausedMet));
     printThreads(paused);
     if (!shot.empty() && harness.grabFrame().writePng(shot)) {
         // Drawn on purpose, after the measurement.
@@ -228,10 +254,47 @@ int runOne(double seconds, const std::string& shot) {
     harness.runFor(1000);
     const Measure running = measure(harness, *counter, seconds);
     std::printf("  running, untouched: %.2f%% of a core over %.1f s, %ld presents (%.1f a "
-                "second); no goal\n",
+                "second); goal: at most %.0f%% -- %s\n",
                 running.percent, running.wall, running.presents,
-                static_cast<double>(running.presents) / running.wall);
+                static_cast<double>(running.presents) / running.wall, kGoalRunningPercent,
+                verdict(running.percent <= kGoalRunningPercent));
     printThreads(running);
+
+    // The mouse as a person moves it: through the X server, every 16 ms, to and fro.
+    PointerMotion pointer;
+    if (!pointer.isOpen()) {
+        std::fprintf(stderr, "idle_cpu: no connection of its own to the display\n");
+        return 1;
+    }
+    Game* game = harness.game();
+    float lowest = game->getAim();
+    float highest = game->getAim();
+    long moves = 0;
+    auto lastMove = std::chrono::steady_clock::now();
+    const auto move = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastMove < std::chrono::milliseconds(kAimIntervalMs)) {
+            return;
+        }
+        lastMove = now;
+        const bool right = (moves / kAimSweep) % 2 == 0;
+        pointer.moveBy(right ? kAimStep : -kAimStep, 0);
+        ++moves;
+        lowest = std::min(lowest, game->getAim());
+        highest = std::max(highest, game->getAim());
+    };
+    const Measure aiming = measure(harness, *counter, seconds, move);
+    const bool turned = highest - lowest > 0.1f && !harness.pausedByFocusLoss();
+    std::printf("  aiming: %.2f%% of a core over %.1f s, %ld moves of %d pixels through the X "
+                "server, %ld presents (%.1f a second), the cannon swept %.2f rad; goal: at most "
+                "%.0f%% -- %s\n",
+                aiming.percent, aiming.wall, moves, kAimStep, aiming.presents,
+                static_cast<double>(aiming.presents) / aiming.wall,
+                static_cast<double>(highest - lowest), kGoalAimingPercent,
+                turned ? verdict(aiming.percent <= kGoalAimingPercent)
+                       : "NOT MEASURED (the cannon did not turn)");
+    printThreads(aiming);
+    printMemoryReport(harness.app());
     std::fflush(stdout);
     harness.app().removeDrawHandler(counter.get());
     return 0;

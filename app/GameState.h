@@ -47,6 +47,8 @@ public:
     void activate(GameState* from, void* argument);
     void unloadAssetGroup();
 
+    Application* getApplication() const { return m_app; }
+
     // The end of a switch once its assets are there: from (may be null)
     // leaves and gives back its groups, then to enters.
     static void finishSwitch(Application* app, GameState* from, GameState* to);

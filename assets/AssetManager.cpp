@@ -16,6 +16,7 @@
 #include <cassert>
 #include <cstdio>
 #include <iterator>
+#include <new>
 #include <vector>
 
 AssetManager::AssetManager(const String& resourceFolder)
@@ -481,6 +482,10 @@ RefPtr<Asset> AssetManager::loadEntry(const AssetEntry& entry) {
         }
         return asset;
     } catch (FileLoaderError) {
+        return RefPtr<Asset>();
+    } catch (const std::bad_alloc&) {
+        // A picture too large for the memory left is that file's failure, as a file that does
+        // not decode is; escaping the loader thread it would end the program.
         return RefPtr<Asset>();
     }
 }

@@ -17,33 +17,28 @@ const int kLastColumnX = 448;
 } // namespace
 
 Asset* BBImageLoader::load(LoadContext& context, AssetIO*) {
-    SDL_Surface* const atlas = createRendererSurface(kAtlasWidth, kAtlasHeight);
-    if (atlas == nullptr) {
+    const SurfaceOwner atlas(createRendererSurface(kAtlasWidth, kAtlasHeight));
+    if (!atlas) {
         throw kFileLoaderBadData;
     }
-    const RefPtr<AssetIO> sheetStream = RefPtr<AssetIO>::adopt(context.openStream(kDefaultSheet));
-    if (!sheetStream) {
-        SDL_FreeSurface(atlas);
-        throw kFileLoaderCannotOpen;
+    {
+        // The sheet and its package stream go before the image is made.
+        const RefPtr<AssetIO> sheetStream =
+            RefPtr<AssetIO>::adopt(context.openStream(kDefaultSheet));
+        if (!sheetStream) {
+            throw kFileLoaderCannotOpen;
+        }
+        const SurfaceOwner sheet(decodeTintedImage(sheetStream.get(), ImageTint{1, 1, 1, 1}));
+        SDL_SetAlpha(sheet.get(), 0, 255);
+        for (int y = 0; y < kAtlasHeight; y += kCell) {
+            SDL_Rect cell = {Sint16(kLastColumnX), Sint16(y), Uint16(kCell), Uint16(kCell)};
+            SDL_Rect target = cell;
+            SDL_BlitSurface(sheet.get(), &cell, atlas.get(), &target);
+        }
     }
-    SDL_Surface* sheet = nullptr;
-    try {
-        sheet = decodeTintedImage(sheetStream.get(), ImageTint{1, 1, 1, 1});
-    } catch (...) {
-        SDL_FreeSurface(atlas);
-        throw;
-    }
-    SDL_SetAlpha(sheet, 0, 255);
-    for (int y = 0; y < kAtlasHeight; y += kCell) {
-        SDL_Rect cell = {Sint16(kLastColumnX), Sint16(y), Uint16(kCell), Uint16(kCell)};
-        SDL_Rect target = cell;
-        SDL_BlitSurface(sheet, &cell, atlas, &target);
-    }
-    SDL_FreeSurface(sheet);
-    SDL_LockSurface(atlas);
+    SDL_LockSurface(atlas.get());
     Image* const image = context.createImage(atlas->pixels, atlas->pitch * atlas->h, atlas->w,
                                              atlas->h, atlas->pitch);
-    SDL_UnlockSurface(atlas);
-    SDL_FreeSurface(atlas);
+    SDL_UnlockSurface(atlas.get());
     return image;
 }

@@ -14,7 +14,9 @@ class FileLoader : public RefCounter {
 public:
     ~FileLoader() override = default;
 
-    // A new asset with its creation reference, or throws a FileLoaderError. The stream stays
-    // the caller's; context is the asset manager's, valid for the call.
+    // A new asset with its creation reference, or throws a FileLoaderError; an allocation that
+    // fails (std::bad_alloc) counts as error 0, and whatever the loader holds must be freed on
+    // the way out. The stream stays the caller's; context is the asset manager's, valid for the
+    // call.
     virtual Asset* load(LoadContext& context, AssetIO* stream) = 0;
 };

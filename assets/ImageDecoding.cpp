@@ -1,5 +1,6 @@
 #include "assets/ImageDecoding.h"
 
+#include "assets/ImageContainer.h"
 #include "core/AssetIO.h"
 #include "core/FileLoaderError.h"
 
@@ -47,6 +48,46 @@ int streamClose(SDL_RWops* context) {
     return result;
 }
 
+// Two whole bytes with no room for blue: SDL_image's layout for grey and alpha (a grey PNG with
+// a transparent value, expanded). The red mask holds the grey and the green mask the alpha.
+bool isGreyAndAlpha(const SDL_PixelFormat* format) {
+    return format->BytesPerPixel == 2 && format->Amask == 0 && format->Rloss == 0 &&
+           format->Gloss == 0 && format->Rmask != 0 && format->Gmask != 0;
+}
+
+Uint32 readPixel(const Uint8* at, int bytesPerPixel) {
+    Uint32 value = 0;
+    for (int i = bytesPerPixel - 1; i >= 0; --i) {
+        value = value << 8 | at[i];
+    }
+    return value;
+}
+
+Uint32 rendererWord(Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    return Uint32(a) << 24 | Uint32(r) << 16 | Uint32(g) << 8 | b;
+}
+
+// Copies every pixel that write turns into a renderer word; write returns false for a pixel
+// that stays transparent black.
+template <class Write> void copyPixels(SDL_Surface* source, SDL_Surface* target, Write write) {
+    SDL_LockSurface(source);
+    SDL_LockSurface(target);
+    const int bytesPerPixel = source->format->BytesPerPixel;
+    for (int y = 0; y < source->h; ++y) {
+        const Uint8* from = static_cast<const Uint8*>(source->pixels) + y * source->pitch;
+        Uint32* to =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);
+        for (int x = 0; x < source->w; ++x) {
+            Uint32 word = 0;
+            if (write(readPixel(from + x * bytesPerPixel, bytesPerPixel), word)) {
+                to[x] = word;
+            }
+        }
+    }
+    SDL_UnlockSurface(target);
+    SDL_UnlockSurface(source);
+}
+
 Uint8 scaleChannel(Uint8 value, float factor) {
     const float scaled = float(value) * factor;
     if (!(scaled > 0.0f)) {
@@ -56,6 +97,20 @@ Uint8 scaleChannel(Uint8 value, float factor) {
 }
 
 } // namespace
+
+std::vector<uint8_t> readWholeStream(AssetIO* stream) {
+    stream->seek(0, AssetIO::kSeekEnd);
+    const int32_t size = stream->tell();
+    if (size <= 0) {
+        return std::vector<uint8_t>();
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    stream->seek(0, AssetIO::kSeekSet);
+    if (stream->read(bytes.data(), bytes.size(), 1) != 1) {
+        return std::vector<uint8_t>();
+    }
+    return bytes;
+}
 
 SDL_Surface* createRendererSurface(int width, int height) {
     SDL_Surface* const surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, kRedMask,
@@ -75,14 +130,36 @@ SDL_Surface* convertToRendererLayout(SDL_Surface* source) {
         SDL_FreeSurface(source);
         throw kFileLoaderBadData;
     }
-    if (source->format->BitsPerPixel == 24) {
-        SDL_SetColorKey(source, SDL_SRCCOLORKEY, SDL_MapRGB(source->format, 0, 0, 0));
+    const SDL_PixelFormat* const format = source->format;
+    if (isGreyAndAlpha(format)) {
+        copyPixels(source, converted, [format](Uint32 pixel, Uint32& word) {
+            const Uint8 value = Uint8((pixel & format->Rmask) >> format->Rshift);
+            word =
+                rendererWord(value, value, value, Uint8((pixel & format->Gmask) >> format->Gshift));
+            return true;
+        });
+    } else if (format->BytesPerPixel == 3) {
+        // Pure black stays transparent, and so does the colour the file itself names
+        // transparent (SDL_image's colour key); everything else arrives opaque.
+        const bool keyed = (source->flags & SDL_SRCCOLORKEY) != 0;
+        const Uint32 key = format->colorkey;
+        copyPixels(source, converted, [format, keyed, key](Uint32 pixel, Uint32& word) {
+            Uint8 r, g, b;
+            SDL_GetRGB(pixel, const_cast<SDL_PixelFormat*>(format), &r, &g, &b);
+            if ((r == 0 && g == 0 && b == 0) || (keyed && pixel == key)) {
+                return false;
+            }
+            word = rendererWord(r, g, b, 255);
+            return true;
+        });
+    } else {
+        if (format->Amask != 0) {
+            // Without per-surface alpha the blit copies the source's alpha instead of blending.
+            SDL_SetAlpha(source, 0, 255);
+        }
+        // The blit honours a colour key (a GIF's or a palette PNG's transparent entry).
+        SDL_BlitSurface(source, nullptr, converted, nullptr);
     }
-    if (source->format->Amask != 0) {
-        // Without per-surface alpha the blit copies the source's alpha instead of blending.
-        SDL_SetAlpha(source, 0, 255);
-    }
-    SDL_BlitSurface(source, nullptr, converted, nullptr);
     SDL_FreeSurface(source);
     return converted;
 }
@@ -127,8 +204,17 @@ SDL_Surface* limitToMaximumSize(SDL_Surface* source) {
 }
 
 SDL_Surface* decodeTintedImage(AssetIO* stream, const ImageTint& tint) {
+    // The decoders never come back from some damaged files, so the container is looked at
+    // first; then the decode reads the stream afresh from its start.
+    const std::vector<uint8_t> bytes = readWholeStream(stream);
+    if (bytes.empty() || findImageContainerDamage(bytes.data(), bytes.size()) != nullptr) {
+        stream->close();
+        throw kFileLoaderBadData;
+    }
+    stream->seek(0, AssetIO::kSeekSet);
     SDL_RWops* const adapter = SDL_AllocRW();
     if (adapter == nullptr) {
+        stream->close();
         throw kFileLoaderBadData;
     }
     adapter->hidden.unknown.data1 = stream;

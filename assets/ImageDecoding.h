@@ -7,7 +7,18 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 class AssetIO;
+
+// Owns a surface, freed with SDL_FreeSurface (which also lifts a lock left on it), so that a
+// loader that throws half-way drops what it decoded.
+struct SurfaceFree {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfaceOwner = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 // Factors for red, green, blue and alpha.
 struct ImageTint {
@@ -17,12 +28,19 @@ struct ImageTint {
     float m_alpha;
 };
 
+// The stream's bytes from its start to its end, read as one item; the stream stays open, left
+// at its end. Empty when the stream cannot say its size or give all of it.
+std::vector<uint8_t> readWholeStream(AssetIO* stream);
+
 // A zero-filled surface of the given size in the renderer's layout, or null.
 SDL_Surface* createRendererSurface(int width, int height);
 
 // The surface in the renderer's layout: returned as it is when it already is, otherwise a new
-// surface replaces it (the source is freed). A 24-bit source keys out pure black, so those
-// pixels stay transparent and all others arrive opaque; a source with alpha keeps its alpha.
+// surface replaces it (the source is freed). What a pixel means is read from the surface's
+// format (its bytes per pixel and masks), whatever file it came from. A 24-bit source keys out
+// pure black and its own colour key, so those pixels stay transparent and all others arrive
+// opaque; a source with alpha keeps its alpha; two whole bytes with no room for blue are grey
+// and alpha; palette and other layouts are blitted, honouring their colour key.
 SDL_Surface* convertToRendererLayout(SDL_Surface* source);
 
 // Nearest-neighbour downscale into 2048 x 2048, keeping the aspect ratio within integer
@@ -30,6 +48,7 @@ SDL_Surface* convertToRendererLayout(SDL_Surface* source);
 SDL_Surface* limitToMaximumSize(SDL_Surface* source);
 
 // Decodes an image read in place from the stream (closed by the decode) and multiplies every
-// channel by the tint, clamped to 0..255. Throws FileLoaderError 0 when it cannot be decoded.
+// channel by the tint, clamped to 0..255. Throws FileLoaderError 0 when it cannot be decoded or
+// its container does not hold together (ImageContainer.h); the stream is closed then too.
 // The caller frees the surface.
 SDL_Surface* decodeTintedImage(AssetIO* stream, const ImageTint& tint);

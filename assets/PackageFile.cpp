@@ -7,8 +7,12 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
+#include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,13 +23,40 @@ const int64_t kHeaderSize = 8;
 const int64_t kSmallestEntry = 12;
 
 [[noreturn]] void missingDataFile() {
-    showFatalAlert("Missing data file", "The application could not find a required file.\n"
-                                        "Please re-install and try again.");
+    showMissingDataFile();
 }
 
 [[noreturn]] void corruptDataFile() {
-    showFatalAlert("Corrupt data file", "One of the application's data files has become corrupt.\n"
-                                        "Please re-install and try again.");
+    showCorruptDataFile();
+}
+
+// The directory's offsets and sizes are 32-bit: a longer file cannot be a package.
+const int64_t kLargestPackage = INT32_MAX;
+
+// The package file opened for reading; only a regular file is one. A FIFO in its place would
+// hold up the open, and a device such as /dev/zero would be digested for ever.
+FILE* openPackage(const String& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        missingDataFile();
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        missingDataFile();
+    }
+    if (info.st_size > kLargestPackage) {
+        ::close(fd);
+        corruptDataFile();
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    FILE* const file =
+        flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ? nullptr : ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        ::close(fd);
+        missingDataFile();
+    }
+    return file;
 }
 
 bool readExactly(FILE* file, void* buffer, size_t size) {
@@ -72,10 +103,7 @@ PackageFile::~PackageFile() {
 
 void PackageFile::openAndVerify(const String& path, const uint8_t* publicKey, size_t publicKeyLen,
                                 const uint8_t* signature, size_t signatureLen) {
-    m_file = std::fopen(path.c_str(), "rb");
-    if (m_file == nullptr) {
-        missingDataFile();
-    }
+    m_file = openPackage(path);
     // Nothing of the file is believed before the signature holds: a damaged count or length
     // must not decide how much is allocated or read.
     uint8_t digest[kDigestSize];

@@ -24,9 +24,11 @@ struct PackageEntry {
 //
 // Construction digests the whole file with SHA-1 and checks the DSA signature of that digest
 // before it trusts a byte of it; only then is the directory parsed, with every count, length,
-// offset and size checked against the file. A package that cannot be opened ends the program
-// with the "Missing data file" alert, one that fails any check with "Corrupt data file"
-// (FatalAlert.h). Member names match exactly; a later entry of a name replaces an earlier one.
+// offset and size checked against the file. A package that cannot be opened, or that is not a
+// regular file (a FIFO, a device, a folder), ends the program with the "Missing data file"
+// alert; one longer than 32-bit offsets can reach, or that fails any check, with "Corrupt data
+// file" (FatalAlert.h). Member names match exactly; a later entry of a name replaces an earlier
+// one.
 //
 // All member streams share the one open file; each read seeks and reads under the package's
 // lock, so the loader thread and the main thread may read members at once. The directory is

@@ -1,5 +1,6 @@
 #include "assets/SDLImageLoader.h"
 
+#include "assets/ImageContainer.h"
 #include "assets/ImageDecoding.h"
 #include "assets/LoadContext.h"
 #include "core/AssetIO.h"
@@ -8,44 +9,30 @@
 #include <SDL_image.h>
 
 #include <cstdio>
-#include <memory>
-
-namespace {
-
-// One buffer for the whole file; a stream that cannot say its size or come up with all of it
-// is a file that cannot be read.
-std::unique_ptr<uint8_t[]> readWholeStream(AssetIO* stream, int32_t& size) {
-    stream->seek(0, AssetIO::kSeekEnd);
-    size = stream->tell();
-    if (size <= 0) {
-        stream->close();
-        throw kFileLoaderCannotOpen;
-    }
-    std::unique_ptr<uint8_t[]> buffer(new uint8_t[size_t(size)]);
-    stream->seek(0, AssetIO::kSeekSet);
-    const size_t items = stream->read(buffer.get(), size_t(size), 1);
-    stream->close();
-    if (items != 1) {
-        throw kFileLoaderCannotOpen;
-    }
-    return buffer;
-}
-
-} // namespace
+#include <vector>
 
 Asset* SDLImageLoader::load(LoadContext& context, AssetIO* stream) {
-    int32_t size = 0;
-    const std::unique_ptr<uint8_t[]> buffer = readWholeStream(stream, size);
-    SDL_Surface* surface = IMG_Load_RW(SDL_RWFromMem(buffer.get(), size), 1);
+    // One buffer for the whole file; a stream that cannot say its size or come up with all of
+    // it is a file that cannot be read.
+    const std::vector<uint8_t> bytes = readWholeStream(stream);
+    stream->close();
+    if (bytes.empty()) {
+        throw kFileLoaderCannotOpen;
+    }
+    if (const char* damage = findImageContainerDamage(bytes.data(), bytes.size())) {
+        std::printf("\nError is *** %s\n", damage);
+        throw kFileLoaderBadData;
+    }
+    SDL_Surface* surface =
+        IMG_Load_RW(SDL_RWFromMem(const_cast<uint8_t*>(bytes.data()), int(bytes.size())), 1);
     if (surface == nullptr) {
         std::printf("\nError is *** %s\n", SDL_GetError());
         throw kFileLoaderBadData;
     }
-    surface = limitToMaximumSize(convertToRendererLayout(surface));
-    SDL_LockSurface(surface);
-    Image* const image = context.createImage(surface->pixels, surface->pitch * surface->h,
-                                             surface->w, surface->h, surface->pitch);
-    SDL_UnlockSurface(surface);
-    SDL_FreeSurface(surface);
+    const SurfaceOwner owned(limitToMaximumSize(convertToRendererLayout(surface)));
+    SDL_LockSurface(owned.get());
+    Image* const image = context.createImage(owned->pixels, owned->pitch * owned->h, owned->w,
+                                             owned->h, owned->pitch);
+    SDL_UnlockSurface(owned.get());
     return image;
 }

@@ -1,13 +1,21 @@
 // How fast the model resolves shots and how the board's searches grow with
 // the board. Only model work is timed: one clock step carries each flight.
+// Also the cost of reading the largest puzzle set and its CRC.
 
+#include "core/AtomicFile.h"
 #include "core/MersenneTwister.h"
 #include "game/Board.h"
 #include "game/Game.h"
+#include "game/JourneyRules.h"
+#include "game/LevelChange.h"
+#include "game/PuzzleArray.h"
+#include "game/PuzzleSetFile.h"
+#include "game/PuzzleSetSource.h"
 #include "game/SingleGameRules.h"
 #include "tests/support/BoardFixture.h"
 #include "tests/support/FakeGameServices.h"
 #include "tests/support/FakeTheme.h"
+#include "tests/support/MemoryAssetIO.h"
 #include "tests/support/RecordingGameHost.h"
 
 #include <benchmark/benchmark.h>
@@ -16,6 +24,9 @@
 #include <cfloat>
 #include <chrono>
 #include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -197,6 +208,80 @@ BENCHMARK(BM_TraceAngle)
     ->Args({30, 17})
     ->Args({64, 64})
     ->Unit(benchmark::kMicrosecond);
+
+// The largest set the reader takes at the editor's largest board: what the
+// game screen and the menu read and fold into a CRC before a Puzzle game.
+std::vector<uint8_t> largestPuzzleSet() {
+    MersenneTwister rng(11);
+    std::vector<Puzzle> puzzles;
+    for (int i = 0; i < 1000; ++i) {
+        std::vector<uint8_t> cells(20 * 20);
+        for (uint8_t& cell : cells) {
+            cell = static_cast<uint8_t>(rng.nextInt(9));
+        }
+        const std::string name = "Puzzle number " + std::to_string(i + 1);
+        puzzles.emplace_back(String(name.c_str()), 20, 20, cells, 12, 500);
+    }
+    return serializePuzzleSet(PuzzleArray(std::move(puzzles)));
+}
+
+// Arg 0: a player's file on disk; 1: a package member (here a stream in
+// memory). Goal: under 5 ms.
+void BM_PuzzleSetReadAndCrc(benchmark::State& state) {
+    const bool packaged = state.range(0) != 0;
+    const std::vector<uint8_t> bytes = largestPuzzleSet();
+    char path[] = "/tmp/bloop-bench-XXXXXX.bpz";
+    const int fd = mkstemps(path, 4);
+    if (fd < 0 || !writeFileAtomically(String(path), bytes)) {
+        state.SkipWithError("cannot write the set");
+        return;
+    }
+    close(fd);
+    const PackageStreamOpener package = [&bytes](const String&) -> AssetIO* {
+        return new MemoryAssetIO(bytes);
+    };
+    int32_t count = 0;
+    for (auto _ : state) {
+        PuzzleSetBytes file = openPuzzleSet(String(path), packaged, package);
+        const std::unique_ptr<PuzzleArray> puzzles = readPuzzleSet(file.bytes);
+        count = puzzles ? puzzles->getCount() : -1;
+        benchmark::DoNotOptimize(file.crc);
+    }
+    unlink(path);
+    if (count != 1000) {
+        state.SkipWithError("the set did not read");
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_PuzzleSetReadAndCrc)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A Journey moving on from one level to the next, headless, as the game
+// screen and the runner move on: the rules' next level, a new game from the
+// old one through the shared function, the old one deleted. From the 18th
+// level on, where this runs, every change builds the table's largest board
+// with the most skulls. Goal: under 1 ms.
+void BM_JourneyLevelChange(benchmark::State& state) {
+    FakeGameServices services;
+    services.setMagicChance(0);
+    RecordingGameHost host(GameTypeKey(0, 3, 2));
+    GameParams params;
+    params.mode = 3;
+    params.seed = 12345;
+    const RefPtr<Rules> rules = RefPtr<Rules>::adopt(new JourneyRules(params, &host));
+    for (int32_t level = 0; level < JourneyRules::kLevelCount; ++level) {
+        rules->nextLevel();
+    }
+    std::unique_ptr<Game> game(new Game(&services, &host, rules.get(), params.seed, 0));
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        rules->nextLevel();
+        std::unique_ptr<Game> next = nextLevelGame(*game, &services, &host, rules.get(), ++seed);
+        game.swap(next);
+        next.reset();
+        benchmark::DoNotOptimize(game->getBoard()->getPieceCount());
+    }
+}
+BENCHMARK(BM_JourneyLevelChange)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "core/ByteReader.h"
 
+#include "core/AssetIO.h"
 #include "core/BinaryIO.h"
 
 #include <cerrno>
@@ -37,11 +38,19 @@ ByteReader::LoadResult ByteReader::loadFile(const String& path) {
         ::close(fd);
         return kMissing;
     }
-    // One byte more than the cap tells a file at the cap from a longer one,
-    // also when the file grows while it is read.
-    std::vector<uint8_t> bytes(kMaxSize + 1);
+    // Room for the size the file has now and one byte more, which tells a
+    // file at the cap from a longer one; a file that grows while it is read
+    // gets more room, up to one byte past the cap.
+    const size_t told = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+    std::vector<uint8_t> bytes((told < kMaxSize ? told : kMaxSize) + 1);
     size_t got = 0;
-    while (got < bytes.size()) {
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got > kMaxSize) {
+                break;
+            }
+            bytes.resize(got * 2 < kMaxSize + 1 ? got * 2 : kMaxSize + 1);
+        }
         const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) {
             continue;
@@ -60,7 +69,47 @@ ByteReader::LoadResult ByteReader::loadFile(const String& path) {
         return kTooLarge;
     }
     bytes.resize(got);
-    bytes.shrink_to_fit();
+    if (bytes.capacity() - got > 4096) {
+        bytes.shrink_to_fit();
+    }
+    m_bytes.swap(bytes);
+    return kLoaded;
+}
+
+ByteReader::LoadResult ByteReader::loadStream(AssetIO* stream) {
+    m_bytes.clear();
+    m_truncated = false;
+    rewind();
+    // The size, where the stream tells it, spares the growth of the buffer;
+    // the reads below decide.
+    size_t expected = 0;
+    if (stream->seek(0, AssetIO::kSeekEnd) == 0) {
+        const int32_t end = stream->tell();
+        expected = end > 0 ? static_cast<size_t>(end) : 0;
+    }
+    stream->seek(0, AssetIO::kSeekSet);
+    std::vector<uint8_t> bytes;
+    bytes.reserve((expected < kMaxSize ? expected : kMaxSize) + 1);
+    size_t got = 0;
+    for (;;) {
+        // One byte more than the cap tells a stream at the cap from a longer one.
+        const size_t wanted = expected > got ? expected - got + 1 : 4096;
+        const size_t room = kMaxSize + 1 - got;
+        bytes.resize(got + (wanted < room ? wanted : room));
+        const size_t n = stream->read(bytes.data() + got, 1, bytes.size() - got);
+        got += n;
+        if (n == 0 || got > kMaxSize) {
+            break;
+        }
+    }
+    if (got > kMaxSize) {
+        return kTooLarge;
+    }
+    bytes.resize(got);
+    // A stream that told its size is held without a second copy.
+    if (bytes.capacity() - got > 4096) {
+        bytes.shrink_to_fit();
+    }
     m_bytes.swap(bytes);
     return kLoaded;
 }

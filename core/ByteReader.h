@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <vector>
 
+class AssetIO;
+
 class ByteReader {
 public:
     // 4 MiB: far above any file the game writes, low enough that a damaged
@@ -42,6 +44,11 @@ public:
 
     // Replaces the contents with the whole file at path and rewinds.
     LoadResult loadFile(const String& path);
+    // The same for a stream, read from its start (from where it is, when it
+    // cannot seek) to its end. The stream stays open; its position is left
+    // at the end. A read that gives nothing is the end, so the result is
+    // kLoaded or kTooLarge.
+    LoadResult loadStream(AssetIO* stream);
 
     bool readByte(uint8_t& value);
     bool readInt32(int32_t& value);

@@ -25,3 +25,13 @@ void showFatalAlert(const String& title, const String& text) {
     // The loader thread may still be running; static destructors must not race it.
     std::_Exit(1);
 }
+
+void showMissingDataFile() {
+    showFatalAlert("Missing data file", "The application could not find a required file.\n"
+                                        "Please re-install and try again.");
+}
+
+void showCorruptDataFile() {
+    showFatalAlert("Corrupt data file", "One of the application's data files has become corrupt.\n"
+                                        "Please re-install and try again.");
+}

@@ -14,3 +14,8 @@ void setFatalAlertFunction(FatalAlertFunction function);
 
 // Shows the alert and ends the process with exit status 1. Any thread.
 [[noreturn]] void showFatalAlert(const String& title, const String& text);
+
+// The two alerts of the program's own data files: one it cannot find, and
+// one that fails its checks. Both end the process as showFatalAlert does.
+[[noreturn]] void showMissingDataFile();
+[[noreturn]] void showCorruptDataFile();

@@ -1,23 +1,78 @@
 #pragma once
-// The puzzle editor's screen (screen id 6). For now it is an empty screen
-// with a group of its own: entering and leaving it add and remove nothing,
-// and the main menu offers no way in. Owned by the program entry.
+// The puzzle editor's screen (screen id 6): a fresh, empty puzzle set on
+// every visit, the board of the open puzzle at the left, the palette, name,
+// danger and level controls at the right, the editor's "File" menu, and the
+// size dialog, which opens at once for the first puzzle. Event 2 leads back
+// to the main menu.
+//
+// Drawn from the bottom: the view (background and palette), the board view,
+// the panel of controls and, while shown, the size dialog; the panel is
+// asked for input before the pointer's handler. Everything of a visit is
+// built by enter and taken down by leave; the panel stays referenced until
+// the next enter. Owned by the program entry; it owns the document, the size
+// dialog and its asset group (the piece sheet the board view draws).
 
 #include "app/GameState.h"
+#include "core/RefPtr.h"
 
 class AssetGroup;
+class BWPanel;
+class BWSpinner;
+class BWTextBox;
+class BloopSet;
+class BoardView;
+class EditCursorLayer;
+class PuzzleEditAppMenu;
+class PuzzleEditMouseHandler;
+class PuzzleEditView;
+class PuzzleSetDocument;
+class PuzzleSizeDialog;
 
 class PuzzleEditState : public GameState {
 public:
     static constexpr int kStateId = 6;
+    static constexpr int kMainMenuEvent = 2;
 
     explicit PuzzleEditState(Application* app);
     ~PuzzleEditState() override;
 
+    // Registers the piece sheet in the screen's own group, once.
+    void prepare(Application* app, void* argument) override;
     AssetGroup* getAssetGroup() override { return m_group; }
     void enter(Application* app) override;
     void leave(Application* app) override;
 
+    PuzzleSizeDialog* getSizeDialog() const { return m_sizeDialog; }
+    // Null outside a visit.
+    PuzzleSetDocument* getDocument() const { return m_document; }
+    PuzzleEditView* getView() const { return m_view.get(); }
+    BoardView* getBoardView() const { return m_boardView.get(); }
+    PuzzleEditMouseHandler* getMouseHandler() const { return m_mouseHandler.get(); }
+    PuzzleEditAppMenu* getMenu() const { return m_menu.get(); }
+    BWPanel* getPanel() const { return m_panel.get(); }
+    BWTextBox* getNameBox() const { return m_nameBox.get(); }
+    BWSpinner* getLevelSpinner() const { return m_levelSpinner.get(); }
+    BWSpinner* getDangerSpinner() const { return m_dangerSpinner.get(); }
+    EditCursorLayer* getCursorLayer() const { return m_cursor.get(); }
+    BloopSet* getPieces() const { return m_pieces.get(); }
+
 private:
+    void buildPanel(Application* app);
+    // Takes everything of the visit off the application's lists and lets
+    // it go; the panel's controls stay until the next visit.
+    void takeDown(Application* app);
+
     AssetGroup* m_group = nullptr;
+    PuzzleSetDocument* m_document = nullptr;
+    RefPtr<PuzzleEditMouseHandler> m_mouseHandler;
+    RefPtr<PuzzleEditView> m_view;
+    RefPtr<BoardView> m_boardView;
+    RefPtr<BloopSet> m_pieces;
+    RefPtr<PuzzleEditAppMenu> m_menu;
+    PuzzleSizeDialog* m_sizeDialog = nullptr;
+    RefPtr<BWPanel> m_panel;
+    RefPtr<EditCursorLayer> m_cursor;
+    RefPtr<BWTextBox> m_nameBox;
+    RefPtr<BWSpinner> m_levelSpinner;
+    RefPtr<BWSpinner> m_dangerSpinner;
 };

@@ -4,6 +4,7 @@
 #include "frontend/MainMenuState.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
+#include "shell/ProgramTrace.h"
 #include "ui/BWButton.h"
 #include "ui/BWDialog.h"
 #include "ui/BWEventHandler.h"
@@ -61,10 +62,14 @@ ContinueGameDialog::ContinueGameDialog(Application* app, MainMenuState* screen)
     m_dialog->addControl(resume.get());
 
     m_dialog->setTitle(String("Saved Game Available"));
+    m_freshButton = fresh;
+    m_continueButton = resume;
 }
 
 ContinueGameDialog::~ContinueGameDialog() {
     hide();
+    m_freshButton = nullptr;
+    m_continueButton = nullptr;
     m_dialog = nullptr;
 }
 
@@ -77,6 +82,8 @@ void ContinueGameDialog::show() {
     m_shown = 1;
     // Opened from a click, the question must appear at once.
     m_app->requestRedraw();
+    ProgramTrace::writeButton(m_app->getGraphics(), m_dialog.get(), m_freshButton.get());
+    ProgramTrace::writeButton(m_app->getGraphics(), m_dialog.get(), m_continueButton.get());
 }
 
 void ContinueGameDialog::hide() {

@@ -3,13 +3,15 @@
 // Puzzle or Journey start when that game has saved progress. Either button
 // closes it and launches the game, continuing or not. The main menu makes a
 // new one on every visit and deletes it when it leaves; this holder owns its
-// dialog panel, not the screen.
+// dialog panel, not the screen. Shown, it writes where its buttons are to
+// the program's trace, for scripts that click them.
 
 #include <cstdint>
 
 #include "core/RefPtr.h"
 
 class Application;
+class BWButton;
 class BWDialog;
 class MainMenuState;
 
@@ -29,5 +31,7 @@ private:
     Application* m_app;
     MainMenuState* m_screen;
     RefPtr<BWDialog> m_dialog;
+    RefPtr<BWButton> m_freshButton;
+    RefPtr<BWButton> m_continueButton;
     uint8_t m_shown = 0;
 };

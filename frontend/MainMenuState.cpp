@@ -1,6 +1,5 @@
 #include "frontend/MainMenuState.h"
 
-#include <cstdio>
 #include <string>
 
 #include "app/AppMenuBar.h"
@@ -8,7 +7,6 @@
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/BloopSet.h"
-#include "assets/FileAssetIO.h"
 #include "assets/Theme.h"
 #include "core/AssetIO.h"
 #include "frontend/ContinueGameDialog.h"
@@ -19,7 +17,7 @@
 #include "frontend/PeekBloopCollection.h"
 #include "frontend/PeekBloopDispatcher.h"
 #include "game/GameParams.h"
-#include "game/StreamCrc32.h"
+#include "game/PuzzleSetSource.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "platform/Platform.h"
@@ -51,9 +49,10 @@ constexpr int kPleaseSound = 141;
 constexpr int kTournamentPlayers = 2;
 constexpr int kTournamentRounds = 3;
 
-// Until their rules land, only Single Game is offered.
-uint32_t g_playableModes = 1u << kModeSingleGame;
-bool g_editorOffered = false;
+// The single-player modes, Single Game to Journey; Spider and Tournament
+// join when their rules do.
+uint32_t g_playableModes = MainMenuState::kModesWithRules;
+bool g_editorOffered = true;
 
 bool isMultiplayerMode(int mode) {
     return mode == kModeSpider || mode == kModeTournament;
@@ -186,6 +185,9 @@ RefPtr<BWMenuOption> makeMenuOption(Theme* theme, int slot) {
 
 void MainMenuState::setPlayableModes(uint32_t mask) {
     g_playableModes = mask;
+}
+uint32_t MainMenuState::getPlayableModes() {
+    return g_playableModes;
 }
 bool MainMenuState::isModePlayable(int mode) {
     return mode >= 0 && mode <= kModeTournament && (g_playableModes & (1u << mode)) != 0;
@@ -517,36 +519,25 @@ uint32_t MainMenuState::puzzleSetCrc(AssetManager* assets, const PuzzleSetInfo* 
     if (set == nullptr) {
         return 0;
     }
-    RefPtr<AssetIO> stream;
-    if (!set->isBuiltIn()) {
-        if (FILE* file = std::fopen(set->getPath().c_str(), "rb")) {
-            stream = RefPtr<AssetIO>::adopt(new FileAssetIO(file));
-        }
-    }
     // A user set that has gone falls back to the package's file of that name.
-    if (!stream && assets != nullptr) {
-        stream = RefPtr<AssetIO>::adopt(assets->openStream(set->getPath()));
-    }
-    if (!stream) {
-        return 0;
-    }
-    const uint32_t crc = streamCrc32(stream.get());
-    stream->close();
-    return crc;
+    return openPuzzleSet(set->getPath(), set->isBuiltIn(),
+                         [assets](const String& path) -> AssetIO* {
+                             return assets != nullptr ? assets->openStream(path) : nullptr;
+                         })
+        .crc;
 }
 
 void MainMenuState::startGame() {
     const int mode = m_settings.getMode();
-    uint32_t extra = 0;
+    int32_t extra = 0;
     if (mode == kModePuzzle) {
-        extra = currentPuzzleSetCrc();
+        extra = puzzleProgressExtra(currentPuzzleSetCrc());
     }
     if (mode == kModeTournament) {
         showTournamentSetup();
         return;
     }
-    const int32_t* saved =
-        ProgressStore::instance()->find(m_settings.getGameTypeKey(), static_cast<int32_t>(extra));
+    const int32_t* saved = ProgressStore::instance()->find(m_settings.getGameTypeKey(), extra);
     if (saved != nullptr && saved[1] > 0 && m_continueDialog != nullptr) {
         m_continueDialog->show();
         return;

@@ -45,7 +45,10 @@ public:
 
     // Modes whose rules exist, one bit per mode; the switches offer only
     // these, and the player switch only when a multiplayer mode is among them.
+    // The program starts with kModesWithRules.
+    static constexpr uint32_t kModesWithRules = 0x0F;
     static void setPlayableModes(uint32_t mask);
+    static uint32_t getPlayableModes();
     static bool isModePlayable(int mode);
     // Whether the puzzle editor may be opened from the menu.
     static void setEditorOffered(bool offered);

@@ -16,6 +16,11 @@ constexpr int32_t kGeneratorWords = 624;
 // Far above any board the game builds; a larger header is a damaged file.
 constexpr int32_t kMaxCells = 4096;
 
+// Checked side by side, so that no product of two damaged sides is ever taken.
+bool dimensionsFit(int32_t rows, int32_t columns) {
+    return rows >= 1 && columns >= 1 && rows <= kMaxCells && columns <= kMaxCells / rows;
+}
+
 } // namespace
 
 void BoardSnapshot::capture(Game* game) {
@@ -106,8 +111,7 @@ bool BoardSnapshot::load(const String& path) {
     ByteReader in(bytes);
     int32_t rows = 0;
     int32_t columns = 0;
-    if (!in.readInt32(rows) || !in.readInt32(columns) || rows < 0 || columns < 0 ||
-        rows * columns > kMaxCells) {
+    if (!in.readInt32(rows) || !in.readInt32(columns) || !dimensionsFit(rows, columns)) {
         return false;
     }
     std::vector<uint8_t> cells(static_cast<size_t>(rows * columns));

@@ -6,8 +6,11 @@
 
 #include "records/GameTypeKey.h"
 
+#include <cstdint>
+
 class AssetGroup;
 class Profile;
+class ProgressStore;
 
 class GameHost {
 public:
@@ -15,6 +18,9 @@ public:
     virtual GameTypeKey getGameTypeKey() const = 0;
     // The player whose games are recorded, or null when there is none.
     virtual Profile* getCurrentProfile() = 0;
+    // Where Puzzle and Journey keep the place a game can be continued from;
+    // null keeps nothing.
+    virtual ProgressStore* getProgressStore() { return nullptr; }
     // The board was cleared: the win sequence begins.
     virtual void levelWon() = 0;
     // Move on to the next level, or end the game as won when none follows.
@@ -27,6 +33,17 @@ public:
     virtual void gameOver() {}
     // The win sequence is over: the rules decide what follows the level.
     virtual void levelDone() {}
+    // Shows the journey map with legs (1 to 5) travelled, from the three
+    // pictures the rules added to the screen's group (asset ids); nextLevel
+    // follows when the map closes. A host without pictures goes on at once.
+    virtual void showJourneyMap(int32_t legs, int32_t mapImage, int32_t linesImage,
+                                int32_t glowImage) {
+        (void)legs;
+        (void)mapImage;
+        (void)linesImage;
+        (void)glowImage;
+        nextLevel();
+    }
     // The level's picture is up and the fade-in is over: the game starts.
     virtual void beginPlay() {}
     // The screen's background group is now this one (the screen owns it);

@@ -10,9 +10,9 @@
 
 #include <cstdint>
 
-class AssetGroup;
 class Board;
 class Game;
+class GameAssets;
 class GameHost;
 class GameServices;
 class HighScoreList;
@@ -29,7 +29,7 @@ public:
     virtual int32_t getShotAllowance() = 0;
     virtual String getTitle() = 0;
     // Images the mode draws itself join the game screen's own group.
-    virtual void addAssets(AssetGroup* group) = 0;
+    virtual void addAssets(GameAssets* assets) = 0;
     virtual void pause(GameServices* services, Game* game) = 0;
     virtual void resume(GameServices* services, Game* game) = 0;
     virtual void start(GameServices* services, Game* game) = 0;

@@ -3,9 +3,8 @@
 #include "game/Board.h"
 #include "game/Game.h"
 #include "game/GameHost.h"
+#include "game/GameRecords.h"
 #include "game/SoundCues.h"
-#include "records/HighScoreList.h"
-#include "records/Profile.h"
 
 #include <cstdio>
 
@@ -41,6 +40,17 @@ SingleGameRules::Difficulty SingleGameRules::difficultyValues(const GameParams& 
     return kTable[params.difficulty];
 }
 
+String SingleGameRules::numberTitle(uint32_t seed) {
+    char title[16];
+    std::snprintf(title, sizeof(title), "#%u", static_cast<unsigned>(seed));
+    return String(title);
+}
+
+void SingleGameRules::pressCeiling(Game* game, Board* board) {
+    board->dropCeiling();
+    game->playSound(kSoundDrill, kSoundDrillAlt, Vector3(0.0f, 0.0f, 0.0f));
+}
+
 SingleGameRules::SingleGameRules(const GameParams& params) : m_difficulty(params.difficulty) {
     const Difficulty values = difficultyValues(params);
     m_rows = values.rows;
@@ -49,9 +59,7 @@ SingleGameRules::SingleGameRules(const GameParams& params) : m_difficulty(params
     m_skulls = values.skulls;
     m_dangerSteps = values.dangerSteps;
     m_shotAllowance = values.shotAllowance;
-    char title[16];
-    std::snprintf(title, sizeof(title), "#%u", static_cast<unsigned>(params.seed));
-    m_title = String(title);
+    m_title = numberTitle(params.seed);
 }
 
 void SingleGameRules::levelDone(GameServices*, Game*, GameHost* host) {
@@ -60,15 +68,7 @@ void SingleGameRules::levelDone(GameServices*, Game*, GameHost* host) {
 
 void SingleGameRules::gameOver(GameServices*, Game* game, GameHost* host, HighScoreList* list,
                                bool won) {
-    Profile* profile = host->getCurrentProfile();
-    if (profile != nullptr) {
-        profile->recordGame(won, host->getGameTypeKey(), game->getScore());
-    }
-    if (list != nullptr && list->qualifies(static_cast<uint32_t>(game->getScore()))) {
-        host->askHighScore(won);
-    } else {
-        host->afterHighScore();
-    }
+    recordEndedGame(game, host, list, won, nullptr);
 }
 
 void SingleGameRules::gameAbandoned(GameServices* services, Game* game, GameHost* host,
@@ -77,8 +77,7 @@ void SingleGameRules::gameAbandoned(GameServices* services, Game* game, GameHost
 }
 
 void SingleGameRules::onDangerFull(GameServices*, Game* game, Board* board, MersenneTwister*) {
-    board->dropCeiling();
-    game->playSound(kSoundDrill, kSoundDrillAlt, Vector3(0.0f, 0.0f, 0.0f));
+    pressCeiling(game, board);
 }
 
 void SingleGameRules::fillBoard(Game*, Board* board, MersenneTwister* rng) {

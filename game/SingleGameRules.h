@@ -25,6 +25,10 @@ public:
     // The values of a difficulty; Custom takes the record's custom fields,
     // and a difficulty outside 0..5 plays as Medium.
     static Difficulty difficultyValues(const GameParams& params);
+    // "#" and the game number, unsigned: the title of every numbered game.
+    static String numberTitle(uint32_t seed);
+    // The ceiling presses one row down, with the drill.
+    static void pressCeiling(Game* game, Board* board);
 
     explicit SingleGameRules(const GameParams& params);
 
@@ -33,7 +37,7 @@ public:
     int32_t getDangerSteps() override { return m_dangerSteps; }
     int32_t getShotAllowance() override { return m_shotAllowance; }
     String getTitle() override { return m_title; }
-    void addAssets(AssetGroup*) override {}
+    void addAssets(GameAssets*) override {}
     void pause(GameServices*, Game*) override {}
     void resume(GameServices*, Game*) override {}
     void start(GameServices*, Game*) override {}

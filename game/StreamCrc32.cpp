@@ -19,10 +19,22 @@ std::array<uint32_t, 256> makeTable() {
     return table;
 }
 
+// Folds bytes into a running CRC (pre- and post-inverted by the callers).
+uint32_t fold(uint32_t crc, const unsigned char* data, size_t size) {
+    static const std::array<uint32_t, 256> table = makeTable();
+    for (size_t i = 0; i < size; ++i) {
+        crc = table[(crc ^ data[i]) & 0xFFu] ^ (crc >> 8);
+    }
+    return crc;
+}
+
 } // namespace
 
+uint32_t bytesCrc32(const uint8_t* data, size_t size) {
+    return fold(0xFFFFFFFFu, data, size) ^ 0xFFFFFFFFu;
+}
+
 uint32_t streamCrc32(AssetIO* stream) {
-    static const std::array<uint32_t, 256> table = makeTable();
     if (stream == nullptr) {
         return 0;
     }
@@ -35,9 +47,7 @@ uint32_t streamCrc32(AssetIO* stream) {
         if (got == 0) {
             break;
         }
-        for (size_t i = 0; i < got; ++i) {
-            crc = table[(crc ^ block[i]) & 0xFFu] ^ (crc >> 8);
-        }
+        crc = fold(crc, block, got);
     }
     stream->seek(position, AssetIO::kSeekSet);
     return crc ^ 0xFFFFFFFFu;

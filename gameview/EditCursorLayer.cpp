@@ -13,7 +13,9 @@ constexpr int kMarkerImage = 166;
 
 void EditCursorLayer::draw(Application* app, Graphics* graphics, Board* board,
                            const BoardMetrics*) {
-    if (m_cursor.row == -1 && m_cursor.col == -1) {
+    // A cursor left from a larger board (a resize or a load since the last
+    // pointer move) marks nothing rather than reading past the rows.
+    if (board == nullptr || board->cellAt(m_cursor.row, m_cursor.col) == nullptr) {
         return;
     }
     Theme* theme = app->getTheme();

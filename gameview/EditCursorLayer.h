@@ -1,6 +1,6 @@
 #pragma once
-// Marks the cell under the pointer in the puzzle editor. (-1, -1) marks
-// nothing. The cell must be one of the board's.
+// Marks the cell under the pointer in the puzzle editor. (-1, -1), or any
+// cell that is not one of the board's, marks nothing.
 
 #include "game/CellCoord.h"
 #include "gameview/BoardViewLayer.h"

@@ -11,19 +11,24 @@
 #include "core/FileLoaderError.h"
 #include "core/Precondition.h"
 #include "game/Game.h"
+#include "game/GameAssets.h"
 #include "game/GameParams.h"
-#include "game/SingleGameRules.h"
+#include "game/LevelChange.h"
+#include "game/RulesFactory.h"
 #include "gameview/AimerLayer.h"
 #include "gameview/AutoRedraw.h"
+#include "gameview/BGLoadHandler.h"
 #include "gameview/BloopMood.h"
 #include "gameview/BloopPressLayer.h"
 #include "gameview/BoardView.h"
 #include "gameview/BrightenFader.h"
 #include "gameview/DarkenFader.h"
 #include "gameview/DeadzoneLayer.h"
+#include "gameview/FaderSlots.h"
 #include "gameview/GameView.h"
 #include "gameview/GameplayControl.h"
 #include "gameview/ImageBackgroundLayer.h"
+#include "gameview/MapDisplay.h"
 #include "gameview/MulliganConfirmHandler.h"
 #include "gameview/OffboardBloopLayer.h"
 #include "gameview/OnboardBloopLayer.h"
@@ -34,13 +39,17 @@
 #include "gameview/effects/ParticleEffects.h"
 #include "records/HighScoreTable.h"
 #include "records/ProfileList.h"
+#include "records/ProgressStore.h"
 #include "settings/PrefBloopItem.h"
 #include "settings/Preferences.h"
+#include "settings/PuzzleSetInfo.h"
+#include "shell/ProgramTrace.h"
 #include "sound/SoundPlayer.h"
 #include "ui/MessageDialog.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -48,6 +57,10 @@ constexpr int32_t kReservedWidth = 150;
 constexpr int32_t kMaxBackgroundAttempts = 3;
 constexpr int32_t kChild = 0;
 constexpr int32_t kCheesyMagic = 101;
+// The last piece kind of the chosen sheet, and of every sheet (the magic
+// pieces and the spider) that a puzzle may place.
+constexpr uint8_t kLastColourSheetKind = 8;
+constexpr uint8_t kLastPuzzleKind = 12;
 
 const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 const char* const kDefaultSheet = "Themes/default/Images/bloops_default.png";
@@ -86,12 +99,25 @@ bool decodes(const String& path) {
         return true;
     } catch (FileLoaderError) {
         return false;
+    } catch (const std::bad_alloc&) {
+        // Too large for the memory left: a file that does not decode.
+        return false;
     }
 }
 
 bool contains(const std::vector<String>& list, const String& path) {
     return std::find(list.begin(), list.end(), path) != list.end();
 }
+
+// The screen's own group, where the rules add the pictures they draw.
+class OwnGroupAssets : public GameAssets {
+public:
+    explicit OwnGroupAssets(AssetGroup* group) : m_group(group) {}
+    int32_t addResource(const String& path) override { return m_group->add(path, false); }
+
+private:
+    AssetGroup* m_group;
+};
 
 } // namespace
 
@@ -147,6 +173,10 @@ Profile* GameplayState::getCurrentProfile() {
     return ProfileList::instance()->getCurrent();
 }
 
+ProgressStore* GameplayState::getProgressStore() {
+    return ProgressStore::instance();
+}
+
 void GameplayState::releaseGroup(AssetGroup* group) {
     if (group == nullptr) {
         return;
@@ -177,17 +207,27 @@ void GameplayState::runRetired() {
 
 void GameplayState::prepare(Application* app, void* argument) {
     bloopRequire(argument != nullptr, "game screen prepared without its parameters");
-    const GameParams* params = static_cast<const GameParams*>(argument);
+    // A copy: Puzzle mode clears its continue flag when another set plays.
+    GameParams params = *static_cast<const GameParams*>(argument);
     Preferences* prefs = app->getPreferences();
+    AssetManager* manager = app->getAssetManager();
 
     destroyGame();
     m_rules = RefPtr<Rules>();
 
-    // Every mode plays the Single Game rules until its own arrive.
-    const RefPtr<Rules> rules = RefPtr<Rules>::adopt(new SingleGameRules(*params));
-
-    m_key = params->getGameTypeKey();
-    m_rules = rules;
+    PuzzleSetChoice puzzleSet;
+    if (prefs != nullptr && prefs->getCurrentPuzzleSet() != nullptr) {
+        puzzleSet.path = prefs->getCurrentPuzzleSet()->getPath();
+        puzzleSet.builtIn = prefs->getCurrentPuzzleSet()->isBuiltIn();
+    }
+    puzzleSet.openPackage = m_packageOpener;
+    if (!puzzleSet.openPackage) {
+        puzzleSet.openPackage = [manager](const String& path) -> AssetIO* {
+            return manager != nullptr ? manager->openStream(path) : nullptr;
+        };
+    }
+    m_rules = createRules(params, this, puzzleSet);
+    m_key = params.getGameTypeKey();
 
     // The previous game's sheets leave the group (it is unloaded by now), so
     // a piece-set file deleted since cannot fail this switch.
@@ -199,10 +239,11 @@ void GameplayState::prepare(Application* app, void* argument) {
     }
     const std::vector<String> before = entryPaths(m_ownGroup);
 
-    m_game = new Game(&m_services, this, m_rules.get(), params->seed, 0);
+    m_game = new Game(&m_services, this, m_rules.get(), params.seed, 0);
     m_effects.reset(new ParticleEffects(app, m_game->getCosmeticRandom()));
     m_game->setEffects(m_effects.get());
-    m_rules->addAssets(m_ownGroup);
+    OwnGroupAssets assets(m_ownGroup);
+    m_rules->addAssets(&assets);
 
     // The piece set: the chosen sheet for the colours, the built-in magic and
     // spider sheets for the rest.
@@ -222,7 +263,6 @@ void GameplayState::prepare(Application* app, void* argument) {
             }
         }
     }
-    AssetManager* manager = app->getAssetManager();
     const RefPtr<CompositeBloopSet> set = RefPtr<CompositeBloopSet>::adopt(new CompositeBloopSet);
     const RefPtr<BloopSet> colours =
         RefPtr<BloopSet>::adopt(new SingleImageBloopSet(manager, sheet, 8, builtIn));
@@ -310,7 +350,11 @@ void GameplayState::buildLayers(Application* app) {
     put(kIncomingBackgroundSlot, new ImageBackgroundLayer(nullptr, kWhite));
     put(kVeilSlot, new SolidBackgroundLayer(Color(0.0f, 0.0f, 0.0f, 0.5f)));
     put(kDeadzoneSlot, new DeadzoneLayer);
-    put(kPiecesSlot, new OnboardBloopLayer(m_bloopSet.get(), 1, 8));
+    // A puzzle may place any kind, magic pieces and the spider's cells too:
+    // a piece left undrawn would still stop shots.
+    const bool puzzle = m_key.mode == GameModes::kPuzzle;
+    put(kPiecesSlot, new OnboardBloopLayer(m_bloopSet.get(), 1,
+                                           puzzle ? kLastPuzzleKind : kLastColourSheetKind));
     m_aimerLayer = RefPtr<AimerLayer>::adopt(new AimerLayer(m_game));
     view->setLayer(kAimerSlot, m_aimerLayer.get());
     put(kPressSlot, new BloopPressLayer);
@@ -421,6 +465,11 @@ void GameplayState::leave(Application* app) {
     if (m_visit.get() != nullptr) {
         m_visit->kill();
     }
+    // A map over a game that is left must not go on to a next level.
+    if (m_map.get() != nullptr) {
+        m_map->takeDown();
+        m_map = RefPtr<MapDisplay>();
+    }
     if (m_brightenFader.get() != nullptr) {
         app->removeUpdateHandler(m_brightenFader.get());
         m_brightenFader = RefPtr<BrightenFader>();
@@ -468,6 +517,8 @@ void GameplayState::leave(Application* app) {
 void GameplayState::beginPlay() {
     if (m_game != nullptr) {
         m_game->start();
+        // Scripts wait on this for a level's fade-in to be over.
+        ProgramTrace::write("play", kStateId);
     }
 }
 
@@ -489,10 +540,89 @@ void GameplayState::levelDone() {
     m_rules->levelDone(&m_services, m_game, this);
 }
 
+void GameplayState::showJourneyMap(int32_t legs, int32_t mapImage, int32_t linesImage,
+                                   int32_t glowImage) {
+    AssetManager* manager = m_app->getAssetManager();
+    m_map = RefPtr<MapDisplay>::adopt(new MapDisplay(m_app, legs, this, manager->getImage(mapImage),
+                                                     manager->getImage(linesImage),
+                                                     manager->getImage(glowImage)));
+    m_map->show();
+}
+
 void GameplayState::nextLevel() {
-    // A Single Game has one level: clearing it wins the game.
-    HighScoreList* list = m_highScores != nullptr ? &m_highScores->getList(m_key) : nullptr;
-    m_rules->gameOver(&m_services, m_game, this, list, true);
+    // The map, if one showed, has closed.
+    m_map = RefPtr<MapDisplay>();
+    if (m_visit.get() == nullptr || !m_visit->isAlive() || m_game == nullptr) {
+        return;
+    }
+    if (!m_rules->hasNextLevel()) {
+        HighScoreList* list = m_highScores != nullptr ? &m_highScores->getList(m_key) : nullptr;
+        m_rules->gameOver(&m_services, m_game, this, list, true);
+        return;
+    }
+    m_rules->nextLevel();
+
+    Preferences* prefs = m_app->getPreferences();
+    AssetManager* manager = m_app->getAssetManager();
+    releaseGroup(m_backgroundGroup);
+    m_backgroundGroup = manager->newGroup();
+    String path = m_rules->getBackgroundPath();
+    bool external = false;
+    if (path.empty() && prefs != nullptr) {
+        prefs->randomBackground(path, external);
+    }
+    int32_t picture = -1;
+    if (!path.empty()) {
+        picture = m_backgroundGroup->add(path, external);
+    }
+
+    if (OnboardBloopLayer* pieces = restingPiecesLayer(m_boardView.get())) {
+        pieces->setAlpha(0.0f);
+    }
+    if (m_brightenFader.get() != nullptr) {
+        m_brightenFader->finish();
+        m_brightenFader = RefPtr<BrightenFader>();
+    }
+
+    const RefPtr<BGLoadHandler> loader = RefPtr<BGLoadHandler>::adopt(
+        new BGLoadHandler(m_app, this, m_boardView.get(), picture, m_rules.get(), m_visit.get()));
+    manager->loadGroupAsync(m_backgroundGroup, loader.get());
+
+    String music = m_rules->getMusicPath();
+    if (music.empty() && prefs != nullptr) {
+        music = prefs->getMusicPath();
+    }
+    if (!(music == m_musicPath)) {
+        m_musicPath = music;
+        SoundPlayer* sound = m_app->getSoundPlayer();
+        if (sound != nullptr && !m_musicPath.empty()) {
+            sound->playMusic(m_musicPath, true);
+        }
+    }
+
+    startNextLevel();
+}
+
+void GameplayState::startNextLevel() {
+    Game* const old = m_game;
+    std::unique_ptr<ParticleEffects> oldEffects = std::move(m_effects);
+    m_game = nextLevelGame(*old, &m_services, this, m_rules.get(), m_app->getTicks()).release();
+    m_effects.reset(new ParticleEffects(m_app, m_game->getCosmeticRandom()));
+    m_game->setEffects(m_effects.get());
+
+    m_gameView->setGame(m_game);
+    m_boardView->setBoard(m_game->getBoard());
+    m_offboardLayer->setGame(m_game);
+    m_aimerLayer->setGame(m_game);
+    m_widgetLayer->setGame(m_game);
+    m_particleLayer->setEffects(m_effects.get());
+    m_control->setGame(m_game);
+    m_mood->setBoard(m_game->getBoard());
+
+    // The tally that ended the old level is still in its update, holding
+    // itself; the old game and its bursts go last.
+    delete old;
+    oldEffects.reset();
 }
 
 void GameplayState::gameOver() {

@@ -11,11 +11,13 @@
 // the game's services, the background group, the pause menu and its own
 // asset group; the high-score table is shared and not owned. Each visit has a ScreenVisit token:
 // the handlers the screen starts without holding them stop once it is dead. Main thread only.
+// When a level's play begins it writes "NS play 4" to the program's trace.
 
 #include "app/GameState.h"
 #include "core/RefPtr.h"
 #include "core/String.h"
 #include "game/GameHost.h"
+#include "game/PuzzleSetSource.h"
 #include "gameview/AppGameServices.h"
 #include "gameview/ScreenVisit.h"
 #include "records/GameTypeKey.h"
@@ -35,6 +37,7 @@ class Game;
 class GameView;
 class GameplayControl;
 class HighScoreTable;
+class MapDisplay;
 class OffboardBloopLayer;
 class ParticleEffects;
 class ParticleLayer;
@@ -66,6 +69,10 @@ public:
     ~GameplayState() override;
 
     void setHighScores(HighScoreTable* table) { m_highScores = table; }
+    // Where the package's puzzle sets are read from; empty (the default)
+    // reads the asset manager's package. For screen tests, whose asset
+    // manager has none.
+    void setPackageOpener(const PackageStreamOpener& opener) { m_packageOpener = opener; }
 
     // argument: a const GameParams*; null ends the program.
     void prepare(Application* app, void* argument) override;
@@ -81,6 +88,11 @@ public:
     GameplayControl* getControl() const { return m_control.get(); }
     PauseMenu* getPauseMenu() const { return m_pauseMenu; }
     AssetGroup* getBackgroundGroup() const { return m_backgroundGroup; }
+    // The journey map while it shows, else null.
+    MapDisplay* getJourneyMap() const { return m_map.get(); }
+    Rules* getRules() const { return m_rules.get(); }
+    // The track this game plays now; empty before the first entry.
+    const String& getMusicPath() const { return m_musicPath; }
     ScreenVisit* getVisit() const { return m_visit.get(); }
     bool holdsCapture() const { return m_holdsCapture; }
     bool isPaused() const;
@@ -88,6 +100,7 @@ public:
     // GameHost.
     GameTypeKey getGameTypeKey() const override { return m_key; }
     Profile* getCurrentProfile() override;
+    ProgressStore* getProgressStore() override;
     void levelWon() override;
     void nextLevel() override;
     void askHighScore(bool won) override;
@@ -96,6 +109,8 @@ public:
     void setBackgroundGroup(AssetGroup* group) override;
     void gameOver() override;
     void levelDone() override;
+    void showJourneyMap(int32_t legs, int32_t mapImage, int32_t linesImage,
+                        int32_t glowImage) override;
 
     void endGame();
     void pause();
@@ -113,6 +128,9 @@ private:
     void releaseGroup(AssetGroup* group);
     void runRetired();
     void destroyGame();
+    // The next level's game takes the old one's place in every holder; the
+    // old game goes last.
+    void startNextLevel();
 
     Application* m_app;
     AppGameServices m_services;
@@ -133,7 +151,10 @@ private:
     RefPtr<PlayerWidgetLayer> m_widgetLayer;
     RefPtr<ParticleLayer> m_particleLayer;
     PauseMenu* m_pauseMenu = nullptr;
+    // The journey map the screen shows; it goes when the screen is left.
+    RefPtr<MapDisplay> m_map;
     HighScoreTable* m_highScores = nullptr;
+    PackageStreamOpener m_packageOpener;
     GameTypeKey m_key;
     String m_musicPath;
 

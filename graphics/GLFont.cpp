@@ -242,8 +242,12 @@ const GLFont::TextTexture& GLFont::renderText(const String& text) {
     entry.width = textWidthPixels(text);
     entry.height = textHeightPixels(text);
     entry.ascent = textAscentPixels(text);
-    const int texWidth = powerOfTwoAtLeast(entry.width);
-    const int texHeight = powerOfTwoAtLeast(entry.height);
+    // One blank texel past the text's right and bottom edges: when the letterbox scale puts the
+    // quad's edge on a fraction of a pixel, the last pixel row or column can sample just past the
+    // text, and it must find nothing there (a texture exactly as tall as the text would hand it
+    // the top row, a stroke under the letters).
+    const int texWidth = entry.width > 0 ? powerOfTwoAtLeast(entry.width + 1) : 0;
+    const int texHeight = entry.height > 0 ? powerOfTwoAtLeast(entry.height + 1) : 0;
     entry.texRect[2] = texWidth > 0 ? static_cast<float>(entry.width) / texWidth : 0.0f;
     entry.texRect[3] = texHeight > 0 ? static_cast<float>(entry.height) / texHeight : 0.0f;
 
@@ -256,12 +260,13 @@ const GLFont::TextTexture& GLFont::renderText(const String& text) {
         const int y0 = entry.ascent - g.top;
         for (int row = 0; row < g.rows; ++row) {
             const int y = y0 + row;
-            if (y < 0 || y >= texHeight) {
+            if (y < 0 || y >= entry.height) {
                 continue;
             }
             for (int column = 0; column < g.width; ++column) {
                 const int x = penX + g.left + column;
-                if (x < 0 || x >= texWidth) {
+                // Ink past the last advance stays out of the guard column.
+                if (x < 0 || x >= entry.width) {
                     continue;
                 }
                 uint8_t* pixel = buffer.data() + (static_cast<size_t>(y) * texWidth + x) * 4;
@@ -279,7 +284,7 @@ const GLFont::TextTexture& GLFont::renderText(const String& text) {
         entry.texture = driver->createTexture();
         driver->bindTexture(entry.texture);
         driver->uploadTexture(texWidth, texHeight, RenderDriver::PixelFormat::RGBA, buffer.data(),
-                              RenderDriver::Filter::Nearest, true);
+                              RenderDriver::Filter::Nearest, false);
     }
     m_textOrder.push_front(text);
     return m_textCache[text] = entry;

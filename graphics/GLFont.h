@@ -16,8 +16,9 @@ struct FT_FaceRec_;
 class Graphics;
 
 // A TrueType font rasterised with FreeType at the window's real pixel size. Each distinct
-// string it draws becomes one texture of its own (white, coverage in alpha), cached for the
-// 64 most recently drawn strings; glyph bitmaps are cached for the 128 most recently used
+// string it draws becomes one texture of its own (white, coverage in alpha, at least one blank
+// texel right of and below the text, clamped at its edges), cached for the 64 most recently
+// drawn strings; glyph bitmaps are cached for the 128 most recently used
 // characters. Measurements come back in logical units (pixels x scale), so text stays the same
 // size in the logical space and sharp at any window size. When the window size changes the
 // renderer calls setScale, which drops both caches.

@@ -31,6 +31,28 @@ bool isNoClip(const float* clip) {
     return clip[0] == -1.0f && clip[1] == -1.0f && clip[2] == -1.0f && clip[3] == -1.0f;
 }
 
+// Text is drawn one texel to one window pixel with nearest filtering. A quad whose corner falls
+// between window pixels (a half unit, or any unit at a scale of 1.5) puts every pixel centre on
+// a texel edge, where rounding may take the row or column beside the one meant: a doubled
+// baseline, a stroke under the letters. A quad that the matrix only moves is put on whole pixels
+// (perUnit: window pixels per logical unit); a turned or scaled one is left where it is.
+void snapToWholePixels(DrawCommand& command, const float* matrix, float perUnitX, float perUnitY) {
+    const bool onlyMoved = matrix[0] == 1.0f && matrix[1] == 0.0f && matrix[4] == 0.0f &&
+                           matrix[5] == 1.0f && matrix[3] == 0.0f && matrix[7] == 0.0f &&
+                           matrix[15] == 1.0f;
+    if (!onlyMoved || perUnitX <= 0.0f || perUnitY <= 0.0f) {
+        return;
+    }
+    const float x = (command.quad[0] + matrix[12]) * perUnitX;
+    const float y = (command.quad[1] + matrix[13]) * perUnitY;
+    const float dx = (std::round(x) - x) / perUnitX;
+    const float dy = (std::round(y) - y) / perUnitY;
+    command.quad[0] += dx;
+    command.quad[2] += dx;
+    command.quad[1] += dy;
+    command.quad[3] += dy;
+}
+
 } // namespace
 
 GLGraphics::GLGraphics(const String& resourceDir, int logicalWidth, int logicalHeight,
@@ -97,6 +119,11 @@ void GLGraphics::setVideoMode(int width, int height) {
         m_driver->enableUnicode(true);
         m_driver->setAttribute(RenderDriver::Attribute::DoubleBuffer, 1);
         m_driver->setAttribute(RenderDriver::Attribute::SwapControl, 1);
+        // SDL takes the icon only before the first mode of a video start.
+        const WindowIcon* const icon = m_host != nullptr ? m_host->getWindowIcon() : nullptr;
+        if (icon != nullptr && !icon->empty()) {
+            m_driver->setWindowIcon(icon->width, icon->height, icon->pixels.data());
+        }
         m_videoStarted = true;
     }
 
@@ -468,6 +495,10 @@ void GLGraphics::drawTextLine(const String& line, Font* font, const Color& color
     GLFont* glFont = static_cast<GLFont*>(font);
     DrawCommand command;
     glFont->makeTextQuad(command, line, color, anchor);
+    const PixelBox viewport = getViewportBox();
+    snapToWholePixels(command, m_matrix,
+                      static_cast<float>(viewport.width) / static_cast<float>(m_logicalWidth),
+                      static_cast<float>(viewport.height) / static_cast<float>(m_logicalHeight));
     command.depth = transformPoint(m_matrix, anchor).z;
     std::memcpy(command.matrix, m_matrix, sizeof(m_matrix));
     std::memcpy(command.clip, m_clip, sizeof(m_clip));

@@ -99,6 +99,8 @@ public:
                          const Color& color) override;
     void drawSpriteFrameScaled(Sprite* sprite, int frame, const Vector3& anchor,
                                const Vector3& size, int flip, const Color& color) override;
+    // A line that the matrix only moves lands on the whole window pixel nearest its place, so
+    // that its texels meet the pixels one to one.
     void drawText(String text, Font* font, const Color& color, const Vector3& anchor) override;
     void drawTextCentered(String text, Font* font, const Color& color,
                           const Vector3& anchor) override;

@@ -24,6 +24,9 @@ public:
     virtual void quitVideo() = 0;
     virtual void enableUnicode(bool enable) = 0;
     virtual void setAttribute(Attribute attribute, int value) = 0;
+    // The window's icon: width x height words in the renderer's layout (0xAARRGGBB), rows top
+    // first. Only between initVideo and that video start's first setVideoMode.
+    virtual void setWindowIcon(int /*width*/, int /*height*/, const uint32_t* /*pixels*/) {}
     // An OpenGL window: frameless when fullScreen, else resizable. False when SDL returns no
     // surface.
     virtual bool setVideoMode(int width, int height, int bitsPerPixel, bool fullScreen) = 0;

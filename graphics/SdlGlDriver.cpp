@@ -80,6 +80,19 @@ void SdlGlDriver::setAttribute(Attribute attribute, int value) {
         attribute == Attribute::DoubleBuffer ? SDL_GL_DOUBLEBUFFER : SDL_GL_SWAP_CONTROL, value);
 }
 
+void SdlGlDriver::setWindowIcon(int width, int height, const uint32_t* pixels) {
+    // SDL turns the picture into the window's icon (its alpha into the mask) at once, so the
+    // surface only lends the pixels for the call.
+    SDL_Surface* const icon =
+        SDL_CreateRGBSurfaceFrom(const_cast<uint32_t*>(pixels), width, height, 32, width * 4,
+                                 0x00ff0000, 0x0000ff00, 0x000000ff, 0xff000000);
+    if (icon == nullptr) {
+        return;
+    }
+    SDL_WM_SetIcon(icon, nullptr);
+    SDL_FreeSurface(icon);
+}
+
 bool SdlGlDriver::setVideoMode(int width, int height, int bitsPerPixel, bool fullScreen) {
     // SDL's own full-screen flag would change the screen's mode; a frameless window the size of
     // the monitor keeps the desktop as it is.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphics/WindowIcon.h"
+
 // What the renderer needs from the window system around it when it changes the video mode:
 // the size of the full screen, and the window state that SDL loses when it re-creates or
 // resizes a window (title, cursor, grab, size hints, position). The application implements it
@@ -21,4 +23,8 @@ public:
     // full-screen state or the windowed position. fullScreen is what was actually set: a
     // failed mode falls back to an 800 x 600 window.
     virtual void videoModeSet(bool fullScreen, int width, int height) = 0;
+
+    // The window's icon, handed to SDL each time video starts, before its first mode: SDL takes
+    // an icon only then. Null or empty when there is none; it must stay while the host does.
+    virtual const WindowIcon* getWindowIcon() const { return nullptr; }
 };

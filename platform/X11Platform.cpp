@@ -3,6 +3,7 @@
 #include "platform/UrlOpener.h"
 #include "platform/X11Alert.h"
 #include "platform/X11Clipboard.h"
+#include "platform/X11HideOthers.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -126,6 +127,13 @@ void X11Platform::setTitle(const String& title) {
 
 void X11Platform::hideApplication() {
     SDL_WM_IconifyWindow();
+}
+
+void X11Platform::hideOtherApplications() {
+    LockedWindow window;
+    if (window.valid()) {
+        iconifyOtherX11Clients(window.display(), window.window());
+    }
 }
 
 void X11Platform::hideCursor() {

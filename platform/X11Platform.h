@@ -15,8 +15,9 @@ class X11Platform : public Platform {
 public:
     void setTitle(const String& title) override;
     void hideApplication() override;
-    // The game stands alone: there is nothing of its own to hide.
-    void hideOtherApplications() override {}
+    // Iconifies the other windows of the current desktop, as listed by an
+    // EWMH window manager; without such a list it does nothing.
+    void hideOtherApplications() override;
     void hideCursor() override;
     void showCursor() override;
     void warpMouse(int x, int y) override;

@@ -4,9 +4,56 @@
 #include "platform/SupportFolder.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// The player's files this run leaves alone: one that exists but cannot be read (a save would
+// put defaults over the scores, profiles or progress in it), or a folder where the file should
+// be. Each was reported once, when it was first met.
+std::mutex g_heldLock;
+std::set<std::string> g_held;
+
+// True the first time path is held.
+bool hold(const String& path) {
+    const std::lock_guard<std::mutex> lock(g_heldLock);
+    return g_held.insert(std::string(path.c_str())).second;
+}
+
+bool isHeld(const String& path) {
+    const std::lock_guard<std::mutex> lock(g_heldLock);
+    return g_held.count(std::string(path.c_str())) != 0;
+}
+
+void holdUnreadable(const String& path, int error) {
+    if (hold(path)) {
+        std::fprintf(stderr,
+                     "Bloopland: cannot read %s (%s); it is left as it is and not saved "
+                     "this run.\n",
+                     path.c_str(), std::strerror(error));
+    }
+}
+
+void holdFolder(const String& path) {
+    if (hold(path)) {
+        std::fprintf(stderr, "Bloopland: %s is a folder, not a file; nothing is saved there.\n",
+                     path.c_str());
+    }
+}
+
+bool isFolder(const String& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+} // namespace
 
 UserFileData readUserFile(const String& path) {
     UserFileData data;
@@ -16,10 +63,23 @@ UserFileData readUserFile(const String& path) {
     // O_NONBLOCK: a FIFO in the file's place must not hold up start-up.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+        // Missing (or below a missing folder) is the first run; anything else is a file that is
+        // there and that the game must not replace.
+        if (errno != ENOENT && errno != ENOTDIR) {
+            holdUnreadable(path, errno);
+        }
         return data;
     }
     struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
+        holdUnreadable(path, errno);
+        ::close(fd);
+        return data;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        if (S_ISDIR(info.st_mode)) {
+            holdFolder(path);
+        }
         ::close(fd);
         return data;
     }
@@ -30,7 +90,13 @@ UserFileData readUserFile(const String& path) {
         if (got < 0 && errno == EINTR) {
             continue;
         }
-        if (got <= 0) {
+        if (got < 0) {
+            // What came before the failure is no reason to save over the rest.
+            holdUnreadable(path, errno);
+            ::close(fd);
+            return UserFileData();
+        }
+        if (got == 0) {
             break;
         }
         const size_t room = kUserFileCap - data.bytes.size();
@@ -46,7 +112,11 @@ UserFileData readUserFile(const String& path) {
 }
 
 bool writeUserFile(const String& path, const std::vector<uint8_t>& bytes) {
-    if (path.length() == 0) {
+    if (path.length() == 0 || isHeld(path)) {
+        return false;
+    }
+    if (isFolder(path)) {
+        holdFolder(path);
         return false;
     }
     return writeFileAtomically(path, bytes);

@@ -34,11 +34,16 @@ struct UserFileStatus {
 constexpr size_t kUserFileCap = 4u * 1024u * 1024u;
 
 // Reads a whole file. A path that is not a regular file (a FIFO, a folder)
-// counts as missing; the open never blocks.
+// counts as missing; the open never blocks. A file that exists but cannot be
+// read (its permissions, a read error), and a folder in the file's place, are
+// held for the rest of the run: the terminal says so once, and
+// writeUserFile never writes there.
 UserFileData readUserFile(const String& path);
 
-// Atomic replace of path with bytes; false when anything failed, in which
-// case the old file is unchanged.
+// Atomic replace of path with bytes (a symbolic link keeps its link and its
+// target is replaced); false when anything failed, in which case the old
+// file is unchanged. False without writing for a held path, and for a folder
+// in the file's place (which is then held and reported once).
 bool writeUserFile(const String& path, const std::vector<uint8_t>& bytes);
 
 // True when a loaded file was not taken whole (foreign, damaged, trailing

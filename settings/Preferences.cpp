@@ -217,7 +217,7 @@ void Preferences::commitEdits() {
     StringListBoxItem* const row = m_frontEnd->selectedPuzzleRow(*this);
     for (const DialogPuzzleSet& set : m_dialogPuzzleSets) {
         if (row != nullptr && set.row == row) {
-            m_currentPuzzleSet = set.entry;
+            setCurrentPuzzleSet(set.entry.get());
             break;
         }
         // No row chosen: the current set stays, as the dialog's own entry for
@@ -225,7 +225,7 @@ void Preferences::commitEdits() {
         if (row == nullptr && m_currentPuzzleSet &&
             set.entry->getPath() == m_currentPuzzleSet->getPath() &&
             set.entry->isBuiltIn() == m_currentPuzzleSet->isBuiltIn()) {
-            m_currentPuzzleSet = set.entry;
+            setCurrentPuzzleSet(set.entry.get());
             break;
         }
     }
@@ -405,6 +405,19 @@ StringListBoxItem* Preferences::addPuzzleSet(const String& path, bool builtIn) {
         m_app->requestRedraw();
     }
     return row;
+}
+
+void Preferences::setCurrentPuzzleSet(PuzzleSetInfo* set) {
+    if (set == nullptr) {
+        return;
+    }
+    const bool listed =
+        std::any_of(m_puzzleSets.begin(), m_puzzleSets.end(),
+                    [set](const RefPtr<PuzzleSetInfo>& entry) { return entry.get() == set; });
+    if (!listed) {
+        m_puzzleSets.push_back(RefPtr<PuzzleSetInfo>(set));
+    }
+    m_currentPuzzleSet = set;
 }
 
 void Preferences::buildBuiltInPuzzleSets() {

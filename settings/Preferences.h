@@ -168,6 +168,9 @@ public:
     std::vector<RefPtr<PuzzleSetInfo>> getPuzzleSets() const { return m_puzzleSets; }
     // Never null after construction.
     PuzzleSetInfo* getCurrentPuzzleSet() const { return m_currentPuzzleSet.get(); }
+    // The set Puzzle mode plays from now on (null is ignored); a set not on
+    // the list joins it, so that the settings file names it as current.
+    void setCurrentPuzzleSet(PuzzleSetInfo* set);
     void buildBuiltInPuzzleSets();
     // Text after the last '/' or '\' up to the last '.' after it.
     static String puzzleBaseName(const String& path);

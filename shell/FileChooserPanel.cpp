@@ -227,10 +227,11 @@ bool FileChooserPanel::keyDown(Application*, int key, char unicode, int) {
     switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-        confirm();
-        return true;
     case SDLK_ESCAPE:
-        cancel();
+        // Acted on at the release, which the panel then takes too: a box
+        // the outcome opens (a failed save's message) must not see it and
+        // close at once.
+        m_pressedKey = key;
         return true;
     case SDLK_UP:
         select(m_selection - 1);
@@ -256,8 +257,19 @@ bool FileChooserPanel::keyDown(Application*, int key, char unicode, int) {
     return true;
 }
 
-bool FileChooserPanel::keyUp(Application*, int, char, int) {
-    return !m_done;
+bool FileChooserPanel::keyUp(Application*, int key, char, int) {
+    if (m_done) {
+        return false;
+    }
+    if (key == m_pressedKey) {
+        m_pressedKey = 0;
+        if (key == SDLK_ESCAPE) {
+            cancel();
+        } else {
+            confirm();
+        }
+    }
+    return true;
 }
 
 bool FileChooserPanel::mouseDown(Application*, int buttonMask, int) {

@@ -4,7 +4,8 @@
 // rectangles and text only (so it works over any screen, themed or not). It
 // stands in front of the dimming overlay and takes every input while open:
 // a path field, the folder's entries, "Up", "Open" (or "Save") and "Cancel",
-// double-click, the arrows, Return, Escape and Backspace. A save panel asks
+// double-click, the arrows, Return, Escape and Backspace (Return and Escape
+// act on their release, which the panel keeps for itself). A save panel asks
 // before it replaces a file. It does not block: the outcome is reported
 // through the completion, once, after which the panel takes itself off the
 // application's lists. Logical coordinates.
@@ -66,4 +67,6 @@ private:
     bool m_askReplace = false;
     String m_replacePath;
     bool m_done = false;
+    // Return, Enter or Escape, pressed while the panel was open.
+    int m_pressedKey = 0;
 };

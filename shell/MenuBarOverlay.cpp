@@ -15,6 +15,7 @@
 #include "shell/OverlayMenuBar.h"
 #include "shell/OverlayMenuItem.h"
 #include "shell/OverlaySubMenu.h"
+#include "shell/ProgramTrace.h"
 #include "shell/QuitMenuHandler.h"
 
 namespace {
@@ -36,6 +37,12 @@ const Color kDisabledTextColor(0.55f, 0.55f, 0.55f, 1.0f);
 const Color kSeparatorColor(0.7f, 0.7f, 0.7f, 1.0f);
 const Color kEdgeColor(0.55f, 0.55f, 0.55f, 1.0f);
 
+// The command behind "Hide Others": iconifies the desktop's other windows.
+class HideOthersMenuHandler : public MenuHandler {
+public:
+    void selected(Application* app) override { app->hideOthers(); }
+};
+
 } // namespace
 
 MenuBarOverlay::MenuBarOverlay(Application* app) : m_app(app) {
@@ -45,6 +52,11 @@ MenuBarOverlay::MenuBarOverlay(Application* app) : m_app(app) {
     hide->setTitle("Hide");
     hide->setHandler(RefPtr<MenuHandler>::adopt(new HideMenuHandler()).get());
     m_appMenu->addItem(hide.get());
+    const RefPtr<OverlayMenuItem> hideOthers =
+        RefPtr<OverlayMenuItem>::adopt(new OverlayMenuItem());
+    hideOthers->setTitle("Hide Others");
+    hideOthers->setHandler(RefPtr<MenuHandler>::adopt(new HideOthersMenuHandler()).get());
+    m_appMenu->addItem(hideOthers.get());
     m_appMenu->addSeparator();
     const RefPtr<OverlayMenuItem> quit = RefPtr<OverlayMenuItem>::adopt(new OverlayMenuItem());
     quit->setTitle("Quit");
@@ -259,9 +271,30 @@ void MenuBarOverlay::ensureFont() {
     }
 }
 
+void MenuBarOverlay::tracePlaces() const {
+    Graphics* const graphics = m_app->getGraphics();
+    if (!ProgramTrace::enabled() || graphics == nullptr) {
+        return;
+    }
+    const auto place = [graphics](const char* kind, const Shown& shown) {
+        ProgramTrace::writePlace(
+            kind, graphics, static_cast<float>(shown.box.left + shown.box.right) / 2.0f,
+            static_cast<float>(shown.box.top + shown.box.bottom) / 2.0f, shown.title);
+    };
+    for (const Shown& title : getTitles()) {
+        place("menu", title);
+    }
+    for (const Shown& item : getOpenItems()) {
+        if (!item.separator) {
+            place(item.enabled ? "item" : "item-off", item);
+        }
+    }
+}
+
 void MenuBarOverlay::shown() {
     // Measured with the font the bar is drawn in.
     ensureFont();
+    tracePlaces();
     if (m_showListener) {
         m_showListener();
     }

@@ -5,7 +5,8 @@
 // room is added, so the letterbox and the window presets are unchanged). It
 // appears when the pointer comes within the top 6 units or on F10 and stays
 // while the pointer is over it or a menu is open. Its first menu, "Bloopland"
-// (Hide, Quit), is its own; the others come from the installed bar.
+// (Hide, Hide Others, Quit), is its own; the others come from the installed
+// bar.
 //
 // A click on a title opens its menu; releasing over an enabled item fires it.
 // The arrows and Return work an open menu; Escape or a click outside closes it
@@ -14,7 +15,10 @@
 // while the mouse is captured, a file panel is open or a screen switch waits.
 //
 // Coordinates are logical units. Text is measured with the font once one
-// exists; the measure can be replaced for tests. Main thread only.
+// exists; the measure can be replaced for tests. Whenever the bar or a menu
+// comes into view, the program's trace gets the window pixel of every title
+// ("menu") and, with a menu open, of every item ("item", or "item-off" when
+// it cannot be chosen). Main thread only.
 
 #include <functional>
 #include <vector>
@@ -89,6 +93,7 @@ private:
     void fire(int index);
     void changed();
     void ensureFont();
+    void tracePlaces() const;
     void shown();
 
     Application* m_app;

@@ -3,7 +3,10 @@
 #include "app/Application.h"
 #include "app/GameState.h"
 #include "app/LoadingActivator.h"
+#include "graphics/Graphics.h"
 #include "settings/Preferences.h"
+#include "ui/BWButton.h"
+#include "ui/BWDialog.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,20 +16,54 @@
 
 namespace {
 
+constexpr size_t kLineSize = 256;
+
+// Set by the first use, from the environment, or by a test.
+bool g_fdKnown = false;
+int g_fd = -1;
+
+int fdFromEnvironment() {
+    const char* text = std::getenv("BLOOPLAND_TRACE_FD");
+    if (text == nullptr || *text == '\0') {
+        return -1;
+    }
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*end != '\0' || value < 0 || value > 65535) {
+        return -1;
+    }
+    return static_cast<int>(value);
+}
+
 int traceFd() {
-    static const int fd = [] {
-        const char* text = std::getenv("BLOOPLAND_TRACE_FD");
-        if (text == nullptr || *text == '\0') {
-            return -1;
-        }
-        char* end = nullptr;
-        const long value = std::strtol(text, &end, 10);
-        if (*end != '\0' || value < 0 || value > 65535) {
-            return -1;
-        }
-        return static_cast<int>(value);
-    }();
-    return fd;
+    if (!g_fdKnown) {
+        g_fd = fdFromEnvironment();
+        g_fdKnown = true;
+    }
+    return g_fd;
+}
+
+// One write per line, so lines of a pipe reader never interleave; a closed
+// descriptor only loses the trace. length is what snprintf gave: a line cut
+// short keeps its end of line.
+void writeLine(int fd, char (&line)[kLineSize], int length) {
+    if (length <= 0) {
+        return;
+    }
+    if (static_cast<size_t>(length) >= kLineSize) {
+        length = static_cast<int>(kLineSize) - 1;
+        line[length - 1] = '\n';
+    }
+    ssize_t written;
+    do {
+        written = ::write(fd, line, static_cast<size_t>(length));
+    } while (written < 0 && errno == EINTR);
+}
+
+long long nowNs() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
 } // namespace
@@ -40,21 +77,56 @@ void ProgramTrace::write(const char* event, int id) {
     if (fd < 0) {
         return;
     }
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    const long long ns = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-    char line[96];
+    char line[kLineSize];
+    const long long ns = nowNs();
     const int length = id >= 0 ? std::snprintf(line, sizeof line, "%lld %s %d\n", ns, event, id)
                                : std::snprintf(line, sizeof line, "%lld %s\n", ns, event);
-    if (length <= 0) {
+    writeLine(fd, line, length);
+}
+
+void ProgramTrace::writeAt(const char* event, int x, int y) {
+    const int fd = traceFd();
+    if (fd < 0) {
         return;
     }
-    // One write per line, so lines of a pipe reader never interleave; a
-    // closed descriptor only loses the trace.
-    ssize_t written;
-    do {
-        written = ::write(fd, line, static_cast<size_t>(length));
-    } while (written < 0 && errno == EINTR);
+    char line[kLineSize];
+    writeLine(fd, line, std::snprintf(line, sizeof line, "%lld %s %d %d\n", nowNs(), event, x, y));
+}
+
+void ProgramTrace::writePlace(const char* kind, Graphics* graphics, float logicalX, float logicalY,
+                              const String& title) {
+    const int fd = traceFd();
+    if (fd < 0 || graphics == nullptr) {
+        return;
+    }
+    int x = 0;
+    int y = 0;
+    windowPixel(graphics, logicalX, logicalY, x, y);
+    char line[kLineSize];
+    writeLine(
+        fd, line,
+        std::snprintf(line, sizeof line, "%lld %s %d %d %s\n", nowNs(), kind, x, y, title.c_str()));
+}
+
+void ProgramTrace::writeButton(Graphics* graphics, const BWDialog* dialog, const BWButton* button) {
+    if (!enabled()) {
+        return;
+    }
+    const Vector3 corner = dialog->getContentOffset() + button->getPosition() - button->getAnchor();
+    writePlace("button", graphics, corner.x + button->getWidth() / 2,
+               corner.y + button->getHeight() / 2, button->getText());
+}
+
+void ProgramTrace::windowPixel(Graphics* graphics, float logicalX, float logicalY, int& x, int& y) {
+    const float s = graphics->getScale();
+    const Vector3 offset = graphics->getViewportOffset();
+    x = static_cast<int>(logicalX / s + offset.x);
+    y = static_cast<int>(logicalY / s + offset.y);
+}
+
+void ProgramTrace::setDescriptor(int fd) {
+    g_fd = fd;
+    g_fdKnown = true;
 }
 
 bool TracePresentMarker::draw(Application*, Graphics*) {

@@ -5,12 +5,23 @@
 // nanoseconds: "NS enter ID" when a screen is entered, "NS present ID" at the
 // first picture after that, "NS quit" when the main loop ends. Without the
 // variable nothing is written.
+//
+// Scripts that click need to know where things are: "NS KIND X Y TITLE" says
+// that the thing of that kind and title (a menu title, a menu item, a dialog
+// button) has its centre at window pixel (X, Y), where a pointer placed by
+// the script would hit it. "NS pointer X Y" says that the program has
+// handled the pointer's move to window pixel (X, Y) and shown whatever the
+// input before it asked to draw, so a script can take its picture.
 
 #include "app/DrawHandler.h"
 #include "app/UpdateHandler.h"
 #include "core/RefPtr.h"
+#include "core/String.h"
 
+class BWButton;
+class BWDialog;
 class GameState;
+class Graphics;
 
 namespace ProgramTrace {
 
@@ -18,6 +29,18 @@ namespace ProgramTrace {
 bool enabled();
 // "NS event" or, with id >= 0, "NS event id".
 void write(const char* event, int id = -1);
+// "NS event x y", x and y in window pixels.
+void writeAt(const char* event, int x, int y);
+// "NS kind X Y title", for the logical point (logicalX, logicalY).
+void writePlace(const char* kind, Graphics* graphics, float logicalX, float logicalY,
+                const String& title);
+// "NS button X Y text" for a button of a shown dialog, at its centre.
+void writeButton(Graphics* graphics, const BWDialog* dialog, const BWButton* button);
+// The window pixel a pointer must be at to be over the logical point: the
+// inverse of the application's conversion of pointer positions.
+void windowPixel(Graphics* graphics, float logicalX, float logicalY, int& x, int& y);
+// Tests only: writes to fd from now on; -1 writes nothing.
+void setDescriptor(int fd);
 
 } // namespace ProgramTrace
 

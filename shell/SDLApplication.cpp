@@ -15,6 +15,7 @@
 #include "app/KeyCodes.h"
 #include "app/LoadingActivator.h"
 #include "app/UpdateHandler.h"
+#include "assets/AppIcon.h"
 #include "assets/AssetManager.h"
 #include "assets/BBImageLoader.h"
 #include "assets/OggSoundLoader.h"
@@ -33,6 +34,7 @@
 #include "shell/FileChooserPanel.h"
 #include "shell/MenuBarOverlay.h"
 #include "shell/OverlayMenuBar.h"
+#include "shell/ProgramTrace.h"
 #include "shell/QuitMenuHandler.h"
 #include "shell/ResourceFolder.h"
 #include "sound/ALSoundPlayer.h"
@@ -153,9 +155,11 @@ void SDLApplication::construct(int argc, char** argv, const String& title, const
     // 4. key events carry their character
     SDL_EnableUNICODE(1);
 
-    // 5. asset manager
+    // 5. asset manager; the window's icon comes from its package, as SDL takes an icon only
+    // before the first mode is set
     if (seams.services) {
         createAssetManager();
+        readAppIcon(m_assetManager.get(), m_windowIcon);
     }
 
     // 6. title
@@ -313,6 +317,11 @@ void SDLApplication::runIteration() {
     if ((m_redrawRequested || m_regionRequested || m_changedRequested) && m_graphics) {
         drawFrame();
     }
+    if (m_pointerMoved) {
+        // Told once the frame its input asked for is on screen.
+        m_pointerMoved = false;
+        ProgramTrace::writeAt("pointer", m_pointerX, m_pointerY);
+    }
     const uint32_t elapsed = getTicks() - t0;
     if (m_monitorEnabled) {
         monitorFrameTime(elapsed);
@@ -376,6 +385,9 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
         if (m_mouseCaptured && event.motion.x == warpX && event.motion.y == warpY) {
             return;
         }
+        m_pointerMoved = ProgramTrace::enabled();
+        m_pointerX = event.motion.x;
+        m_pointerY = event.motion.y;
         dispatchMouseMove(event.motion.x, event.motion.y, event.motion.xrel, event.motion.yrel);
         if (m_mouseCaptured) {
             warpToWarpPoint();

@@ -143,6 +143,8 @@ public:
     // VideoHost
     void prepareVideoMode(bool fullScreen, bool restart, int& width, int& height) override;
     void videoModeSet(bool fullScreen, int width, int height) override;
+    // The theme's application picture, read from the package before the window opens.
+    const WindowIcon* getWindowIcon() const override { return &m_windowIcon; }
 
     // One iteration of the main loop, as run() repeats it; for tests.
     void runIteration();
@@ -248,6 +250,10 @@ private:
     uint32_t m_frameMs = 16;
     String m_resourceDir;
     bool m_polling = false;
+    // The last pointer position, for the trace at the end of the iteration.
+    bool m_pointerMoved = false;
+    int m_pointerX = 0;
+    int m_pointerY = 0;
     bool m_resizePending = false;
     Vector3 m_pendingSize;
     std::vector<RefPtr<DrawHandler>> m_drawHandlers;
@@ -275,6 +281,7 @@ private:
     size_t m_frameNext = 0;
 
     String m_title;
+    WindowIcon m_windowIcon;
     int m_logicalWidth;
     int m_logicalHeight;
     Clock* m_clock = nullptr;

@@ -54,6 +54,7 @@ public:
     void update() override;
     void pauseMusic() override;
     void resumeMusic() override;
+    bool isMusicPaused() const override { return m_musicPaused; }
     void setEffectsVolume(float gain) override;
     void setEffectsEnabled(bool enabled) override;
     void setMusicVolume(float gain) override;
@@ -68,7 +69,6 @@ public:
 
     // State for tests and diagnostics.
     bool isMusicPlaying() const { return m_musicPlaying; }
-    bool isMusicPaused() const { return m_musicPaused; }
     bool getRequestedLoop() const { return m_requestedLoop; }
     bool isMusicEnabled() const { return m_musicEnabled; }
     bool isEffectsEnabled() const { return m_effectsEnabled; }

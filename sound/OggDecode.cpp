@@ -2,6 +2,8 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <new>
+
 #include "core/AssetIO.h"
 #include "core/FileLoaderError.h"
 #include "sound/OggAssetCallbacks.h"
@@ -50,7 +52,13 @@ DecodedSound decodeOggSound(AssetIO* stream) {
     sound.rate = static_cast<int>(info->rate);
     sound.byteCount = static_cast<int>(frames) * sound.channels * 2;
     // Zeroed, so a stream that ends early leaves silence rather than whatever the heap held.
-    sound.pcm.reset(new int16_t[sound.byteCount / 2]());
+    try {
+        sound.pcm.reset(new int16_t[sound.byteCount / 2]());
+    } catch (const std::bad_alloc&) {
+        // The loader thread takes it as this file's failure; the decoder and the stream go.
+        ov_clear(&file);
+        throw;
+    }
 
     fillBlock(readVorbis, &file, reinterpret_cast<char*>(sound.pcm.get()), sound.byteCount);
 

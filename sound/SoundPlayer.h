@@ -34,6 +34,8 @@ public:
     virtual void update() = 0;
     virtual void pauseMusic() = 0;
     virtual void resumeMusic() = 0;
+    // Whether the track is held by pauseMusic (until resumeMusic, stopMusic or the next track).
+    virtual bool isMusicPaused() const = 0;
     virtual void setEffectsVolume(float gain) = 0;
     virtual void setEffectsEnabled(bool enabled) = 0;
     virtual void setMusicVolume(float gain) = 0;

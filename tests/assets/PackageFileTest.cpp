@@ -2,14 +2,18 @@
 #include "core/AssetIO.h"
 #include "core/RefPtr.h"
 #include "tests/assets/PackageFixtures.h"
+#include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -221,6 +225,42 @@ TEST_F(PackageFileDeathTest, AMissingFileIsMissingNotCorrupt) {
     EXPECT_EXIT(openTestPackage("/nonexistent/Bloop.bpk", {}), testing::ExitedWithCode(1),
                 "Missing data file: The application could not find a required file.\n"
                 "Please re-install and try again.");
+}
+
+TEST_F(PackageFileDeathTest, OnlyARegularFileOfAPackagesSizeIsRead) {
+    // Each child gives up after a few seconds, so that a device read for ever fails the test
+    // instead of holding up the suite.
+    // A death test's child runs the test again from its start, in the same scratch folder, so
+    // it finds the folder and the FIFO already made.
+    const std::string folder = scratchPath("folder.bpk");
+    const std::string fifo = scratchPath("fifo.bpk");
+    struct stat info;
+    ASSERT_TRUE(::mkdir(folder.c_str(), 0700) == 0 ||
+                (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)));
+    ASSERT_TRUE(::mkfifo(fifo.c_str(), 0600) == 0 ||
+                (::stat(fifo.c_str(), &info) == 0 && S_ISFIFO(info.st_mode)));
+    for (const std::string& path : {std::string("/dev/zero"), folder, fifo}) {
+        SCOPED_TRACE(path);
+        EXPECT_EXIT(
+            {
+                ::alarm(10);
+                openTestPackage(path, {});
+            },
+            testing::ExitedWithCode(1), "Missing data file");
+    }
+    ::rmdir(folder.c_str());
+    std::remove(fifo.c_str());
+
+    // Longer than the directory's 32-bit offsets can reach: refused before a byte is read.
+    const std::string huge = writeTestFile("huge.bpk", {'B', 'P', 'K', '0'});
+    ASSERT_EQ(::truncate(huge.c_str(), off_t(INT32_MAX) + 1), 0);
+    EXPECT_EXIT(
+        {
+            ::alarm(10);
+            openTestPackage(huge, {});
+        },
+        testing::ExitedWithCode(1), "Corrupt data file");
+    std::remove(huge.c_str());
 }
 
 TEST_F(PackageFileDeathTest, TheShippedKeyIsAPlaceholderInTestsAndRejectsEveryPackage) {

@@ -69,6 +69,51 @@ TEST_F(AtomicFileTest, FailsWhereNothingCanBeWritten) {
     EXPECT_FALSE(exists(folder + ".tmp"));
 }
 
+TEST_F(AtomicFileTest, ALinkStaysALinkAndItsTargetGetsTheBytes) {
+    // Targets in a folder of their own, reached from the file's place by relative and absolute
+    // links, one link or a chain of two; a target that does not exist yet is made.
+    const std::string store = m_folder + "/store";
+    ASSERT_EQ(mkdir(store.c_str(), 0755), 0);
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links; // link -> what it holds
+        std::string target;
+        bool targetExists;
+    } cases[] = {
+        {"relative", {{m_path, "store/a.dat"}}, store + "/a.dat", true},
+        {"absolute", {{m_path, store + "/b.dat"}}, store + "/b.dat", true},
+        {"a chain", {{m_path, "hop"}, {m_folder + "/hop", "store/c.dat"}}, store + "/c.dat", true},
+        {"dangling", {{m_path, "store/d.dat"}}, store + "/d.dat", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& link : c.links) {
+            ASSERT_EQ(symlink(link.second.c_str(), link.first.c_str()), 0);
+        }
+        if (c.targetExists) {
+            std::ofstream(c.target) << "old";
+        }
+        ASSERT_TRUE(writeFileAtomically(path(), Bytes{'n', 'e', 'w'}));
+        struct stat info;
+        ASSERT_EQ(lstat(m_path.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link was replaced by a file";
+        EXPECT_EQ(contents(c.target), (Bytes{'n', 'e', 'w'}));
+        EXPECT_FALSE(exists(c.target + ".tmp"));
+        EXPECT_FALSE(exists(m_path + ".tmp"));
+        for (const auto& link : c.links) {
+            unlink(link.first.c_str());
+        }
+        unlink(c.target.c_str());
+    }
+
+    // Links that lead round in a loop write nothing.
+    ASSERT_EQ(symlink("loop", m_path.c_str()), 0);
+    ASSERT_EQ(symlink("Profiles.dat", (m_folder + "/loop").c_str()), 0);
+    EXPECT_FALSE(writeFileAtomically(path(), Bytes{1}));
+    unlink((m_folder + "/loop").c_str());
+    rmdir(store.c_str());
+}
+
 TEST_F(AtomicFileTest, AFailedWriteKeepsTheOldFileByteForByte) {
     Bytes old(300);
     for (size_t i = 0; i < old.size(); ++i) {

@@ -1,6 +1,8 @@
 #include "core/BinaryIO.h"
 #include "core/ByteReader.h"
 #include "core/ByteWriter.h"
+#include "core/RefPtr.h"
+#include "tests/support/MemoryAssetIO.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +238,50 @@ TEST_F(ByteReaderFileTest, AFifoCountsAsMissingWithoutBlocking) {
     m_files.push_back(path);
     ByteReader reader;
     EXPECT_EQ(reader.loadFile(String(path.c_str())), ByteReader::kMissing);
+}
+
+TEST(ByteReaderTest, LoadsWholeStreamsFromTheStartUpToTheCap) {
+    struct Case {
+        const char* name;
+        size_t size;
+        bool seekable;
+        ByteReader::LoadResult result;
+    };
+    const Case cases[] = {
+        {"empty", 0, true, ByteReader::kLoaded},
+        {"small", 10, true, ByteReader::kLoaded},
+        {"past a read block", 5000, true, ByteReader::kLoaded},
+        {"unseekable", 5000, false, ByteReader::kLoaded},
+        {"at the cap", ByteReader::kMaxSize, true, ByteReader::kLoaded},
+        {"unseekable at the cap", ByteReader::kMaxSize, false, ByteReader::kLoaded},
+        {"over the cap", ByteReader::kMaxSize + 1, true, ByteReader::kTooLarge},
+        {"unseekable over the cap", ByteReader::kMaxSize + 1, false, ByteReader::kTooLarge},
+    };
+    for (const Case& c : cases) {
+        Bytes bytes(c.size);
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            bytes[i] = static_cast<uint8_t>(i * 31);
+        }
+        const RefPtr<MemoryAssetIO> stream = RefPtr<MemoryAssetIO>::adopt(new MemoryAssetIO(bytes));
+        // A stream part-way through is read from its start.
+        if (c.seekable) {
+            stream->seek(static_cast<int32_t>(c.size / 2), AssetIO::kSeekSet);
+        }
+        stream->setSeekable(c.seekable);
+        ByteReader reader(Bytes{1, 2, 3});
+        reader.skip(1);
+        EXPECT_EQ(reader.loadStream(stream.get()), c.result) << c.name;
+        EXPECT_EQ(reader.offset(), 0u) << c.name;
+        EXPECT_EQ(reader.bytes(), c.result == ByteReader::kLoaded ? bytes : Bytes()) << c.name;
+        EXPECT_FALSE(stream->isClosed()) << c.name;
+    }
+    // One that cannot seek is read from where it is.
+    const RefPtr<MemoryAssetIO> stream = RefPtr<MemoryAssetIO>::adopt(new MemoryAssetIO("abcdef"));
+    stream->seek(2, AssetIO::kSeekSet);
+    stream->setSeekable(false);
+    ByteReader reader;
+    EXPECT_EQ(reader.loadStream(stream.get()), ByteReader::kLoaded);
+    EXPECT_EQ(reader.bytes(), (Bytes{'c', 'd', 'e', 'f'}));
 }
 
 TEST(ByteReaderTest, DataBeyondTheCapIsCut) {

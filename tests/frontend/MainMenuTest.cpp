@@ -77,35 +77,47 @@ TEST(MainMenuCoupling, TheSwitchesFollowEveryChoice) {
         int players, mode, difficulty; // the start
         char setter;                   // p, m or d
         int value;
+        // With the program's modes (Single Game to Journey), and with every
+        // mode on the switches.
         const char* expected;
+        const char* expectedWithEveryMode;
     };
     const Case cases[] = {
-        {"puzzle forces Medium and shows the editor", 0, 0, 4, 'm', 2,
+        {"puzzle forces Medium and shows the editor", 0, 0, 4, 'm', 2, "0/2/2 switch single:2 edit",
          "0/2/2 switch single:2 edit"},
-        {"journey hides both", 0, 1, 0, 'm', 3, "0/3/2 switch single:3"},
-        {"Medium stays after leaving Journey", 0, 3, 2, 'm', 1, "0/1/2 switch single:1 diff"},
-        {"puzzle from multiplayer goes single", 1, 4, 3, 'm', 2, "0/2/2 switch single:2 edit"},
-        {"spider from single player", 0, 0, 1, 'm', 4, "1/4/1 switch multi:4 diff"},
-        {"multiplayer adopts what its switch shows", 0, 1, 3, 'p', 1, "1/4/3 switch multi:4 diff"},
-        {"single player adopts its switch", 1, 5, 3, 'p', 0, "0/0/3 switch single:0 diff"},
-        {"difficulty", 0, 0, 2, 'd', 5, "0/0/5 switch single:0 diff"},
+        {"journey hides both", 0, 1, 0, 'm', 3, "0/3/2 switch single:3", "0/3/2 switch single:3"},
+        {"armageddon keeps the difficulty", 0, 0, 4, 'm', 1, "0/1/4 switch single:1 diff",
+         "0/1/4 switch single:1 diff"},
+        {"Medium stays after leaving Journey", 0, 3, 2, 'm', 1, "0/1/2 switch single:1 diff",
+         "0/1/2 switch single:1 diff"},
+        {"puzzle from multiplayer goes single", 1, 4, 3, 'm', 2, "0/2/2 switch single:2 edit",
+         "0/2/2 switch single:2 edit"},
+        {"spider from single player", 0, 0, 1, 'm', 4, "0/0/1 switch single:0 diff",
+         "1/4/1 switch multi:4 diff"},
+        {"multiplayer adopts what its switch shows", 0, 1, 3, 'p', 1, "0/1/3 switch single:1 diff",
+         "1/4/3 switch multi:4 diff"},
+        {"single player adopts its switch", 1, 5, 3, 'p', 0, "0/0/3 switch single:0 diff",
+         "0/0/3 switch single:0 diff"},
+        {"difficulty", 0, 0, 2, 'd', 5, "0/0/5 switch single:0 diff", "0/0/5 switch single:0 diff"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        MenuWorld world;
-        RecordingMenu& m = *world.menu;
-        m.setPlayers(c.players);
-        m.setMode(c.mode);
-        m.setDifficulty(c.difficulty);
-        m.enter(world.ui.app());
-        if (c.setter == 'p') {
-            m.setPlayers(c.value);
-        } else if (c.setter == 'm') {
-            m.setMode(c.value);
-        } else {
-            m.setDifficulty(c.value);
+    for (const uint32_t modes : {MainMenuState::kModesWithRules, kEveryMode}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (modes == kEveryMode ? ", every mode" : ""));
+            MenuWorld world(modes);
+            RecordingMenu& m = *world.menu;
+            m.setPlayers(c.players);
+            m.setMode(c.mode);
+            m.setDifficulty(c.difficulty);
+            m.enter(world.ui.app());
+            if (c.setter == 'p') {
+                m.setPlayers(c.value);
+            } else if (c.setter == 'm') {
+                m.setMode(c.value);
+            } else {
+                m.setDifficulty(c.value);
+            }
+            EXPECT_EQ(shown(m), modes == kEveryMode ? c.expectedWithEveryMode : c.expected);
         }
-        EXPECT_EQ(shown(m), c.expected);
     }
 }
 
@@ -145,6 +157,10 @@ TEST(MainMenuCoupling, SettersBeforeTheControlsOnlyStoreAndEnterAppliesThem) {
 }
 
 TEST(MainMenuModes, OnlyModesWithRulesAreOffered) {
+    EXPECT_EQ(MainMenuState::getPlayableModes(), MainMenuState::kModesWithRules)
+        << "the program starts with Single Game to Journey";
+    const uint32_t playable = MainMenuState::getPlayableModes();
+    MainMenuState::setPlayableModes(MainMenuState::kModesWithRules);
     UiApp ui;
     for (int slot = 2; slot <= 52; ++slot) {
         ui.theme()->setImage(slot, 40, 20);
@@ -162,41 +178,67 @@ TEST(MainMenuModes, OnlyModesWithRulesAreOffered) {
     EXPECT_FALSE(menu.getEditButton()->isVisible());
     // No game screen yet: Start is not offered at all.
     EXPECT_EQ(menu.getPanel()->controlAt(400, 270), nullptr);
-    // Stepping the mode switch stays on Single Game.
-    menu.getSingleModeSwitch()->click(ui.app(), 1);
+    // The mode switch steps through the four single-player modes and back.
+    for (const int expected : {1, 2, 3, 0}) {
+        menu.getSingleModeSwitch()->click(ui.app(), 1);
+        EXPECT_EQ(menu.getMode(), expected);
+        EXPECT_EQ(menu.getEditButton()->isVisible(), expected == 2) << expected;
+    }
+    menu.setMode(4);
     EXPECT_EQ(menu.getMode(), 0);
     menu.leave(ui.app());
+    MainMenuState::setPlayableModes(playable);
 }
 
-TEST_F(MenuFixture, StartGoesToTheSetupTheOfferOrStraightIn) {
-    enter();
-    ProgressStore* store = ProgressStore::instance();
+TEST(MainMenuStart, TheSetupTheOfferOrStraightIn) {
+    enum Outcome { kLaunch, kOffer, kSetup };
+    struct Case {
+        const char* what;
+        int mode;
+        int storedScore; // -1: no record
+        Outcome outcome;
+        Outcome outcomeWithEveryMode;
+        int launchedMode;
+    };
     // Puzzle without a current set is keyed under extra 0.
-    menu->setMode(2);
-    store->get(GameTypeKey(0, 2, 2), 0)[1] = 0;
-    menu->startGame();
-    EXPECT_EQ(menu->launches.size(), 1u);
-    EXPECT_FALSE(menu->getContinueDialog()->isShown());
-
-    store->get(GameTypeKey(0, 2, 2), 0)[1] = 1;
-    menu->startGame();
-    EXPECT_EQ(menu->launches.size(), 1u);
-    EXPECT_TRUE(menu->getContinueDialog()->isShown());
-    menu->getContinueDialog()->hide();
-
-    menu->setMode(3);
-    store->get(GameTypeKey(0, 3, 2), 0)[1] = 250;
-    menu->startGame();
-    EXPECT_TRUE(menu->getContinueDialog()->isShown());
-    menu->getContinueDialog()->hide();
-
-    // A tournament never offers to continue, whatever is stored.
-    menu->setMode(5);
-    store->get(GameTypeKey(1, 5, 2), 0)[1] = 7;
-    menu->startGame();
-    EXPECT_EQ(menu->tournamentSetups, 1);
-    EXPECT_FALSE(menu->getContinueDialog()->isShown());
-    EXPECT_EQ(menu->launches.size(), 1u);
+    const Case cases[] = {
+        {"single game", 0, -1, kLaunch, kLaunch, 0},
+        {"armageddon", 1, -1, kLaunch, kLaunch, 1},
+        {"puzzle saved with no score", 2, 0, kLaunch, kLaunch, 2},
+        {"puzzle saved", 2, 1, kOffer, kOffer, 2},
+        {"journey saved", 3, 250, kOffer, kOffer, 3},
+        {"journey fresh", 3, -1, kLaunch, kLaunch, 3},
+        // A tournament never offers to continue, whatever is stored; with
+        // the program's modes the choice falls back to Single Game.
+        {"tournament", 5, 7, kLaunch, kSetup, 0},
+    };
+    for (const uint32_t modes : {MainMenuState::kModesWithRules, kEveryMode}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (modes == kEveryMode ? ", every mode" : ""));
+            ProgressStore* store = ProgressStore::instance();
+            MenuWorld world(modes);
+            RecordingMenu& menu = *world.menu;
+            menu.enter(world.ui.app());
+            menu.setMode(c.mode);
+            // Stored for the mode asked for, whatever the menu made of it.
+            const GameTypeKey key(c.mode >= 4 ? 1 : 0, c.mode, menu.getDifficulty());
+            if (c.storedScore >= 0) {
+                store->get(key, 0)[1] = c.storedScore;
+            }
+            menu.startGame();
+            const Outcome outcome = modes == kEveryMode ? c.outcomeWithEveryMode : c.outcome;
+            EXPECT_EQ(menu.getContinueDialog()->isShown(), outcome == kOffer);
+            EXPECT_EQ(menu.tournamentSetups, outcome == kSetup ? 1 : 0);
+            ASSERT_EQ(menu.launches.size(), outcome == kLaunch ? 1u : 0u);
+            if (outcome == kLaunch) {
+                EXPECT_EQ(menu.launches[0].mode, c.launchedMode);
+                EXPECT_EQ(menu.launches[0].continueGame, 0);
+            }
+            if (c.storedScore >= 0) {
+                store->get(key, 0)[1] = 0;
+            }
+        }
+    }
 }
 
 TEST_F(MenuFixture, TheOfferedButtonsLaunchAfterClosingTheQuestion) {

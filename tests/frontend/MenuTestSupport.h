@@ -20,12 +20,17 @@ protected:
     void switchToGame(GameParams& params) override { launches.push_back(params); }
 };
 
+// Every mode on the switches, as once Spider and Tournament have rules.
+constexpr uint32_t kEveryMode = 0x3F;
+
 struct MenuWorld {
-    MenuWorld() {
+    // modes: the switches' mask while the world lives.
+    explicit MenuWorld(uint32_t modes = kEveryMode)
+        : m_modesBefore(MainMenuState::getPlayableModes()) {
         for (int slot = 2; slot <= 52; ++slot) {
             ui.theme()->setImage(slot, 40 + slot, 20 + slot % 7);
         }
-        MainMenuState::setPlayableModes(0x3F);
+        MainMenuState::setPlayableModes(modes);
         MainMenuState::setEditorOffered(true);
         menu = std::make_unique<RecordingMenu>(ui.app());
         // Start is offered only with a game screen to go to; the recording
@@ -35,9 +40,10 @@ struct MenuWorld {
     ~MenuWorld() {
         menu->leave(ui.app());
         menu.reset();
-        MainMenuState::setPlayableModes(1);
-        MainMenuState::setEditorOffered(false);
+        MainMenuState::setPlayableModes(m_modesBefore);
+        MainMenuState::setEditorOffered(true);
     }
+    uint32_t m_modesBefore;
     UiApp ui;
     std::unique_ptr<RecordingMenu> menu;
 };

@@ -1,16 +1,23 @@
 // Writes the starting corpus of every fuzz target: files the game itself
 // saves, from a first run and from a well-used one, so that the fuzzer starts
 // from the layouts that matter instead of finding each magic on its own.
+// Puzzle sets: the smallest interesting one, the empty one and three that
+// ship, made by the generator's own code.
 // Usage: fuzz_seeds OUTDIR; writes OUTDIR/<target>/seed-<n>.
 
+#include "tests/fuzz/PuzzleSetRoundTrip.h"
 #include "tests/fuzz/RecordRoundTrip.h"
 
+#include "game/Puzzle.h"
+#include "game/PuzzleArray.h"
+#include "game/PuzzleSetFile.h"
 #include "records/HighScoreTable.h"
 #include "records/MenuChoices.h"
 #include "records/ProfileList.h"
 #include "records/ProgressStore.h"
 #include "settings/Preferences.h"
 #include "shell/WindowState.h"
+#include "tools/assetgen/PuzzleSets.h"
 
 #include <cstdio>
 #include <string>
@@ -19,9 +26,9 @@
 
 namespace {
 
-bool writeSeed(const std::string& folder, RecordKind kind, int index,
+bool writeSeed(const std::string& folder, const std::string& target, int index,
                const std::vector<uint8_t>& bytes) {
-    const std::string dir = folder + "/" + recordKindName(kind);
+    const std::string dir = folder + "/" + target;
     mkdir(dir.c_str(), 0755);
     const std::string path = dir + "/seed-" + std::to_string(index);
     std::FILE* out = std::fopen(path.c_str(), "wb");
@@ -81,6 +88,35 @@ std::vector<std::vector<uint8_t>> progressSeeds() {
     return {serializeProgress(empty), serializeProgress(used)};
 }
 
+bool puzzleSetSeeds(std::vector<std::vector<uint8_t>>& seeds) {
+    // One puzzle named "Duck", 5 rows of 3: the 51-byte file.
+    std::vector<uint8_t> cells(15, 0);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        cells[i] = static_cast<uint8_t>(i % 13);
+    }
+    std::vector<Puzzle> one;
+    one.emplace_back(String("Duck"), 5, 3, cells, 7, 500);
+    seeds.push_back(serializePuzzleSet(PuzzleArray(std::move(one))));
+    seeds.push_back(serializePuzzleSet(PuzzleArray(0)));
+    for (const char* name : {"default", "blizzard", "dragonfly"}) {
+        std::vector<PuzzleBoard> boards;
+        std::string error;
+        if (!buildPuzzleSet(BLOOP_PUZZLE_SOURCE, name, boards, error)) {
+            std::fprintf(stderr, "fuzz_seeds: %s\n", error.c_str());
+            return false;
+        }
+        seeds.push_back(encodePuzzleSet(boards));
+    }
+    for (const std::vector<uint8_t>& seed : seeds) {
+        const PuzzleSetRoundTrip trip = roundTripPuzzleSet(seed.data(), seed.size());
+        if (!trip.accepted || !trip.fault.empty() || trip.first != seed) {
+            std::fprintf(stderr, "fuzz_seeds: a puzzle-set seed does not round-trip\n");
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -106,10 +142,21 @@ int main(int argc, char** argv) {
     };
     for (const Seeds& seeds : all) {
         for (size_t i = 0; i < seeds.files.size(); ++i) {
-            if (!writeSeed(folder, seeds.kind, static_cast<int>(i), seeds.files[i])) {
+            if (!writeSeed(folder, recordKindName(seeds.kind), static_cast<int>(i),
+                           seeds.files[i])) {
                 std::fprintf(stderr, "fuzz_seeds: cannot write into %s\n", folder.c_str());
                 return 1;
             }
+        }
+    }
+    std::vector<std::vector<uint8_t>> puzzleSets;
+    if (!puzzleSetSeeds(puzzleSets)) {
+        return 1;
+    }
+    for (size_t i = 0; i < puzzleSets.size(); ++i) {
+        if (!writeSeed(folder, kPuzzleSetTargetName, static_cast<int>(i), puzzleSets[i])) {
+            std::fprintf(stderr, "fuzz_seeds: cannot write into %s\n", folder.c_str());
+            return 1;
         }
     }
     return 0;

@@ -15,7 +15,7 @@ set -u
 runs=${1:?usage: tests/fuzz/run.sh RUNS}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$root/build-fuzz
-targets="prefsaver highscores profiles progress windowstate fullscreen menu http_reply"
+targets="prefsaver highscores profiles progress windowstate fullscreen menu bpz http_reply"
 shards_of() { [ "$1" = prefsaver ] && echo 6 || echo 1; }
 
 mkdir -p "$build"
@@ -53,7 +53,7 @@ for t in $targets; do
         if ! wait "${pids[$t.$k]}"; then
             ok=0
             echo "$t: FAILED, log $build/logs/$t.$k.log, input in $build/findings/$t/"
-            grep -m5 -E "ERROR|SUMMARY|runtime error|differs|does not read" "$build/logs/$t.$k.log"
+            grep -m5 -E "ERROR|SUMMARY|runtime error|differs|does not read|refuses" "$build/logs/$t.$k.log"
         fi
     done
     if [ "$ok" = 1 ]; then

@@ -1,14 +1,22 @@
 // Replays of whole games compared with stored dumps. The dumps catch any
 // change in what a game number plays: board, score, danger, counters,
-// sounds and the number of gameplay draws. They must not depend on the
-// frame step or on the cosmetic generator.
+// sounds and the number of gameplay draws, and in the other modes the
+// levels with their titles, seeds, pictures and tracks and the saved place
+// at the end. They must not depend on the cosmetic generator, nor on the
+// frame step except where the clock decides (the danger timer, the seeds of
+// later levels): those replays are pinned to 16 ms steps.
 
 #include "game/Game.h"
+#include "game/PuzzleArray.h"
+#include "game/PuzzleSetFile.h"
+#include "game/RulesFactory.h"
 #include "tests/support/GameRunner.h"
+#include "tests/support/MemoryAssetIO.h"
 #include "tests/support/RecordingSoundPlayer.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -100,6 +108,68 @@ std::string play(GameRunSetup setup, const std::string& script, uint32_t step,
     EXPECT_TRUE(runner.runScript(script, out, &error)) << error;
     out += runner.endLine() + "\n";
     return out;
+}
+
+std::string readScript(const char* name) {
+    return readFile(sourceDir() + "/tests/game/golden/" + name + ".script");
+}
+
+// The dump blocks of a run's output, each from its "shot" line.
+std::vector<std::string> blocks(const std::string& out) {
+    std::vector<std::string> found;
+    size_t at = out.find("shot ");
+    while (at != std::string::npos) {
+        const size_t next = out.find("\nshot ", at);
+        found.push_back(out.substr(at, next == std::string::npos ? next : next + 1 - at));
+        at = next == std::string::npos ? next : next + 1;
+    }
+    return found;
+}
+
+// The skulls on the board of a dump block.
+int skullsIn(const std::string& block) {
+    int skulls = 0;
+    std::istringstream lines(block);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("shot ", 0) == 0 || line.rfind("rng ", 0) == 0 ||
+            line.rfind("stats ", 0) == 0 || line.rfind("sounds ", 0) == 0 ||
+            line.rfind("level ", 0) == 0 || line.rfind("progress ", 0) == 0) {
+            continue;
+        }
+        for (const char c : line) {
+            skulls += c == 'S' ? 1 : 0;
+        }
+    }
+    return skulls;
+}
+
+// The fixture set of p1: every shot is the one colour on the board, so a
+// straight shot clears puzzle 1 and puzzle 2, and the two colours of the
+// one row of puzzle 3 make its first shot overflow.
+std::vector<uint8_t> fixtureSet() {
+    std::vector<Puzzle> puzzles;
+    std::vector<uint8_t> line(20, 0);
+    for (int c = 0; c < 4; ++c) {
+        line[static_cast<size_t>(c)] = 1;
+    }
+    puzzles.push_back(Puzzle(String("Red Line"), 5, 4, line, 8, 10));
+    std::vector<uint8_t> hook(25, 0);
+    for (const int c : {0, 1, 2, 3, 4, 5, 9}) {
+        hook[static_cast<size_t>(c)] = 2;
+    }
+    puzzles.push_back(Puzzle(String("Blue Hook"), 5, 5, hook, 8, 10));
+    puzzles.push_back(Puzzle(String("Checkers"), 1, 4, {1, 2, 1, 2}, 8, 10));
+    return serializePuzzleSet(PuzzleArray(std::move(puzzles)));
+}
+
+GameRunSetup modeSetup(int32_t mode, int32_t difficulty, uint32_t seed) {
+    GameRunSetup setup;
+    setup.params.mode = mode;
+    setup.params.difficulty = difficulty;
+    setup.params.seed = seed;
+    setup.magicChance = 0;
+    return setup;
 }
 
 const Replay kReplays[] = {
@@ -216,4 +286,102 @@ TEST(GoldenDeals, FirstBoards) {
         }
     }
     expectGolden("deals", out);
+}
+
+TEST(ModeReplay, ArmageddonHardPausesThenLosesToItsRows) {
+    const std::string script = readScript("a1");
+    ASSERT_FALSE(script.empty());
+    const GameRunSetup setup = modeSetup(GameModes::kArmageddon, 3, 4);
+    const std::string reference = play(setup, script, 16, 1);
+    expectGolden("a1", reference);
+    EXPECT_EQ(play(setup, script, 16, 1), reference) << "a second run in the same process";
+    EXPECT_EQ(play(setup, script, 16, 2), reference) << "cosmetic seed 2";
+
+    const std::vector<std::string> dumps = blocks(reference);
+    ASSERT_GE(dumps.size(), 4u);
+    // dump, pause, a minute, resume, dump: the timer added nothing.
+    EXPECT_EQ(dumps[dumps.size() - 3], dumps[dumps.size() - 2]);
+    // A row pushed in a skull while the level ran.
+    bool skullCame = false;
+    for (size_t i = 1; i + 1 < dumps.size(); ++i) {
+        skullCame = skullCame || skullsIn(dumps[i]) > skullsIn(dumps[i - 1]);
+    }
+    EXPECT_TRUE(skullCame) << "no inserted row brought a skull";
+    EXPECT_NE(reference.find("progress none\nLOSS score "), std::string::npos);
+}
+
+TEST(ModeReplay, PuzzleClearsTwoLosesTheThirdAndContinuesThere) {
+    const std::string script = readScript("p1");
+    ASSERT_FALSE(script.empty());
+    const std::vector<uint8_t> set = fixtureSet();
+    GameRunSetup setup = modeSetup(GameModes::kPuzzle, 2, 1);
+    setup.puzzleSet.path = String("Puzzles/fixture.bpz");
+    setup.puzzleSet.openPackage = [set](const String&) -> AssetIO* {
+        return new MemoryAssetIO(set);
+    };
+    const auto both = [&](uint32_t cosmeticSeed) {
+        std::string out = play(setup, script, 16, cosmeticSeed);
+        // The place the first run saved, continued by a second.
+        const size_t at = out.find("progress ");
+        int index = -1;
+        int score = -1;
+        EXPECT_EQ(std::sscanf(out.c_str() + at, "progress %d %d", &index, &score), 2);
+        GameRunSetup again = setup;
+        again.continueRecord.present = true;
+        again.continueRecord.level = index;
+        again.continueRecord.score = score;
+        out += "continued at " + std::to_string(index) + " " + std::to_string(score) + "\n";
+        return out + play(again, script, 16, cosmeticSeed);
+    };
+    const std::string reference = both(1);
+    expectGolden("p1", reference);
+    EXPECT_EQ(both(1), reference) << "a second run in the same process";
+    EXPECT_EQ(both(2), reference) << "cosmetic seed 2";
+    EXPECT_NE(reference.find("continued at 2 "), std::string::npos);
+    EXPECT_NE(reference.find("level 2 title \"3 of 3:Checkers\""), std::string::npos);
+}
+
+TEST(ModeReplay, AContinuedJourneyLevelAtEveryStep) {
+    const std::string script = readScript("j1");
+    ASSERT_FALSE(script.empty());
+    GameRunSetup setup = modeSetup(GameModes::kJourney, 2, 12345);
+    setup.continueRecord.present = true;
+    setup.continueRecord.level = 9;
+    setup.continueRecord.score = 20000;
+    const std::string reference = play(setup, script, 16, 1);
+    expectGolden("j1", reference);
+    EXPECT_EQ(play(setup, script, 16, 1), reference) << "a second run in the same process";
+    EXPECT_EQ(play(setup, script, 16, 2), reference) << "cosmetic seed 2";
+    // One level: nothing here is seeded with the clock.
+    EXPECT_EQ(play(setup, script, 1, 1), reference) << "1 ms steps";
+    EXPECT_EQ(play(setup, script, 33, 2), reference) << "33 ms steps";
+    EXPECT_EQ(reference.rfind("level ", 0), 0u);
+    EXPECT_EQ(reference.find("level ", 1), std::string::npos);
+}
+
+TEST(GoldenDeals, FirstBoardsOfTheOtherModes) {
+    std::string out;
+    for (const uint32_t seed : {0u, 12345u}) {
+        for (int32_t difficulty = 0; difficulty <= 4; ++difficulty) {
+            GameRunSetup setup;
+            setup.params.mode = GameModes::kArmageddon;
+            setup.params.difficulty = difficulty;
+            setup.params.seed = seed;
+            out += "deal armageddon difficulty " + std::to_string(difficulty) + " seed " +
+                   std::to_string(seed) + "\n" + dumpDeal(setup);
+        }
+        for (const int32_t level : {1, 10, 15}) {
+            GameRunSetup setup;
+            setup.params.mode = GameModes::kJourney;
+            setup.params.seed = seed;
+            if (level > 1) {
+                setup.continueRecord.present = true;
+                setup.continueRecord.level = level - 1;
+                setup.continueRecord.score = 1000;
+            }
+            out += "deal journey level " + std::to_string(level) + " seed " + std::to_string(seed) +
+                   "\n" + dumpDeal(setup);
+        }
+    }
+    expectGolden("mode_deals", out);
 }

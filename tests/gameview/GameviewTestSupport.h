@@ -1,13 +1,26 @@
 #pragma once
 // Stand-ins for the board picture's tests: pictures of known sizes, a theme
 // that hands them out by slot, and a renderer that keeps the arguments of
-// the drawing calls the layers make.
+// the drawing calls the layers make. And the game screen without a window:
+// ScreenApplication (a detached asset manager, stand-in pictures, counted
+// lists and mouse capture) and Screen, which prepares, enters, plays and
+// leaves a GameplayState on it as the screen machine would.
 
+#include "assets/AssetGroup.h"
+#include "assets/AssetManager.h"
 #include "assets/Theme.h"
+#include "game/Game.h"
+#include "game/GameParams.h"
+#include "gameview/BoardView.h"
+#include "gameview/GameplayState.h"
 #include "tests/support/FakeImage.h"
+#include "tests/support/FakeTheme.h"
+#include "tests/support/FontGraphics.h"
 #include "tests/support/RecordingGraphics.h"
+#include "tests/support/TestApplication.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -127,4 +140,124 @@ private:
 
     std::vector<DrawCall> m_draws;
     Rect m_clip;
+};
+
+// Ten units a character, 14 high.
+class ScreenApplication : public TestApplication {
+public:
+    // Text and the message box need a font; the kept calls are not looked at.
+    Graphics* getGraphics() override { return &m_graphics; }
+    FontGraphics m_graphics;
+
+    ScreenApplication() : m_manager(getResourcePath(""), AssetManager::Detached{}) {
+        m_theme = new StubTheme;
+        m_theme->setImage(108, 300, 200);
+        // The message box: its frame and its buttons.
+        for (int slot = 96; slot <= 101; ++slot) {
+            m_theme->setImage(slot, 16, 24);
+        }
+        for (int slot = 125; slot <= 133; ++slot) {
+            m_theme->setImage(slot, 16, 16);
+        }
+        setTheme(m_theme);
+        m_theme->release();
+    }
+    AssetManager* getAssetManager() override { return &m_manager; }
+    void captureMouse(bool capture) override { m_capture += capture ? 1 : -1; }
+    // Counted, never drawn: the piece sheets of a detached manager never load.
+    void requestRedraw() override { ++m_redrawCount; }
+    void requestChangedRedraw() override { ++m_redrawCount; }
+    void addInputHandler(InputHandler* handler) override {
+        ++m_inputs;
+        TestApplication::addInputHandler(handler);
+    }
+    void removeInputHandler(InputHandler* handler) override {
+        --m_inputs;
+        TestApplication::removeInputHandler(handler);
+    }
+    void addDrawHandler(DrawHandler* handler) override {
+        ++m_draws;
+        TestApplication::addDrawHandler(handler);
+    }
+    void removeDrawHandler(DrawHandler* handler) override {
+        --m_draws;
+        TestApplication::removeDrawHandler(handler);
+    }
+
+    StubTheme* m_theme;
+    AssetManager m_manager;
+    int m_capture = 0;
+    int m_redrawCount = 0;
+    int m_inputs = 0;
+    int m_draws = 0;
+};
+
+struct Screen {
+    explicit Screen(int32_t difficulty = 2, int32_t players = 0) {
+        params.difficulty = difficulty;
+        params.players = players;
+        params.seed = 12345;
+        state.reset(new GameplayState(&app));
+    }
+    Preferences* prefs() { return app.getPreferences(); }
+    // As the screen machine does: the screen's own group loads between the
+    // two steps (here with stand-in sheets) and unloads after leave.
+    void open() {
+        prepareOnly();
+        enterOnly();
+    }
+    void prepareOnly() { state->prepare(&app, &params); }
+    void enterOnly() {
+        AssetGroup* group = state->getAssetGroup();
+        app.m_manager.loadGroupAsync(group, nullptr);
+        for (size_t i = 0; i < group->size(); ++i) {
+            const RefPtr<FakeImage> sheet = RefPtr<FakeImage>::adopt(new FakeImage(512, 512));
+            app.m_manager.deliverAsset(group, sheet.get());
+        }
+        app.m_manager.finishGroup(group);
+        state->enter(&app);
+        // The stand-in theme has no sounds of its own.
+        state->getGame()->setSoundLookup(app.getFakeTheme());
+    }
+    // The message box closes on the release of Return (its first button) or
+    // Escape (its second).
+    void dismissBox(int key) {
+        app.queueKeyDown(key);
+        app.queueKeyUp(key);
+        app.step(16);
+    }
+    void close() {
+        state->leave(&app);
+        app.m_manager.unloadGroup(state->getAssetGroup());
+    }
+    // Through the fade-in: play starts.
+    void play() {
+        for (int i = 0; i < 40; ++i) {
+            app.step(16);
+        }
+    }
+    // The level's background picture as the loader hands it over, when a
+    // load is waiting for it.
+    void deliverBackground(Image* picture) {
+        AssetGroup* group = state->getBackgroundGroup();
+        if (group != nullptr && group->getState() == AssetGroup::kQueued) {
+            if (group->size() > 0) {
+                app.m_manager.deliverAsset(group, picture);
+            }
+            app.m_manager.finishGroup(group);
+        }
+    }
+    // Steps of 16 ms until done() or ms have passed; done() then.
+    template <class Done> bool stepUntil(Done done, uint32_t ms) {
+        for (uint32_t t = 0; t < ms && !done(); t += 16) {
+            app.step(16);
+        }
+        return done();
+    }
+    Game* game() { return state->getGame(); }
+    bool aimerShown() { return state->getBoardView()->isLayerVisible(GameplayState::kAimerSlot); }
+
+    ScreenApplication app;
+    GameParams params;
+    std::unique_ptr<GameplayState> state;
 };

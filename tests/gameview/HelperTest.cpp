@@ -145,6 +145,18 @@ TEST(EditCursorLayerTest, MarksTheCellCornerOnShiftedRows) {
     const DrawCall call = graphics.drawsOf(marker).at(0);
     EXPECT_FLOAT_EQ(call.anchor.x, board.isRowShifted(1) ? -32.0f : 0.0f);
     EXPECT_FLOAT_EQ(call.anchor.y, -64.0f);
+
+    // A cell outside the board (left from a larger one) marks nothing.
+    const CellCoord outside[] = {{12, 0}, {30, 2}, {0, 8}, {-1, 0}, {0, -1}};
+    for (const CellCoord& cell : outside) {
+        graphics.forget();
+        layer.setCursor(cell);
+        layer.draw(&app, &graphics, &board, nullptr);
+        EXPECT_TRUE(graphics.draws().empty()) << cell.row << ", " << cell.col;
+    }
+    layer.setCursor(11, 7);
+    layer.draw(&app, &graphics, &board, nullptr);
+    EXPECT_EQ(graphics.drawsOf(marker).size(), 1u) << "the last hidden row is still the board's";
 }
 
 // A screen stand-in: counts play starts and owns the background groups.

@@ -18,6 +18,7 @@
 #include "gameview/effects/ParticleEffects.h"
 #include "gameview/effects/ParticleSystem.h"
 #include "shell/SDLApplication.h"
+#include "tests/gameview/PlayProbes.h"
 #include "tests/support/AimPlanner.h"
 #include "tests/support/CellProbe.h"
 #include "ui/BWDialog.h"
@@ -36,84 +37,14 @@
 
 namespace {
 
+using namespace play_probes;
+
 constexpr int kPausedImage = 108;
 constexpr int kCheeseImage = 7;
 const char* const kQuestionText = "Taking a mulligan will make your score Cheesy. Are you sure?";
 
-bool haveDisplay() {
-    const char* display = std::getenv("DISPLAY");
-    return display != nullptr && display[0] != '\0';
-}
-
-ProbeRgb rgb(const ArtProbeColor& c) {
-    return ProbeRgb{c.m_r, c.m_g, c.m_b};
-}
-
-ProbeRgb pixel(const HarnessFrame& frame, int x, int y) {
-    const uint32_t p = frame.at(x, y);
-    return ProbeRgb{HarnessFrame::red(p), HarnessFrame::green(p), HarnessFrame::blue(p)};
-}
-
 bool clearsAndDrops(const PlannedShot& shot) {
     return shot.removed > 0 && shot.droppedGroups > 0;
-}
-
-void save(const HarnessFrame& frame, const std::string& name) {
-    const std::string path = WindowHarness::outputDir() + name;
-    ASSERT_TRUE(frame.writePng(path)) << path;
-    std::printf("screenshot %s\n", path.c_str());
-    std::fflush(stdout);
-}
-
-// What the patches of the visible cells should show.
-struct BoardLook {
-    float veilAlpha = 0.5f;
-    float pieceAlpha = 1.0f;
-    bool piecesShown = true;
-    // The aim line is drawn over the pieces; patches under it are left out.
-    bool aimerShown = true;
-    // A window rectangle drawn over the board (x0, y0, x1, y1), left out.
-    int cover[4] = {0, 0, 0, 0};
-};
-
-// Every visible cell's patch against the model; returns how many were read.
-int expectBoard(const HarnessFrame& frame, const CellProbe& probe, Game* game,
-                const BoardLook& look, const std::string& tag) {
-    const ProbeRgb background = probeScale(rgb(kArtProbeBlankBackground), 1.0f - look.veilAlpha);
-    const Board* board = game->getBoard();
-    int read = 0;
-    int failures = 0;
-    for (int r = 0; r < board->getRows(); ++r) {
-        for (int c = 0; c < board->getColumns(); ++c) {
-            int x = 0;
-            int y = 0;
-            if (!probe.patchPoint(r, c, &x, &y) ||
-                (look.aimerShown && probe.onAimLine(game, x, y, 2.0f)) ||
-                (x >= look.cover[0] && x < look.cover[2] && y >= look.cover[1] &&
-                 y < look.cover[3])) {
-                continue;
-            }
-            const uint8_t kind = board->cellAt(r, c)->desc.kind;
-            // The cannon's barrel stands over the free cells of the lowest rows.
-            if (kind == 0 && r >= board->getRows() - 2) {
-                continue;
-            }
-            ProbeRgb want = background;
-            if (kind != 0 && look.piecesShown) {
-                want = probeMix(rgb(kArtProbeGlossy[kind - 1]), background, look.pieceAlpha);
-            }
-            ++read;
-            const ProbeRgb got = pixel(frame, x, y);
-            if (!probeNear(got, want) && ++failures <= 8) {
-                ADD_FAILURE() << tag << ": cell " << r << "," << c << " kind " << int(kind)
-                              << " at " << x << "," << y << " shows " << probeText(got) << ", want "
-                              << probeText(want);
-            }
-        }
-    }
-    EXPECT_EQ(failures, 0) << tag;
-    std::printf("%s: %d patches read\n", tag.c_str(), read);
-    return read;
 }
 
 // The cells' patches of one frame, for comparing two frames of one board.
@@ -132,10 +63,6 @@ std::vector<ProbeRgb> patches(const HarnessFrame& frame, const CellProbe& probe,
         }
     }
     return out;
-}
-
-ProbeFrame view(const HarnessFrame& frame) {
-    return ProbeFrame{frame.rgba.data(), frame.width, frame.height};
 }
 
 void expectPicture(const HarnessFrame& frame, const PackageImage& picture, int left, int top,

@@ -3,6 +3,10 @@
 bloop_add_test(gamescreen_end_sequences LABEL gamescreen SOURCES EndSequenceTest.cpp
                LIBS bloop_testsupport)
 bloop_add_test(gamescreen_screen LABEL gamescreen SOURCES ScreenTest.cpp LIBS bloop_testsupport)
+# From one level to the next, the journey map between them, and Puzzle
+# mode's fallback to the default set.
+bloop_add_test(gamescreen_next_level LABEL gamescreen SOURCES NextLevelTest.cpp
+               LIBS bloop_testsupport)
 
 # The game screen in a real window, started as the main menu will start it:
 # a library for the in-window tests and benchmarks, and a tool on top of it

@@ -8,8 +8,20 @@ bloop_add_test(gamescreen_play_child LABEL gamescreen DISPLAY LOCK
 bloop_add_test(gamescreen_play_win LABEL gamescreen DISPLAY LOCK
                SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlayWinTest.cpp
                LIBS bloop_window_harness)
+# The other single-player modes: a row the clock pushes in, a player's
+# puzzle set from puzzle to puzzle, and the journey map between levels.
+bloop_add_test(gamescreen_play_armageddon LABEL gamescreen DISPLAY LOCK
+               SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlayArmageddonTest.cpp
+               LIBS bloop_window_harness)
+bloop_add_test(gamescreen_play_puzzle LABEL gamescreen DISPLAY LOCK
+               SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlayPuzzleTest.cpp
+               LIBS bloop_window_harness)
+bloop_add_test(gamescreen_play_journey LABEL gamescreen DISPLAY LOCK
+               SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlayJourneyTest.cpp
+               LIBS bloop_window_harness)
 # The art's probe colours are generated with the package.
-foreach(test IN ITEMS gamescreen_play_child gamescreen_play_win)
+foreach(test IN ITEMS gamescreen_play_child gamescreen_play_win gamescreen_play_armageddon
+                      gamescreen_play_puzzle gamescreen_play_journey)
   target_include_directories(${test} PRIVATE ${BLOOP_GENERATED_DIR})
   add_dependencies(${test} bloop_resources)
 endforeach()

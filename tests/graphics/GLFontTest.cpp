@@ -94,6 +94,38 @@ TEST_F(FontTest, StringTextureIsWhiteWithCoverageAsAlpha) {
     EXPECT_FLOAT_EQ(commands[0].texRect[3], static_cast<float>(height) / texture->height);
 }
 
+// Nothing past the text's own box may be sampled into a pixel: a string exactly as tall or as
+// wide as its texture would wrap round to its first row or column. At a scale of 1.5 the
+// 11-point "Easy" and "Create your own" are 16 pixels tall.
+TEST_F(FontTest, TextureKeepsABlankRowAndColumnPastTheTextAndClampsAtItsEdges) {
+    m_graphics->setVideoMode(1200, 900);
+    GLFont* small = static_cast<GLFont*>(m_graphics->getFont("VeraBd.ttf", 11));
+    for (const char* text : {"Easy", "Create your own", "difficult,", "Wj", "M"}) {
+        SCOPED_TRACE(text);
+        m_graphics->drawText(text, small, Color(1, 1, 1, 1), Vector3());
+        const RecordingRenderDriver::Texture* texture =
+            m_driver.texture(small->getTextTexture(text));
+        ASSERT_NE(texture, nullptr);
+        EXPECT_FALSE(texture->repeat);
+        const int width = small->textWidthPixels(text);
+        const int height = small->textHeightPixels(text);
+        ASSERT_GT(texture->width, width);
+        ASSERT_GT(texture->height, height);
+        int inkOutside = 0;
+        for (int y = 0; y < texture->height; ++y) {
+            for (int x = 0; x < texture->width; ++x) {
+                const bool outside = x >= width || y >= height;
+                if (outside &&
+                    texture->pixels[(static_cast<size_t>(y) * texture->width + x) * 4 + 3] != 0) {
+                    ++inkOutside;
+                }
+            }
+        }
+        EXPECT_EQ(inkOutside, 0);
+    }
+    small->release();
+}
+
 TEST_F(FontTest, SixtyFifthStringEvictsTheOneDrawnLongestAgo) {
     const uint32_t first = draw("string 0");
     for (int i = 1; i < 64; ++i) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "graphics/GLGraphics.h"
@@ -40,9 +41,13 @@ public:
         events.push_back({"set", fullScreen, false, width, height});
     }
 
+    const WindowIcon* getWindowIcon() const override { return &icon; }
+
     int monitorWidth = 1440;
     int monitorHeight = 900;
     std::vector<Event> events;
+    // Empty unless a test gives the window an icon.
+    WindowIcon icon;
 };
 
 // A renderer over the recording driver, opened as a window of the logical size.
@@ -64,5 +69,24 @@ protected:
 
     RecordingRenderDriver m_driver;
     RecordingVideoHost m_host;
+    std::unique_ptr<GLGraphics> m_graphics;
+};
+
+// The real renderer in a real 800 x 600 window, for the tests under a display; skipped without
+// one. SDL starts before the renderer and stops after it.
+class WindowGraphicsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "no DISPLAY";
+        }
+        ASSERT_EQ(SDL_Init(SDL_INIT_NOPARACHUTE), 0) << SDL_GetError();
+        m_graphics.reset(new GLGraphics(testResourceDir(), 800, 600, false));
+    }
+    void TearDown() override {
+        m_graphics.reset();
+        SDL_Quit();
+    }
+
     std::unique_ptr<GLGraphics> m_graphics;
 };

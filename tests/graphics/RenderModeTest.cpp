@@ -11,7 +11,7 @@ namespace {
 
 bool isVideoCall(const std::string& name) {
     return name == "initVideo" || name == "quitVideo" || name == "enableUnicode" ||
-           name == "setAttribute" || name == "getDesktopSize";
+           name == "setAttribute" || name == "getDesktopSize" || name == "setWindowIcon";
 }
 
 TEST_F(GraphicsTest, FirstModeStartsVideoBeforeAnyGLCall) {
@@ -30,6 +30,35 @@ TEST_F(GraphicsTest, FirstModeStartsVideoBeforeAnyGLCall) {
     EXPECT_EQ(driver.count("quitVideo"), 0);
     EXPECT_EQ(driver.glCallsWithoutContext(), 0);
     EXPECT_FALSE(graphics.isFullScreen());
+}
+
+TEST_F(GraphicsTest, TheWindowIconGoesToEveryVideoStartBeforeItsFirstMode) {
+    RecordingRenderDriver driver;
+    RecordingVideoHost host;
+    host.icon.width = 2;
+    host.icon.height = 1;
+    host.icon.pixels = {0xff102030u, 0x00000000u};
+    GLGraphics graphics(testResourceDir(), 800, 600, false, &driver, &host);
+    const auto icons = driver.callsNamed("setWindowIcon");
+    ASSERT_EQ(icons.size(), 1u);
+    EXPECT_EQ(icons[0].args, (std::vector<float>{2, 1, float(0xff102030u)}));
+    EXPECT_GT(driver.indexOf("setWindowIcon"), driver.indexOf("initVideo"));
+    EXPECT_LT(driver.indexOf("setWindowIcon"), driver.indexOf("setVideoMode"));
+
+    // A resize keeps the window and its icon; a switch to full screen makes a new window.
+    driver.clearCalls();
+    graphics.setVideoMode(1040, 780);
+    EXPECT_EQ(driver.count("setWindowIcon"), 0);
+    graphics.setVideoMode(-1, -1);
+    const int restart = driver.indexOf("initVideo");
+    ASSERT_GE(restart, 0);
+    EXPECT_GT(driver.indexOf("setWindowIcon", restart), restart);
+    EXPECT_LT(driver.indexOf("setWindowIcon", restart), driver.indexOf("setVideoMode", restart));
+
+    // Without an icon nothing is handed over.
+    RecordingRenderDriver plain;
+    GLGraphics without(testResourceDir(), 800, 600, false, &plain, &m_host);
+    EXPECT_EQ(plain.count("setWindowIcon"), 0);
 }
 
 TEST_F(GraphicsTest, WindowedResizeKeepsTheWindowAndItsTextures) {

@@ -78,20 +78,17 @@ unsigned rgbOf(const Color& c) {
     return (channel(c.r) << 16) | (channel(c.g) << 8) | channel(c.b);
 }
 
-class SceneDisplayTest : public ::testing::Test {
+class SceneDisplayTest : public WindowGraphicsTest {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "no DISPLAY";
+        WindowGraphicsTest::SetUp();
+        if (m_graphics) {
+            m_scene = RefPtr<TestScene>::adopt(new TestScene(m_graphics.get()));
         }
-        ASSERT_EQ(SDL_Init(SDL_INIT_NOPARACHUTE), 0) << SDL_GetError();
-        m_graphics.reset(new GLGraphics(testResourceDir(), 800, 600, false));
-        m_scene = RefPtr<TestScene>::adopt(new TestScene(m_graphics.get()));
     }
     void TearDown() override {
         m_scene = nullptr;
-        m_graphics.reset();
-        SDL_Quit();
+        WindowGraphicsTest::TearDown();
     }
 
     Frame render(const std::string& name) {
@@ -186,7 +183,6 @@ protected:
         EXPECT_EQ(outside, 0);
     }
 
-    std::unique_ptr<GLGraphics> m_graphics;
     RefPtr<TestScene> m_scene;
 };
 

@@ -26,6 +26,7 @@
 #include "platform/Platform.h"
 #include "platform/X11Platform.h"
 #include "shell/MenuBarOverlay.h"
+#include "shell/ProgramTrace.h"
 #include "shell/SDLApplication.h"
 
 namespace {
@@ -74,13 +75,12 @@ void addItem(AppMenuBar* bar, AppSubMenu* menu, const char* title, MenuHandler* 
 }
 
 void printCentre(SDLApplication* app, const char* kind, const MenuBarOverlay::Shown& shown) {
-    Graphics* const graphics = app->getGraphics();
-    const float s = graphics->getScale();
-    const Vector3 offset = graphics->getViewportOffset();
-    const float cx = static_cast<float>(shown.box.left + shown.box.right) / 2.0f;
-    const float cy = static_cast<float>(shown.box.top + shown.box.bottom) / 2.0f;
-    std::printf("%s %d %d %s\n", kind, static_cast<int>(cx / s + offset.x),
-                static_cast<int>(cy / s + offset.y), shown.title.c_str());
+    int x = 0;
+    int y = 0;
+    ProgramTrace::windowPixel(app->getGraphics(),
+                              static_cast<float>(shown.box.left + shown.box.right) / 2.0f,
+                              static_cast<float>(shown.box.top + shown.box.bottom) / 2.0f, x, y);
+    std::printf("%s %d %d %s\n", kind, x, y, shown.title.c_str());
 }
 
 } // namespace

@@ -30,6 +30,7 @@ public:
     void update() override {}
     void pauseMusic() override { m_log.push_back("pauseMusic"); }
     void resumeMusic() override {}
+    bool isMusicPaused() const override { return false; }
     void setEffectsVolume(float gain) override { m_log.push_back("effectsVolume " + text(gain)); }
     void setEffectsEnabled(bool on) override { m_log.push_back("effectsEnabled " + text(on)); }
     void setMusicVolume(float gain) override { m_log.push_back("musicVolume " + text(gain)); }

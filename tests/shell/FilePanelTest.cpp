@@ -75,6 +75,11 @@ void typeText(AppHarness& h, const std::string& text) {
     }
 }
 
+void pressKey(AppHarness& h, int key) {
+    h.events.push(ScriptedEventSource::keyDown(key));
+    h.events.push(ScriptedEventSource::keyUp(key));
+}
+
 } // namespace
 
 TEST(FilePanelsDeathTest, ASecondPanelWhileOneIsOpenIsFatalAndNamed) {
@@ -233,7 +238,7 @@ TEST(FileChooserPanel, TypedPathAndReturnChooseTheFileEscapeCancels) {
     Log log;
     h.app->showOpenDialog("Open", "bpz", make<RecordingFileHandler>(log).get());
     typeText(h, tree.root() + "level.bpz");
-    h.events.push(ScriptedEventSource::keyDown(SDLK_RETURN));
+    pressKey(h, SDLK_RETURN);
     h.iterate();
     EXPECT_EQ((Log{"selected " + tree.root() + "level.bpz"}), log);
     EXPECT_FALSE(h.app->isFileDialogOpen());
@@ -241,12 +246,43 @@ TEST(FileChooserPanel, TypedPathAndReturnChooseTheFileEscapeCancels) {
     // The next panel starts in the folder last used, and Escape cancels it.
     h.app->showOpenDialog("Open", "bpz", make<RecordingFileHandler>(log).get());
     EXPECT_EQ(String(tree.root().c_str()), FileChooser::startFolder());
-    h.events.push(ScriptedEventSource::keyDown(SDLK_ESCAPE));
+    pressKey(h, SDLK_ESCAPE);
     h.iterate();
     EXPECT_EQ("cancelled", log.back());
     EXPECT_FALSE(h.app->isFileDialogOpen());
     h.iterate();
     EXPECT_EQ(0, h.graphics->count("fillRect")) << "the panel and its overlay are gone";
+}
+
+TEST(FileChooserPanel, TheKeyThatEndsThePanelGoesNoFurther) {
+    TempTree tree;
+    tree.file("level.bpz");
+    AppHarness h;
+    h.platform.filePanels = false;
+    for (const int key : {SDLK_RETURN, SDLK_ESCAPE}) {
+        SCOPED_TRACE(key);
+        Log log;
+        // What the outcome opens (a message box, say) listens from then on.
+        const RefPtr<LoggingInput> next = make<LoggingInput>(log, "next");
+        const RefPtr<RecordingFileHandler> handler = make<RecordingFileHandler>(log);
+        handler->onSelected = [&] { h.app->addInputHandler(next.get()); };
+        h.app->showOpenDialog("Open", "bpz", handler.get());
+        // A release whose press came before the panel does nothing.
+        h.events.push(ScriptedEventSource::keyUp(key));
+        h.iterate();
+        EXPECT_TRUE(h.app->isFileDialogOpen());
+        typeText(h, tree.root() + "level.bpz");
+        h.events.push(ScriptedEventSource::keyDown(key));
+        h.iterate();
+        EXPECT_TRUE(h.app->isFileDialogOpen()) << "nothing happens before the release";
+        h.events.push(ScriptedEventSource::keyUp(key));
+        h.iterate();
+        EXPECT_FALSE(h.app->isFileDialogOpen());
+        const std::string outcome =
+            key == SDLK_RETURN ? "selected " + tree.root() + "level.bpz" : std::string("cancelled");
+        EXPECT_EQ((Log{outcome}), log) << "the release reached nobody after the panel";
+        h.app->removeInputHandler(next.get());
+    }
 }
 
 TEST(FileChooserPanel, SaveAppendsTheTypeAndAsksBeforeReplacing) {
@@ -257,17 +293,17 @@ TEST(FileChooserPanel, SaveAppendsTheTypeAndAsksBeforeReplacing) {
     Log log;
     h.app->showSaveDialog("Save", "bpz", make<RecordingFileHandler>(log).get());
     typeText(h, tree.root() + "new");
-    h.events.push(ScriptedEventSource::keyDown(SDLK_RETURN));
+    pressKey(h, SDLK_RETURN);
     h.iterate();
     EXPECT_EQ((Log{"selected " + tree.root() + "new.bpz"}), log);
 
     h.app->showSaveDialog("Save", "bpz", make<RecordingFileHandler>(log).get());
     typeText(h, "old");
-    h.events.push(ScriptedEventSource::keyDown(SDLK_RETURN));
+    pressKey(h, SDLK_RETURN);
     h.iterate();
     EXPECT_EQ(1u, log.size()) << "an existing file is not replaced without asking";
     EXPECT_TRUE(h.app->isFileDialogOpen());
-    h.events.push(ScriptedEventSource::keyDown(SDLK_RETURN));
+    pressKey(h, SDLK_RETURN);
     h.iterate();
     EXPECT_EQ("selected " + tree.root() + "old.bpz", log.back());
 }

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/AppMenuBar.h"
 #include "app/AppMenuItem.h"
 #include "app/AppSubMenu.h"
@@ -13,7 +15,9 @@
 #include "shell/MenuBarOverlay.h"
 #include "shell/OverlayMenuBar.h"
 #include "shell/OverlaySubMenu.h"
+#include "shell/ProgramTrace.h"
 #include "tests/shell/AppHarness.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
 
@@ -292,6 +296,50 @@ TEST(MenuOverlay, AnItemWithoutAHandlerClosesTheMenuAndDoesNothingElse) {
     EXPECT_EQ(0, m.firstCount + m.offCount + m.lastCount);
 }
 
+TEST(MenuOverlay, ItsOwnMenuHidesTheGameOrTheOtherWindowsOrQuits) {
+    const struct {
+        const char* item;
+        const char* platformCall;
+        bool quits;
+    } cases[] = {
+        {"Hide", "hide", false},
+        {"Hide Others", "hideOthers", false},
+        {"Quit", nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        MenuHarness m;
+        m.moveTo(5, 2);
+        m.h.iterate();
+        const MenuBarOverlay::Shown title = m.overlay->getTitles()[0];
+        m.moveTo(MenuHarness::centreX(title), MenuHarness::centreY(title));
+        m.click();
+        m.h.iterate();
+        std::vector<std::string> shown;
+        MenuBarOverlay::Shown chosen;
+        for (const MenuBarOverlay::Shown& item : m.overlay->getOpenItems()) {
+            shown.push_back(item.separator ? "-" : item.title.c_str());
+            if (item.title == String(c.item)) {
+                chosen = item;
+            }
+        }
+        EXPECT_EQ(shown, (std::vector<std::string>{"Hide", "Hide Others", "-", "Quit"}));
+        m.h.platform.clearCalls();
+        m.moveTo(MenuHarness::centreX(chosen), MenuHarness::centreY(chosen));
+        m.click();
+        if (c.quits) {
+            // The loop returns only once the item has quit it.
+            m.h.app->run();
+        } else {
+            m.h.iterate();
+        }
+        const std::string call = c.platformCall != nullptr ? c.platformCall : "";
+        EXPECT_EQ(m.h.platform.count("hide"), call == "hide" ? 1 : 0);
+        EXPECT_EQ(m.h.platform.count("hideOthers"), call == "hideOthers" ? 1 : 0);
+        EXPECT_FALSE(m.overlay->isMenuOpen());
+    }
+}
+
 TEST(MenuOverlay, KeysWorkAnOpenMenuAndEscapeOrAClickOutsideIsConsumed) {
     MenuHarness m;
     Log log;
@@ -519,5 +567,63 @@ TEST(CommandKeys, QuitHideAndPassOn) {
         EXPECT_EQ(c.reachesHandlers, !log.empty());
         EXPECT_EQ(c.platformCall != nullptr && std::string(c.platformCall) == "hide" ? 1 : 0,
                   h.platform.count("hide"));
+    }
+}
+
+TEST(MenuOverlay, TheTracedCentresLeadThePointerToTitlesAndItemsInEveryWindowSize) {
+    for (const bool fullScreen : {false, true}) {
+        SCOPED_TRACE(fullScreen ? "full screen, letterboxed" : "800 x 600 window");
+        TraceCapture trace;
+        AppHarness h(fullScreen);
+        MenuBarOverlay* overlay = h.app->getMenuOverlay();
+        const RefPtr<AppMenuBar> bar = RefPtr<AppMenuBar>::adopt(h.app->createMenuBar());
+        const RefPtr<AppSubMenu> game = RefPtr<AppSubMenu>::adopt(bar->createSubMenu());
+        game->setTitle("Game");
+        int chosen = 0;
+        const RefPtr<AppMenuItem> off = newItem(bar.get(), "Off");
+        off->setEnabled(false);
+        const RefPtr<AppMenuItem> last =
+            newItem(bar.get(), "Last one", make<CountingHandler>(chosen).get());
+        game->addItem(off.get());
+        game->addSeparator();
+        game->addItem(last.get());
+        bar->addSubMenu(game.get());
+        h.app->setMenuBar(bar.get());
+        trace.take();
+
+        // The pointer at the top edge of the picture, below any letterbox bar.
+        int edgeX = 0;
+        int edgeY = 0;
+        ProgramTrace::windowPixel(h.app->getGraphics(), 300.0f, 2.0f, edgeX, edgeY);
+        h.events.push(ScriptedEventSource::motion(edgeX, edgeY));
+        h.iterate();
+        std::vector<std::string> lines = trace.take();
+        ASSERT_TRUE(overlay->isVisible());
+        int x = 0;
+        int y = 0;
+        EXPECT_TRUE(tracedPixel(lines, "menu", "Bloopland", x, y));
+        ASSERT_TRUE(tracedPixel(lines, "menu", "Game", x, y));
+        EXPECT_FALSE(tracedPixel(lines, "item", "Last one", x, y)) << "no menu is open yet";
+        EXPECT_EQ("pointer " + std::to_string(edgeX) + " " + std::to_string(edgeY), lines.back())
+            << "the pointer's line comes after the frame, last";
+
+        h.events.push(ScriptedEventSource::motion(x, y));
+        h.events.push(ScriptedEventSource::button(true, SDL_BUTTON_LEFT));
+        h.events.push(ScriptedEventSource::button(false, SDL_BUTTON_LEFT));
+        h.iterate();
+        lines = trace.take();
+        ASSERT_EQ(1, overlay->getOpenMenu()) << "the traced title is under the pointer";
+        EXPECT_TRUE(tracedPixel(lines, "item-off", "Off", x, y));
+        EXPECT_FALSE(tracedPixel(lines, "item", "Off", x, y));
+        ASSERT_TRUE(tracedPixel(lines, "item", "Last one", x, y));
+        EXPECT_EQ(2, std::count_if(lines.begin(), lines.end(),
+                                   [](const std::string& l) { return l.rfind("item", 0) == 0; }))
+            << "one line per item, none for the separator";
+
+        h.events.push(ScriptedEventSource::motion(x, y));
+        h.events.push(ScriptedEventSource::button(true, SDL_BUTTON_LEFT));
+        h.events.push(ScriptedEventSource::button(false, SDL_BUTTON_LEFT));
+        h.iterate();
+        EXPECT_EQ(1, chosen) << "the traced item is under the pointer";
     }
 }

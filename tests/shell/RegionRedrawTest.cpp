@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "graphics/GLGraphics.h"
-#include "tests/shell/AllocationCounter.h"
 #include "tests/shell/AppHarness.h"
+#include "tests/support/AllocationHook.h"
 #include "tests/support/RecordingRenderDriver.h"
 
 namespace {

@@ -71,13 +71,19 @@ struct AimPlanner::Trial {
 };
 
 AimPlanner::AimPlanner(const GameParams& params, uint32_t cosmeticSeed)
-    : m_params(params), m_cosmeticSeed(cosmeticSeed) {
-    GameRunSetup setup;
-    setup.params = params;
-    setup.magicChance = 0;
-    setup.stepMs = kStepMs;
-    setup.cosmeticSeed = cosmeticSeed;
-    m_main.reset(new GameRunner(setup));
+    : AimPlanner([&] {
+          GameRunSetup setup;
+          setup.params = params;
+          setup.cosmeticSeed = cosmeticSeed;
+          return setup;
+      }()) {}
+
+AimPlanner::AimPlanner(const GameRunSetup& setup)
+    : m_params(setup.params), m_cosmeticSeed(setup.cosmeticSeed) {
+    GameRunSetup main = setup;
+    main.magicChance = 0;
+    main.stepMs = kStepMs;
+    m_main.reset(new GameRunner(main));
     m_scratch.reset(new FakeGameServices);
     m_scratch->setMagicChance(0);
     m_app.reset(new StubApplication);
@@ -103,7 +109,18 @@ bool AimPlanner::tryMove(int32_t dx, Trial* trial, std::string* error) {
     ++m_trials;
     FakeGameServices& services = *m_scratch;
     RecordingGameHost host(m_params.getGameTypeKey());
-    const RefPtr<Rules> rules = RefPtr<Rules>::adopt(new SingleGameRules(m_params));
+    // A board of the main line's size and danger limit, whatever its mode:
+    // the position, generator included, is copied over it below.
+    Game* main = m_main->game();
+    GameParams trialParams = m_params;
+    trialParams.mode = 0;
+    trialParams.difficulty = SingleGameRules::kCustom;
+    trialParams.customRows = main->getBoard()->getRows();
+    trialParams.customColumns = main->getBoard()->getColumns();
+    trialParams.customStartingRows = 0;
+    trialParams.customSkulls = 0;
+    trialParams.customDangerSteps = main->getDangerLimit();
+    const RefPtr<Rules> rules = RefPtr<Rules>::adopt(new SingleGameRules(trialParams));
     Game game(&services, &host, rules.get(), m_params.seed, 0);
     game.getCosmeticRandom()->seed(m_cosmeticSeed);
     game.start();
@@ -150,10 +167,18 @@ bool AimPlanner::tryMove(int32_t dx, Trial* trial, std::string* error) {
 }
 
 bool AimPlanner::planShot(PlannedShot* shot, std::string* error) {
+    if (!m_main->awaitLevel(error)) {
+        return false;
+    }
     Game* main = m_main->game();
     if (main->isEnded()) {
         *error = "the game is over";
         return false;
+    }
+    // A new level's cannon points straight up again.
+    if (main != m_historyGame) {
+        m_history.clear();
+        m_historyGame = main;
     }
     // The cannon is ready between shots; a fresh game has it ready at once.
     const float aim = main->getAim();
@@ -182,6 +207,7 @@ bool AimPlanner::planShot(PlannedShot* shot, std::string* error) {
     applyPlannedMoves(m_app.get(), main, planned.moves);
     m_history.insert(m_history.end(), planned.moves.begin(), planned.moves.end());
     planned.aim = main->getAim();
+    planned.level = m_main->getLevelsStarted();
     const int32_t piecesBefore = main->getBoard()->getPieceCount();
     const int32_t dropsBefore = main->getStats().dropCount;
     if (!m_main->fire(error)) {

@@ -1,6 +1,7 @@
 #pragma once
-// A greedy player for scripted games. It plays a Single Game on the headless
-// model with the window's parameters and 16 ms steps and, before each shot,
+// A greedy player for scripted games. It plays a game on the headless runner
+// (any mode it plays, through its levels) with the window's parameters and
+// 16 ms steps and, before each shot,
 // tries every integer mouse move from the aim the last shot left: each
 // candidate is fired on a scratch copy of the position, and the one that
 // takes the most pieces off the board wins (a loss never does). The chosen
@@ -12,7 +13,9 @@
 // fade-in only delays the first ready cannon, the passes in which the stepped
 // clock stands still while a screen loads shift every tick alike, and the
 // cosmetic generator (faces, drift, puffs) decides nothing in play. Magic
-// pieces are off, as in the window harness.
+// pieces are off, as in the window harness. Where the clock decides (the
+// danger timer, the seeds of later levels) a window's plan holds only while
+// its clock runs as the runner's.
 
 #include "game/GameParams.h"
 
@@ -30,6 +33,7 @@ class Application;
 class FakeGameServices;
 class GameRunner;
 class StubApplication;
+struct GameRunSetup;
 
 // One planned shot and the model right after it settled.
 struct PlannedShot {
@@ -48,6 +52,8 @@ struct PlannedShot {
     bool lost = false;
     // The board as text (BoardFixture's drawBoard).
     std::string board;
+    // The level it was fired in, 1 for the first.
+    int32_t level = 1;
 };
 
 class AimPlanner {
@@ -57,6 +63,9 @@ public:
     static constexpr int32_t kMaxMove = 200;
 
     explicit AimPlanner(const GameParams& params, uint32_t cosmeticSeed = 1);
+    // Any mode the runner plays (its magic chance and step are the
+    // window's: 0 and 16 ms); a plan goes on through the levels.
+    explicit AimPlanner(const GameRunSetup& setup);
     ~AimPlanner();
     AimPlanner(const AimPlanner&) = delete;
     AimPlanner& operator=(const AimPlanner&) = delete;
@@ -73,6 +82,7 @@ public:
     const std::vector<PlannedShot>& getShots() const { return m_shots; }
     // The model of the main line, after the last planned shot.
     Game* game() const;
+    GameRunner& runner() const { return *m_main; }
     // Scratch positions fired so far, for the record of what planning costs.
     int64_t getTrials() const { return m_trials; }
 
@@ -93,6 +103,8 @@ private:
     // Every motion so far, so that a scratch game reaches the same aim by the
     // same float sums.
     std::vector<int32_t> m_history;
+    // The main line's game the history belongs to.
+    Game* m_historyGame = nullptr;
     std::vector<PlannedShot> m_shots;
     int64_t m_trials = 0;
 };

@@ -1,11 +1,17 @@
 #include "tests/support/ChildProcess.h"
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-ChildResult runInChild(const std::function<int(std::string& answer)>& body) {
+namespace {
+
+// limitMs < 0: no limit.
+ChildResult runChild(int limitMs, const std::function<int(std::string& answer)>& body) {
     ChildResult result;
     int fds[2];
     if (pipe(fds) != 0) {
@@ -30,9 +36,33 @@ ChildResult runInChild(const std::function<int(std::string& answer)>& body) {
         _exit(status);
     }
     close(fds[1]);
+    // The answer ends when the child does (its end of the pipe closes).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     char buffer[512];
-    ssize_t n;
-    while ((n = read(fds[0], buffer, sizeof(buffer))) > 0) {
+    for (;;) {
+        int wait = -1;
+        if (limitMs >= 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            wait = left.count() > 0 ? static_cast<int>(left.count()) : 0;
+        }
+        pollfd ready = {fds[0], POLLIN, 0};
+        const int polled = poll(&ready, 1, wait);
+        if (polled == 0) {
+            kill(child, SIGKILL);
+            result.timedOut = true;
+            break;
+        }
+        if (polled < 0 && errno == EINTR) {
+            continue;
+        }
+        const ssize_t n = polled < 0 ? -1 : read(fds[0], buffer, sizeof(buffer));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
         result.answer.append(buffer, static_cast<size_t>(n));
     }
     close(fds[0]);
@@ -42,6 +72,16 @@ ChildResult runInChild(const std::function<int(std::string& answer)>& body) {
         result.status = WEXITSTATUS(status);
     }
     return result;
+}
+
+} // namespace
+
+ChildResult runInChild(const std::function<int(std::string& answer)>& body) {
+    return runChild(-1, body);
+}
+
+ChildResult runInChildWithin(int limitMs, const std::function<int(std::string& answer)>& body) {
+    return runChild(limitMs, body);
 }
 
 ChildResult runUnderFileLimit(rlim_t limit, const std::function<int()>& body) {

@@ -2,7 +2,10 @@
 
 #include "game/Game.h"
 #include "game/GameMath.h"
-#include "game/SingleGameRules.h"
+#include "game/JourneyRules.h"
+#include "game/LevelChange.h"
+#include "game/PuzzleRules.h"
+#include "game/RulesFactory.h"
 #include "tests/support/BoardFixture.h"
 #include "tests/support/BoardInvariants.h"
 #include "tests/support/FakeTheme.h"
@@ -13,13 +16,8 @@
 
 namespace {
 
-bool cannonReady(const Game* game) {
-    return game->isCannonReady() || game->isEnded();
-}
-
-bool shotSettled(const Game* game) {
-    return game->isEnded() || (game->isShotResolved() && game->isCannonReady());
-}
+constexpr int kFireworkBang = 142;
+constexpr int kFireworkOtherBang = 143;
 
 bool playable(uint8_t kind) {
     return (kind >= BloopDesc::kFirstColour && kind <= BloopDesc::kLastColour) ||
@@ -36,15 +34,81 @@ std::string queueText(const Game* game) {
     return text;
 }
 
+// As RecordingSoundPlayer::describe, but a firework's bang (which of the two
+// and its pan come from the cosmetic generator) is only "bang".
+std::string soundsText(const std::vector<RecordingSoundPlayer::Played>& played) {
+    std::string text;
+    for (const RecordingSoundPlayer::Played& sound : played) {
+        char entry[32];
+        if (sound.slot == kFireworkBang || sound.slot == kFireworkOtherBang) {
+            std::snprintf(entry, sizeof(entry), "bang");
+        } else {
+            std::snprintf(entry, sizeof(entry), "%d@%g", sound.slot,
+                          static_cast<double>(sound.pan));
+        }
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += entry;
+    }
+    return text;
+}
+
+std::string orDash(const String& text) {
+    return text.empty() ? std::string("-") : std::string(text.c_str());
+}
+
 } // namespace
 
+ProgressStore* LevelFlowHost::getProgressStore() {
+    return &m_runner->progress();
+}
+
+void LevelFlowHost::levelWon() {
+    RecordingGameHost::levelWon();
+    m_runner->levelWon();
+}
+
+void LevelFlowHost::levelDone() {
+    m_runner->levelDone();
+}
+
+void LevelFlowHost::nextLevel() {
+    RecordingGameHost::nextLevel();
+    m_runner->nextLevel();
+}
+
+void LevelFlowHost::gameOver() {
+    m_runner->gameOver();
+}
+
+void LevelFlowHost::showJourneyMap(int32_t legs, int32_t mapImage, int32_t linesImage,
+                                   int32_t glowImage) {
+    RecordingGameHost::showJourneyMap(legs, mapImage, linesImage, glowImage);
+    // A key release closes the map at once.
+    nextLevel();
+}
+
 GameRunner::GameRunner(const GameRunSetup& setup)
-    : m_setup(setup), m_services(new FakeGameServices), m_host(setup.params.getGameTypeKey()) {
+    : m_setup(setup), m_params(setup.params), m_services(new FakeGameServices),
+      m_host(this, setup.params.getGameTypeKey()) {
     m_services->setMagicChance(setup.magicChance);
     m_services->setOriginalSounds(setup.originalSounds == 1);
-    m_rules = RefPtr<Rules>::adopt(new SingleGameRules(setup.params));
-    m_game.reset(new Game(m_services.get(), &m_host, m_rules.get(), setup.params.seed, 0));
+    if (setup.continueRecord.present) {
+        int32_t extra = 0;
+        if (m_params.mode == GameModes::kPuzzle) {
+            const PuzzleSetChoice& set = setup.puzzleSet;
+            extra = openPuzzleSet(set.path, set.builtIn, set.openPackage).progressExtra();
+        }
+        int32_t* record = m_progress.get(m_params.getGameTypeKey(), extra);
+        record[0] = setup.continueRecord.level;
+        record[1] = setup.continueRecord.score;
+        m_params.continueGame = 1;
+    }
+    m_rules = createRules(m_params, &m_host, setup.puzzleSet);
+    m_game.reset(new Game(m_services.get(), &m_host, m_rules.get(), m_params.seed, 0));
     m_game->getCosmeticRandom()->seed(setup.cosmeticSeed);
+    levelStarted(m_params.seed);
     m_game->start();
 }
 
@@ -52,6 +116,80 @@ GameRunner::~GameRunner() {
     m_game.reset();
     m_rules = nullptr;
     m_services.reset();
+}
+
+bool GameRunner::keepsLevelLines() const {
+    return m_params.mode == GameModes::kArmageddon || m_params.mode == GameModes::kPuzzle ||
+           m_params.mode == GameModes::kJourney;
+}
+
+void GameRunner::levelStarted(uint32_t seed) {
+    ++m_levelsStarted;
+    if (!keepsLevelLines()) {
+        return;
+    }
+    int32_t index = 0;
+    if (const JourneyRules* journey = dynamic_cast<const JourneyRules*>(m_rules.get())) {
+        index = journey->getLevel();
+    } else if (const PuzzleRules* puzzle = dynamic_cast<const PuzzleRules*>(m_rules.get())) {
+        index = puzzle->getIndex();
+    }
+    m_levelLines += "level " + std::to_string(index) + " title \"" + m_game->getTitle().c_str() +
+                    "\" seed " + std::to_string(seed) + " background " +
+                    orDash(m_rules->getBackgroundPath()) + " music " +
+                    orDash(m_rules->getMusicPath()) + "\n";
+}
+
+std::string GameRunner::takeLevelLines() {
+    std::string lines;
+    lines.swap(m_levelLines);
+    return lines;
+}
+
+std::string GameRunner::progressLine() const {
+    if (!keepsLevelLines()) {
+        return std::string();
+    }
+    int32_t extra = 0;
+    if (const PuzzleRules* puzzle = dynamic_cast<const PuzzleRules*>(m_rules.get())) {
+        extra = puzzleProgressExtra(puzzle->getSetCrc());
+    }
+    const int32_t* record = m_progress.find(m_params.getGameTypeKey(), extra);
+    if (record == nullptr) {
+        return "progress none\n";
+    }
+    return "progress " + std::to_string(record[0]) + " " + std::to_string(record[1]) + " " +
+           std::to_string(record[2]) + "\n";
+}
+
+void GameRunner::levelWon() {
+    m_rules->levelWon(m_services.get(), m_game.get());
+}
+
+void GameRunner::levelDone() {
+    m_rules->levelDone(m_services.get(), m_game.get(), &m_host);
+}
+
+void GameRunner::nextLevel() {
+    if (!m_rules->hasNextLevel()) {
+        m_rules->gameOver(m_services.get(), m_game.get(), &m_host, nullptr, true);
+        return;
+    }
+    m_rules->nextLevel();
+    const uint32_t seed = m_services->getTicks();
+    std::unique_ptr<Game> next =
+        nextLevelGame(*m_game, m_services.get(), &m_host, m_rules.get(), seed);
+    next->getCosmeticRandom()->seed(m_setup.cosmeticSeed);
+    // The old game goes last: the tally that asked for this is still in its
+    // update, holding itself.
+    m_game.swap(next);
+    next.reset();
+    levelStarted(seed);
+    m_game->start();
+}
+
+void GameRunner::gameOver() {
+    m_rules->gameOver(m_services.get(), m_game.get(), &m_host, nullptr, false);
 }
 
 void GameRunner::aim(float dx) {
@@ -62,9 +200,9 @@ void GameRunner::aimAt(float angle) {
     m_game->aim(angle - m_game->getAim());
 }
 
-bool GameRunner::stepUntil(bool (*done)(const Game*), uint32_t patience) {
+bool GameRunner::stepUntil(const std::function<bool()>& done, uint32_t patience) {
     uint32_t waited = 0;
-    while (!done(m_game.get())) {
+    while (!done()) {
         if (waited >= patience) {
             return false;
         }
@@ -75,11 +213,11 @@ bool GameRunner::stepUntil(bool (*done)(const Game*), uint32_t patience) {
 }
 
 bool GameRunner::fire(std::string* error) {
-    if (!stepUntil(cannonReady, kPatienceMs)) {
+    if (!stepUntil([this] { return m_game->isCannonReady() || isOver(); }, kPatienceMs)) {
         *error = "the cannon was not ready within 10 s";
         return false;
     }
-    if (m_game->isEnded()) {
+    if (isOver()) {
         return true;
     }
     const uint8_t kind = m_game->getCannonPiece().kind;
@@ -89,7 +227,10 @@ bool GameRunner::fire(std::string* error) {
         ++m_fired[kind];
     }
     ++m_shots;
-    if (!stepUntil(shotSettled, kPatienceMs)) {
+    const auto settled = [this] {
+        return m_game->isEnded() || (m_game->isShotResolved() && m_game->isCannonReady());
+    };
+    if (!stepUntil(settled, kPatienceMs)) {
         *error = "shot " + std::to_string(m_shots) + " did not resolve within 10 s";
         return false;
     }
@@ -104,8 +245,21 @@ void GameRunner::wait(uint32_t ms) {
     }
 }
 
+bool GameRunner::awaitLevel(std::string* error) {
+    if (stepUntil([this] { return !m_game->isEnded() || isOver(); }, kPatienceMs)) {
+        return true;
+    }
+    *error = "the next level did not start within 10 s";
+    return false;
+}
+
 bool GameRunner::isOver() const {
-    return m_game->isEnded();
+    if (!m_game->isEnded()) {
+        return false;
+    }
+    // A cleared level with another to follow: the next one comes after the
+    // tally.
+    return m_game->isGameOver() || !m_rules->hasNextLevel();
 }
 
 std::string GameRunner::dump() {
@@ -131,7 +285,7 @@ std::string GameRunner::dump() {
     }
     out << "\n";
     RecordingSoundPlayer* sounds = m_services->getRecordingSoundPlayer();
-    out << "sounds " << sounds->describe() << "\n";
+    out << "sounds " << soundsText(sounds->getPlayed()) << "\n";
     sounds->clear();
     out << drawBoard(*board);
     return out.str();
@@ -152,11 +306,12 @@ std::string GameRunner::checkAfterShot() {
 }
 
 std::string GameRunner::endLine() const {
-    if (m_host.levelWonCalls() > 0) {
-        return "WIN score " + std::to_string(m_game->getScore());
-    }
+    // A lost level after cleared ones is a lost game.
     if (m_game->isGameOver()) {
         return "LOSS score " + std::to_string(m_game->getScore());
+    }
+    if (m_host.levelWonCalls() > 0) {
+        return "WIN score " + std::to_string(m_game->getScore());
     }
     return "END";
 }
@@ -179,6 +334,11 @@ bool GameRunner::runScript(const std::string& script, std::string& out, std::str
                 *error = where + "aim needs a number";
                 return false;
             }
+            std::string reason;
+            if (!awaitLevel(&reason)) {
+                *error = where + reason;
+                return false;
+            }
             aim(dx);
         } else if (command == "wait") {
             long ms = -1;
@@ -187,6 +347,13 @@ bool GameRunner::runScript(const std::string& script, std::string& out, std::str
                 return false;
             }
             wait(static_cast<uint32_t>(ms));
+        } else if (command == "pause") {
+            m_game->pause();
+        } else if (command == "resume") {
+            m_game->resume();
+        } else if (command == "dump") {
+            out += takeLevelLines();
+            out += dump();
         } else if (command == "fire") {
             if (isOver()) {
                 continue;
@@ -196,6 +363,7 @@ bool GameRunner::runScript(const std::string& script, std::string& out, std::str
                 *error = where + reason;
                 return false;
             }
+            out += takeLevelLines();
             out += dump();
             const std::string failed = checkAfterShot();
             if (!failed.empty()) {
@@ -207,17 +375,23 @@ bool GameRunner::runScript(const std::string& script, std::string& out, std::str
             return false;
         }
     }
+    out += takeLevelLines();
+    out += progressLine();
     return true;
 }
 
 bool GameRunner::runAuto(int shots, uint32_t aimSeed, std::string* out, std::string* error) {
     MersenneTwister aimer(aimSeed);
     for (int i = 0; i < shots && !isOver(); ++i) {
+        if (!awaitLevel(error)) {
+            return false;
+        }
         aimAt(Game::kAimMin + aimer.nextFloat() * (Game::kAimMax - Game::kAimMin));
         if (!fire(error)) {
             return false;
         }
         if (out != nullptr) {
+            *out += takeLevelLines();
             *out += dump();
         }
         const std::string failed = checkAfterShot();
@@ -226,10 +400,14 @@ bool GameRunner::runAuto(int shots, uint32_t aimSeed, std::string* out, std::str
             return false;
         }
     }
+    if (out != nullptr) {
+        *out += takeLevelLines();
+        *out += progressLine();
+    }
     return true;
 }
 
 std::string dumpDeal(const GameRunSetup& setup) {
     GameRunner runner(setup);
-    return runner.dump();
+    return runner.takeLevelLines() + runner.dump();
 }

@@ -1,8 +1,11 @@
 #pragma once
-// A game host for headless runs: it answers the kind of game and the player
-// it was given and counts every call the game and the rules make of it.
+// A game host for headless runs: it answers the kind of game, the player and
+// the progress store it was given and counts every call the game and the
+// rules make of it. It shows no map and goes on to no level by itself.
 
 #include "game/GameHost.h"
+
+#include <vector>
 
 class RecordingGameHost : public GameHost {
 public:
@@ -12,6 +15,9 @@ public:
     // Null until a test gives one; not owned.
     Profile* getCurrentProfile() override { return m_profile; }
     void setCurrentProfile(Profile* profile) { m_profile = profile; }
+    // Null until a test gives one; not owned.
+    ProgressStore* getProgressStore() override { return m_progress; }
+    void setProgressStore(ProgressStore* progress) { m_progress = progress; }
     void levelWon() override { ++m_levelWon; }
     void nextLevel() override { ++m_nextLevel; }
     void askHighScore(bool won) override {
@@ -19,16 +25,26 @@ public:
         m_lastWon = won;
     }
     void afterHighScore() override { ++m_afterHighScore; }
+    void showJourneyMap(int32_t legs, int32_t mapImage, int32_t, int32_t) override {
+        m_mapLegs.push_back(legs);
+        m_lastMapImage = mapImage;
+    }
 
     int levelWonCalls() const { return m_levelWon; }
     int nextLevelCalls() const { return m_nextLevel; }
     int askHighScoreCalls() const { return m_askHighScore; }
     int afterHighScoreCalls() const { return m_afterHighScore; }
     bool lastWon() const { return m_lastWon; }
+    // The legs of every map asked for, in order.
+    const std::vector<int32_t>& mapLegs() const { return m_mapLegs; }
+    int32_t lastMapImage() const { return m_lastMapImage; }
 
 private:
     GameTypeKey m_key;
     Profile* m_profile = nullptr;
+    ProgressStore* m_progress = nullptr;
+    std::vector<int32_t> m_mapLegs;
+    int32_t m_lastMapImage = -1;
     int m_levelWon = 0;
     int m_nextLevel = 0;
     int m_askHighScore = 0;

@@ -36,6 +36,11 @@ void RecordingRenderDriver::setAttribute(Attribute attribute, int value) {
     record("setAttribute", {static_cast<float>(attribute), static_cast<float>(value)});
 }
 
+void RecordingRenderDriver::setWindowIcon(int width, int height, const uint32_t* pixels) {
+    record("setWindowIcon",
+           {static_cast<float>(width), static_cast<float>(height), static_cast<float>(pixels[0])});
+}
+
 bool RecordingRenderDriver::setVideoMode(int width, int height, int bitsPerPixel, bool fullScreen) {
     record("setVideoMode", {static_cast<float>(width), static_cast<float>(height),
                             static_cast<float>(bitsPerPixel), fullScreen ? 1.0f : 0.0f});

@@ -30,6 +30,8 @@ public:
     void quitVideo() override;
     void enableUnicode(bool enable) override;
     void setAttribute(Attribute attribute, int value) override;
+    // Recorded as its size and its first pixel.
+    void setWindowIcon(int width, int height, const uint32_t* pixels) override;
     bool setVideoMode(int width, int height, int bitsPerPixel, bool fullScreen) override;
     bool getDesktopSize(int& width, int& height) override;
     const char* getError() override;

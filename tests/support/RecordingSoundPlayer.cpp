@@ -13,11 +13,14 @@ void RecordingSoundPlayer::playSound(Sound* sound, const Vector3& position) {
 void RecordingSoundPlayer::playMusic(const String& path, bool loop) {
     m_music = path;
     m_loop = loop;
+    m_paused = false;
+    ++m_musicStarts;
 }
 
 void RecordingSoundPlayer::stopMusic() {
     m_music = String();
     m_loop = false;
+    m_paused = false;
 }
 
 Sound* RecordingSoundPlayer::createSound(std::unique_ptr<int16_t[]>, int, int, int) {

@@ -1,7 +1,8 @@
 #pragma once
 // A sound player for headless tests: it plays nothing and records every
 // effect it is asked to play as (theme slot, pan). Sounds made by the fake
-// theme carry their slot (SlotSound); any other sound records slot -1.
+// theme carry their slot (SlotSound); any other sound records slot -1. The
+// music is only remembered: its track, looping and paused flags.
 
 #include "sound/Sound.h"
 #include "sound/SoundPlayer.h"
@@ -33,8 +34,10 @@ public:
     String getCurrentMusic() const override { return m_music; }
     bool isMusicLooping() const override { return m_loop; }
     void update() override {}
-    void pauseMusic() override {}
-    void resumeMusic() override {}
+    // Only a track that is set can be paused, as in the real player.
+    void pauseMusic() override { m_paused = m_music.length() != 0; }
+    void resumeMusic() override { m_paused = false; }
+    bool isMusicPaused() const override { return m_paused; }
     void setEffectsVolume(float) override {}
     void setEffectsEnabled(bool enabled) override { m_effects = enabled; }
     void setMusicVolume(float) override {}
@@ -43,6 +46,8 @@ public:
                        int rate) override;
 
     const std::vector<Played>& getPlayed() const { return m_played; }
+    // How often a track was started.
+    int getMusicStarts() const { return m_musicStarts; }
     void clear() { m_played.clear(); }
     // "slot@pan" entries separated by blanks, pan printed with %g.
     std::string describe() const;
@@ -52,5 +57,7 @@ private:
     std::vector<Played> m_played;
     String m_music;
     bool m_loop = false;
+    bool m_paused = false;
+    int m_musicStarts = 0;
     bool m_effects = true;
 };

@@ -24,15 +24,28 @@ constexpr SlotSize kSlotSizes[] = {
 
 class CountingApp : public SDLApplication {
 public:
-    CountingApp(const Seams& seams, int* redraws)
-        : SDLApplication(0, nullptr, "Bloopland", 800, 600, false, seams), m_redraws(redraws) {}
+    CountingApp(const Seams& seams, int* redraws, std::vector<Rect>* regions,
+                AssetManager* const* assets, SoundPlayer* const* sound)
+        : SDLApplication(0, nullptr, "Bloopland", 800, 600, false, seams), m_redraws(redraws),
+          m_regions(regions), m_assets(assets), m_sound(sound) {}
     void requestRedraw() override {
         ++*m_redraws;
         SDLApplication::requestRedraw();
     }
+    void requestRegionRedraw(const Rect& logicalRect) override {
+        m_regions->push_back(logicalRect);
+        SDLApplication::requestRegionRedraw(logicalRect);
+    }
+    AssetManager* getAssetManager() override {
+        return *m_assets != nullptr ? *m_assets : SDLApplication::getAssetManager();
+    }
+    SoundPlayer* getSoundPlayer() override { return *m_sound; }
 
 private:
     int* m_redraws;
+    std::vector<Rect>* m_regions;
+    AssetManager* const* m_assets;
+    SoundPlayer* const* m_sound;
 };
 
 } // namespace
@@ -138,6 +151,13 @@ void UiGraphics::drawImagePartScaled(Image* image, const Vector3& anchor, const 
     drawn.back().source = source;
 }
 
+void UiGraphics::drawImagePart(Image* image, const Vector3& anchor, const Rect& source, int flip,
+                               const Color& c) {
+    add("part", image, anchor, static_cast<float>(image->getWidth()) * (source.x2 - source.x1),
+        static_cast<float>(image->getHeight()) * (source.y2 - source.y1), flip, c);
+    drawn.back().source = source;
+}
+
 void UiGraphics::drawText(String text, Font* font, const Color& c, const Vector3& anchor) {
     add("text", nullptr, anchor, static_cast<float>(font->getWidth(text)),
         static_cast<float>(font->getHeight(text)), 0, c);
@@ -190,13 +210,13 @@ UiApp::UiApp() {
         m_graphics = new UiGraphics(w, h);
         return m_graphics;
     };
-    m_app.reset(new CountingApp(seams, &m_redraws));
+    m_app.reset(new CountingApp(seams, &m_redraws, &m_regions, &m_assets, &m_sound));
     m_theme = new FakeUiTheme();
     m_app->setTheme(m_theme);
     m_theme->release();
     // The first iteration draws the empty start-up frame.
     m_app->runIteration();
-    m_redraws = 0;
+    resetRedraws();
 }
 
 UiApp::~UiApp() = default;

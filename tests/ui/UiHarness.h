@@ -73,6 +73,9 @@ public:
                         int flip) override;
     void drawImagePartScaled(Image* image, const Vector3& anchor, const Vector3& size,
                              const Rect& source, int flip, const Color& c) override;
+    // Recorded as "part", at the size the source cuts from the image.
+    void drawImagePart(Image* image, const Vector3& anchor, const Rect& source, int flip,
+                       const Color& c) override;
     void drawText(String text, Font* font, const Color& c, const Vector3& anchor) override;
     void fillRect(const Color& c, const Vector3& anchor, const Vector3& size) override;
     void setClipRectTransformed(const Rect& rect) override;
@@ -127,6 +130,9 @@ public:
     ~UiApp();
 
     SDLApplication* app() { return m_app.get(); }
+    // What the application answers for getAssetManager (none by default);
+    // not owned.
+    void setAssetManager(AssetManager* assets) { m_assets = assets; }
     UiGraphics* graphics() { return m_graphics; }
     FakeUiTheme* theme() { return m_theme; }
     FakePlatform& platform() { return m_platform; }
@@ -144,9 +150,16 @@ public:
     // Moves the clock by ms, then runs one update pass (one loop iteration).
     void advance(uint32_t ms);
 
-    // Redraw requests since the last reset.
+    // Redraw requests since the last reset, region requests included.
     int redraws() const { return m_redraws; }
-    void resetRedraws() { m_redraws = 0; }
+    // The rectangles of the region requests among them.
+    const std::vector<Rect>& regions() const { return m_regions; }
+    void resetRedraws() {
+        m_redraws = 0;
+        m_regions.clear();
+    }
+    // What the application answers for its sound player (none at first); not owned.
+    void setSoundPlayer(SoundPlayer* sound) { m_sound = sound; }
     // Draws every draw handler as the loop would; returns the calls.
     const std::vector<DrawCall>& drawFrame();
 
@@ -158,6 +171,9 @@ private:
     FakePlatform m_platform;
     UiGraphics* m_graphics = nullptr;
     FakeUiTheme* m_theme = nullptr;
+    SoundPlayer* m_sound = nullptr;
     std::unique_ptr<SDLApplication> m_app;
+    AssetManager* m_assets = nullptr;
     int m_redraws = 0;
+    std::vector<Rect> m_regions;
 };

@@ -767,7 +767,7 @@ bool paintIcon(Canvas& c, const std::string& what) {
         cairo_set_line_width(cr, 12);
         cairo_stroke(cr);
     } else if (what == "app") {
-        paintPiece(c, PieceStyle::Glossy, 6, 4, 0, 0, 1.0);
+        paintAppIcon(c);
     } else if (what == "web") {
         web(c, w / 2, h / 2, w / 2 - 2, 8, 3, 0.95);
     } else if (what == "cannon") {
@@ -1073,7 +1073,7 @@ void helpScene(Canvas& c, const std::string& which, NameRandom& random) {
     } else if (which == "magic") {
         const char* const names[3] = {"Stone", "Wildcard", "Rowbuilder"};
         for (int i = 0; i < 3; ++i) {
-            const double x = 4 + i * 109;
+            const double x = 4 + i * 104;
             paintMagicPiece(c, i, x, 12, 40);
             cairo_new_path(cr);
             const double tw = c.textWidth(names[i], 10);
@@ -1124,6 +1124,10 @@ const ArtProbe kArtProbes[] = {
      {kBlankColor[0], kBlankColor[1], kBlankColor[2]}},
 };
 const int kArtProbeCount = sizeof(kArtProbes) / sizeof(kArtProbes[0]);
+
+void paintAppIcon(Canvas& c) {
+    paintPiece(c, PieceStyle::Glossy, 6, 4, 0, 0, c.width() / 64.0);
+}
 
 bool paintImage(const ManifestEntry& e, Canvas& c, std::string& error) {
     const std::vector<std::string>& art = e.m_art;

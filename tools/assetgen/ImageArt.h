@@ -12,6 +12,10 @@
 // False with a message when the recipe is unknown.
 bool paintImage(const ManifestEntry& entry, Canvas& canvas, std::string& error);
 
+// The application's picture (theme image 61, "icon app") filling the canvas, whatever its size:
+// also the desktop's icons of the installed game.
+void paintAppIcon(Canvas& canvas);
+
 // Flat areas other tests can probe: name, member, pixel and colour.
 struct ArtProbe {
     const char* m_name;

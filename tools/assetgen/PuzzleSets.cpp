@@ -1,5 +1,8 @@
 #include "tools/assetgen/PuzzleSets.h"
 
+#include "game/Puzzle.h"
+#include "game/PuzzleArray.h"
+#include "game/PuzzleSetFile.h"
 #include "tools/assetgen/NameRandom.h"
 
 #include <algorithm>
@@ -9,6 +12,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -755,29 +759,11 @@ bool buildPuzzleSet(const std::string& dir, const std::string& setName,
 }
 
 std::vector<uint8_t> encodePuzzleSet(const std::vector<PuzzleBoard>& boards) {
-    std::vector<uint8_t> out;
-    auto u32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) {
-            out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-        }
-    };
-    for (const char c : {'B', 'P', 'Z', '0'}) {
-        out.push_back(static_cast<uint8_t>(c));
-    }
-    u32(static_cast<uint32_t>(boards.size()));
-    uint32_t offset = 8 + 4 * static_cast<uint32_t>(boards.size());
+    std::vector<Puzzle> puzzles;
+    puzzles.reserve(boards.size());
     for (const PuzzleBoard& b : boards) {
-        u32(offset);
-        offset += static_cast<uint32_t>(b.m_name.size() + b.m_cells.size() + 20);
+        puzzles.emplace_back(String(b.m_name.c_str(), static_cast<uint32_t>(b.m_name.size())),
+                             b.m_rows, b.m_columns, b.m_cells, b.m_danger, b.m_shots);
     }
-    for (const PuzzleBoard& b : boards) {
-        u32(static_cast<uint32_t>(b.m_name.size()));
-        out.insert(out.end(), b.m_name.begin(), b.m_name.end());
-        u32(static_cast<uint32_t>(b.m_rows));
-        u32(static_cast<uint32_t>(b.m_columns));
-        u32(static_cast<uint32_t>(b.m_danger));
-        u32(static_cast<uint32_t>(b.m_shots));
-        out.insert(out.end(), b.m_cells.begin(), b.m_cells.end());
-    }
-    return out;
+    return serializePuzzleSet(PuzzleArray(std::move(puzzles)));
 }

@@ -59,6 +59,7 @@ std::string checkPuzzle(const PuzzleBoard& board, int minColours);
 bool buildPuzzleSet(const std::string& puzzleDir, const std::string& setName,
                     std::vector<PuzzleBoard>& out, std::string& error);
 
+// The game's own writer makes the bytes.
 std::vector<uint8_t> encodePuzzleSet(const std::vector<PuzzleBoard>& boards);
 
 // Staggered ASCII picture of a board, one line per row.

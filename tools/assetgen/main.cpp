@@ -47,7 +47,8 @@ void usage() {
                          "       assetgen --suggest-puzzle FAMILY RxC COLOURS SEED\n"
                          "       assetgen --dump-puzzles\n"
                          "       assetgen --pins\n"
-                         "       assetgen --contact-sheet DIR\n");
+                         "       assetgen --contact-sheet DIR\n"
+                         "       assetgen --icons DIR\n");
 }
 
 bool writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
@@ -185,6 +186,32 @@ bool writeProbes(const std::string& path) {
     std::error_code ec;
     fs::rename(temp, path, ec);
     return out && !ec;
+}
+
+// The desktop's icons of the installed game, in the layout of an icon theme:
+// DIR/<N>x<N>/apps/bloopland.png for each size a desktop asks for.
+int writeIcons(const std::string& dir) {
+    for (const int size : {48, 64, 128, 256}) {
+        const std::string side = std::to_string(size);
+        const fs::path target = fs::path(dir) / (side + "x" + side) / "apps" / "bloopland.png";
+        std::error_code ec;
+        fs::create_directories(target.parent_path(), ec);
+        const fs::path temp = target.string() + ".part";
+        Canvas canvas(size, size);
+        paintAppIcon(canvas);
+        if (!canvas.writePng(temp.string())) {
+            std::fprintf(stderr, "assetgen: cannot write %s\n", temp.string().c_str());
+            fs::remove(temp, ec);
+            return 1;
+        }
+        fs::rename(temp, target, ec);
+        if (ec) {
+            std::fprintf(stderr, "assetgen: %s: %s\n", target.string().c_str(),
+                         ec.message().c_str());
+            return 1;
+        }
+    }
+    return 0;
 }
 
 int generate(const Options& o) {
@@ -344,6 +371,8 @@ int main(int argc, char** argv) {
             return dumpOrPin(o, false);
         } else if (a == "--pins") {
             return dumpOrPin(o, true);
+        } else if (a == "--icons") {
+            return writeIcons(value());
         } else if (a == "--contact-sheet") {
             const std::string dir = value();
             setFontFile(o.m_font);

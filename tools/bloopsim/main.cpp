@@ -1,15 +1,34 @@
-// bloopsim: deals or plays a Single Game without a window and prints it.
+// bloopsim: deals or plays a game without a window and prints it, or writes
+// a saved place into a player's "Progress.dat".
 //
 //   bloopsim deal --difficulty hard --seed 12345
 //   bloopsim play --difficulty medium --seed 12345 --magic 0 --script FILE [--step 16]
 //                 [--cosmetic-seed 2]
 //   bloopsim play --difficulty hard --seed 1 --auto 300 [--aim-seed 7]
 //                 [--custom rows,cols,start,skulls,danger]
+//   bloopsim deal --mode journey --difficulty medium --seed 12345 --continue 9,20000
+//   bloopsim play --mode puzzle --difficulty medium --seed 1 --set pkg:Puzzles/default.bpz
+//                 --script -
+//   bloopsim progress --dir DIR --mode journey --level 6 --score 12000
+//
+// --mode is single (the default), armageddon, puzzle or journey. --set names
+// a player's set file, or with "pkg:" a member of the generated package
+// folder; without it Puzzle mode plays the default set. --continue puts a
+// saved place into the run's own progress and continues it. --script - reads
+// the script from standard input. progress writes the place through the
+// game's own store (Puzzle: under the set's CRC; Journey and the others:
+// extra 0), at the difficulty given, else Medium.
 //
 // Exit status: 0 done, 1 a check failed after a shot (or a shot never
-// resolved), 2 bad arguments.
+// resolved, or the progress file could not be written), 2 bad arguments.
 
+#include "core/AssetIO.h"
+#include "core/ByteReader.h"
+#include "game/PuzzleSetSource.h"
+#include "game/RulesFactory.h"
+#include "records/ProgressStore.h"
 #include "tests/support/GameRunner.h"
+#include "tests/support/MemoryAssetIO.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,11 +40,20 @@
 
 namespace {
 
+#ifndef BLOOPSIM_ASSETS_DIR
+#define BLOOPSIM_ASSETS_DIR "build/assets"
+#endif
+
 const char* const kUsage =
     "usage: bloopsim deal --difficulty NAME --seed N [--magic M] [--custom R,C,S,K,D]\n"
-    "       bloopsim play --difficulty NAME --seed N [--magic M] (--script FILE | --auto N)\n"
+    "                     [--mode MODE] [--set FILE|pkg:MEMBER] [--continue INDEX,SCORE]\n"
+    "       bloopsim play --difficulty NAME --seed N [--magic M] (--script FILE|- | --auto N)\n"
     "                     [--step MS] [--cosmetic-seed N] [--aim-seed N] [--custom R,C,S,K,D]\n"
-    "difficulties: child easy medium hard evil custom\n";
+    "                     [--mode MODE] [--set FILE|pkg:MEMBER] [--continue INDEX,SCORE]\n"
+    "       bloopsim progress --dir DIR --mode MODE [--set FILE|pkg:MEMBER] --level L --score N\n"
+    "                     [--difficulty NAME]\n"
+    "difficulties: child easy medium hard evil custom\n"
+    "modes: single armageddon puzzle journey\n";
 
 int badArguments(const std::string& why) {
     std::fprintf(stderr, "bloopsim: %s\n%s", why.c_str(), kUsage);
@@ -50,6 +78,108 @@ int32_t difficultyOf(const std::string& name) {
         }
     }
     return -1;
+}
+
+int32_t modeOf(const std::string& name) {
+    const char* const names[] = {"single", "armageddon", "puzzle", "journey"};
+    for (int32_t i = 0; i < 4; ++i) {
+        if (name == names[i]) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The generated package folder stands in for the package.
+PuzzleSetChoice setChoice(const std::string& text) {
+    PuzzleSetChoice choice;
+    const std::string package = "pkg:";
+    const bool member = text.compare(0, package.size(), package) == 0;
+    const std::string path = member ? text.substr(package.size()) : text;
+    choice.path = String(path.c_str());
+    choice.builtIn = member;
+    choice.openPackage = [](const String& name) -> AssetIO* {
+        ByteReader reader;
+        const std::string file = std::string(BLOOPSIM_ASSETS_DIR) + "/" + name.c_str();
+        if (reader.loadFile(String(file.c_str())) != ByteReader::kLoaded) {
+            return nullptr;
+        }
+        return new MemoryAssetIO(reader.bytes());
+    };
+    return choice;
+}
+
+bool parsePair(const std::string& text, long long low, long long high, int32_t& first,
+               int32_t& second) {
+    const size_t comma = text.find(',');
+    long long a = 0;
+    long long b = 0;
+    if (comma == std::string::npos || !parseNumber(text.substr(0, comma).c_str(), low, high, &a) ||
+        !parseNumber(text.substr(comma + 1).c_str(), low, high, &b)) {
+        return false;
+    }
+    first = static_cast<int32_t>(a);
+    second = static_cast<int32_t>(b);
+    return true;
+}
+
+// bloopsim progress: one saved place, through the store the game loads.
+int writeProgress(int argc, char** argv) {
+    std::string dir;
+    int32_t mode = -1;
+    int32_t difficulty = 2;
+    PuzzleSetChoice set = setChoice(std::string("pkg:") + kDefaultPuzzleSetPath);
+    long long level = 0;
+    long long score = 0;
+    bool haveLevel = false;
+    bool haveScore = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) {
+            return badArguments(option + " needs a value");
+        }
+        const char* value = argv[++i];
+        if (option == "--dir") {
+            dir = value;
+        } else if (option == "--mode" && modeOf(value) >= 0) {
+            mode = modeOf(value);
+        } else if (option == "--difficulty" && difficultyOf(value) >= 0) {
+            difficulty = difficultyOf(value);
+        } else if (option == "--set") {
+            set = setChoice(value);
+        } else if (option == "--level" && parseNumber(value, INT32_MIN, INT32_MAX, &level)) {
+            haveLevel = true;
+        } else if (option == "--score" && parseNumber(value, INT32_MIN, INT32_MAX, &score)) {
+            haveScore = true;
+        } else {
+            return badArguments("bad option " + option + " " + value);
+        }
+    }
+    if (dir.empty() || mode < 0 || !haveLevel || !haveScore) {
+        return badArguments("progress needs --dir, --mode, --level and --score");
+    }
+    if (dir.back() != '/') {
+        dir += '/';
+    }
+    int32_t extra = 0;
+    if (mode == GameModes::kPuzzle) {
+        const PuzzleSetBytes bytes = openPuzzleSet(set.path, set.builtIn, set.openPackage);
+        if (!bytes.found) {
+            return badArguments(std::string("no set at ") + set.path.c_str());
+        }
+        extra = bytes.progressExtra();
+    }
+    ProgressStore store;
+    const String folder(dir.c_str());
+    loadProgress(store, folder);
+    int32_t* record = store.get(GameTypeKey(0, mode, difficulty), extra);
+    record[0] = static_cast<int32_t>(level);
+    record[1] = static_cast<int32_t>(score);
+    if (!saveProgress(store, folder)) {
+        std::fprintf(stderr, "bloopsim: cannot write %sProgress.dat\n", dir.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 bool parseCustom(const std::string& text, GameParams& params) {
@@ -81,6 +211,9 @@ int main(int argc, char** argv) {
         return badArguments("no command");
     }
     const std::string command = argv[1];
+    if (command == "progress") {
+        return writeProgress(argc, argv);
+    }
     if (command != "deal" && command != "play") {
         return badArguments("unknown command '" + command + "'");
     }
@@ -122,6 +255,14 @@ int main(int argc, char** argv) {
             script = value;
         } else if (option == "--custom" && parseCustom(value, setup.params)) {
             custom = true;
+        } else if (option == "--mode" && modeOf(value) >= 0) {
+            setup.params.mode = modeOf(value);
+        } else if (option == "--set") {
+            setup.puzzleSet = setChoice(value);
+        } else if (option == "--continue" &&
+                   parsePair(value, INT32_MIN, INT32_MAX, setup.continueRecord.level,
+                             setup.continueRecord.score)) {
+            setup.continueRecord.present = true;
         } else {
             return badArguments("bad option " + option + " " + value);
         }
@@ -129,6 +270,9 @@ int main(int argc, char** argv) {
     if (custom) {
         setup.params.difficulty = 5;
         haveDifficulty = true;
+    }
+    if (!setup.puzzleSet.openPackage) {
+        setup.puzzleSet = setChoice(std::string("pkg:") + kDefaultPuzzleSetPath);
     }
     if (!haveDifficulty || !haveSeed) {
         return badArguments("--difficulty and --seed are required");
@@ -147,12 +291,16 @@ int main(int argc, char** argv) {
     std::string error;
     bool ok;
     if (!script.empty()) {
-        std::ifstream in(script);
-        if (!in) {
-            return badArguments("cannot read " + script);
-        }
         std::ostringstream text;
-        text << in.rdbuf();
+        if (script == "-") {
+            text << std::cin.rdbuf();
+        } else {
+            std::ifstream in(script);
+            if (!in) {
+                return badArguments("cannot read " + script);
+            }
+            text << in.rdbuf();
+        }
         ok = runner.runScript(text.str(), out, &error);
     } else {
         ok = runner.runAuto(static_cast<int>(autoShots), static_cast<uint32_t>(aimSeed), &out,

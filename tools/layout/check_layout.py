@@ -7,7 +7,8 @@ Reads tools/layout/layers.txt and fails, naming the file and line, on
     allowed alone);
   - an SDL, GL, GLX, X11 or OpenAL header in a headless folder;
   - a project library (bloop_*) in a folder's CMakeLists.txt that the folder
-    may not link: a header-only allowance grants no library;
+    may not link (a library belongs to the folder whose CMakeLists.txt adds
+    it): a header-only allowance grants no library;
   - a README layout table that says other arrows than layers.txt.
 
 Usage: check_layout.py [source root]
@@ -23,6 +24,7 @@ SYSTEM_INCLUDE = re.compile(r"^\s*#\s*include\s*<([^>]+)>")
 WINDOW_HEADERS = re.compile(r"^(SDL[^/]*\.h|SDL/|GL/|GLX/|X11/|AL/|al\.h$|alc\.h$|glx\.h$)")
 LIBRARY = re.compile(r"\bbloop_[a-z0-9_]+\b")
 LINK_CALL = re.compile(r"target_link_libraries\s*\(([^)]*)\)", re.S)
+ADD_LIBRARY = re.compile(r"add_library\s*\(\s*(bloop_[a-z0-9_]+)\b")
 
 
 def read_table(root):
@@ -97,8 +99,22 @@ def check_includes(root, folders, allowed, headless, failures):
                                                           folder))
 
 
-def check_links(root, folders, allowed, failures):
+def folder_libraries(root, folders):
+    """Maps each project library to the folder that builds it: bloop_<folder>,
+    and any other library a folder's CMakeLists.txt adds (a part of the folder
+    built on its own, such as the game's puzzle-file library)."""
     libraries = {"bloop_" + folder: folder for folder in folders}
+    for folder in folders:
+        path = os.path.join(root, folder, "CMakeLists.txt")
+        if os.path.isfile(path):
+            with open(path, encoding="utf-8") as cmake:
+                for name in ADD_LIBRARY.findall(cmake.read()):
+                    libraries.setdefault(name, folder)
+    return libraries
+
+
+def check_links(root, folders, allowed, failures):
+    libraries = folder_libraries(root, folders)
     for folder in folders:
         path = os.path.join(root, folder, "CMakeLists.txt")
         if not os.path.isfile(path):

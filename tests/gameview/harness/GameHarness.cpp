@@ -5,6 +5,11 @@
 // written. For tests and for trying the screen by hand.
 //
 //   --seed N  --difficulty D  --custom rows,cols,start,skulls,danger
+//   --mode M        the game mode as a number (0 Single Game, 1 Armageddon,
+//                   2 Puzzle, 3 Journey)
+//   --set FILE      a puzzle-set file, made the current set for Puzzle mode
+//   --continue      continue the place saved in the player's Progress.dat
+//                   (read, never written)
 //   --play          real clock (for a person)
 //   --print-state   "ready warp=X,Y" after the fade-in, then
 //                   "aim=A shots=N paused=P" after each shot and at exit
@@ -20,6 +25,9 @@
 #include "game/Game.h"
 #include "game/GameParams.h"
 #include "gameview/GameplayState.h"
+#include "records/ProgressStore.h"
+#include "settings/Preferences.h"
+#include "settings/PuzzleSetInfo.h"
 #include "shell/SDLApplication.h"
 #include "tests/gameview/harness/WindowHarness.h"
 
@@ -38,6 +46,7 @@ void onSignal(int) {
 
 struct Options {
     GameParams params;
+    std::string setPath;
     bool play = false;
     bool printState = false;
     std::string shotPath;
@@ -57,6 +66,12 @@ bool parse(int argc, char** argv, Options& options) {
             options.params.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (arg == "--difficulty" && hasValue) {
             options.params.difficulty = std::atoi(argv[++i]);
+        } else if (arg == "--mode" && hasValue) {
+            options.params.mode = std::atoi(argv[++i]);
+        } else if (arg == "--set" && hasValue) {
+            options.setPath = argv[++i];
+        } else if (arg == "--continue") {
+            options.params.continueGame = 1;
         } else if (arg == "--custom" && hasValue) {
             GameParams& p = options.params;
             if (std::sscanf(argv[++i], "%d,%d,%d,%d,%d", &p.customRows, &p.customColumns,
@@ -183,7 +198,8 @@ private:
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: game_harness [--seed N] [--difficulty D] "
+        std::fprintf(stderr, "usage: game_harness [--seed N] [--difficulty D] [--mode M] "
+                             "[--set FILE] [--continue] "
                              "[--custom rows,cols,start,skulls,danger] [--play] [--print-state] "
                              "[--shot PATH --shot-at MS] [--quit-at MS] [--auto-fire] "
                              "[--end-shot PATH]\n");
@@ -196,6 +212,14 @@ int main(int argc, char** argv) {
     harnessOptions.params = options.params;
     harnessOptions.realClock = options.play;
     WindowHarness harness(harnessOptions);
+    if (!options.setPath.empty()) {
+        const RefPtr<PuzzleSetInfo> set =
+            RefPtr<PuzzleSetInfo>::adopt(new PuzzleSetInfo(String(options.setPath.c_str()), false));
+        harness.app().getPreferences()->setCurrentPuzzleSet(set.get());
+    }
+    if (options.params.continueGame != 0) {
+        loadProgress(*ProgressStore::instance());
+    }
     Script script(harness, options);
     size_t focusSeen = 0;
 

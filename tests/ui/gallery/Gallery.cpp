@@ -28,7 +28,7 @@
 #include "graphics/GLGraphics.h"
 #include "graphics/Graphics.h"
 #include "shell/SDLApplication.h"
-#include "tools/png/PngWriter.h"
+#include "tests/support/GalleryWindow.h"
 #include "ui/BWButton.h"
 #include "ui/BWCheckbox.h"
 #include "ui/BWComboMenuOption.h"
@@ -52,17 +52,7 @@
 
 namespace {
 
-constexpr int kSkipped = 77;
-constexpr int kKitGroup = 2;
-
-class Backdrop : public DrawHandler {
-public:
-    bool draw(Application*, Graphics* graphics) override {
-        // At the back of its own depth slice, behind every control.
-        graphics->fillRect(Color(0.5f, 0.5f, 0.5f, 1), Vector3(0, 0, 0.9f), Vector3(800, 600, 0));
-        return false;
-    }
-};
+const Color kBackdropColour(0.5f, 0.5f, 0.5f, 1);
 
 // What a scene leaves behind for its probes and its lifetime.
 struct Scene {
@@ -373,32 +363,21 @@ bool near(uint8_t a, float b) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string sceneName = "buttons";
-    std::string script;
-    std::string out;
-    bool probe = false;
     std::vector<Scene::Probe> extraProbes;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--scene" && i + 1 < argc) {
-            sceneName = argv[++i];
-        } else if (arg == "--script" && i + 1 < argc) {
-            script = argv[++i];
-        } else if (arg == "--out" && i + 1 < argc) {
-            out = argv[++i];
-        } else if (arg == "--probe") {
-            probe = true;
-        } else if (arg == "--backdrop" && i + 2 < argc) {
+    const gallery::Options options = gallery::parseOptions(argc, argv, "buttons", [&](int i) {
+        if (std::string(argv[i]) == "--backdrop" && i + 2 < argc) {
             // A point where, after the script, nothing but the backdrop shows.
-            const int x = std::atoi(argv[++i]);
-            const int y = std::atoi(argv[++i]);
-            extraProbes.push_back({x, y, true, Color(), "backdrop"});
+            extraProbes.push_back(
+                {std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), true, Color(), "backdrop"});
+            return 2;
         }
+        return 0;
+    });
+    if (gallery::noDisplay("ui_gallery")) {
+        return gallery::kSkipped;
     }
-    if (std::getenv("DISPLAY") == nullptr) {
-        std::fprintf(stderr, "ui_gallery: no display\n");
-        return kSkipped;
-    }
+    const std::string& sceneName = options.scene;
+    const std::string& out = options.out;
     const auto found = scenes().find(sceneName);
     if (found == scenes().end()) {
         std::fprintf(stderr, "ui_gallery: no scene %s\n", sceneName.c_str());
@@ -407,11 +386,10 @@ int main(int argc, char** argv) {
 
     char* appArgv[] = {argv[0], nullptr};
     SDLApplication app(1, appArgv, "Bloopland", 800, 600, false);
-    Theme* theme = app.getTheme();
-    app.getAssetManager()->loadGroupAsync(theme->getGroup(kKitGroup), nullptr);
-    app.getAssetManager()->waitForGroup(theme->getGroup(kKitGroup));
+    gallery::loadKit(app);
 
-    RefPtr<Backdrop> backdrop = RefPtr<Backdrop>::adopt(new Backdrop());
+    const RefPtr<gallery::Backdrop> backdrop =
+        RefPtr<gallery::Backdrop>::adopt(new gallery::Backdrop(kBackdropColour));
     app.addDrawHandler(backdrop.get());
     Scene scene;
     scene.panel = RefPtr<BWPanel>::adopt(new BWPanel());
@@ -420,7 +398,7 @@ int main(int argc, char** argv) {
     scene.probes.insert(scene.probes.end(), extraProbes.begin(), extraProbes.end());
     app.requestRedraw();
     app.runIteration();
-    for (const std::string& step : splitScript(script)) {
+    for (const std::string& step : splitScript(options.script)) {
         runStep(app, step);
     }
 
@@ -428,26 +406,19 @@ int main(int argc, char** argv) {
         app.run();
         return 0;
     }
-    GLGraphics* gl = dynamic_cast<GLGraphics*>(app.getGraphics());
-    if (gl == nullptr) {
-        return 1;
-    }
-    gl->captureNextFrame();
-    app.requestRedraw();
-    app.runIteration();
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
-    if (!gl->takeCapturedFrame(rgba, w, h) || !writePng(out.c_str(), rgba.data(), w, h, w * 4)) {
+    if (!gallery::captureFrame(app, out, rgba, w, h)) {
         std::fprintf(stderr, "ui_gallery: no frame written\n");
         return 1;
     }
     int failures = 0;
-    if (probe) {
+    if (options.probe) {
         for (const Scene::Probe& p : scene.probes) {
             const uint8_t* px = &rgba[(static_cast<size_t>(p.y) * static_cast<size_t>(w) +
                                        static_cast<size_t>(p.x)) *
                                       4];
-            const Color want = p.backdrop ? Color(0.5f, 0.5f, 0.5f, 1) : p.colour;
+            const Color want = p.backdrop ? kBackdropColour : p.colour;
             if (!(near(px[0], want.r) && near(px[1], want.g) && near(px[2], want.b))) {
                 std::fprintf(stderr, "probe %s at %d,%d: %d %d %d\n", p.what.c_str(), p.x, p.y,
                              px[0], px[1], px[2]);

@@ -7,6 +7,8 @@
 #include "tools/assetgen/PuzzleSets.h"
 
 #include "assets/ThemeAssetTable.h"
+#include "frontend/HelpTopics.h"
+#include "game/JourneyRules.h"
 #include "settings/BuiltInContent.h"
 
 #include <gtest/gtest.h>
@@ -621,8 +623,7 @@ TEST_F(Shipped, PuzzleListNamesTheShippedSetsInOrder) {
 }
 
 // The manifest is exactly the union of the program's tables: every path a
-// table names ships, and nothing ships that no table names. The journey and
-// help pictures are listed here until their own tables exist.
+// table names ships, and nothing ships that no table names.
 TEST(ShippedManifest, HoldsEveryBuiltInPath) {
     std::vector<std::string> paths(kBuiltInPieceSetPaths,
                                    kBuiltInPieceSetPaths + kBuiltInPieceSetCount);
@@ -637,15 +638,18 @@ TEST(ShippedManifest, HoldsEveryBuiltInPath) {
     }
     paths.push_back("Themes/default/Images/magic_default.png");
     paths.push_back("Themes/default/Images/spider64x64.png");
-    for (int i = 0; i < 18; ++i) {
-        paths.push_back("Images/journey/bg" + std::to_string(i) + ".png");
+    // Journey's pictures and tracks, from its own table.
+    for (int32_t level = 0; level < JourneyRules::kLevelCount; ++level) {
+        paths.push_back(JourneyRules::backgroundPathOf(level).c_str());
+        paths.push_back(JourneyRules::musicPathOf(level).c_str());
     }
-    for (const char* n : {"map", "lines", "lines_glow"}) {
-        paths.push_back(std::string("Images/journey/") + n + ".png");
+    for (const char* path : JourneyRules::kMapImagePaths) {
+        paths.push_back(path);
     }
-    for (const char* n : {"transport", "spider-move", "spider-clear", "spider-emptyswap", "cannon",
-                          "drop", "danger", "magic", "tourney"}) {
-        paths.push_back(std::string("Images/help/") + n + ".png");
+    for (const HelpTopic& topic : helpTopics) {
+        for (uint32_t i = 0; i < topic.m_imageCount; ++i) {
+            paths.push_back(topic.m_images[i].m_path.c_str());
+        }
     }
     for (const ThemeAssetRow* row = kThemeAssetTable; row->m_slot != kThemeSlotCount; ++row) {
         paths.push_back(std::string("Themes/default") + row->m_path);

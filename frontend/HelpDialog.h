@@ -1,0 +1,82 @@
+#pragma once
+// The modal help window: the topic titles in a column on the left, and on the
+// right the paragraphs and pictures of the chosen topic under its title. The
+// frame (background, title label, topic list, "Close Help") is built once;
+// choosing a topic rebuilds only the content, loading that topic's pictures
+// and then letting the previous topic's go, so at most two topics' pictures
+// are in memory, and only during a switch. Every show starts at the first
+// topic; a hidden window keeps only its frame and fonts.
+//
+// Logical 800 x 600 units. The menu bar that made it owns it (through its
+// Show command); the application and the help data are not owned by it
+// beyond one counted reference to the data. Main thread only.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/RefCounter.h"
+#include "core/RefPtr.h"
+#include "core/String.h"
+#include "frontend/HelpData.h"
+#include "graphics/Font.h"
+#include "ui/BWButton.h"
+#include "ui/BWControl.h"
+#include "ui/BWLabel.h"
+#include "ui/BWPanel.h"
+
+class Application;
+class AssetGroup;
+
+class HelpDialog : public RefCounter {
+public:
+    // The top-left corner of the content area and its right edge.
+    static constexpr float kTextLeft = 210;
+    static constexpr float kTextTop = 130;
+    static constexpr float kTextRight = 740;
+
+    // Builds the window without showing it.
+    HelpDialog(Application* app, HelpData* data);
+    ~HelpDialog() override;
+    HelpDialog(const HelpDialog&) = delete;
+    HelpDialog& operator=(const HelpDialog&) = delete;
+
+    // Shows the first topic and puts the window in front; leaves the mouse
+    // capture alone. Nothing while shown.
+    void show();
+    // Takes the window away and lets the topic's labels and pictures go.
+    void hide();
+    // Replaces the content by the topic of that title; blocks until its
+    // pictures are loaded. An unknown title leaves the content empty and the
+    // title as it was.
+    void showTopic(const String& title);
+
+    bool isShown() const { return m_shown != 0; }
+    BWPanel* getPanel() const { return m_panel.get(); }
+    BWLabel* getTitleLabel() const { return m_titleLabel.get(); }
+    // The labels and pictures of the topic on display, paragraphs first.
+    const std::vector<RefPtr<BWControl>>& getContent() const { return m_content; }
+    // The topic list, in table order.
+    const std::vector<RefPtr<BWLabel>>& getTopicLabels() const { return m_topicLabels; }
+    BWButton* getCloseButton() const { return m_closeButton.get(); }
+    // The pictures of the topic on display; null while none is loaded.
+    AssetGroup* getPictureGroup() const { return m_pictures; }
+    Font* getTextFont() const { return m_textFont.get(); }
+
+private:
+    void clearContent();
+    void releasePictures(AssetGroup* group);
+    // The "topic" and "button" lines of the program trace, in window pixels.
+    void traceLayout() const;
+
+    Application* m_app;
+    RefPtr<HelpData> m_data;
+    RefPtr<BWPanel> m_panel;
+    AssetGroup* m_pictures = nullptr;
+    uint8_t m_shown = 0;
+    RefPtr<BWLabel> m_titleLabel;
+    std::vector<RefPtr<BWControl>> m_content;
+    RefPtr<Font> m_listFont;
+    RefPtr<Font> m_textFont;
+    std::vector<RefPtr<BWLabel>> m_topicLabels;
+    RefPtr<BWButton> m_closeButton;
+};

@@ -1,0 +1,5 @@
+#include "frontend/ShowAboutDialogMenuHandler.h"
+
+void ShowAboutDialogMenuHandler::selected(Application*) {
+    m_dialog->show();
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The command behind "About Bloopland": shows its about box. Holds one
+// counted reference to the box, so the box lives as long as the menu bar
+// that holds this command.
+
+#include "app/MenuHandler.h"
+#include "core/RefPtr.h"
+#include "frontend/AboutDialog.h"
+
+class ShowAboutDialogMenuHandler : public MenuHandler {
+public:
+    explicit ShowAboutDialogMenuHandler(AboutDialog* dialog) : m_dialog(dialog) {}
+    void selected(Application* app) override;
+
+    AboutDialog* getDialog() const { return m_dialog.get(); }
+
+private:
+    RefPtr<AboutDialog> m_dialog;
+};

@@ -1,0 +1,5 @@
+#include "frontend/ShowHelpDialogMenuHandler.h"
+
+void ShowHelpDialogMenuHandler::selected(Application*) {
+    m_dialog->show();
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The command behind "Game Help": shows its help window. Holds one counted
+// reference to the window, so the window lives as long as the menu bar that
+// holds this command.
+
+#include "app/MenuHandler.h"
+#include "core/RefPtr.h"
+#include "frontend/HelpDialog.h"
+
+class ShowHelpDialogMenuHandler : public MenuHandler {
+public:
+    explicit ShowHelpDialogMenuHandler(HelpDialog* dialog) : m_dialog(dialog) {}
+    void selected(Application* app) override;
+
+    HelpDialog* getDialog() const { return m_dialog.get(); }
+
+private:
+    RefPtr<HelpDialog> m_dialog;
+};

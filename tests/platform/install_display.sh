@@ -1,0 +1,82 @@
+#!/bin/sh
+# The game installed into a temporary prefix, as a desktop finds it: the
+# desktop entry and the AppStream metadata pass their validators, the manual
+# page reads without warnings, the icons are there at every size, and the game
+# started from <prefix>/bin/bloopland reaches its main menu from the installed
+# resources with its icon on the window. Waits on the game's timing trace.
+# Usage: install_display.sh <build folder> <cmake>
+build="$1"
+cmake="$2"
+[ -n "$DISPLAY" ] || { echo "no DISPLAY"; exit 77; }
+for tool in desktop-file-validate appstreamcli xdotool xprop identify timeout; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "no $tool (tools/setup.sh installs it)"; exit 77; }
+done
+
+work=$(mktemp -d)
+pid=""
+trap 'kill $pid 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+prefix="$work/prefix"
+"$cmake" --install "$build" --prefix "$prefix" > "$work/install.txt" 2>&1 ||
+  fail "install: $(tail -3 "$work/install.txt")"
+
+share="$prefix/share"
+entry="$share/applications/bloopland.desktop"
+metainfo="$share/metainfo/bloopland.metainfo.xml"
+manual="$share/man/man6/bloopland.6"
+for file in "$prefix/bin/bloopland" "$entry" "$metainfo" "$manual"; do
+  [ -e "$file" ] || fail "not installed: ${file#"$prefix"/}"
+done
+
+# The validators say nothing at all about a sound file.
+said=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $said"
+[ -z "$said" ] || fail "desktop-file-validate: $said"
+said=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli: $said"
+# A build given a screenshot's address lists it; that form must pass too.
+sed 's#^  <content_rating#  <screenshots>\n    <screenshot type="default">\n      <caption>The main menu</caption>\n      <image>https://example.org/main-menu.png</image>\n    </screenshot>\n  </screenshots>\n  <content_rating#' \
+  "$metainfo" > "$work/shot.metainfo.xml"
+grep -q '<screenshot ' "$work/shot.metainfo.xml" || fail "no screenshot put into the copy"
+said=$(appstreamcli validate --no-net "$work/shot.metainfo.xml" 2>&1) ||
+  fail "appstreamcli with a screenshot: $said"
+if command -v man >/dev/null 2>&1; then
+  said=$(man --warnings -l "$manual" 2>&1 >/dev/null)
+  [ -z "$said" ] || fail "man: $said"
+fi
+
+# The entry names what is installed.
+grep -qx 'Exec=bloopland' "$entry" || fail "Exec: $(grep Exec "$entry")"
+grep -qx 'Icon=bloopland' "$entry" || fail "Icon: $(grep Icon "$entry")"
+grep -qx 'Categories=Game;LogicGame;' "$entry" || fail "Categories: $(grep Categories "$entry")"
+for size in 48 64 128 256; do
+  icon="$share/icons/hicolor/${size}x${size}/apps/bloopland.png"
+  [ -f "$icon" ] || fail "no ${size}x${size} icon"
+  [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] ||
+    fail "the ${size}x${size} icon is $(identify -format '%wx%h' "$icon")"
+done
+
+# Started from the prefix, away from the build: it must find the installed
+# resources and reach the main menu (screen 2).
+trace="$work/trace.txt"
+: > "$trace"
+(cd "$work" && BLOOPLAND_TRACE_FD=3 exec "$prefix/bin/bloopland" 3>>"$trace") > "$work/out" 2>&1 &
+pid=$!
+i=0
+while ! grep -q " present 2$" "$trace" && kill -0 "$pid" 2>/dev/null && [ $i -lt 300 ]; do
+  sleep 0.1
+  i=$((i + 1))
+done
+grep -q " present 2$" "$trace" || fail "the installed game never showed its menu: $(tail -3 "$work/out")"
+
+win=$(xdotool search --name '^Bloopland$' | head -1)
+[ -n "$win" ] || fail "no window titled Bloopland"
+hints=$(xprop -id "$win" WM_HINTS _NET_WM_ICON 2>&1)
+echo "$hints" | grep -q -e 'bitmap id # to use for icon' -e '^_NET_WM_ICON(CARDINAL)' ||
+  fail "no icon on the window: $hints"
+
+kill -TERM "$pid"
+wait "$pid"
+status=$?
+pid=""
+[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+echo "ok"

@@ -1,0 +1,224 @@
+// What stands in a player file's place: a file the player cannot read is left alone for the
+// whole run and named once on the terminal, a folder there is named once, and a symbolic link
+// keeps its link while its target takes the save. Every record file goes through its own load
+// and save, twice, as the game's start and its saves would.
+#include "records/HighScoreTable.h"
+#include "records/MenuChoices.h"
+#include "records/ProfileList.h"
+#include "records/ProgressStore.h"
+#include "shell/WindowState.h"
+
+#include "tests/records/RecordsFakeApplication.h"
+#include "tests/records/RecordsTestSupport.h"
+#include "tests/support/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <functional>
+#include <grp.h>
+#include <pwd.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace records_test;
+
+namespace {
+
+// One record file: its name, a file the game would have written, and a start-of-run load and
+// an end-of-run save of it from the folder. Each save returns what the file's save returned.
+struct RecordFile {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    std::function<void(const String&)> load;
+    std::function<bool(const String&)> save;
+};
+
+std::vector<RecordFile> recordFiles(RecordsFakeApplication& app) {
+    HighScoreTable scores;
+    scores.getList(GameTypeKey(0, 0, 2)).insert(String("Ann"), 500, false, true);
+    ProfileList profiles;
+    profiles.add(new Profile(String("Ann"), 3, 10, 4));
+    ProgressStore progress;
+    progress.get(GameTypeKey(0, 3, 2), 0)[0] = 1;
+    app.m_viewportWidth = 1040.0f;
+    app.m_viewportHeight = 780.0f;
+    return {
+        {"HighScores.dat", serializeHighScores(scores),
+         [](const String& folder) {
+             HighScoreTable table;
+             loadHighScores(table, folder);
+         },
+         [](const String& folder) { return saveHighScores(HighScoreTable(), folder); }},
+        {"Profiles.dat", serializeProfiles(profiles),
+         [](const String& folder) {
+             ProfileList list;
+             loadProfiles(list, folder);
+         },
+         [](const String& folder) {
+             ProfileList list;
+             createDefaultProfiles(list);
+             return saveProfiles(list, folder);
+         }},
+        {"Progress.dat", serializeProgress(progress),
+         [](const String& folder) {
+             ProgressStore store;
+             loadProgress(store, folder);
+         },
+         [](const String& folder) { return saveProgress(ProgressStore(), folder); }},
+        {"Menu.dat", serializeMenuChoices(MenuChoices{1, 2, 3}),
+         [](const String& folder) {
+             MenuChoices choices;
+             readMenuChoices(choices, folder);
+         },
+         [](const String& folder) { return writeMenuChoices(MenuChoices(), folder); }},
+        {"FullScreen.dat", serializeFullScreen(false),
+         [](const String& folder) { loadFullScreen(folder); },
+         [&app](const String& folder) { return saveFullScreen(&app, folder); }},
+        {"WindowState.dat", serializeWindowState(WindowStateRecord{10, 20, 900, 700}),
+         [&app](const String& folder) { loadWindowState(&app, folder); },
+         [&app](const String& folder) { return saveWindowState(&app, folder); }},
+    };
+}
+
+std::string readText(const std::string& path) {
+    const std::vector<uint8_t> bytes = readBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+int countLines(const std::string& text, const std::string& needle) {
+    int count = 0;
+    size_t from = 0;
+    while (true) {
+        const size_t at = text.find('\n', from);
+        if (at == std::string::npos) {
+            return count;
+        }
+        if (text.substr(from, at - from).find(needle) != std::string::npos) {
+            ++count;
+        }
+        from = at + 1;
+    }
+}
+
+// The ids an unprivileged child takes when the tests run as root: the "nobody" account.
+bool dropToNobody(std::string& why) {
+    if (::getuid() != 0) {
+        return true;
+    }
+    const struct passwd* nobody = ::getpwnam("nobody");
+    const uid_t uid = nobody != nullptr ? nobody->pw_uid : 65534;
+    const gid_t gid = nobody != nullptr ? nobody->pw_gid : 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) {
+        why = "cannot take the ids of nobody";
+        return false;
+    }
+    return true;
+}
+
+TEST(PlayerFilePlaceTest, AFileThePlayerCannotReadIsLeftAloneAllRunAndNamedOnce) {
+    TempFolder temp;
+    ASSERT_EQ(::chmod(temp.file("").c_str(), 0777), 0);
+    RecordsFakeApplication app;
+    const std::vector<RecordFile> files = recordFiles(app);
+    for (const RecordFile& file : files) {
+        writeBytes(temp.file(file.name), file.bytes);
+        ASSERT_EQ(::chmod(temp.file(file.name).c_str(), 0), 0);
+    }
+    const std::string terminal = temp.file("terminal.txt");
+    writeBytes(terminal, {});
+    ASSERT_EQ(::chmod(terminal.c_str(), 0666), 0);
+
+    // The child runs as a player: for root the permissions would not bind, so it takes the ids
+    // of nobody first. It tells what it saw through its exit status: 0 when no save claimed to
+    // have written, 1 + the file's index for the first that did, 77 when it could not drop root.
+    const ChildResult child = runInChild([&](std::string& why) {
+        if (!dropToNobody(why)) {
+            return 77;
+        }
+        const int fd = ::open(terminal.c_str(), O_WRONLY | O_APPEND);
+        if (fd < 0 || ::dup2(fd, 2) < 0) {
+            return 78;
+        }
+        const String folder = temp.folder();
+        for (size_t i = 0; i < files.size(); ++i) {
+            for (int pass = 0; pass < 2; ++pass) {
+                files[i].load(folder);
+                if (files[i].save(folder)) {
+                    return 1 + static_cast<int>(i);
+                }
+            }
+        }
+        return 0;
+    });
+    ASSERT_TRUE(child.exited) << child.answer;
+    if (child.status == 77) {
+        GTEST_SKIP() << "running as root and " << child.answer
+                     << ", so the file's permissions would not bind";
+    }
+    ASSERT_NE(child.status, 78) << "the child could not open its terminal file";
+    EXPECT_EQ(child.status, 0) << files[size_t(child.status) - 1].name << " reported a save";
+
+    const std::string said = readText(terminal);
+    for (const RecordFile& file : files) {
+        SCOPED_TRACE(file.name);
+        ASSERT_EQ(::chmod(temp.file(file.name).c_str(), 0600), 0);
+        EXPECT_EQ(readBytes(temp.file(file.name)), file.bytes) << "saved over";
+        EXPECT_FALSE(exists(temp.file(file.name) + ".tmp"));
+        EXPECT_FALSE(exists(temp.file(file.name) + ".bad"));
+        EXPECT_EQ(countLines(said, temp.file(file.name) + " ("), 1) << said;
+    }
+    EXPECT_EQ(countLines(said, "cannot read"), static_cast<int>(files.size())) << said;
+}
+
+TEST(PlayerFilePlaceTest, AFolderInAFilesPlaceIsNamedOnceAndNothingIsSavedThere) {
+    TempFolder temp;
+    RecordsFakeApplication app;
+    const std::vector<RecordFile> files = recordFiles(app);
+    for (const RecordFile& file : files) {
+        ASSERT_EQ(::mkdir(temp.file(file.name).c_str(), 0700), 0);
+    }
+    // A folder where a file has never been read is found by the save itself.
+    const String folder = temp.folder();
+    testing::internal::CaptureStderr();
+    for (const RecordFile& file : files) {
+        EXPECT_FALSE(file.save(folder)) << file.name;
+        for (int pass = 0; pass < 2; ++pass) {
+            file.load(folder);
+            EXPECT_FALSE(file.save(folder)) << file.name;
+        }
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    for (const RecordFile& file : files) {
+        SCOPED_TRACE(file.name);
+        EXPECT_EQ(countLines(said, temp.file(file.name) + " is a folder"), 1) << said;
+        struct stat info;
+        ASSERT_EQ(::stat(temp.file(file.name).c_str(), &info), 0);
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_FALSE(exists(temp.file(file.name) + ".tmp"));
+    }
+}
+
+TEST(PlayerFilePlaceTest, APlayerFileThatIsALinkKeepsItsLinkAndItsTargetTakesTheSave) {
+    TempFolder temp;
+    TempFolder elsewhere;
+    RecordsFakeApplication app;
+    for (const RecordFile& file : recordFiles(app)) {
+        SCOPED_TRACE(file.name);
+        const std::string target = elsewhere.file(file.name);
+        writeBytes(target, file.bytes);
+        ASSERT_EQ(::symlink(target.c_str(), temp.file(file.name).c_str()), 0);
+        file.load(temp.folder());
+        ASSERT_TRUE(file.save(temp.folder()));
+        struct stat info;
+        ASSERT_EQ(::lstat(temp.file(file.name).c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link was replaced by a file";
+        EXPECT_FALSE(readBytes(target).empty());
+        EXPECT_FALSE(exists(temp.file(file.name) + ".tmp"));
+        EXPECT_FALSE(exists(target + ".tmp"));
+    }
+}
+
+} // namespace

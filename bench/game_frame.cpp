@@ -149,15 +149,19 @@ private:
 };
 
 // The yardstick: one textured quad over the whole window, covering
-// everything behind it.
+// everything behind it. The handlers behind it are never reached, so it ends
+// the draw pass's marks itself.
 class WindowQuad : public DrawHandler {
 public:
     explicit WindowQuad(Image* image) : m_image(image) {}
-    bool draw(Application*, Graphics* graphics) override {
+    bool draw(Application* app, Graphics* graphics) override {
         graphics->drawImageScaled(m_image, Vector3(0.0f, 0.0f, 0.0f),
                                   Vector3(static_cast<float>(graphics->getLogicalWidth()),
                                           static_cast<float>(graphics->getLogicalHeight()), 0.0f),
                                   0, Color(1.0f, 1.0f, 1.0f, 1.0f));
+        if (graphics == app->getGraphics()) {
+            g_marks.drawEnd = threadCpu();
+        }
         return true;
     }
 
@@ -543,10 +547,13 @@ int main(int argc, char** argv) {
     double fireworkSum = 0.0;
     double particleSum = 0.0;
     GLGraphics* gl = dynamic_cast<GLGraphics*>(app.getGraphics());
-    const auto runPhase = [&](Phase& phase, bool whole, bool replayed) {
+    // effects: the keeper keeps the effects alive (off for the yardstick, which shows none).
+    const auto runPhase = [&](Phase& phase, bool whole, bool replayed, bool effects) {
         const int total = options.warmup + options.frames;
         for (int frame = 0; frame < total; ++frame) {
-            keeper.topUp();
+            if (effects) {
+                keeper.topUp();
+            }
             if (whole) {
                 app.requestRedraw();
             }
@@ -585,9 +592,9 @@ int main(int argc, char** argv) {
         }
     };
     Phase asked;
-    runPhase(asked, false, true);
+    runPhase(asked, false, true, true);
     Phase wholeFrames;
-    runPhase(wholeFrames, true, false);
+    runPhase(wholeFrames, true, false, true);
 
     // The queue of the last (whole) frame stays until the next one clears it.
     size_t quads = 0;
@@ -622,15 +629,12 @@ int main(int argc, char** argv) {
     if (backdrop != nullptr) {
         const RefPtr<WindowQuad> cover = RefPtr<WindowQuad>::adopt(new WindowQuad(backdrop));
         const RefPtr<DrawMark> quadFirst = RefPtr<DrawMark>::adopt(new DrawMark(true));
-        const RefPtr<DrawMark> quadLast = RefPtr<DrawMark>::adopt(new DrawMark(false));
         // Drawn first: the start mark, then the quad, which covers all the rest.
-        app.addDrawHandler(quadLast.get());
         app.addDrawHandler(cover.get());
         app.addDrawHandler(quadFirst.get());
-        runPhase(quadFrames, true, false);
+        runPhase(quadFrames, true, false, false);
         app.removeDrawHandler(quadFirst.get());
         app.removeDrawHandler(cover.get());
-        app.removeDrawHandler(quadLast.get());
     }
 
     const double n = static_cast<double>(std::max<size_t>(asked.cpu.size(), 1));

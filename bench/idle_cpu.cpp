@@ -16,10 +16,14 @@
 // shows as its own share. Each run lists its busiest threads.
 //
 // Goals (silent player): paused under 1 % of one core and no present;
-// running untouched at most 4 %; aiming at most 10 %.
+// running untouched at most 4 %; aiming at most 10 %. With --before (this
+// benchmark built from the tree before the game screen drew only what
+// changed, in a build folder of its own) each set-up runs that build too, and
+// the peak of anonymous resident memory (RssAnon, looked at every 20 ms from
+// outside) must be at most half of that build's.
 //
 //   xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp -noreset" build/bin/idle_cpu
-//       [--seconds S] [--shot PATH] [--one]
+//       [--seconds S] [--shot PATH] [--one] [--before OTHER/bin/idle_cpu]
 
 #include "app/DrawHandler.h"
 #include "bench/MemoryReport.h"
@@ -27,6 +31,7 @@
 #include "core/RefPtr.h"
 #include "game/Game.h"
 #include "gameview/GameplayState.h"
+#include "graphics/GLGraphics.h"
 #include "shell/SDLApplication.h"
 #include "sound/ALSoundPlayer.h"
 #include "tests/gameview/harness/WindowHarness.h"
@@ -47,6 +52,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -55,6 +61,8 @@ namespace {
 constexpr double kGoalPausedPercent = 1.0;
 constexpr double kGoalRunningPercent = 4.0;
 constexpr double kGoalAimingPercent = 10.0;
+// The peak of anonymous resident memory, as a share of the build before's.
+constexpr double kGoalAnonOfBefore = 0.5;
 // The aiming sweep: this many pixels a move, every 16 ms, so many moves one way and then back.
 constexpr int kAimStep = 3;
 constexpr int kAimSweep = 60;
@@ -133,6 +141,8 @@ struct Measure {
     double percent = 0.0;
     long presents = 0;
     long passes = 0;
+    // Window pixels repainted, summed over the presents.
+    double pixels = 0.0;
     // Threads by name with their share of one core, busiest first.
     std::vector<std::pair<std::string, double>> threads;
 };
@@ -145,13 +155,18 @@ Measure measure(WindowHarness& harness, const PresentCounter& counter, double se
     const long presentsBefore = counter.count();
     const int64_t cpuStart = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
     const Clock::time_point wallStart = Clock::now();
+    auto* graphics = dynamic_cast<GLGraphics*>(harness.app().getGraphics());
     Measure m;
     while (m.wall < seconds) {
         if (beforePass) {
             beforePass();
         }
+        const long before = counter.count();
         harness.step();
         ++m.passes;
+        if (counter.count() != before && graphics != nullptr) {
+            m.pixels += static_cast<double>(graphics->getLastFramePixels());
+        }
         m.wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
     }
     const int64_t cpu = nanoseconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
@@ -193,6 +208,10 @@ Measure measure(WindowHarness& harness, const PresentCounter& counter, double se
 }
 
 void printThreads(const Measure& m) {
+    if (m.presents > 0) {
+        std::printf("    %.0f pixels repainted a present (mean)\n",
+                    m.pixels / static_cast<double>(m.presents));
+    }
     std::printf("    threads:");
     int shown = 0;
     for (const auto& thread : m.threads) {
@@ -300,44 +319,105 @@ int runOne(double seconds, const std::string& shot) {
     return 0;
 }
 
+// The child's anonymous resident memory (RssAnon) in bytes, 0 once it is gone.
+long childRssAnon(pid_t child) {
+    const std::string path = "/proc/" + std::to_string(child) + "/status";
+    FILE* status = std::fopen(path.c_str(), "r");
+    if (status == nullptr) {
+        return 0;
+    }
+    long bytes = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        long kb = 0;
+        if (std::sscanf(line, "RssAnon: %ld kB", &kb) == 1) {
+            bytes = kb * 1024;
+        }
+    }
+    std::fclose(status);
+    return bytes;
+}
+
+// Runs program --one for that long with that audio set-up in a fresh process and waits for it,
+// looking at its anonymous resident memory every 20 ms; peakAnon gets the most seen. False when
+// it could not run or failed.
+bool runChild(const char* program, const char* name, const char* drivers, double seconds,
+              const std::string& shot, long& peakAnon) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child < 0) {
+        std::perror("idle_cpu: fork");
+        return false;
+    }
+    if (child == 0) {
+        setenv("ALSOFT_DRIVERS", drivers, 1);
+        const std::string secondsText = std::to_string(seconds);
+        if (shot.empty()) {
+            execl(program, name, "--one", "--seconds", secondsText.c_str(),
+                  static_cast<char*>(nullptr));
+        } else {
+            execl(program, name, "--one", "--seconds", secondsText.c_str(), "--shot", shot.c_str(),
+                  static_cast<char*>(nullptr));
+        }
+        std::perror("idle_cpu: exec");
+        _exit(127);
+    }
+    peakAnon = 0;
+    int childStatus = 0;
+    for (;;) {
+        const pid_t done = waitpid(child, &childStatus, WNOHANG);
+        if (done == child) {
+            break;
+        }
+        if (done < 0) {
+            return false;
+        }
+        peakAnon = std::max(peakAnon, childRssAnon(child));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0;
+}
+
 // One run per audio set-up, each in a fresh process: the audio library reads
-// its driver list once, when it first starts.
-int runBoth(const char* name, double seconds, const std::string& shot) {
+// its driver list once, when it first starts. With before (the same benchmark
+// built from the tree as it was before the game screen drew only what
+// changed), each set-up runs that too, and the peaks of anonymous resident
+// memory are compared.
+int runBoth(const char* name, double seconds, const std::string& shot, const std::string& before) {
     int status = 0;
     bool first = true;
+    // By its own path, so the threads carry the program's name.
+    char self[4096] = {0};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    const char* path = length > 0 ? self : "/proc/self/exe";
     for (const char* drivers : {"bogus", "null"}) {
         // The picture is the same in both runs; the first takes it.
         const std::string runShot = first ? shot : std::string();
         first = false;
-        std::fflush(stdout);
-        const pid_t child = fork();
-        if (child < 0) {
-            std::perror("idle_cpu: fork");
-            return 1;
-        }
-        if (child == 0) {
-            setenv("ALSOFT_DRIVERS", drivers, 1);
-            const std::string secondsText = std::to_string(seconds);
-            // By its own path, so the threads carry the program's name.
-            char self[4096] = {0};
-            const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
-            const char* path = length > 0 ? self : "/proc/self/exe";
-            if (runShot.empty()) {
-                execl(path, name, "--one", "--seconds", secondsText.c_str(),
-                      static_cast<char*>(nullptr));
-            } else {
-                execl(path, name, "--one", "--seconds", secondsText.c_str(), "--shot",
-                      runShot.c_str(), static_cast<char*>(nullptr));
-            }
-            std::perror("idle_cpu: exec");
-            _exit(127);
-        }
-        int childStatus = 0;
-        if (waitpid(child, &childStatus, 0) < 0 || !WIFEXITED(childStatus) ||
-            WEXITSTATUS(childStatus) != 0) {
+        long peak = 0;
+        if (!runChild(path, name, drivers, seconds, runShot, peak)) {
             std::fprintf(stderr, "idle_cpu: the run with ALSOFT_DRIVERS=%s failed\n", drivers);
             status = 1;
+            continue;
         }
+        if (before.empty()) {
+            std::printf("  peak RssAnon %.1f MB\n", static_cast<double>(peak) / 1048576.0);
+            continue;
+        }
+        std::printf("  the same with the build before (%s):\n", before.c_str());
+        long beforePeak = 0;
+        if (!runChild(before.c_str(), name, drivers, seconds, std::string(), beforePeak) ||
+            beforePeak == 0) {
+            std::fprintf(stderr, "idle_cpu: the run of %s failed\n", before.c_str());
+            status = 1;
+            continue;
+        }
+        const double ratio = static_cast<double>(peak) / static_cast<double>(beforePeak);
+        std::printf("  peak RssAnon %.1f MB, before %.1f MB: %.2f of it; goal: at most %.1f -- "
+                    "%s\n",
+                    static_cast<double>(peak) / 1048576.0,
+                    static_cast<double>(beforePeak) / 1048576.0, ratio, kGoalAnonOfBefore,
+                    ratio <= kGoalAnonOfBefore ? "met" : "MISSED");
     }
     return status;
 }
@@ -348,6 +428,7 @@ int main(int argc, char** argv) {
     double seconds = 10.0;
     bool one = false;
     std::string shot;
+    std::string before;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--seconds" && i + 1 < argc) {
@@ -356,8 +437,11 @@ int main(int argc, char** argv) {
             shot = argv[++i];
         } else if (arg == "--one") {
             one = true;
+        } else if (arg == "--before" && i + 1 < argc) {
+            before = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: idle_cpu [--seconds S] [--shot PATH] [--one]\n");
+            std::fprintf(stderr,
+                         "usage: idle_cpu [--seconds S] [--shot PATH] [--one] [--before PATH]\n");
             return 2;
         }
     }
@@ -368,5 +452,5 @@ int main(int argc, char** argv) {
     if (one) {
         return runOne(seconds, shot);
     }
-    return runBoth(argv[0], seconds, shot);
+    return runBoth(argv[0], seconds, shot, before);
 }

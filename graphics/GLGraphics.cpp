@@ -1,5 +1,7 @@
 #include "graphics/GLGraphics.h"
 
+#include <malloc.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +54,9 @@ void snapToWholePixels(DrawCommand& command, const float* matrix, float perUnitX
     command.quad[1] += dy;
     command.quad[3] += dy;
 }
+
+// Decoded pixels let go since the heap was last trimmed, past which the next frame trims it.
+constexpr size_t kTrimAfterBytes = 4u << 20;
 
 } // namespace
 
@@ -746,6 +751,10 @@ void GLGraphics::deleteRetiredTextures() {
 void GLGraphics::present() {
     if (!m_hasContext) {
         return;
+    }
+    if (m_releasedBytes >= kTrimAfterBytes) {
+        m_releasedBytes = 0;
+        malloc_trim(0);
     }
     if (m_regionFrame && m_regionBoxCount == 0) {
         // Nothing of the frame lands in the window; the window already shows the rest.

@@ -139,6 +139,10 @@ public:
     // Called by the destructors of fonts and images.
     void removeFont(GLFont* font);
     void removeImage(GLImage* image);
+    // An image let its decoded pixels go (main thread). Once a load's worth has gone, the frame
+    // after hands the free pages back to the system: the decoders' heap would otherwise stay as
+    // large as the largest load, resident though unused.
+    void noteReleasedPixels(size_t bytes) { m_releasedBytes += bytes; }
 
     // Deletes a texture at the next clear() (or mode change), when no queued command can still
     // name it.
@@ -299,6 +303,7 @@ private:
     bool m_depthNeeded = false;
     bool m_depthTestOn = false;
     long m_lastFramePixels = 0;
+    size_t m_releasedBytes = 0;
     // Read by createImage on the loader thread.
     std::atomic<bool> m_anySizeTextures{false};
     bool m_backHoldsPicture = false;

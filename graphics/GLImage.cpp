@@ -161,6 +161,8 @@ void GLImage::upload() {
     // The texture holds them now; a software GL keeps its own copy in memory as well.
     delete[] m_pixels;
     m_pixels = nullptr;
+    graphics->noteReleasedPixels(static_cast<size_t>(m_texWidth) *
+                                 static_cast<size_t>(m_texHeight) * 4);
 }
 
 void GLImage::holdPixels() {

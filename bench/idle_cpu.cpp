@@ -28,6 +28,7 @@
 #include "app/DrawHandler.h"
 #include "bench/MemoryReport.h"
 #include "bench/PointerMotion.h"
+#include "bench/PresentCounter.h"
 #include "core/RefPtr.h"
 #include "game/Game.h"
 #include "gameview/GameplayState.h"
@@ -116,25 +117,6 @@ std::map<pid_t, std::pair<std::string, int64_t>> threadTimes() {
     closedir(dir);
     return times;
 }
-
-// Counts the frames drawn. Every frame is one pass through the draw handlers
-// on the application's renderer, ended by one present (of the whole window
-// or of boxes of it); a pass over the frame sketch, which only looks at what
-// would be drawn, is not one. The newest handler is drawn first, whatever
-// the others cover.
-class PresentCounter : public DrawHandler {
-public:
-    bool draw(Application* app, Graphics* graphics) override {
-        if (graphics == app->getGraphics()) {
-            ++m_count;
-        }
-        return false;
-    }
-    long count() const { return m_count; }
-
-private:
-    long m_count = 0;
-};
 
 struct Measure {
     double wall = 0.0;

@@ -1,6 +1,7 @@
 #include "shell/SDLApplication.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -470,9 +471,13 @@ void SDLApplication::runUpdates() {
 
 void SDLApplication::drawFrame() {
     bool whole = m_redrawRequested;
-    if (m_changedRequested || m_graphics->hasPictures()) {
+    // The sketch is a renderer of the same kind, reading the images the real one made: only
+    // that renderer's frames can be sketched. Any other draws what changed whole.
+    const bool sketchable = dynamic_cast<GLGraphics*>(m_graphics.get()) != nullptr;
+    if (sketchable && (m_changedRequested || m_graphics->hasPictures())) {
         whole = !sketchFrame() || whole;
     } else {
+        whole = whole || m_changedRequested;
         m_haveSketch = false;
     }
     if (!whole && m_regions.empty()) {
@@ -503,6 +508,9 @@ void SDLApplication::drawFrame() {
         m_menuOverlay->draw(m_graphics.get());
     }
     m_graphics->present();
+    // Scripts that read the window wait for a picture shown after what they
+    // asked for.
+    ProgramTrace::write("frame");
     // A request made by a draw handler is dropped: drawing must not keep the
     // loop drawing.
     m_redrawRequested = false;
@@ -635,6 +643,11 @@ void SDLApplication::addInputHandler(InputHandler* handler) {
 
 void SDLApplication::removeInputHandler(InputHandler* handler) {
     removeFirst(m_inputHandlers, handler);
+}
+
+bool SDLApplication::isDialogShown() {
+    return std::any_of(m_inputHandlers.begin(), m_inputHandlers.end(),
+                       [](const RefPtr<InputHandler>& handler) { return handler->isDialog(); });
 }
 
 void SDLApplication::addUpdateHandler(UpdateHandler* handler) {
@@ -869,6 +882,7 @@ void SDLApplication::showSaveDialog(const String& message, const String& type,
 }
 
 void SDLApplication::openFilePanel(bool save, const String& message, const String& types) {
+    ProgramTrace::write("chooser open");
     m_dialogOverlay = RefPtr<DialogOverlayHandler>::adopt(new DialogOverlayHandler());
     addDrawHandler(m_dialogOverlay.get());
     addInputHandler(m_dialogOverlay.get());
@@ -891,6 +905,7 @@ void SDLApplication::openFilePanel(bool save, const String& message, const Strin
 
 void SDLApplication::completeFileDialog(void* context, bool ok, const String& path) {
     SDLApplication* const app = static_cast<SDLApplication*>(context);
+    ProgramTrace::write(ok ? "chooser chosen" : "chooser cancelled");
     RefPtr<DialogOverlayHandler> overlay;
     overlay.swap(app->m_dialogOverlay);
     if (overlay) {

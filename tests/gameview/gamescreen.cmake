@@ -17,7 +17,7 @@ bloop_require_pkg(X11 x11)
 add_library(bloop_window_harness STATIC ${CMAKE_CURRENT_LIST_DIR}/harness/WindowHarness.cpp
                                         ${CMAKE_SOURCE_DIR}/tests/graphics/WindowReadback.cpp)
 target_include_directories(bloop_window_harness PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(bloop_window_harness PUBLIC bloop_testsupport bloop_png OpenGL::GL
+target_link_libraries(bloop_window_harness PUBLIC bloop_testsupport bloop_frontend bloop_png OpenGL::GL
                                                   PkgConfig::X11)
 # The package's real signing key, as the program has it. An object library
 # reaches only the targets that list it directly, so every program that

@@ -578,8 +578,15 @@ void SDLApplication::redrawWhole() {
 
 void SDLApplication::drawAll(Graphics* graphics) {
     // A snapshot: a handler that removes itself or its neighbour while
-    // drawing stays alive, and the walk stays on its own copy.
-    const std::vector<RefPtr<DrawHandler>> pass = m_drawHandlers;
+    // drawing stays alive, and the walk stays on its own copy. Kept in a
+    // member, so that a pass allocates nothing once the room is there (the
+    // frame sketch draws every pass); a pass begun inside another takes a
+    // copy of its own.
+    std::vector<RefPtr<DrawHandler>> own;
+    const bool outer = !m_drawPassBusy;
+    std::vector<RefPtr<DrawHandler>>& pass = outer ? m_drawPass : own;
+    m_drawPassBusy = true;
+    pass = m_drawHandlers;
     const float n = static_cast<float>(pass.size());
     graphics->pushMatrix();
     for (size_t i = 0; i < pass.size(); ++i) {
@@ -592,6 +599,10 @@ void SDLApplication::drawAll(Graphics* graphics) {
         }
     }
     graphics->popMatrix();
+    pass.clear();
+    if (outer) {
+        m_drawPassBusy = false;
+    }
 }
 
 void SDLApplication::monitorFrameTime(uint32_t elapsed) {

@@ -258,6 +258,9 @@ private:
     bool m_resizePending = false;
     Vector3 m_pendingSize;
     std::vector<RefPtr<DrawHandler>> m_drawHandlers;
+    // The snapshot drawAll walks, kept for its room; whether a walk is on it.
+    std::vector<RefPtr<DrawHandler>> m_drawPass;
+    bool m_drawPassBusy = false;
     std::vector<RefPtr<InputHandler>> m_inputHandlers;
     std::vector<UpdateEntry> m_updateHandlers;
     // The copy an update pass walks, kept between passes for its capacity.

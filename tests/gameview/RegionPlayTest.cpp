@@ -4,7 +4,8 @@
 // 1040 x 780 and full screen, through the situations that change the most: the ready board, a
 // turned cannon, a flying shot, a clearing shot with its puffs, the mulligan's restore, the
 // ceiling pressing, the skull board, and the tally with fireworks. The window is read back from
-// the X server, since a frame shown in boxes exists only there.
+// the X server, since a frame shown in boxes exists only there. Then a planned game of thirty
+// shots, the frame after each compared, at 800 x 600.
 
 #include "tests/gameview/harness/WindowHarness.h"
 
@@ -335,6 +336,50 @@ TEST_P(RegionPlayTest, TallyWithFireworks) {
     play.saveNext();
     ASSERT_NO_FATAL_FAILURE(play.compareWhile(
         "tally", [&harness] { return harness.game() != nullptr; }, 4));
+}
+
+// Thirty planned shots of one game, each followed by the next frame drawn in boxes over the kept
+// picture: every board change remakes the picture, so each of those frames must equal a whole
+// redraw of its moment.
+TEST(RegionPlayScriptedTest, EveryShotOfAPlannedGameLeavesThePictureAsAWholeRedrawDrawsIt) {
+    if (!haveDisplay()) {
+        GTEST_SKIP() << "needs an X display";
+    }
+    WindowHarnessOptions options;
+    options.params.difficulty = 5;
+    options.params.customRows = 14;
+    options.params.customColumns = 12;
+    options.params.customStartingRows = 7;
+    options.params.customSkulls = 0;
+    options.params.customDangerSteps = 8;
+    constexpr int kShots = 30;
+    std::vector<PlannedShot> plan;
+    {
+        AimPlanner planner(options.params);
+        std::string error;
+        ASSERT_TRUE(planner.planUntil(kShots, nullptr, &error)) << error;
+        plan = planner.getShots();
+    }
+    ASSERT_EQ(plan.size(), static_cast<size_t>(kShots)) << "the game ended early";
+    RegionPlay play(options, WindowSize::Small);
+    ASSERT_TRUE(play.start());
+    WindowHarness& harness = play.harness();
+    int changes = 0;
+    std::string before;
+    for (size_t i = 0; i < plan.size(); ++i) {
+        const std::string differs = playPlannedShot(harness, plan[i]);
+        ASSERT_TRUE(differs.empty()) << differs;
+        changes += plan[i].board != before ? 1 : 0;
+        before = plan[i].board;
+        if (harness.game() == nullptr || harness.game()->isEnded()) {
+            break;
+        }
+        ASSERT_NO_FATAL_FAILURE(play.compareNext("shot_" + std::to_string(i + 1)));
+    }
+    EXPECT_EQ(play.compared(), kShots);
+    EXPECT_GT(changes, kShots / 2) << "most shots change the board";
+    // A frame whose boxes all lie off the board (the panel's values) has no part of it to show.
+    EXPECT_GT(play.pictureFrames(), kShots / 2) << "the kept picture was seldom shown";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, RegionPlayTest,

@@ -150,6 +150,18 @@ private:
     bool m_saveNext = false;
 };
 
+// The planner's shots from the start of a game: until accept holds, or maxShots of them when
+// there is no accept. Empty, with the reason, when planning fails.
+std::vector<PlannedShot> planShots(const GameParams& params, int maxShots,
+                                   const std::function<bool(const PlannedShot&)>& accept,
+                                   std::string* error) {
+    AimPlanner planner(params);
+    if (!planner.planUntil(maxShots, accept, error)) {
+        return {};
+    }
+    return planner.getShots();
+}
+
 bool clearsAndDrops(const PlannedShot& shot) {
     return shot.removed > 0 && shot.droppedGroups > 0;
 }
@@ -186,13 +198,9 @@ protected:
 // The Child game: ready, turned, in flight, cleared with puffs, and the mulligan's restore.
 TEST_P(RegionPlayTest, ChildGameFromReadyToTheMulligan) {
     WindowHarnessOptions options;
-    std::vector<PlannedShot> plan;
-    {
-        AimPlanner planner(options.params);
-        std::string error;
-        ASSERT_TRUE(planner.planUntil(20, clearsAndDrops, &error)) << error;
-        plan = planner.getShots();
-    }
+    std::string error;
+    const std::vector<PlannedShot> plan = planShots(options.params, 20, clearsAndDrops, &error);
+    ASSERT_TRUE(error.empty()) << error;
     RegionPlay play(options, GetParam());
     ASSERT_TRUE(play.start());
     WindowHarness& harness = play.harness();
@@ -314,13 +322,9 @@ TEST_P(RegionPlayTest, TallyWithFireworks) {
     options.params.customSkulls = 0;
     options.params.customDangerSteps = 50;
     options.params.seed = 35;
-    std::vector<PlannedShot> plan;
-    {
-        AimPlanner planner(options.params);
-        std::string error;
-        ASSERT_TRUE(planner.planUntil(40, won, &error)) << error;
-        plan = planner.getShots();
-    }
+    std::string error;
+    const std::vector<PlannedShot> plan = planShots(options.params, 40, won, &error);
+    ASSERT_TRUE(error.empty()) << error;
     RegionPlay play(options, GetParam());
     ASSERT_TRUE(play.start());
     WindowHarness& harness = play.harness();
@@ -353,13 +357,9 @@ TEST(RegionPlayScriptedTest, EveryShotOfAPlannedGameLeavesThePictureAsAWholeRedr
     options.params.customSkulls = 0;
     options.params.customDangerSteps = 8;
     constexpr int kShots = 30;
-    std::vector<PlannedShot> plan;
-    {
-        AimPlanner planner(options.params);
-        std::string error;
-        ASSERT_TRUE(planner.planUntil(kShots, nullptr, &error)) << error;
-        plan = planner.getShots();
-    }
+    std::string error;
+    const std::vector<PlannedShot> plan = planShots(options.params, kShots, nullptr, &error);
+    ASSERT_TRUE(error.empty()) << error;
     ASSERT_EQ(plan.size(), static_cast<size_t>(kShots)) << "the game ended early";
     RegionPlay play(options, WindowSize::Small);
     ASSERT_TRUE(play.start());

@@ -167,6 +167,31 @@ private:
     uint32_t m_ticks = 0;
 };
 
+// The loop over the real renderer on a recording driver that offers partial presents, with a
+// clock that allocates nothing.
+struct GLLoop {
+    static SDLApplication::Seams seams(GLLoop* loop) {
+        SDLApplication::Seams seams;
+        seams.clock = &loop->clock;
+        seams.events = &loop->events;
+        seams.platform = &loop->platform;
+        RecordingRenderDriver* driver = &loop->driver;
+        seams.graphics = [driver](VideoHost* host, const String& dir, int w, int h, bool full) {
+            return new GLGraphics(dir, w, h, full, driver, host);
+        };
+        return seams;
+    }
+    GLLoop()
+        : app(0, nullptr, "Bloopland", 800, 600, false,
+              (driver.setCopySubBuffer(true), seams(this))) {}
+
+    QuietClock clock;
+    ScriptedEventSource events;
+    FakePlatform platform;
+    RecordingRenderDriver driver;
+    SDLApplication app;
+};
+
 // Asks for the window's region in its first passes only, as a peek does while it runs.
 class ShortAnimation : public UpdateHandler {
 public:
@@ -179,19 +204,9 @@ public:
 };
 
 TEST(RegionRedraw, APassWithNothingToDrawMakesNoGLCallAndNoAllocation) {
-    QuietClock clock;
-    ScriptedEventSource events;
-    FakePlatform platform;
-    RecordingRenderDriver driver;
-    driver.setCopySubBuffer(true);
-    SDLApplication::Seams seams;
-    seams.clock = &clock;
-    seams.events = &events;
-    seams.platform = &platform;
-    seams.graphics = [&driver](VideoHost* host, const String& dir, int w, int h, bool full) {
-        return new GLGraphics(dir, w, h, full, &driver, host);
-    };
-    SDLApplication app(0, nullptr, "Bloopland", 800, 600, false, seams);
+    GLLoop loop;
+    SDLApplication& app = loop.app;
+    RecordingRenderDriver& driver = loop.driver;
     // Handlers that ask for nothing, as on a screen between its animations, and one whose
     // region frames come first.
     RefPtr<ShortAnimation> idle = RefPtr<ShortAnimation>::adopt(new ShortAnimation());
@@ -235,19 +250,9 @@ public:
 };
 
 TEST(RegionRedraw, AChangedRedrawRepaintsWhereSomethingMovedAndAQuietOneNothing) {
-    QuietClock clock;
-    ScriptedEventSource events;
-    FakePlatform platform;
-    RecordingRenderDriver driver;
-    driver.setCopySubBuffer(true);
-    SDLApplication::Seams seams;
-    seams.clock = &clock;
-    seams.events = &events;
-    seams.platform = &platform;
-    seams.graphics = [&driver](VideoHost* host, const String& dir, int w, int h, bool full) {
-        return new GLGraphics(dir, w, h, full, &driver, host);
-    };
-    SDLApplication app(0, nullptr, "Bloopland", 800, 600, false, seams);
+    GLLoop loop;
+    SDLApplication& app = loop.app;
+    RecordingRenderDriver& driver = loop.driver;
     RefPtr<MovingSquare> square = RefPtr<MovingSquare>::adopt(new MovingSquare());
     app.addDrawHandler(square.get());
     app.addUpdateHandler(square.get());

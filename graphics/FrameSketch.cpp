@@ -14,29 +14,47 @@ constexpr int kMaxSlices = 16;
 // Text quads reach this far past the font's measures (logical units), a pixel more besides.
 constexpr float kTextMargin = 2.0f;
 
-// FNV-1a over the bytes of values, 64 bits.
+// A 64-bit fingerprint of values, taken eight bytes at a time (a multiply and a shift a word, as
+// a fast hash mixes): a frame fingerprints every quad it draws.
 class Print {
 public:
     template <class T> void add(const T& value) {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        for (const unsigned char byte : bytes) {
-            m_hash = (m_hash ^ byte) * 1099511628211ull;
-        }
+        static_assert(sizeof(T) <= sizeof(uint64_t), "one word at a time");
+        uint64_t word = 0;
+        std::memcpy(&word, &value, sizeof(T));
+        mix(word);
     }
     void addFloats(const float* values, int count) {
-        for (int i = 0; i < count; ++i) {
+        int i = 0;
+        for (; i + 1 < count; i += 2) {
+            uint64_t word = 0;
+            std::memcpy(&word, values + i, sizeof(word));
+            mix(word);
+        }
+        if (i < count) {
             add(values[i]);
         }
     }
     void addBytes(const char* bytes, size_t count) {
-        for (size_t i = 0; i < count; ++i) {
-            m_hash = (m_hash ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+        size_t i = 0;
+        for (; i + sizeof(uint64_t) <= count; i += sizeof(uint64_t)) {
+            uint64_t word = 0;
+            std::memcpy(&word, bytes + i, sizeof(word));
+            mix(word);
         }
+        uint64_t rest = 0;
+        std::memcpy(&rest, bytes + i, count - i);
+        // The length, so that "a" and "a\0" differ.
+        mix(rest ^ (static_cast<uint64_t>(count) << 56));
     }
-    uint64_t value() const { return m_hash; }
+    uint64_t value() const { return m_hash ^ (m_hash >> 31); }
 
 private:
+    void mix(uint64_t word) {
+        m_hash = (m_hash ^ word) * 0x9E3779B97F4A7C15ull;
+        m_hash ^= m_hash >> 29;
+    }
+
     uint64_t m_hash = 14695981039346656037ull;
 };
 

@@ -92,7 +92,7 @@ private:
         bool shows = false;
         bool used = false;
     };
-    static constexpr size_t kAnswers = 64;
+    static constexpr size_t kAnswers = 256;
     mutable std::vector<VisibleAnswer> m_answers;
 
     bool findVisiblePart(const Rect& source, Rect& visible) const;

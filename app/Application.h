@@ -69,6 +69,12 @@ public:
         (void)logicalRect;
         requestRedraw();
     }
+    // As requestRedraw, for a change the caller does not place itself: the
+    // loop compares what the draw handlers draw now with what the last frame
+    // drew, and may then repaint and show only the boxes where the two
+    // differ. Joined with the regions asked for in the same pass; a whole
+    // redraw asked for in the same pass covers it.
+    virtual void requestChangedRedraw() { requestRedraw(); }
 
     virtual Graphics* getGraphics() = 0;
     virtual SoundPlayer* getSoundPlayer() = 0;

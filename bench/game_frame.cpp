@@ -1,20 +1,26 @@
 // What one busy frame of the game screen costs: the stepped window harness at
 // 800 x 600, a Custom 17 x 14 board full in every row, the aimer on, and about
 // 20 falling pieces, 10 clear puffs and 5 firework bursts kept alive through
-// the game's own effect calls, the board itself untouched. Every frame is a
-// whole redraw. Over the measured frames it prints median, p95 and maximum of
-// the process's CPU time per frame (every thread, the software rasterizer's
-// included; the X server's falls outside) and of wall time, then where the
-// main thread's time goes: the updates, the draw handlers filling the queue
-// (our layers), the queue walk with its GL calls, and the buffer swap (which
-// waits for the rasterizer and copies the picture to the X server).
+// the game's own effect calls, the board itself untouched. The frames are
+// drawn as the game asks for them (what changed, in boxes, over the board's
+// kept picture); then, for comparison, as whole redraws every pass. Over the
+// measured frames it prints median, p95 and maximum of the process's CPU time
+// per frame (every thread, the software rasterizer's included; the X server's
+// falls outside) and of wall time, the pixels repainted, where the main
+// thread's time goes (the updates with the frame sketch, the draw handlers
+// filling the queue, and the present with its GL calls and copy or swap), and
+// our own share, drawn again over a driver that does nothing.
 //
 // With --spider the game is a Spider one (the board full but for the row the
 // spider sits in) with the spider's web out at its aimed cell and a swap
 // always in flight: the taken piece and the spider moving, never arriving.
 //
-// Goals: median under 4 ms and p95 under 8 ms of CPU per busy frame, and our
-// own share -- the layers and the queue -- under 1 ms.
+// The yardstick, measured in the same run: a frame that draws one textured
+// quad over the whole window and nothing else.
+//
+// Goals: a busy frame's median CPU at most 3 x the yardstick's median, its p95
+// at most 1.5 x its median; our own share -- the frame sketch, the layers and
+// the queue -- under 1 ms.
 //
 //   xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp -noreset" build/bin/game_frame
 //       [--frames N] [--warmup N] [--falling N] [--puffs N] [--fireworks N] [--shot PATH]
@@ -22,6 +28,8 @@
 
 #include "app/Application.h"
 #include "app/DrawHandler.h"
+#include "assets/Theme.h"
+#include "bench/MemoryReport.h"
 #include "bench/NullRenderDriver.h"
 #include "core/RefPtr.h"
 #include "core/String.h"
@@ -39,7 +47,9 @@
 #include "gameview/effects/ParticleEffects.h"
 #include "gameview/effects/ParticleSystem.h"
 #include "graphics/DrawCommand.h"
+#include "graphics/FrameSketch.h"
 #include "graphics/GLGraphics.h"
+#include "graphics/Image.h"
 #include "graphics/RenderDriver.h"
 #include "settings/Preferences.h"
 #include "shell/SDLApplication.h"
@@ -65,9 +75,10 @@
 
 namespace {
 
-constexpr double kGoalMedianMs = 4.0;
-constexpr double kGoalP95Ms = 8.0;
+constexpr double kGoalMedianOfQuad = 3.0;
+constexpr double kGoalP95OfMedian = 1.5;
 constexpr double kGoalOwnMs = 1.0;
+constexpr int kBackdropImage = 75;
 
 constexpr int kRows = 14;
 constexpr int kColumns = 17;
@@ -118,13 +129,18 @@ extern "C" void SDLCALL SDL_GL_SwapBuffers(void) {
 
 namespace {
 
-// Draws nothing; notes when the draw pass reaches it. The newest handler is
-// drawn first and the oldest last (nothing on the game screen covers the whole
-// picture), so a pair of them brackets every other handler's drawing.
+// Draws nothing; notes when the draw pass on the application's renderer
+// reaches it (the frame sketch's pass before it is not the frame). The newest
+// handler is drawn first and the oldest last (nothing on the game screen
+// covers the whole picture), so a pair of them brackets every other handler's
+// drawing.
 class DrawMark : public DrawHandler {
 public:
     explicit DrawMark(bool first) : m_first(first) {}
-    bool draw(Application*, Graphics*) override {
+    bool draw(Application* app, Graphics* graphics) override {
+        if (graphics != app->getGraphics()) {
+            return false;
+        }
         if (m_first) {
             g_marks.drawStart = threadCpu();
             ++g_marks.draws;
@@ -136,6 +152,27 @@ public:
 
 private:
     bool m_first;
+};
+
+// The yardstick: one textured quad over the whole window, covering
+// everything behind it. The handlers behind it are never reached, so it ends
+// the draw pass's marks itself.
+class WindowQuad : public DrawHandler {
+public:
+    explicit WindowQuad(Image* image) : m_image(image) {}
+    bool draw(Application* app, Graphics* graphics) override {
+        graphics->drawImageScaled(m_image, Vector3(0.0f, 0.0f, 0.0f),
+                                  Vector3(static_cast<float>(graphics->getLogicalWidth()),
+                                          static_cast<float>(graphics->getLogicalHeight()), 0.0f),
+                                  0, Color(1.0f, 1.0f, 1.0f, 1.0f));
+        if (graphics == app->getGraphics()) {
+            g_marks.drawEnd = threadCpu();
+        }
+        return true;
+    }
+
+private:
+    Image* m_image;
 };
 
 // Keeps the effects alive through the game's own calls: drops and clears of
@@ -265,46 +302,66 @@ private:
     int m_launched = 0;
 };
 
-// Draws the game screen's handlers once more into a renderer over the null
-// driver, as the loop draws them (the newest first, each in its own slice of
-// depth): the time to fill the queue is our layers' and the time of present()
-// is our queue walk, with no GL work inside either.
+// Draws the game screen's handlers once more as the loop does for a changed
+// redraw, with no GL work anywhere: first on a frame sketch, compared with the
+// sketch of the frame before, then into a renderer over the null driver (the
+// newest first, each in its own slice of depth). The sketch's time, the time
+// to fill the queue (our layers) and the time of present() (our queue walk)
+// are our own share of a frame.
 class QueueReplay {
 public:
     QueueReplay(Application* app, int width, int height)
-        : m_app(app), m_graphics(String(""), width, height, false, &m_driver, nullptr) {}
+        : m_app(app), m_graphics(String(""), width, height, false, &m_driver, nullptr),
+          m_sketches{FrameSketch(width, height), FrameSketch(width, height)} {}
 
     void run(const std::vector<DrawHandler*>& handlers) {
+        const int64_t ts = threadCpu();
+        FrameSketch& now = m_sketches[m_now];
+        now.begin(m_graphics.getWindowWidth(), m_graphics.getWindowHeight());
+        drawHandlers(handlers, now);
+        now.end();
+        FrameSketch::compare(now, m_sketches[1 - m_now], m_changes);
+        m_now = 1 - m_now;
         const int64_t t0 = threadCpu();
         m_graphics.clear();
-        const float n = static_cast<float>(handlers.size());
-        m_graphics.pushMatrix();
-        for (size_t i = 0; i < handlers.size(); ++i) {
-            m_graphics.loadIdentity();
-            m_graphics.translate(Vector3(0.0f, 0.0f, -static_cast<float>(i) / n));
-            m_graphics.scale(Vector3(1.0f, 1.0f, 1.0f / n));
-            if (handlers[i]->draw(m_app, &m_graphics)) {
-                break;
-            }
-        }
-        m_graphics.popMatrix();
+        drawHandlers(handlers, m_graphics);
         const int64_t t1 = threadCpu();
         m_graphics.present();
         const int64_t t2 = threadCpu();
+        m_sketch.push_back(t0 - ts);
         m_fill.push_back(t1 - t0);
         m_walk.push_back(t2 - t1);
-        m_total.push_back(t2 - t0);
+        m_total.push_back(t2 - ts);
     }
 
     size_t queued() const { return m_graphics.getQueuedCommands().size(); }
+    const std::vector<int64_t>& sketch() const { return m_sketch; }
     const std::vector<int64_t>& fill() const { return m_fill; }
     const std::vector<int64_t>& walk() const { return m_walk; }
     const std::vector<int64_t>& total() const { return m_total; }
 
 private:
+    void drawHandlers(const std::vector<DrawHandler*>& handlers, GLGraphics& graphics) {
+        const float n = static_cast<float>(handlers.size());
+        graphics.pushMatrix();
+        for (size_t i = 0; i < handlers.size(); ++i) {
+            graphics.loadIdentity();
+            graphics.translate(Vector3(0.0f, 0.0f, -static_cast<float>(i) / n));
+            graphics.scale(Vector3(1.0f, 1.0f, 1.0f / n));
+            if (handlers[i]->draw(m_app, &graphics)) {
+                break;
+            }
+        }
+        graphics.popMatrix();
+    }
+
     Application* m_app;
     NullRenderDriver m_driver;
     GLGraphics m_graphics;
+    FrameSketch m_sketches[2];
+    int m_now = 0;
+    SketchChanges m_changes;
+    std::vector<int64_t> m_sketch;
     std::vector<int64_t> m_fill;
     std::vector<int64_t> m_walk;
     std::vector<int64_t> m_total;
@@ -494,73 +551,95 @@ int main(int argc, char** argv) {
     // The game screen's handlers in the loop's order: the board over the HUD.
     const std::vector<DrawHandler*> screenHandlers = {harness.screen().getBoardView(),
                                                       harness.screen().getGameView()};
+    // One phase of frames: as the game asks for them, or whole every pass.
+    struct Phase {
+        std::vector<int64_t> cpu;
+        std::vector<int64_t> wall;
+        std::vector<int64_t> mainThread;
+        std::vector<int64_t> beforeDraw;
+        std::vector<int64_t> layers;
+        std::vector<int64_t> present;
+        std::vector<int64_t> others;
+        std::vector<int64_t> repainted;
+        int cut = 0;
+        int undrawn = 0;
+    };
     QueueReplay replay(&app, 800, 600);
-    std::vector<int64_t> cpu;
-    std::vector<int64_t> wall;
-    std::vector<int64_t> mainThread;
-    std::vector<int64_t> updates;
-    std::vector<int64_t> layers;
-    std::vector<int64_t> submit;
-    std::vector<int64_t> swap;
-    std::vector<int64_t> others;
     double dropSum = 0.0;
     double puffSum = 0.0;
     double fireworkSum = 0.0;
     double particleSum = 0.0;
-    int undrawn = 0;
-    const int total = options.warmup + options.frames;
-    for (int frame = 0; frame < total; ++frame) {
-        keeper.topUp();
-        if (spider != nullptr) {
-            // The web full out and the swap on its way, held short of its end.
-            spider->setFrame(2);
-            spider->setProgress(static_cast<float>(frame % 100) / 100.0f);
+    GLGraphics* gl = dynamic_cast<GLGraphics*>(app.getGraphics());
+    // effects: the keeper keeps the effects alive (off for the yardstick, which shows none).
+    const auto runPhase = [&](Phase& phase, bool whole, bool replayed, bool effects) {
+        const int total = options.warmup + options.frames;
+        for (int frame = 0; frame < total; ++frame) {
+            if (effects) {
+                keeper.topUp();
+            }
+            if (spider != nullptr) {
+                // The web full out and the swap on its way, held short of its end.
+                spider->setFrame(2);
+                spider->setProgress(static_cast<float>(frame % 100) / 100.0f);
+            }
+            if (whole) {
+                app.requestRedraw();
+            }
+            g_marks = PassMarks();
+            const int64_t p0 = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
+            const int64_t w0 = nanoseconds(CLOCK_MONOTONIC);
+            const int64_t t0 = threadCpu();
+            harness.step();
+            const int64_t t1 = threadCpu();
+            const int64_t w1 = nanoseconds(CLOCK_MONOTONIC);
+            const int64_t p1 = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
+            keeper.collect();
+            if (frame < options.warmup) {
+                continue;
+            }
+            if (g_marks.draws != 1 || g_marks.drawEnd == 0) {
+                ++phase.undrawn;
+                continue;
+            }
+            phase.cpu.push_back(p1 - p0);
+            phase.wall.push_back(w1 - w0);
+            phase.mainThread.push_back(t1 - t0);
+            phase.beforeDraw.push_back(g_marks.drawStart - t0);
+            phase.layers.push_back(g_marks.drawEnd - g_marks.drawStart);
+            phase.present.push_back(t1 - g_marks.drawEnd);
+            phase.others.push_back((p1 - p0) - (t1 - t0));
+            phase.repainted.push_back(gl != nullptr ? gl->getLastFramePixels() : 0);
+            phase.cut += gl != nullptr && gl->wasLastFrameCut() ? 1 : 0;
+            if (replayed) {
+                dropSum += static_cast<double>(keeper.drops());
+                puffSum += static_cast<double>(keeper.puffs());
+                fireworkSum += static_cast<double>(keeper.fireworks());
+                particleSum += static_cast<double>(keeper.particles());
+                replay.run(screenHandlers);
+            }
         }
-        app.requestRedraw();
-        g_marks = PassMarks();
-        const int64_t p0 = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
-        const int64_t w0 = nanoseconds(CLOCK_MONOTONIC);
-        const int64_t t0 = threadCpu();
-        harness.step();
-        const int64_t t1 = threadCpu();
-        const int64_t w1 = nanoseconds(CLOCK_MONOTONIC);
-        const int64_t p1 = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
-        keeper.collect();
-        if (frame < options.warmup) {
-            continue;
-        }
-        if (g_marks.draws != 1 || g_marks.swaps != 1 || g_marks.drawEnd == 0) {
-            ++undrawn;
-            continue;
-        }
-        cpu.push_back(p1 - p0);
-        wall.push_back(w1 - w0);
-        mainThread.push_back(t1 - t0);
-        updates.push_back(g_marks.drawStart - t0);
-        layers.push_back(g_marks.drawEnd - g_marks.drawStart);
-        submit.push_back(g_marks.swapStart - g_marks.drawEnd);
-        swap.push_back(g_marks.swapEnd - g_marks.swapStart);
-        others.push_back((p1 - p0) - (t1 - t0));
-        dropSum += static_cast<double>(keeper.drops());
-        puffSum += static_cast<double>(keeper.puffs());
-        fireworkSum += static_cast<double>(keeper.fireworks());
-        particleSum += static_cast<double>(keeper.particles());
-        replay.run(screenHandlers);
-    }
+    };
+    Phase asked;
+    runPhase(asked, false, true, true);
+    Phase wholeFrames;
+    runPhase(wholeFrames, true, false, true);
 
-    // The queue of the last frame stays until the next one clears it.
+    // The queue of the last (whole) frame stays until the next one clears it.
     size_t quads = 0;
     int width = 0;
     int height = 0;
     double filled = 0.0;
     std::vector<std::pair<double, uint32_t>> byTexture;
-    if (auto* gl = dynamic_cast<GLGraphics*>(app.getGraphics())) {
+    if (gl != nullptr) {
         width = gl->getWindowWidth();
         height = gl->getWindowHeight();
         const std::vector<DrawCommand> commands = gl->getQueuedCommands();
-        quads = commands.size();
         std::map<uint32_t, double> area;
         for (const DrawCommand& command : commands) {
+            if (command.picture != 0) {
+                continue;
+            }
+            ++quads;
             const double covered = coveredPixels(command, width, height);
             filled += covered;
             area[command.texture] += covered;
@@ -570,7 +649,23 @@ int main(int argc, char** argv) {
         }
         std::sort(byTexture.rbegin(), byTexture.rend());
     }
-    const double n = static_cast<double>(std::max<size_t>(cpu.size(), 1));
+
+    // The yardstick: one textured quad over the whole window, every pass a whole frame.
+    Phase quadFrames;
+    Theme* theme = app.getTheme();
+    Image* backdrop = theme != nullptr ? theme->getImage(kBackdropImage) : nullptr;
+    if (backdrop != nullptr) {
+        const RefPtr<WindowQuad> cover = RefPtr<WindowQuad>::adopt(new WindowQuad(backdrop));
+        const RefPtr<DrawMark> quadFirst = RefPtr<DrawMark>::adopt(new DrawMark(true));
+        // Drawn first: the start mark, then the quad, which covers all the rest.
+        app.addDrawHandler(cover.get());
+        app.addDrawHandler(quadFirst.get());
+        runPhase(quadFrames, true, false, false);
+        app.removeDrawHandler(quadFirst.get());
+        app.removeDrawHandler(cover.get());
+    }
+
+    const double n = static_cast<double>(std::max<size_t>(asked.cpu.size(), 1));
     const std::pair<int, int> fillAfter = boardFill(board);
     std::printf("game_frame: %d x %d window, Custom %d x %d board, %d pieces, %d of %d rows "
                 "full, aimer %s; board %s by the effects%s\n",
@@ -580,64 +675,78 @@ int main(int argc, char** argv) {
                 spider != nullptr ? "; Spider: the web out and a swap in flight" : "");
     const GLubyte* renderer = glGetString(GL_RENDERER);
     const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("  renderer: %s%s%s\n",
+    std::printf("  renderer: %s, LP_NUM_THREADS=%s\n",
                 renderer != nullptr ? reinterpret_cast<const char*>(renderer) : "?",
-                threads != nullptr ? ", LP_NUM_THREADS=" : "", threads != nullptr ? threads : "");
+                threads != nullptr ? threads : "(unset)");
     std::printf("  live a frame (mean): %.1f falling pieces, %.1f clear puffs, %.1f firework "
                 "bursts, %.0f particles\n",
                 dropSum / n, puffSum / n, fireworkSum / n, particleSum / n);
-    std::printf("  the last frame: %zu particles, %zu offboard pieces, %zu quads\n",
-                keeper.particles(), game->getOffboardPieces().size(), quads);
     const double window = static_cast<double>(std::max(1, width * height));
-    std::printf("  pixels filled in the last frame: %.0f, %.1f times the window; largest by "
-                "texture:",
-                filled, filled / window);
+    std::printf("  a whole frame: %zu quads filling %.0f pixels, %.1f times the window; largest "
+                "by texture:",
+                quads, filled, filled / window);
     for (size_t i = 0; i < byTexture.size() && i < 6; ++i) {
         std::printf(" #%u %.2f", byTexture[i].second, byTexture[i].first / window);
     }
     std::printf("\n");
-    std::printf("  %zu frames measured after %d of warm-up%s\n", cpu.size(), options.warmup,
-                undrawn > 0 ? " (some passes did not draw; left out)" : "");
+    std::printf("  %zu + %zu + %zu frames measured, each phase after %d of warm-up%s\n",
+                asked.cpu.size(), wholeFrames.cpu.size(), quadFrames.cpu.size(), options.warmup,
+                asked.undrawn + wholeFrames.undrawn + quadFrames.undrawn > 0
+                    ? " (passes that drew nothing left out)"
+                    : "");
     std::printf("  %-44s %7s %7s %7s %7s\n", "ms per frame", "median", "p95", "max", "mean");
-    const Figures cpuFigures = figures(cpu);
-    printRow("process CPU, all threads", cpuFigures);
-    printRow("wall time", figures(wall));
-    printRow("main thread CPU", figures(mainThread));
-    printRow("  updates (loader, sound, events, handlers)", figures(updates));
-    printRow("  layers filling the queue (draw handlers)", figures(layers));
-    printRow("  queue walk and GL calls (to the swap)", figures(submit));
-    printRow("  buffer swap (rasterizer wait, copy out)", figures(swap));
-    printRow("other threads CPU (rasterizer, mixer)", figures(others));
-    std::printf("  the same frames drawn again over a driver that does nothing (%zu quads):\n",
+    const auto printPhase = [](const char* title, const Phase& phase) {
+        std::printf("  %s\n", title);
+        printRow("process CPU, all threads", figures(phase.cpu));
+        printRow("wall time", figures(phase.wall));
+        printRow("main thread CPU", figures(phase.mainThread));
+        printRow("  updates, events and the frame sketch", figures(phase.beforeDraw));
+        printRow("  layers filling the queue (draw handlers)", figures(phase.layers));
+        printRow("  present: GL calls and the copy or swap", figures(phase.present));
+        printRow("other threads CPU (rasterizer, mixer)", figures(phase.others));
+    };
+    printPhase("busy frames as the game asks for them (what changed, in boxes):", asked);
+    {
+        double pixels = 0.0;
+        for (const int64_t p : asked.repainted) {
+            pixels += static_cast<double>(p);
+        }
+        std::printf("    %d of %zu drawn in boxes; %.0f pixels repainted a frame (mean), %.2f "
+                    "of the window\n",
+                    asked.cut, asked.cpu.size(),
+                    pixels / static_cast<double>(std::max<size_t>(asked.repainted.size(), 1)),
+                    pixels / static_cast<double>(std::max<size_t>(asked.repainted.size(), 1)) /
+                        window);
+    }
+    printPhase("the same, every pass a whole frame:", wholeFrames);
+    printPhase("the yardstick: one textured quad over the whole window:", quadFrames);
+    std::printf("  the busy frames drawn again over a driver that does nothing (%zu quads):\n",
                 replay.queued());
+    printRow("  the frame sketch, compared with the last", figures(replay.sketch()));
     printRow("  layers filling the queue", figures(replay.fill()));
     printRow("  queue walk (present)", figures(replay.walk()));
     const Figures ownFigures = figures(replay.total());
-    printRow("our share: layers and queue, no GL work", ownFigures);
+    printRow("our share: sketch, layers and queue", ownFigures);
 
-    const bool cpuMet = cpuFigures.median < kGoalMedianMs && cpuFigures.p95 < kGoalP95Ms;
+    const Figures busy = figures(asked.cpu);
+    const Figures yardstick = figures(quadFrames.cpu);
+    const bool medianMet =
+        yardstick.median > 0.0 && busy.median <= kGoalMedianOfQuad * yardstick.median;
+    const bool p95Met = busy.p95 <= kGoalP95OfMedian * busy.median;
     const bool ownMet = ownFigures.median < kGoalOwnMs;
-    std::printf("goal: CPU median under %.0f ms and p95 under %.0f ms -- %s (%.2f, %.2f)\n",
-                kGoalMedianMs, kGoalP95Ms, cpuMet ? "met" : "MISSED", cpuFigures.median,
-                cpuFigures.p95);
+    std::printf("goal: busy frame CPU median at most %.0f x the one-quad frame's -- %s (%.2f ms, "
+                "%.2f x of %.2f ms)\n",
+                kGoalMedianOfQuad, medianMet ? "met" : "MISSED", busy.median,
+                yardstick.median > 0.0 ? busy.median / yardstick.median : 0.0, yardstick.median);
+    std::printf("goal: busy frame CPU p95 at most %.1f x its median -- %s (%.2f ms, %.2f x)\n",
+                kGoalP95OfMedian, p95Met ? "met" : "MISSED", busy.p95,
+                busy.median > 0.0 ? busy.p95 / busy.median : 0.0);
     std::printf("goal: our share under %.0f ms -- %s (median %.3f, p95 %.3f)\n", kGoalOwnMs,
                 ownMet ? "met" : "MISSED", ownFigures.median, ownFigures.p95);
-    if (!cpuMet && cpuFigures.median > 0.0) {
-        // Where the missing time is: the rasterizer's workers or our code.
-        const Figures otherFigures = figures(others);
-        std::printf("  of the median frame's CPU, %.0f%% ran outside the main thread (the "
-                    "rasterizer's workers) and %.0f%% was our own share\n",
-                    100.0 * otherFigures.median / cpuFigures.median,
-                    100.0 * ownFigures.median / cpuFigures.median);
-    }
-    if (replay.queued() != quads) {
-        std::printf("note: the replay queued %zu quads, the window's frame %zu\n", replay.queued(),
-                    quads);
-    }
     if (keeper.launched() > 0 && fireworkSum == 0.0) {
         std::printf("note: no firework went off (the theme lacks the spark image or a bang)\n");
     }
-
+    printMemoryReport(app);
     if (!options.shot.empty()) {
         keeper.topUp();
         if (harness.grabFrame().writePng(options.shot)) {

@@ -1,28 +1,41 @@
-// What the game screen costs while nobody touches it, on the real clock: a
-// Child game paused after its fade-in, measured as CPU time (every thread)
-// per second of wall time, as draw passes and as frames shown in the window,
-// for a while (10 s unless given). The loop draws only when asked; a paused
-// game carries the play-time countdown, which asks once a second for its
-// corner alone: without a limit that corner is empty and nothing is shown,
-// with a five-minute limit (the second run) one frame a second shows no more
-// than the countdown's box. Then, without a goal, the same game running
-// untouched, which presents about ten times a second for its 100 ms pacer.
+// What the game screen costs while nobody touches it and while the player
+// aims, on the real clock: a Child game after its fade-in, measured as CPU
+// time (every thread) per second of wall time, as draw passes and as frames
+// shown in the window, for a while (10 s unless given) each:
+//   - paused: the loop draws only when asked; a paused game carries the
+//     play-time countdown, which asks once a second for its corner alone:
+//     without a limit that corner is empty and nothing is shown, with a
+//     five-minute limit (the second paused run) one frame a second shows no
+//     more than the countdown's box;
+//   - running, untouched: only the 100 ms pacer (the aimer's pulse) and the
+//     faces change, and only their boxes are drawn;
+//   - aiming: the pointer moved through the X server every 16 ms, sweeping
+//     the cannon to and fro, as a person's mouse would.
+// Then where the anonymous memory goes.
 //
 // Run plainly it runs itself twice: with no audio device
-// (ALSOFT_DRIVERS=bogus, the silent player), where the goal applies, and on
+// (ALSOFT_DRIVERS=bogus, the silent player), where the goals apply, and on
 // the audio library's null device (ALSOFT_DRIVERS=null), whose mixer thread
 // shows as its own share. Each run lists its busiest threads.
 //
-// Goals (paused, silent player): under 1 % of one core, at most one draw
-// pass a second, no frame shown without a limit, and with one no frame
-// larger than the countdown's box.
+// Goals (silent player): paused under 1 % of one core, at most one draw pass
+// a second, no frame shown without a limit and with one no frame larger than
+// the countdown's box;
+// running untouched at most 4 %; aiming at most 10 %. With --before (this
+// benchmark built from the tree before the game screen drew only what
+// changed, in a build folder of its own) each set-up runs that build too, and
+// the peak of anonymous resident memory (RssAnon, looked at every 20 ms from
+// outside) must be at most half of that build's.
 //
 //   xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp -noreset" build/bin/idle_cpu
-//       [--seconds S] [--shot PATH] [--one]
+//       [--seconds S] [--shot PATH] [--one] [--before OTHER/bin/idle_cpu]
 
 #include "app/DrawHandler.h"
+#include "bench/MemoryReport.h"
+#include "bench/PointerMotion.h"
 #include "bench/PresentCounter.h"
 #include "core/RefPtr.h"
+#include "game/Game.h"
 #include "gameview/GameplayState.h"
 #include "gameview/PlayTimeLimit.h"
 #include "gameview/TimerDisplay.h"
@@ -44,14 +57,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 namespace {
 
-constexpr double kGoalPercent = 1.0;
+constexpr double kGoalPausedPercent = 1.0;
+constexpr double kGoalRunningPercent = 4.0;
+constexpr double kGoalAimingPercent = 10.0;
+// The peak of anonymous resident memory, as a share of the build before's.
+constexpr double kGoalAnonOfBefore = 0.5;
+// The aiming sweep: this many pixels a move, every 16 ms, so many moves one way and then back.
+constexpr int kAimStep = 3;
+constexpr int kAimSweep = 60;
+constexpr uint32_t kAimIntervalMs = 16;
 
 int64_t nanoseconds(clockid_t clock) {
     timespec ts;
@@ -111,23 +134,34 @@ struct Measure {
     int widest = 0;
     int tallest = 0;
     long passes = 0;
+    // Window pixels repainted, summed over the presents.
+    double pixels = 0.0;
     // Threads by name with their share of one core, busiest first.
     std::vector<std::pair<std::string, double>> threads;
 };
 
-Measure measure(WindowHarness& harness, const PresentCounter& counter, double seconds) {
+// beforePass, when given, runs before every pass of the loop.
+Measure measure(WindowHarness& harness, const PresentCounter& counter, double seconds,
+                const std::function<void()>& beforePass = nullptr) {
     using Clock = std::chrono::steady_clock;
     const auto threadsBefore = threadTimes();
     const long presentsBefore = counter.count();
-    const GLGraphics* graphics = dynamic_cast<const GLGraphics*>(harness.app().getGraphics());
-    const uint64_t shownBefore = graphics != nullptr ? graphics->getShownFrameCount() : 0;
-    uint64_t shownSeen = shownBefore;
     const int64_t cpuStart = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
     const Clock::time_point wallStart = Clock::now();
+    auto* graphics = dynamic_cast<GLGraphics*>(harness.app().getGraphics());
+    const uint64_t shownBefore = graphics != nullptr ? graphics->getShownFrameCount() : 0;
+    uint64_t shownSeen = shownBefore;
     Measure m;
     while (m.wall < seconds) {
+        if (beforePass) {
+            beforePass();
+        }
+        const long before = counter.count();
         harness.step();
         ++m.passes;
+        if (counter.count() != before && graphics != nullptr) {
+            m.pixels += static_cast<double>(graphics->getLastFramePixels());
+        }
         if (graphics != nullptr && graphics->getShownFrameCount() != shownSeen) {
             shownSeen = graphics->getShownFrameCount();
             m.widest = std::max(m.widest, graphics->getLastShownBox().width);
@@ -135,10 +169,10 @@ Measure measure(WindowHarness& harness, const PresentCounter& counter, double se
         }
         m.wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
     }
-    m.shown = static_cast<long>(shownSeen - shownBefore);
     const int64_t cpu = nanoseconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
     m.percent = 100.0 * static_cast<double>(cpu) / 1e9 / m.wall;
     m.presents = counter.count() - presentsBefore;
+    m.shown = graphics != nullptr ? static_cast<long>(shownSeen - shownBefore) : 0;
 
     // The main thread by its id; threads that named themselves (the
     // rasterizer's numbered workers) by their name; the unnamed rest (the
@@ -175,6 +209,10 @@ Measure measure(WindowHarness& harness, const PresentCounter& counter, double se
 }
 
 void printThreads(const Measure& m) {
+    if (m.presents > 0) {
+        std::printf("    %.0f pixels repainted a present (mean)\n",
+                    m.pixels / static_cast<double>(m.presents));
+    }
     std::printf("    threads:");
     int shown = 0;
     for (const auto& thread : m.threads) {
@@ -211,20 +249,21 @@ int runOne(double seconds, const std::string& shot) {
     const RefPtr<PresentCounter> counter = RefPtr<PresentCounter>::adopt(new PresentCounter);
     harness.app().addDrawHandler(counter.get());
 
-    const bool silent = drivers != nullptr && std::strcmp(drivers, "bogus") == 0;
-    const char* const missed = silent ? "MISSED" : "missed (the goal is for the silent player)";
+    const bool silentRun = drivers != nullptr && std::strcmp(drivers, "bogus") == 0;
+    const auto verdict = [silentRun](bool met) {
+        return met ? "met" : (silentRun ? "MISSED" : "missed (the goal is for the silent player)");
+    };
     // One draw pass a second, and the one at the start of the stretch.
     const long passLimit = static_cast<long>(seconds) + 2;
-    std::printf("ALSOFT_DRIVERS=%s (sound %s)\n", audio.c_str(), sound);
-
     const Measure paused = measure(harness, *counter, seconds);
-    const bool met =
-        paused.percent < kGoalPercent && paused.presents <= passLimit && paused.shown == 0;
+    const bool pausedMet =
+        paused.percent < kGoalPausedPercent && paused.presents <= passLimit && paused.shown == 0;
+    std::printf("ALSOFT_DRIVERS=%s (sound %s)\n", audio.c_str(), sound);
     std::printf("  paused, no limit:  %.2f%% of a core over %.1f s, %ld draw passes, %ld frames "
                 "shown, %ld passes; goal: under %.0f%%, at most %ld draw passes, none shown -- "
                 "%s\n",
                 paused.percent, paused.wall, paused.presents, paused.shown, paused.passes,
-                kGoalPercent, passLimit, met ? "met" : missed);
+                kGoalPausedPercent, passLimit, verdict(pausedMet));
     printThreads(paused);
     if (!shot.empty() && harness.grabFrame().writePng(shot)) {
         // Drawn on purpose, after the measurement.
@@ -243,14 +282,14 @@ int runOne(double seconds, const std::string& shot) {
     const int boxWidth = static_cast<int>(box.x2 - box.x1) + 1;
     const int boxHeight = static_cast<int>(box.y2 - box.y1) + 1;
     const Measure limited = measure(harness, *counter, seconds);
-    const bool limitMet = limited.percent < kGoalPercent && limited.presents <= passLimit &&
+    const bool limitMet = limited.percent < kGoalPausedPercent && limited.presents <= passLimit &&
                           limited.widest <= boxWidth && limited.tallest <= boxHeight;
     std::printf("  paused, 5 minutes: %.2f%% of a core over %.1f s, %ld draw passes, %ld frames "
                 "shown, largest %dx%d; goal: under %.0f%%, at most %ld draw passes, none larger "
                 "than the countdown's %dx%d -- %s\n",
                 limited.percent, limited.wall, limited.presents, limited.shown, limited.widest,
-                limited.tallest, kGoalPercent, passLimit, boxWidth, boxHeight,
-                limitMet ? "met" : missed);
+                limited.tallest, kGoalPausedPercent, passLimit, boxWidth, boxHeight,
+                verdict(limitMet));
     printThreads(limited);
     if (PlayTimeLimit::instance() != nullptr) {
         PlayTimeLimit::instance()->clear();
@@ -264,53 +303,151 @@ int runOne(double seconds, const std::string& shot) {
     harness.runFor(1000);
     const Measure running = measure(harness, *counter, seconds);
     std::printf("  running, untouched: %.2f%% of a core over %.1f s, %ld presents (%.1f a "
-                "second); no goal\n",
+                "second); goal: at most %.0f%% -- %s\n",
                 running.percent, running.wall, running.presents,
-                static_cast<double>(running.presents) / running.wall);
+                static_cast<double>(running.presents) / running.wall, kGoalRunningPercent,
+                verdict(running.percent <= kGoalRunningPercent));
     printThreads(running);
+
+    // The mouse as a person moves it: through the X server, every 16 ms, to and fro.
+    PointerMotion pointer;
+    if (!pointer.isOpen()) {
+        std::fprintf(stderr, "idle_cpu: no connection of its own to the display\n");
+        return 1;
+    }
+    Game* game = harness.game();
+    float lowest = game->getAim();
+    float highest = game->getAim();
+    long moves = 0;
+    auto lastMove = std::chrono::steady_clock::now();
+    const auto move = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastMove < std::chrono::milliseconds(kAimIntervalMs)) {
+            return;
+        }
+        lastMove = now;
+        const bool right = (moves / kAimSweep) % 2 == 0;
+        pointer.moveBy(right ? kAimStep : -kAimStep, 0);
+        ++moves;
+        lowest = std::min(lowest, game->getAim());
+        highest = std::max(highest, game->getAim());
+    };
+    const Measure aiming = measure(harness, *counter, seconds, move);
+    const bool turned = highest - lowest > 0.1f && !harness.pausedByFocusLoss();
+    std::printf("  aiming: %.2f%% of a core over %.1f s, %ld moves of %d pixels through the X "
+                "server, %ld presents (%.1f a second), the cannon swept %.2f rad; goal: at most "
+                "%.0f%% -- %s\n",
+                aiming.percent, aiming.wall, moves, kAimStep, aiming.presents,
+                static_cast<double>(aiming.presents) / aiming.wall,
+                static_cast<double>(highest - lowest), kGoalAimingPercent,
+                turned ? verdict(aiming.percent <= kGoalAimingPercent)
+                       : "NOT MEASURED (the cannon did not turn)");
+    printThreads(aiming);
+    printMemoryReport(harness.app());
     std::fflush(stdout);
     harness.app().removeDrawHandler(counter.get());
     return 0;
 }
 
+// The child's anonymous resident memory (RssAnon) in bytes, 0 once it is gone.
+long childRssAnon(pid_t child) {
+    const std::string path = "/proc/" + std::to_string(child) + "/status";
+    FILE* status = std::fopen(path.c_str(), "r");
+    if (status == nullptr) {
+        return 0;
+    }
+    long bytes = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        long kb = 0;
+        if (std::sscanf(line, "RssAnon: %ld kB", &kb) == 1) {
+            bytes = kb * 1024;
+        }
+    }
+    std::fclose(status);
+    return bytes;
+}
+
+// Runs program --one for that long with that audio set-up in a fresh process and waits for it,
+// looking at its anonymous resident memory every 20 ms; peakAnon gets the most seen. False when
+// it could not run or failed.
+bool runChild(const char* program, const char* name, const char* drivers, double seconds,
+              const std::string& shot, long& peakAnon) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child < 0) {
+        std::perror("idle_cpu: fork");
+        return false;
+    }
+    if (child == 0) {
+        setenv("ALSOFT_DRIVERS", drivers, 1);
+        const std::string secondsText = std::to_string(seconds);
+        if (shot.empty()) {
+            execl(program, name, "--one", "--seconds", secondsText.c_str(),
+                  static_cast<char*>(nullptr));
+        } else {
+            execl(program, name, "--one", "--seconds", secondsText.c_str(), "--shot", shot.c_str(),
+                  static_cast<char*>(nullptr));
+        }
+        std::perror("idle_cpu: exec");
+        _exit(127);
+    }
+    peakAnon = 0;
+    int childStatus = 0;
+    for (;;) {
+        const pid_t done = waitpid(child, &childStatus, WNOHANG);
+        if (done == child) {
+            break;
+        }
+        if (done < 0) {
+            return false;
+        }
+        peakAnon = std::max(peakAnon, childRssAnon(child));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0;
+}
+
 // One run per audio set-up, each in a fresh process: the audio library reads
-// its driver list once, when it first starts.
-int runBoth(const char* name, double seconds, const std::string& shot) {
+// its driver list once, when it first starts. With before (the same benchmark
+// built from the tree as it was before the game screen drew only what
+// changed), each set-up runs that too, and the peaks of anonymous resident
+// memory are compared.
+int runBoth(const char* name, double seconds, const std::string& shot, const std::string& before) {
     int status = 0;
     bool first = true;
+    // By its own path, so the threads carry the program's name.
+    char self[4096] = {0};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    const char* path = length > 0 ? self : "/proc/self/exe";
     for (const char* drivers : {"bogus", "null"}) {
         // The picture is the same in both runs; the first takes it.
         const std::string runShot = first ? shot : std::string();
         first = false;
-        std::fflush(stdout);
-        const pid_t child = fork();
-        if (child < 0) {
-            std::perror("idle_cpu: fork");
-            return 1;
-        }
-        if (child == 0) {
-            setenv("ALSOFT_DRIVERS", drivers, 1);
-            const std::string secondsText = std::to_string(seconds);
-            // By its own path, so the threads carry the program's name.
-            char self[4096] = {0};
-            const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
-            const char* path = length > 0 ? self : "/proc/self/exe";
-            if (runShot.empty()) {
-                execl(path, name, "--one", "--seconds", secondsText.c_str(),
-                      static_cast<char*>(nullptr));
-            } else {
-                execl(path, name, "--one", "--seconds", secondsText.c_str(), "--shot",
-                      runShot.c_str(), static_cast<char*>(nullptr));
-            }
-            std::perror("idle_cpu: exec");
-            _exit(127);
-        }
-        int childStatus = 0;
-        if (waitpid(child, &childStatus, 0) < 0 || !WIFEXITED(childStatus) ||
-            WEXITSTATUS(childStatus) != 0) {
+        long peak = 0;
+        if (!runChild(path, name, drivers, seconds, runShot, peak)) {
             std::fprintf(stderr, "idle_cpu: the run with ALSOFT_DRIVERS=%s failed\n", drivers);
             status = 1;
+            continue;
         }
+        if (before.empty()) {
+            std::printf("  peak RssAnon %.1f MB\n", static_cast<double>(peak) / 1048576.0);
+            continue;
+        }
+        std::printf("  the same with the build before (%s):\n", before.c_str());
+        long beforePeak = 0;
+        if (!runChild(before.c_str(), name, drivers, seconds, std::string(), beforePeak) ||
+            beforePeak == 0) {
+            std::fprintf(stderr, "idle_cpu: the run of %s failed\n", before.c_str());
+            status = 1;
+            continue;
+        }
+        const double ratio = static_cast<double>(peak) / static_cast<double>(beforePeak);
+        std::printf("  peak RssAnon %.1f MB, before %.1f MB: %.2f of it; goal: at most %.1f -- "
+                    "%s\n",
+                    static_cast<double>(peak) / 1048576.0,
+                    static_cast<double>(beforePeak) / 1048576.0, ratio, kGoalAnonOfBefore,
+                    ratio <= kGoalAnonOfBefore ? "met" : "MISSED");
     }
     return status;
 }
@@ -321,6 +458,7 @@ int main(int argc, char** argv) {
     double seconds = 10.0;
     bool one = false;
     std::string shot;
+    std::string before;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--seconds" && i + 1 < argc) {
@@ -329,8 +467,11 @@ int main(int argc, char** argv) {
             shot = argv[++i];
         } else if (arg == "--one") {
             one = true;
+        } else if (arg == "--before" && i + 1 < argc) {
+            before = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: idle_cpu [--seconds S] [--shot PATH] [--one]\n");
+            std::fprintf(stderr,
+                         "usage: idle_cpu [--seconds S] [--shot PATH] [--one] [--before PATH]\n");
             return 2;
         }
     }
@@ -341,5 +482,5 @@ int main(int argc, char** argv) {
     if (one) {
         return runOne(seconds, shot);
     }
-    return runBoth(argv[0], seconds, shot);
+    return runBoth(argv[0], seconds, shot, before);
 }

@@ -28,7 +28,8 @@ void AppGameServices::removeInputHandler(InputHandler* handler) {
 }
 
 void AppGameServices::requestRedraw() {
-    m_app->requestRedraw();
+    // The model does not know where its pieces are drawn: the loop finds what changed.
+    m_app->requestChangedRedraw();
 }
 
 int32_t AppGameServices::setting(int key) const {

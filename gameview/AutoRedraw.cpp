@@ -9,6 +9,6 @@ void AutoRedraw::update(Application* app, uint32_t e) {
     if (e - m_lastRequest <= m_interval) {
         return;
     }
-    app->requestRedraw();
+    app->requestChangedRedraw();
     m_lastRequest = e;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Requests a redraw at a steady pace, so that what no mover drives (the
 // aimer's pulse, the faces) keeps being drawn although the main loop only
-// redraws on request.
+// redraws on request. It asks for what changed, so a frame it brings
+// repaints only what it animates.
 
 #include "app/UpdateHandler.h"
 

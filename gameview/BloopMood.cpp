@@ -28,5 +28,5 @@ void BloopMood::update(Application* app, uint32_t e) {
             cell->desc.frame = m_random.nextInt(11);
         }
     }
-    app->requestRedraw();
+    app->requestChangedRedraw();
 }

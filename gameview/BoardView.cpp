@@ -19,12 +19,32 @@ constexpr float kMargin = 3.0f;
 } // namespace
 
 BoardView::BoardView(Graphics* graphics, int32_t reservedWidth)
-    : m_availableWidth(graphics->getLogicalWidth() - reservedWidth),
+    : m_graphics(graphics), m_availableWidth(graphics->getLogicalWidth() - reservedWidth),
       m_availableHeight(graphics->getLogicalHeight()) {}
 
 BoardView::BoardView(Graphics* graphics, Board* board, int32_t reservedWidth)
     : BoardView(graphics, reservedWidth) {
     setBoard(board);
+}
+
+BoardView::~BoardView() {
+    m_graphics->deletePicture(m_picture);
+}
+
+void BoardView::setCachedSlots(uint32_t count) {
+    m_cachedSlots = count;
+    if (count > 0 && m_picture == 0) {
+        m_picture = m_graphics->createPicture();
+    } else if (count == 0 && m_picture != 0) {
+        m_graphics->deletePicture(m_picture);
+        m_picture = 0;
+    }
+}
+
+Rect BoardView::getBoardRect() const {
+    const BoardMetrics& m = m_metrics;
+    return Rect(m.boardOrigin.x, m.boardOrigin.y, m.boardOrigin.x + m.boardWidth * m.scale,
+                m.boardOrigin.y + m.boardHeight * m.scale);
 }
 
 void BoardView::setBoard(Board* board) {
@@ -71,6 +91,7 @@ bool BoardView::isLayerVisible(uint32_t slot) const {
 }
 
 bool BoardView::draw(Application* app, Graphics* graphics) {
+    m_pictureShown = false;
     if (m_board == nullptr) {
         return false;
     }
@@ -78,19 +99,22 @@ bool BoardView::draw(Application* app, Graphics* graphics) {
     graphics->pushMatrix();
     graphics->translate(m.boardOrigin);
     graphics->scale(Vector3(m.scale, m.scale, 1.0f));
-    graphics->setClipRect(Rect(m.boardOrigin.x, m.boardOrigin.y,
-                               m.boardOrigin.x + m.boardWidth * m.scale,
-                               m.boardOrigin.y + m.boardHeight * m.scale));
+    graphics->setClipRect(getBoardRect());
     // A layer may replace slots while drawing (a fader never does, but the
     // list must not move under the loop): walk by index.
-    for (size_t i = 0; i < m_slots.size(); ++i) {
-        if (m_slots[i].visible == 0) {
-            continue;
+    size_t first = 0;
+    if (m_picture != 0 && m_pictureUse) {
+        first = std::min<size_t>(m_cachedSlots, m_slots.size());
+        m_pictureShown = graphics->drawPicture(m_picture);
+        if (!m_pictureShown) {
+            for (size_t i = 0; i < first; ++i) {
+                drawSlot(i, app, graphics);
+            }
+            graphics->capturePicture(m_picture);
         }
-        const RefPtr<BoardViewLayer> layer = m_slots[i].layer;
-        graphics->pushMatrix();
-        layer->draw(app, graphics, m_board, &m);
-        graphics->popMatrix();
+    }
+    for (size_t i = first; i < m_slots.size(); ++i) {
+        drawSlot(i, app, graphics);
     }
     graphics->clearClipRect();
     graphics->popMatrix();
@@ -100,6 +124,16 @@ bool BoardView::draw(Application* app, Graphics* graphics) {
     drawFrame(app, graphics);
     graphics->popMatrix();
     return false;
+}
+
+void BoardView::drawSlot(size_t slot, Application* app, Graphics* graphics) {
+    if (m_slots[slot].visible == 0) {
+        return;
+    }
+    const RefPtr<BoardViewLayer> layer = m_slots[slot].layer;
+    graphics->pushMatrix();
+    layer->draw(app, graphics, m_board, &m_metrics);
+    graphics->popMatrix();
 }
 
 void BoardView::drawFrame(Application* app, Graphics* graphics) {

@@ -5,11 +5,18 @@
 // transform from board units to window units; then a metal frame around the
 // board, outside the clip. The board is not owned; the slots hold their
 // layers.
+//
+// The lowest slots may be kept as one picture by the renderer
+// (setCachedSlots): what they draw over the board's rectangle, with what
+// lies under it, is captured after them and shown with one quad on the
+// frames after, until a change of what they draw makes the renderer take it
+// again. The renderer the view was made with must outlive it.
 
 #include "app/DrawHandler.h"
 #include "core/RefPtr.h"
 #include "gameview/BoardMetrics.h"
 #include "gameview/BoardViewLayer.h"
+#include "graphics/Rect.h"
 
 #include <cstdint>
 #include <vector>
@@ -21,7 +28,9 @@ public:
     // reservedWidth: logical units kept free at the right (the heads-up panel).
     BoardView(Graphics* graphics, int32_t reservedWidth);
     BoardView(Graphics* graphics, Board* board, int32_t reservedWidth);
-    ~BoardView() override = default;
+    ~BoardView() override;
+    BoardView(const BoardView&) = delete;
+    BoardView& operator=(const BoardView&) = delete;
 
     // Null allowed: nothing is drawn until a board is set.
     void setBoard(Board* board);
@@ -40,6 +49,20 @@ public:
     Vector3 getOrigin() const { return m_metrics.boardOrigin; }
     float getScale() const { return m_metrics.scale; }
 
+    // Slots below count make the kept picture; 0 (at construction) draws
+    // every slot every frame.
+    void setCachedSlots(uint32_t count);
+    uint32_t getCachedSlots() const { return m_cachedSlots; }
+    // While off, the kept picture is neither shown nor taken: every slot is
+    // drawn (a whole frame drawn so is the picture's reference).
+    void setPictureUse(bool use) { m_pictureUse = use; }
+    int32_t getPicture() const { return m_picture; }
+    // Whether the last drawing showed the kept picture over the board's
+    // rectangle, which then hides whatever lies under it.
+    bool isPictureShown() const { return m_pictureShown; }
+    // The board's rectangle in logical units: the layers' clip.
+    Rect getBoardRect() const;
+
     bool draw(Application* app, Graphics* graphics) override;
 
 private:
@@ -49,7 +72,13 @@ private:
     };
 
     void drawFrame(Application* app, Graphics* graphics);
+    void drawSlot(size_t slot, Application* app, Graphics* graphics);
 
+    Graphics* m_graphics;
+    uint32_t m_cachedSlots = 0;
+    int32_t m_picture = 0;
+    bool m_pictureUse = true;
+    bool m_pictureShown = false;
     Board* m_board = nullptr;
     std::vector<Slot> m_slots;
     BoardMetrics m_metrics;

@@ -6,6 +6,7 @@
 #include "game/Board.h"
 #include "game/Game.h"
 #include "game/GameMath.h"
+#include "gameview/BoardView.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/Rect.h"
@@ -142,13 +143,44 @@ bool GameView::showsGlobe() const {
     return m_game->getBoard()->getColumns() <= kGlobeColumns;
 }
 
+void GameView::drawBackdrop(Application* app, Graphics* graphics) {
+    Image* backdrop = themeImage(app, kBackdrop);
+    if (backdrop == nullptr) {
+        return;
+    }
+    const float w = static_cast<float>(graphics->getLogicalWidth());
+    const float h = static_cast<float>(graphics->getLogicalHeight());
+    const auto whole = [&] {
+        graphics->drawImageScaled(backdrop, Vector3(0.0f, 0.0f, 0.0f), Vector3(w, h, 0.0f), 0,
+                                  kWhite);
+    };
+    if (m_boardView == nullptr || !m_boardView->isPictureShown()) {
+        whole();
+        return;
+    }
+    // Four bands around the board, each the whole stretched picture cut by a clip, so every
+    // pixel gets just what the whole picture gives it. They reach a unit into the board, which
+    // the board's picture covers, so that no rounding of a clip leaves a pixel out.
+    const Rect board = m_boardView->getBoardRect();
+    const float left = board.x1 + 1.0f;
+    const float top = board.y1 + 1.0f;
+    const float right = board.x2 - 1.0f;
+    const float bottom = board.y2 - 1.0f;
+    const Rect bands[4] = {Rect(0.0f, 0.0f, w, top), Rect(0.0f, bottom, w, h),
+                           Rect(0.0f, top, left, bottom), Rect(right, top, w, bottom)};
+    for (const Rect& band : bands) {
+        if (band.x2 > band.x1 && band.y2 > band.y1) {
+            graphics->setClipRect(band);
+            whole();
+        }
+    }
+    graphics->clearClipRect();
+}
+
 bool GameView::draw(Application* app, Graphics* graphics) {
     const float w = static_cast<float>(graphics->getLogicalWidth());
     const float h = static_cast<float>(graphics->getLogicalHeight());
-    if (Image* backdrop = themeImage(app, kBackdrop)) {
-        graphics->drawImageScaled(backdrop, Vector3(0.0f, 0.0f, 0.0f), Vector3(w, h, 0.0f), 0,
-                                  kWhite);
-    }
+    drawBackdrop(app, graphics);
     Image* logo = themeImage(app, kLogo);
     drawAt(graphics, logo, Vector3(w - width(logo), 0.0f, 0.0f), kWhite);
 

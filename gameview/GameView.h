@@ -6,6 +6,10 @@
 // Logical units (800 x 600); the panel is the rightmost 150 units. The game
 // and the piece set are not owned; positions are worked out at construction
 // and when the next level's game arrives.
+//
+// When the board view drawn over it showed its kept picture in the same
+// pass (it is drawn first), the screen background is drawn only around the
+// board's rectangle, which the picture covers.
 
 #include "app/DrawHandler.h"
 #include "core/Color.h"
@@ -17,6 +21,7 @@
 
 class Application;
 class BloopSet;
+class BoardView;
 class Game;
 
 class GameView : public DrawHandler {
@@ -27,6 +32,8 @@ public:
 
     void setGame(Game* game);
     void setBloopSet(BloopSet* set) { m_bloopSet = set; }
+    // The board view over this view, or null; not owned.
+    void setBoardView(BoardView* view) { m_boardView = view; }
     bool draw(Application* app, Graphics* graphics) override;
 
     // What the draw works out, for the screen's checks.
@@ -40,6 +47,7 @@ public:
 
 private:
     void layout();
+    void drawBackdrop(Application* app, Graphics* graphics);
     float dangerRatio() const;
     void drawPanel(Graphics* graphics);
     void drawMeter(Graphics* graphics, const Color& colour);
@@ -60,4 +68,5 @@ private:
     Vector3 m_scoreAnchor = Vector3(110.0f, 22.0f, 0.0f);
     Vector3 m_shotCounterPosition = Vector3(100.0f, 60.0f, 0.0f);
     BloopSet* m_bloopSet = nullptr;
+    BoardView* m_boardView = nullptr;
 };

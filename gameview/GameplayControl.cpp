@@ -39,7 +39,8 @@ bool GameplayControl::mouseUp(Application*, int buttonMask, int) {
 
 bool GameplayControl::mouseMove(Application* app, int, int, int dx, int) {
     m_game->aim(static_cast<float>(dx) * kAimFactor);
-    app->requestRedraw();
+    // Only the cannon and the aiming line move.
+    app->requestChangedRedraw();
     return true;
 }
 

@@ -407,6 +407,10 @@ void GameplayState::enter(Application* app) {
 
     m_boardView = RefPtr<BoardView>::adopt(
         new BoardView(app->getGraphics(), m_game->getBoard(), kReservedWidth));
+    // The backgrounds, the veil, the dead zone and the resting pieces change only when the board
+    // does or a fade runs: they are kept as one picture between.
+    m_boardView->setCachedSlots(kPiecesSlot + 1);
+    m_gameView->setBoardView(m_boardView.get());
 
     app->getAssetManager()->waitForGroup(m_backgroundGroup);
     recoverFirstBackground(app);
@@ -543,6 +547,9 @@ void GameplayState::leave(Application* app) {
     m_aimerLayer = RefPtr<AimerLayer>();
     m_widgetLayer = RefPtr<PlayerWidgetLayer>();
     m_particleLayer = RefPtr<ParticleLayer>();
+    if (m_gameView.get() != nullptr) {
+        m_gameView->setBoardView(nullptr);
+    }
     if (m_boardView.get() != nullptr) {
         app->removeDrawHandler(m_boardView.get());
         m_boardView = RefPtr<BoardView>();

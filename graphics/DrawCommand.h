@@ -17,4 +17,10 @@ struct DrawCommand {
     float matrix[16] = {};
     float color[4] = {0, 0, 0, 0};
     float clip[4] = {-1, -1, -1, -1};
+    // Not 0: no quad but the capture of that kept picture (Graphics::capturePicture), under the
+    // clip, at this point of the frame.
+    int32_t picture = 0;
+    // Drawn without blending: the quad replaces what lies under it (a kept picture, which is
+    // opaque, gives the same pixels either way, for less work).
+    bool opaque = false;
 };

@@ -290,6 +290,23 @@ const GLFont::TextTexture& GLFont::renderText(const String& text) {
     return m_textCache[text] = entry;
 }
 
+size_t GLFont::getTextTextureBytes() const {
+    size_t bytes = 0;
+    for (const auto& entry : m_textCache) {
+        bytes += static_cast<size_t>(powerOfTwoAtLeast(entry.second.width)) *
+                 static_cast<size_t>(powerOfTwoAtLeast(entry.second.height)) * 4;
+    }
+    return bytes;
+}
+
+size_t GLFont::getGlyphBytes() const {
+    size_t bytes = 0;
+    for (const auto& entry : m_glyphCache) {
+        bytes += entry.second.pixels.size();
+    }
+    return bytes;
+}
+
 void GLFont::touchText(const String& text) {
     m_textOrder.remove(text);
     m_textOrder.push_front(text);

@@ -57,6 +57,9 @@ public:
     // What the face was last set to, in 26.6 points (size x 64 at scale 1).
     long getCharSize() const { return m_charSize; }
     int getCachedTextCount() const { return static_cast<int>(m_textCache.size()); }
+    // Bytes of the cached strings' textures and of the cached glyph bitmaps.
+    size_t getTextTextureBytes() const;
+    size_t getGlyphBytes() const;
     int getCachedGlyphCount() const { return static_cast<int>(m_glyphCache.size()); }
     bool isTextCached(const String& text) const;
     bool isGlyphCached(int code) const { return m_glyphCache.count(code) != 0; }

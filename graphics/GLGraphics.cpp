@@ -1,5 +1,7 @@
 #include "graphics/GLGraphics.h"
 
+#include <malloc.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +55,9 @@ void snapToWholePixels(DrawCommand& command, const float* matrix, float perUnitX
     command.quad[3] += dy;
 }
 
+// Decoded pixels let go since the heap was last trimmed, past which the next frame trims it.
+constexpr size_t kTrimAfterBytes = 4u << 20;
+
 } // namespace
 
 GLGraphics::GLGraphics(const String& resourceDir, int logicalWidth, int logicalHeight,
@@ -73,6 +78,7 @@ GLGraphics::GLGraphics(const String& resourceDir, int logicalWidth, int logicalH
 
 GLGraphics::~GLGraphics() {
     m_queue.clear();
+    m_pictures.clear();
     m_fonts.clear();
     std::lock_guard<std::mutex> lock(m_imageLock);
     m_images.clear();
@@ -94,9 +100,13 @@ void GLGraphics::setVideoMode(int width, int height) {
         for (GLFont* font : m_fonts) {
             font->forgetCaches();
         }
+        forgetPictures(restart);
         if (restart) {
+            // The restart loses every texture: the images are read back first, to be uploaded
+            // again in the new context.
             std::lock_guard<std::mutex> lock(m_imageLock);
             for (GLImage* image : m_images) {
+                image->holdPixels();
                 image->deleteTexture();
             }
         }
@@ -149,6 +159,7 @@ void GLGraphics::setVideoMode(int width, int height) {
     m_fullScreen = setFullScreen;
     m_windowWidth = width;
     m_windowHeight = height;
+    m_anySizeTextures = m_driver->hasAnySizeTextures();
     setGLState();
     if (resized) {
         // Some GL drivers (Mesa's software rasteriser) pick up the new window size only at a
@@ -191,6 +202,7 @@ void GLGraphics::setGLState() {
     m_driver->setEnabled(RenderDriver::Capability::Blend, true);
     m_driver->setDefaultBlendAndDepth();
     m_driver->setEnabled(RenderDriver::Capability::DepthTest, true);
+    m_depthTestOn = true;
     m_driver->setClearColor(kClearColor[0], kClearColor[1], kClearColor[2], kClearColor[3]);
     m_driver->setClearDepth(1.0f);
 }
@@ -265,12 +277,28 @@ void GLGraphics::queue(const DrawCommand& command) {
     if (std::isnan(command.depth)) {
         return;
     }
-    // A region frame keeps only what can reach its box: the rest would cost the queue and the
-    // rasteriser's set-up and change no pixel that is shown.
-    if (m_cutToRegion && !touchesRegion(command)) {
-        return;
+    // The depth test can only turn a fragment away when the depth a quad is drawn at differs from
+    // the depth it is queued under: a z in its anchor, or a matrix that tilts it.
+    const float* m = command.matrix;
+    if (!(m[2] == 0.0f && m[6] == 0.0f && m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f &&
+          m[15] == 1.0f && command.depth == m[14])) {
+        m_depthNeeded = true;
     }
-    m_queue[command.depth].push_back(command);
+    Queued queued;
+    queued.command = command;
+    // A region frame keeps only what can reach one of its boxes: the rest would cost the queue
+    // and the rasteriser's set-up and change no pixel that is shown.
+    if (m_cutToRegion) {
+        queued.reach = reachOf(command);
+        bool touches = false;
+        for (int i = 0; i < m_regionBoxCount && !touches; ++i) {
+            touches = !queued.reach.intersect(m_regionBoxes[i]).isEmpty();
+        }
+        if (!touches) {
+            return;
+        }
+    }
+    m_queue[command.depth].push_back(queued);
 }
 
 void GLGraphics::queueQuad(uint32_t texture, const float* texRect, const Vector3& anchor,
@@ -295,6 +323,14 @@ void GLGraphics::queueQuad(uint32_t texture, const float* texRect, const Vector3
 void GLGraphics::drawImagePartScaled(Image* image, const Vector3& anchor, const Vector3& size,
                                      const Rect& source, int flip, const Color& color) {
     GLImage* glImage = static_cast<GLImage*>(image);
+    // What of the part shows: the quad is cut to it, its texture coordinates cut with it, so
+    // every pixel it still covers samples what the whole quad gives it, and the pixels it no
+    // longer covers were given nothing.
+    Rect visible = source;
+    const bool ordered = source.x1 < source.x2 && source.y1 < source.y2 && flip >= 0 && flip <= 3;
+    if (ordered && !glImage->visiblePart(source, visible)) {
+        return;
+    }
     const Rect t = glImage->mapSourceRect(source);
     float texRect[4] = {0, 0, 0, 0};
     switch (flip) {
@@ -313,7 +349,33 @@ void GLGraphics::drawImagePartScaled(Image* image, const Vector3& anchor, const 
     default:
         break;
     }
-    queueQuad(glImage->getTexture(), texRect, anchor, size, color);
+    if (!ordered || (visible.x1 == source.x1 && visible.y1 == source.y1 &&
+                     visible.x2 == source.x2 && visible.y2 == source.y2)) {
+        queueQuad(glImage->getTexture(), texRect, anchor, size, color);
+        return;
+    }
+    // Fractions of the quad's width and height, left to right and top to bottom; a mirrored
+    // side takes them from the other end.
+    float gx1 = (visible.x1 - source.x1) / (source.x2 - source.x1);
+    float gx2 = (visible.x2 - source.x1) / (source.x2 - source.x1);
+    float gy1 = (visible.y1 - source.y1) / (source.y2 - source.y1);
+    float gy2 = (visible.y2 - source.y1) / (source.y2 - source.y1);
+    if ((flip & 1) != 0) {
+        const float g = gx1;
+        gx1 = 1.0f - gx2;
+        gx2 = 1.0f - g;
+    }
+    if ((flip & 2) != 0) {
+        const float g = gy1;
+        gy1 = 1.0f - gy2;
+        gy2 = 1.0f - g;
+    }
+    const auto along = [](float from, float to, float g) { return from + (to - from) * g; };
+    const float cut[4] = {along(texRect[0], texRect[2], gx1), along(texRect[1], texRect[3], gy1),
+                          along(texRect[0], texRect[2], gx2), along(texRect[1], texRect[3], gy2)};
+    queueQuad(glImage->getTexture(), cut,
+              Vector3(anchor.x - gx1 * size.x, anchor.y - gy1 * size.y, anchor.z),
+              Vector3((gx2 - gx1) * size.x, (gy2 - gy1) * size.y, 0.0f), color);
 }
 
 void GLGraphics::drawImagePart(Image* image, const Vector3& anchor, const Rect& source, int flip,
@@ -479,9 +541,10 @@ void GLGraphics::clearClipRect() {
 
 Image* GLGraphics::createImage(const void* pixels, int /*byteCount*/, int width, int height,
                                int pitch) {
-    // Laid out as the image will pad itself.
-    const int texWidth = GLImage::paddedSide(width);
-    const int texHeight = GLImage::paddedSide(height);
+    // Laid out as the texture will be: the image's own size where the driver takes any.
+    const bool anySize = m_anySizeTextures.load();
+    const int texWidth = anySize ? width : GLImage::paddedSide(width);
+    const int texHeight = anySize ? height : GLImage::paddedSide(height);
     const size_t texPitch = static_cast<size_t>(texWidth) * 4;
     uint8_t* buffer = new uint8_t[texPitch * static_cast<size_t>(texHeight)]();
     const uint8_t* source = static_cast<const uint8_t*>(pixels);
@@ -494,7 +557,7 @@ Image* GLGraphics::createImage(const void* pixels, int /*byteCount*/, int width,
                         source + static_cast<size_t>(pitch) * static_cast<size_t>(row), rowBytes);
         }
     }
-    GLImage* image = new GLImage(this, buffer, width, height);
+    GLImage* image = new GLImage(this, buffer, width, height, texWidth, texHeight);
     std::lock_guard<std::mutex> lock(m_imageLock);
     m_images.push_back(image);
     return image;
@@ -529,6 +592,47 @@ void GLGraphics::removeImage(GLImage* image) {
     }
 }
 
+GLGraphics::MemoryUse GLGraphics::getMemoryUse() {
+    MemoryUse use;
+    {
+        std::lock_guard<std::mutex> lock(m_imageLock);
+        for (const GLImage* image : m_images) {
+            ++use.images;
+            const size_t texels = static_cast<size_t>(image->getTextureWidth()) *
+                                  static_cast<size_t>(image->getTextureHeight());
+            const size_t own =
+                static_cast<size_t>(image->getWidth()) * static_cast<size_t>(image->getHeight());
+            if (image->getPixels() != nullptr) {
+                use.imagePixelsHeld += texels * 4;
+            }
+            if (image->getTexture() != 0) {
+                use.imageTextures += texels * 4;
+                use.imagePadding += (texels - own) * 4;
+                // Kept in order, largest first.
+                MemoryUse::Largest entry{texels * 4, image->getWidth(), image->getHeight()};
+                for (MemoryUse::Largest& slot : use.largest) {
+                    if (entry.bytes > slot.bytes) {
+                        std::swap(entry, slot);
+                    }
+                }
+            }
+        }
+    }
+    for (const Picture& p : m_pictures) {
+        if (p.live && p.texture != 0) {
+            ++use.pictures;
+            use.pictureTextures +=
+                static_cast<size_t>(p.textureWidth) * static_cast<size_t>(p.textureHeight) * 4;
+        }
+    }
+    for (GLFont* font : m_fonts) {
+        use.texts += font->getCachedTextCount();
+        use.textTextures += font->getTextTextureBytes();
+        use.glyphBitmaps += font->getGlyphBytes();
+    }
+    return use;
+}
+
 int GLGraphics::getLiveImageCount() {
     std::lock_guard<std::mutex> lock(m_imageLock);
     return static_cast<int>(m_images.size());
@@ -539,6 +643,7 @@ int GLGraphics::getLiveImageCount() {
 void GLGraphics::clear() {
     m_regionFrame = false;
     m_cutToRegion = false;
+    m_depthNeeded = false;
     if (m_hasContext) {
         m_driver->clearBuffers();
     }
@@ -547,28 +652,57 @@ void GLGraphics::clear() {
 }
 
 bool GLGraphics::clearRegion(const Rect& logicalRect) {
+    RegionList regions;
+    regions.add(logicalRect);
+    return clearRegions(regions);
+}
+
+bool GLGraphics::clearRegions(const RegionList& regions) {
     if (!m_hasContext || !m_driver->canCopySubBuffer()) {
         return false;
     }
     m_queue.clear();
     deleteRetiredTextures();
+    m_depthNeeded = false;
     m_regionFrame = true;
     m_cutToRegion = m_backHoldsPicture;
+    m_regionBoxCount = 0;
     if (!m_backHoldsPicture) {
-        m_regionBox = PixelBox(0, 0, m_windowWidth, m_windowHeight);
+        m_regionBoxes[0] = PixelBox(0, 0, m_windowWidth, m_windowHeight);
+        m_regionBoxCount = 1;
         m_driver->clearBuffers();
         return true;
     }
-    m_regionBox = PixelBox::covering(logicalRect, m_logicalWidth, m_logicalHeight, getViewportBox(),
-                                     m_windowWidth, m_windowHeight);
-    if (m_regionBox.isEmpty()) {
-        return true;
+    // Each box is cleared when present() comes to draw it, so that one box overlapping another
+    // is drawn over its own cleared pixels, never over what the other drew.
+    for (int i = 0; i < regions.size(); ++i) {
+        addRegionBox(PixelBox::covering(regions[i], m_logicalWidth, m_logicalHeight,
+                                        getViewportBox(), m_windowWidth, m_windowHeight));
     }
-    setScissorBox(m_regionBox);
-    m_driver->setEnabled(RenderDriver::Capability::Scissor, true);
-    m_driver->clearBuffers();
-    m_driver->setEnabled(RenderDriver::Capability::Scissor, false);
     return true;
+}
+
+void GLGraphics::addRegionBox(PixelBox box) {
+    if (box.isEmpty()) {
+        return;
+    }
+    for (int i = 0; i < m_regionBoxCount;) {
+        if (m_regionBoxes[i].contains(box)) {
+            return;
+        }
+        if (box.contains(m_regionBoxes[i])) {
+            m_regionBoxes[i] = m_regionBoxes[m_regionBoxCount - 1];
+            --m_regionBoxCount;
+            continue;
+        }
+        ++i;
+    }
+    if (m_regionBoxCount < RegionList::kCapacity) {
+        m_regionBoxes[m_regionBoxCount++] = box;
+        return;
+    }
+    // More boxes than a region list holds cannot come from one; join with the last to stay safe.
+    m_regionBoxes[m_regionBoxCount - 1] = m_regionBoxes[m_regionBoxCount - 1].join(box);
 }
 
 PixelBox GLGraphics::clipBox(const float* clip) const {
@@ -581,7 +715,10 @@ PixelBox GLGraphics::clipBox(const float* clip) const {
                     static_cast<int>(clip[3] - clip[1] + 1.0f));
 }
 
-bool GLGraphics::touchesRegion(const DrawCommand& command) const {
+PixelBox GLGraphics::reachOf(const DrawCommand& command) const {
+    if (command.picture != 0) {
+        return pictureArea(command.clip);
+    }
     // The quad's corners through its matrix give its bounds in logical units.
     const float* const q = command.quad;
     const Vector3 corners[4] = {transformPoint(command.matrix, Vector3(q[0], q[1], 0.0f)),
@@ -593,10 +730,9 @@ bool GLGraphics::touchesRegion(const DrawCommand& command) const {
         bounds = Rect::bounding(bounds, Rect(corner.x, corner.y, corner.x, corner.y));
     }
     // One pixel more on every side, so that rounding can never drop a quad that reaches in.
-    PixelBox box = PixelBox::covering(bounds, m_logicalWidth, m_logicalHeight, getViewportBox(),
-                                      m_windowWidth, m_windowHeight);
-    box = PixelBox(box.x - 1, box.y - 1, box.width + 2, box.height + 2);
-    return !box.intersect(m_regionBox).isEmpty();
+    const PixelBox box = PixelBox::covering(bounds, m_logicalWidth, m_logicalHeight,
+                                            getViewportBox(), m_windowWidth, m_windowHeight);
+    return PixelBox(box.x - 1, box.y - 1, box.width + 2, box.height + 2);
 }
 
 void GLGraphics::setScissorBox(const PixelBox& box) {
@@ -616,7 +752,11 @@ void GLGraphics::present() {
     if (!m_hasContext) {
         return;
     }
-    if (m_regionFrame && m_regionBox.isEmpty()) {
+    if (m_releasedBytes >= kTrimAfterBytes) {
+        m_releasedBytes = 0;
+        malloc_trim(0);
+    }
+    if (m_regionFrame && m_regionBoxCount == 0) {
         // Nothing of the frame lands in the window; the window already shows the rest.
         m_regionFrame = false;
         m_cutToRegion = false;
@@ -626,32 +766,105 @@ void GLGraphics::present() {
         return;
     }
     pushMatrix();
+    // Drawn in ascending depth, quads whose fragments lie at that very depth always pass a
+    // less-or-equal test: the test is left off for such a frame, and costs nothing.
+    if (m_depthNeeded != m_depthTestOn) {
+        m_depthTestOn = m_depthNeeded;
+        m_driver->setEnabled(RenderDriver::Capability::DepthTest, m_depthTestOn);
+    }
+    m_driver->setEnabled(RenderDriver::Capability::Scissor, m_cutToRegion);
+    bool scissorOn = m_cutToRegion;
     if (m_cutToRegion) {
-        setScissorBox(m_regionBox);
-        m_driver->setEnabled(RenderDriver::Capability::Scissor, true);
+        for (int i = 0; i < m_regionBoxCount; ++i) {
+            scissorOn = drawQueue(m_regionBoxes[i], scissorOn);
+        }
     } else {
+        scissorOn = drawQueue(PixelBox(0, 0, m_windowWidth, m_windowHeight), scissorOn);
+    }
+    if (scissorOn) {
         m_driver->setEnabled(RenderDriver::Capability::Scissor, false);
+    }
+    popMatrix();
+    finishCaptures();
+    if (m_captureRequested) {
+        captureFrame();
+    }
+    m_lastFrameCut = m_cutToRegion;
+    m_lastFramePixels = static_cast<long>(m_windowWidth) * m_windowHeight;
+    if (m_cutToRegion) {
+        m_lastFramePixels = 0;
+        for (int i = 0; i < m_regionBoxCount; ++i) {
+            m_lastFramePixels +=
+                static_cast<long>(m_regionBoxes[i].width) * m_regionBoxes[i].height;
+        }
+    }
+    ++m_shownFrames;
+    if (m_regionFrame) {
+        m_regionFrame = false;
+        m_cutToRegion = false;
+        m_lastShown = m_regionBoxes[0];
+        for (int i = 0; i < m_regionBoxCount; ++i) {
+            const PixelBox& box = m_regionBoxes[i];
+            m_driver->copySubBuffer(box.x, box.y, box.width, box.height);
+            m_lastShown = m_lastShown.join(box);
+        }
+        m_backHoldsPicture = true;
+        return;
+    }
+    m_driver->swapBuffers();
+    m_lastShown = PixelBox(0, 0, m_windowWidth, m_windowHeight);
+    m_backHoldsPicture = false;
+}
+
+bool GLGraphics::drawQueue(const PixelBox& box, bool scissorOn) {
+    if (m_cutToRegion) {
+        setScissorBox(box);
+        if (m_depthTestOn) {
+            m_driver->clearBuffers();
+        } else {
+            m_driver->clearColour();
+        }
     }
     m_driver->setEnabled(RenderDriver::Capability::Texture2D, false);
     float identity[16];
     setIdentity(identity);
-    // Whatever the last frame loaded, the first batch compares against the identity.
+    // Whatever the last pass loaded, the first batch compares against the identity.
     m_driver->loadModelview(identity);
 
     bool inBatch = false;
     uint32_t lastTexture = 0;
+    bool lastOpaque = false;
     float lastMatrix[16];
     std::memcpy(lastMatrix, identity, sizeof(identity));
     float lastClip[4] = {-1, -1, -1, -1};
-    bool scissorOn = m_cutToRegion;
 
     for (const auto& group : m_queue) {
-        for (const DrawCommand& command : group.second) {
-            const bool sameMatrix = matricesEqual(command.matrix, lastMatrix);
-            const bool sameClip = clipsEqual(command.clip, lastClip);
-            if (!(inBatch && command.texture == lastTexture && sameMatrix && sameClip)) {
+        for (const Queued& queued : group.second) {
+            if (m_cutToRegion && queued.reach.intersect(box).isEmpty()) {
+                continue;
+            }
+            const DrawCommand& command = queued.command;
+            if (command.picture != 0) {
                 if (inBatch) {
                     m_driver->endQuads();
+                    inBatch = false;
+                }
+                runCapture(command, box);
+                if (lastTexture != 0) {
+                    m_driver->bindTexture(lastTexture);
+                }
+                continue;
+            }
+            const bool sameMatrix = matricesEqual(command.matrix, lastMatrix);
+            const bool sameClip = clipsEqual(command.clip, lastClip);
+            if (!(inBatch && command.texture == lastTexture && sameMatrix && sameClip &&
+                  command.opaque == lastOpaque)) {
+                if (inBatch) {
+                    m_driver->endQuads();
+                }
+                if (command.opaque != lastOpaque) {
+                    lastOpaque = command.opaque;
+                    m_driver->setEnabled(RenderDriver::Capability::Blend, !lastOpaque);
                 }
                 if (command.texture != lastTexture) {
                     if (lastTexture == 0) {
@@ -671,10 +884,8 @@ void GLGraphics::present() {
                 if (!sameClip) {
                     std::memcpy(lastClip, command.clip, sizeof(lastClip));
                     if (m_cutToRegion) {
-                        // The scissor stays on: a clip only narrows the region further.
-                        setScissorBox(isNoClip(lastClip)
-                                          ? m_regionBox
-                                          : clipBox(lastClip).intersect(m_regionBox));
+                        // The scissor stays on: a clip only narrows the box further.
+                        setScissorBox(isNoClip(lastClip) ? box : clipBox(lastClip).intersect(box));
                     } else if (isNoClip(lastClip)) {
                         m_driver->setEnabled(RenderDriver::Capability::Scissor, false);
                         scissorOn = false;
@@ -693,26 +904,239 @@ void GLGraphics::present() {
     if (inBatch) {
         m_driver->endQuads();
     }
-    if (scissorOn) {
-        m_driver->setEnabled(RenderDriver::Capability::Scissor, false);
+    if (lastOpaque) {
+        m_driver->setEnabled(RenderDriver::Capability::Blend, true);
     }
-    popMatrix();
-    if (m_captureRequested) {
-        captureFrame();
+    return scissorOn;
+}
+
+// ---- kept pictures -----------------------------------------------------------------------------
+
+int32_t GLGraphics::createPicture() {
+    for (size_t i = 0; i < m_pictures.size(); ++i) {
+        if (!m_pictures[i].live) {
+            m_pictures[i] = Picture();
+            m_pictures[i].live = true;
+            return static_cast<int32_t>(i) + 1;
+        }
     }
-    ++m_shownFrames;
-    if (m_regionFrame) {
-        m_regionFrame = false;
-        m_cutToRegion = false;
-        m_driver->copySubBuffer(m_regionBox.x, m_regionBox.y, m_regionBox.width,
-                                m_regionBox.height);
-        m_lastShown = m_regionBox;
-        m_backHoldsPicture = true;
+    m_pictures.emplace_back();
+    m_pictures.back().live = true;
+    return static_cast<int32_t>(m_pictures.size());
+}
+
+void GLGraphics::deletePicture(int32_t picture) {
+    Picture* p = pictureAt(picture);
+    if (p == nullptr) {
         return;
     }
-    m_driver->swapBuffers();
-    m_lastShown = PixelBox(0, 0, m_windowWidth, m_windowHeight);
-    m_backHoldsPicture = false;
+    if (p->texture != 0) {
+        // A queued quad may still show it this frame.
+        deleteTextureAfterFrame(p->texture);
+    }
+    *p = Picture();
+}
+
+bool GLGraphics::hasPictures() const {
+    for (const Picture& p : m_pictures) {
+        if (p.live) {
+            return true;
+        }
+    }
+    return false;
+}
+
+GLGraphics::Picture* GLGraphics::pictureAt(int32_t picture) {
+    if (picture <= 0 || static_cast<size_t>(picture) > m_pictures.size() ||
+        !m_pictures[static_cast<size_t>(picture) - 1].live) {
+        return nullptr;
+    }
+    return &m_pictures[static_cast<size_t>(picture) - 1];
+}
+
+const GLGraphics::Picture* GLGraphics::pictureAt(int32_t picture) const {
+    return const_cast<GLGraphics*>(this)->pictureAt(picture);
+}
+
+bool GLGraphics::isPictureValid(int32_t picture) const {
+    const Picture* p = pictureAt(picture);
+    return p != nullptr && p->valid && p->dirtyCount == 0;
+}
+
+uint32_t GLGraphics::getPictureTexture(int32_t picture) const {
+    const Picture* p = pictureAt(picture);
+    return p != nullptr ? p->texture : 0;
+}
+
+PixelBox GLGraphics::pictureArea(const float* clip) const {
+    const PixelBox window(0, 0, m_windowWidth, m_windowHeight);
+    return (isNoClip(clip) ? getViewportBox() : clipBox(clip)).intersect(window);
+}
+
+bool GLGraphics::drawPicture(int32_t picture) {
+    const Picture* p = pictureAt(picture);
+    if (p == nullptr || !m_hasContext || !p->valid || p->dirtyCount > 0 || p->texture == 0) {
+        return false;
+    }
+    const PixelBox area = pictureArea(m_clip);
+    if (area.isEmpty() || !(area == p->box)) {
+        return false;
+    }
+    // The quad's corners on the box's pixel edges, as the projection and viewport map logical
+    // units to pixels, so each pixel samples its own texel.
+    const PixelBox viewport = getViewportBox();
+    const float unitsX = static_cast<float>(m_logicalWidth) / static_cast<float>(viewport.width);
+    const float unitsY = static_cast<float>(m_logicalHeight) / static_cast<float>(viewport.height);
+    const auto logicalX = [&](int x) { return static_cast<float>(x - viewport.x) * unitsX; };
+    const auto logicalY = [&](int y) {
+        return static_cast<float>(viewport.y + viewport.height - y) * unitsY;
+    };
+    DrawCommand command;
+    command.depth = transformPoint(m_matrix, Vector3(0.0f, 0.0f, 0.0f)).z;
+    command.texture = p->texture;
+    command.texRect[0] = 0.0f;
+    command.texRect[1] = static_cast<float>(area.height) / static_cast<float>(p->textureHeight);
+    command.texRect[2] = static_cast<float>(area.width) / static_cast<float>(p->textureWidth);
+    command.texRect[3] = 0.0f;
+    command.quad[0] = logicalX(area.x);
+    command.quad[1] = logicalY(area.y + area.height);
+    command.quad[2] = logicalX(area.x + area.width);
+    command.quad[3] = logicalY(area.y);
+    setIdentity(command.matrix);
+    command.matrix[14] = command.depth;
+    for (float& c : command.color) {
+        c = 1.0f;
+    }
+    std::memcpy(command.clip, m_clip, sizeof(m_clip));
+    command.opaque = true;
+    queue(command);
+    return true;
+}
+
+void GLGraphics::capturePicture(int32_t picture) {
+    if (picture <= 0) {
+        return;
+    }
+    DrawCommand command;
+    command.depth = transformPoint(m_matrix, Vector3(0.0f, 0.0f, 0.0f)).z;
+    command.picture = picture;
+    std::memcpy(command.matrix, m_matrix, sizeof(m_matrix));
+    std::memcpy(command.clip, m_clip, sizeof(m_clip));
+    queue(command);
+}
+
+void GLGraphics::invalidatePicture(int32_t picture, const Rect& logicalRect) {
+    Picture* p = pictureAt(picture);
+    if (p == nullptr || !p->valid) {
+        return;
+    }
+    const PixelBox box = PixelBox::covering(logicalRect, m_logicalWidth, m_logicalHeight,
+                                            getViewportBox(), m_windowWidth, m_windowHeight)
+                             .intersect(p->box);
+    if (box.isEmpty()) {
+        return;
+    }
+    for (int i = 0; i < p->dirtyCount; ++i) {
+        if (p->dirty[i].contains(box)) {
+            return;
+        }
+    }
+    if (p->dirtyCount == Picture::kMaxDirty) {
+        p->valid = false;
+        p->dirtyCount = 0;
+        return;
+    }
+    p->dirty[p->dirtyCount] = box;
+    p->dirtyTaken[p->dirtyCount] = false;
+    ++p->dirtyCount;
+}
+
+void GLGraphics::invalidatePictures() {
+    for (Picture& p : m_pictures) {
+        p.valid = false;
+        p.dirtyCount = 0;
+    }
+}
+
+void GLGraphics::forgetPictures(bool texturesLost) {
+    for (Picture& p : m_pictures) {
+        if (!p.live) {
+            continue;
+        }
+        if (texturesLost && p.texture != 0) {
+            m_driver->deleteTexture(p.texture);
+            p.texture = 0;
+        }
+        p.valid = false;
+        p.dirtyCount = 0;
+        p.box = PixelBox();
+    }
+}
+
+void GLGraphics::runCapture(const DrawCommand& command, const PixelBox& passBox) {
+    Picture* p = pictureAt(command.picture);
+    const PixelBox area = pictureArea(command.clip);
+    if (p == nullptr || area.isEmpty()) {
+        return;
+    }
+    if (p->texture == 0 || !(p->box == area)) {
+        if (p->texture == 0) {
+            p->texture = m_driver->createTexture();
+        }
+        const bool anySize = m_anySizeTextures.load();
+        p->textureWidth = anySize ? area.width : GLImage::paddedSide(area.width);
+        p->textureHeight = anySize ? area.height : GLImage::paddedSide(area.height);
+        m_driver->bindTexture(p->texture);
+        m_driver->defineCopyTexture(p->textureWidth, p->textureHeight);
+        p->box = area;
+        p->valid = false;
+        p->dirtyCount = 0;
+    }
+    m_driver->bindTexture(p->texture);
+    const auto copy = [this, p](const PixelBox& part) {
+        if (!part.isEmpty()) {
+            m_driver->copyToTexture(part.x - p->box.x, part.y - p->box.y, part.x, part.y,
+                                    part.width, part.height);
+        }
+    };
+    if (!p->valid) {
+        // Only a frame that repaints the whole picture can make it whole; a part of it would
+        // be copied for nothing.
+        if (passBox.contains(area)) {
+            copy(area);
+            p->takenWhole = true;
+        }
+        return;
+    }
+    for (int i = 0; i < p->dirtyCount; ++i) {
+        copy(p->dirty[i].intersect(passBox).intersect(area));
+        if (passBox.contains(p->dirty[i])) {
+            p->dirtyTaken[i] = true;
+        }
+    }
+}
+
+void GLGraphics::finishCaptures() {
+    for (Picture& p : m_pictures) {
+        if (!p.live) {
+            continue;
+        }
+        if (p.takenWhole) {
+            p.takenWhole = false;
+            p.valid = true;
+            p.dirtyCount = 0;
+            continue;
+        }
+        int kept = 0;
+        for (int i = 0; i < p.dirtyCount; ++i) {
+            if (!p.dirtyTaken[i]) {
+                p.dirty[kept] = p.dirty[i];
+                p.dirtyTaken[kept] = false;
+                ++kept;
+            }
+        }
+        p.dirtyCount = kept;
+    }
 }
 
 void GLGraphics::captureFrame() {
@@ -750,7 +1174,9 @@ bool GLGraphics::takeCapturedFrame(std::vector<uint8_t>& rgba, int& width, int& 
 std::vector<DrawCommand> GLGraphics::getQueuedCommands() const {
     std::vector<DrawCommand> commands;
     for (const auto& group : m_queue) {
-        commands.insert(commands.end(), group.second.begin(), group.second.end());
+        for (const Queued& queued : group.second) {
+            commands.push_back(queued.command);
+        }
     }
     return commands;
 }

@@ -26,9 +26,18 @@
 // region asked for while the back buffer cannot be trusted is widened to the whole window: the
 // whole picture is drawn and shown by copying all of it, and from then on region frames copy
 // only their box, until the next swap or mode change. Whole frames asked for as such still swap,
-// keeping the swap's pacing for screens that redraw everything.
+// keeping the swap's pacing for screens that redraw everything. A frame of several boxes clears
+// and draws each box in turn, the queue cut to it, and copies each box; boxes may overlap.
+//
+// How a kept picture is made and shown. The picture's texture is exactly the pixels of the clip
+// box it was captured under. capturePicture queues a mark; when present() reaches it, the parts
+// of the picture that are invalid are copied from the back buffer with glCopyTexSubImage2D (in a
+// region frame only what lies inside the box being drawn). drawPicture queues one quad on exactly
+// those pixels, sampled at the nearest texel, so a frame that shows the picture has the very
+// pixels of the frame that captured it. A new mode or window size makes every picture invalid.
 
 #include <array>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -109,12 +118,25 @@ public:
 
     void clear() override;
     bool clearRegion(const Rect& logicalRect) override;
-    // Frames that reached the window (a region frame whose box is empty
-    // shows nothing and is not counted), and the window pixels the last one
-    // showed; for benchmarks.
+    // Frames that reached the window (a region frame without boxes shows
+    // nothing and is not counted), and the window pixels the last one showed
+    // (the box around all of its boxes); for benchmarks.
     uint64_t getShownFrameCount() const { return m_shownFrames; }
     const PixelBox& getLastShownBox() const { return m_lastShown; }
+    bool clearRegions(const RegionList& regions) override;
     void present() override;
+
+    int32_t createPicture() override;
+    void deletePicture(int32_t picture) override;
+    bool hasPictures() const override;
+    bool drawPicture(int32_t picture) override;
+    void capturePicture(int32_t picture) override;
+    void invalidatePicture(int32_t picture, const Rect& logicalRect) override;
+    void invalidatePictures() override;
+    // Whether the picture holds all of its pixels as they must be, and its texture (0 before its
+    // first capture); for tests.
+    bool isPictureValid(int32_t picture) const;
+    uint32_t getPictureTexture(int32_t picture) const;
 
     int getLogicalWidth() const override { return m_logicalWidth; }
     int getLogicalHeight() const override { return m_logicalHeight; }
@@ -122,6 +144,10 @@ public:
     // Called by the destructors of fonts and images.
     void removeFont(GLFont* font);
     void removeImage(GLImage* image);
+    // An image let its decoded pixels go (main thread). Once a load's worth has gone, the frame
+    // after hands the free pages back to the system: the decoders' heap would otherwise stay as
+    // large as the largest load, resident though unused.
+    void noteReleasedPixels(size_t bytes) { m_releasedBytes += bytes; }
 
     // Deletes a texture at the next clear() (or mode change), when no queued command can still
     // name it.
@@ -149,29 +175,101 @@ public:
     // Inspection, for tests and tools.
     const float* getCurrentMatrix() const { return m_matrix; }
     const float* getClipRect() const { return m_clip; }
-    // Every queued command in the order present() draws them.
+    // Every queued command in the order present() draws them, picture captures included.
     std::vector<DrawCommand> getQueuedCommands() const;
+    // Whether the last frame presented was drawn and shown in boxes cut from the window, and how
+    // many pixels those covered.
+    bool wasLastFrameCut() const { return m_lastFrameCut; }
+    long getLastFramePixels() const { return m_lastFramePixels; }
+    // The window boxes the current region frame repaints (GL's y), none outside one.
+    int getRegionBoxCount() const { return m_regionFrame ? m_regionBoxCount : 0; }
+    const PixelBox& getRegionBox(int i) const { return m_regionBoxes[i]; }
     int getMatrixDepth() const { return static_cast<int>(m_matrixStack.size()); }
     int getLiveImageCount();
     int getLiveFontCount() const { return static_cast<int>(m_fonts.size()); }
 
+    // Where the renderer's memory goes, in bytes: images' decoded pixels still held on the CPU,
+    // their textures (which a software GL keeps in ordinary memory too) and the padding of those
+    // to powers of two; kept pictures; the fonts' text textures and glyph bitmaps.
+    struct MemoryUse {
+        int images = 0;
+        size_t imagePixelsHeld = 0;
+        size_t imageTextures = 0;
+        size_t imagePadding = 0;
+        int pictures = 0;
+        size_t pictureTextures = 0;
+        int texts = 0;
+        size_t textTextures = 0;
+        size_t glyphBitmaps = 0;
+        // The largest image textures, in bytes, largest first, with their sides.
+        static constexpr int kLargest = 8;
+        struct Largest {
+            size_t bytes = 0;
+            int width = 0;
+            int height = 0;
+        } largest[kLargest];
+    };
+    MemoryUse getMemoryUse();
+
+protected:
+    // Files one command under its depth. A renderer that only watches what is drawn (the frame
+    // sketch) takes the commands here instead.
+    virtual void queue(const DrawCommand& command);
+    // One line of text at the anchor, as a text quad.
+    virtual void drawTextLine(const String& line, Font* font, const Color& color,
+                              const Vector3& anchor);
+
 private:
+    struct Queued {
+        DrawCommand command;
+        // The window pixels the command can reach, in region frames (one pixel more all round).
+        PixelBox reach;
+    };
+    struct Picture {
+        bool live = false;
+        uint32_t texture = 0;
+        int textureWidth = 0;
+        int textureHeight = 0;
+        // The window pixels the texture holds, GL's y.
+        PixelBox box;
+        bool valid = false;
+        // Parts invalidated since; each taken once a frame copies it whole.
+        static constexpr int kMaxDirty = 24;
+        PixelBox dirty[kMaxDirty];
+        bool dirtyTaken[kMaxDirty] = {};
+        int dirtyCount = 0;
+        // This frame copied the whole picture.
+        bool takenWhole = false;
+    };
+
     bool trySetMode(int width, int height, bool fullScreen);
     void setGLState();
     void computeLetterbox(int width, int height);
-    void queue(const DrawCommand& command);
     void queueQuad(uint32_t texture, const float* texRect, const Vector3& anchor,
                    const Vector3& size, const Color& color);
     void drawTextLines(const String& text, Font* font, const Color& color, const Vector3& anchor,
                        bool centered);
-    void drawTextLine(const String& line, Font* font, const Color& color, const Vector3& anchor);
     void captureFrame();
     void deleteRetiredTextures();
     // The scissor box of a queued clip (window pixels, GL's y), before any region cut.
     PixelBox clipBox(const float* clip) const;
     void setScissorBox(const PixelBox& box);
-    // Whether any pixel of the command's quad can fall inside m_regionBox.
-    bool touchesRegion(const DrawCommand& command) const;
+    // The window pixels the command's quad (or capture) can reach, one more on every side.
+    PixelBox reachOf(const DrawCommand& command) const;
+    // Adds a box to the frame's boxes, unless one holds it already.
+    void addRegionBox(PixelBox box);
+    // Draws the queue cut to box (when cutting, after clearing the box); returns whether the
+    // scissor is on.
+    bool drawQueue(const PixelBox& box, bool scissorOn);
+    // The pixels of a picture under a clip: the clip's scissor box in the window, the viewport
+    // without one.
+    PixelBox pictureArea(const float* clip) const;
+    Picture* pictureAt(int32_t picture);
+    const Picture* pictureAt(int32_t picture) const;
+    void runCapture(const DrawCommand& command, const PixelBox& passBox);
+    // After a frame: what its captures took becomes valid.
+    void finishCaptures();
+    void forgetPictures(bool texturesLost);
 
     int m_logicalWidth;
     int m_logicalHeight;
@@ -186,7 +284,8 @@ private:
     std::mutex m_imageLock;
     std::vector<GLImage*> m_images;
     std::vector<uint32_t> m_retiredTextures;
-    std::map<float, std::vector<DrawCommand>> m_queue;
+    std::map<float, std::vector<Queued>> m_queue;
+    std::vector<Picture> m_pictures;
 
     std::vector<std::array<float, 16>> m_matrixStack;
     std::unique_ptr<RenderDriver> m_ownedDriver;
@@ -197,11 +296,21 @@ private:
     bool m_fullScreen = false;
     int m_windowWidth = 0;
     int m_windowHeight = 0;
-    // Set by clearRegion until the frame is presented: present() copies only m_regionBox, and
-    // while m_cutToRegion every draw is cut to it (not when the box is the whole window).
+    // Set by clearRegion until the frame is presented: present() copies only the region boxes,
+    // and while m_cutToRegion every draw is cut to them (not when the box is the whole window).
     bool m_regionFrame = false;
     bool m_cutToRegion = false;
-    PixelBox m_regionBox;
+    PixelBox m_regionBoxes[RegionList::kCapacity];
+    int m_regionBoxCount = 0;
+    bool m_lastFrameCut = false;
+    // Some queued quad lies at another depth than the one it is queued under, so the depth test
+    // can turn fragments away; and whether the test is on in GL.
+    bool m_depthNeeded = false;
+    bool m_depthTestOn = false;
+    long m_lastFramePixels = 0;
+    size_t m_releasedBytes = 0;
+    // Read by createImage on the loader thread.
+    std::atomic<bool> m_anySizeTextures{false};
     uint64_t m_shownFrames = 0;
     PixelBox m_lastShown;
     bool m_backHoldsPicture = false;

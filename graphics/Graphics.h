@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/Color.h"
 #include "core/String.h"
 #include "core/Vector3.h"
 #include "graphics/Rect.h"
+#include "graphics/RegionList.h"
 
 class Font;
 class Image;
@@ -97,9 +100,39 @@ public:
     // the caller then draws a whole frame after clear(). The renderer may widen the frame to the
     // whole window when it cannot trust what lies outside the rectangle.
     virtual bool clearRegion(const Rect& /*logicalRect*/) { return false; }
+    // As clearRegion, for every box of regions: the frame repaints and shows the pixels under
+    // each (boxes that overlap once rounded to pixels are joined), and every draw is cut to them.
+    // A renderer that can show only one box takes the box that holds them all.
+    virtual bool clearRegions(const RegionList& regions) {
+        return !regions.empty() && clearRegion(regions.bounds());
+    }
     // Renders the queue and shows it (the whole window, or the region begun by clearRegion);
     // the queue stays until the next clear().
     virtual void present() = 0;
+
+    // Kept pictures. A picture holds the window pixels under a clip rectangle as one frame had
+    // drawn them at the point where it was captured, so that later frames can show them with one
+    // quad instead of drawing again what made them. Ids are positive; a renderer that keeps no
+    // picture answers 0, and draws none, so its callers always draw the content themselves.
+    virtual int32_t createPicture() { return 0; }
+    // picture: an id of this renderer or 0 (nothing happens).
+    virtual void deletePicture(int32_t /*picture*/) {}
+    virtual bool hasPictures() const { return false; }
+    // Queues, at the current depth, one quad showing the picture over the pixels of the current
+    // clip rectangle exactly as captured. False, with nothing queued, when the picture does not
+    // hold every one of them as it must look now (never captured, another window size or clip,
+    // a part invalidated and not captured since): the caller then draws the content itself and
+    // captures it.
+    virtual bool drawPicture(int32_t /*picture*/) { return false; }
+    // Queued at the current depth, after what was queued at that depth before: when the frame's
+    // drawing reaches it, the parts of the picture under the current clip rectangle that are not
+    // what they must be are copied from what the frame has drawn up to there. A picture that is
+    // invalid as a whole is taken only by a frame that repaints all of its pixels.
+    virtual void capturePicture(int32_t /*picture*/) {}
+    // What the picture holds under logicalRect (logical units) is no longer what it must show.
+    virtual void invalidatePicture(int32_t /*picture*/, const Rect& /*logicalRect*/) {}
+    // Every picture is invalid as a whole.
+    virtual void invalidatePictures() {}
 
     virtual int getLogicalWidth() const = 0;
     virtual int getLogicalHeight() const = 0;

@@ -11,6 +11,25 @@ PixelBox PixelBox::intersect(const PixelBox& other) const {
     return PixelBox(left, bottom, std::max(0, right - left), std::max(0, top - bottom));
 }
 
+PixelBox PixelBox::join(const PixelBox& other) const {
+    if (other.isEmpty()) {
+        return *this;
+    }
+    if (isEmpty()) {
+        return other;
+    }
+    const int left = std::min(x, other.x);
+    const int bottom = std::min(y, other.y);
+    const int right = std::max(x + width, other.x + other.width);
+    const int top = std::max(y + height, other.y + other.height);
+    return PixelBox(left, bottom, right - left, top - bottom);
+}
+
+bool PixelBox::contains(const PixelBox& other) const {
+    return other.isEmpty() || (x <= other.x && y <= other.y && other.x + other.width <= x + width &&
+                               other.y + other.height <= y + height);
+}
+
 PixelBox PixelBox::covering(const Rect& logical, int logicalWidth, int logicalHeight,
                             const PixelBox& viewport, int windowWidth, int windowHeight) {
     if (logicalWidth <= 0 || logicalHeight <= 0) {

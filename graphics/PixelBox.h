@@ -21,6 +21,10 @@ struct PixelBox {
 
     // What both boxes cover; an empty box (at the nearer corner) when they do not meet.
     PixelBox intersect(const PixelBox& other) const;
+    // The smallest box holding both; an empty box counts as nothing.
+    PixelBox join(const PixelBox& other) const;
+    // Every pixel of other lies in this box; true for an empty other.
+    bool contains(const PixelBox& other) const;
 
     // The pixels a logical rectangle touches when the logicalWidth x logicalHeight space is drawn
     // into viewport (y down in logical units, up in the viewport), rounded outward so that no

@@ -53,6 +53,8 @@ public:
     virtual void setClearColor(float r, float g, float b, float a) = 0;
     virtual void setClearDepth(float depth) = 0;
     virtual void clearBuffers() = 0;
+    // The colour buffer alone, for frames that never test depth.
+    virtual void clearColour() { clearBuffers(); }
     virtual void setScissor(int x, int y, int width, int height) = 0;
 
     // Immediate-mode quads. quad() is one colour and four corners, each a texture coordinate
@@ -68,6 +70,20 @@ public:
     virtual void deleteTexture(uint32_t texture) = 0;
     virtual void uploadTexture(int width, int height, PixelFormat format, const void* pixels,
                                Filter filter, bool repeat) = 0;
+
+    // Whether a texture may have sides that are not powers of two (GL 2.0 and later); asked after
+    // each successful setVideoMode.
+    virtual bool hasAnySizeTextures() { return false; }
+    // Makes the bound texture an RGB copy target of width x height texels, sampled at the nearest
+    // texel and clamped at its edges; what it holds is undefined until copied into.
+    virtual void defineCopyTexture(int /*width*/, int /*height*/) {}
+    // Copies the back buffer's box (x from the left, y up from the bottom) into the bound texture
+    // with its lower-left corner at (textureX, textureY), after finishing what was drawn.
+    virtual void copyToTexture(int /*textureX*/, int /*textureY*/, int /*x*/, int /*y*/,
+                               int /*width*/, int /*height*/) {}
+    // The bound texture's level 0 as BGRA rows, bottom row first, 4 * width bytes apart (its
+    // width and height as uploaded).
+    virtual void readTexture(uint8_t* /*bgra*/) {}
 
     // Reads the back buffer as RGBA rows, bottom row first (GL's order), 4 * width bytes apart.
     virtual void readPixels(int x, int y, int width, int height, uint8_t* rgba) = 0;

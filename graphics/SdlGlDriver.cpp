@@ -102,6 +102,11 @@ bool SdlGlDriver::setVideoMode(int width, int height, int bitsPerPixel, bool ful
         return false;
     }
     findCopySubBuffer();
+    // Every GL from 2.0 on takes textures of any size; the extension says so for older ones.
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    m_anySizeTextures = (version != nullptr && version[0] >= '2' && version[0] <= '9') ||
+                        hasExtension(extensions, "GL_ARB_texture_non_power_of_two");
     return true;
 }
 
@@ -206,6 +211,11 @@ void SdlGlDriver::clearBuffers() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void SdlGlDriver::clearColour() {
+    checkThread();
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
 void SdlGlDriver::setScissor(int x, int y, int width, int height) {
     checkThread();
     glScissor(x, y, width, height);
@@ -263,6 +273,27 @@ void SdlGlDriver::uploadTexture(int width, int height, PixelFormat format, const
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, glFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+void SdlGlDriver::defineCopyTexture(int width, int height) {
+    checkThread();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void SdlGlDriver::copyToTexture(int textureX, int textureY, int x, int y, int width, int height) {
+    checkThread();
+    glReadBuffer(GL_BACK);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, textureX, textureY, x, y, width, height);
+}
+
+void SdlGlDriver::readTexture(uint8_t* bgra) {
+    checkThread();
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
 }
 
 void SdlGlDriver::readPixels(int x, int y, int width, int height, uint8_t* rgba) {

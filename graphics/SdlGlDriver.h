@@ -35,6 +35,7 @@ public:
     void setClearColor(float r, float g, float b, float a) override;
     void setClearDepth(float depth) override;
     void clearBuffers() override;
+    void clearColour() override;
     void setScissor(int x, int y, int width, int height) override;
 
     void beginQuads() override;
@@ -46,6 +47,11 @@ public:
     void deleteTexture(uint32_t texture) override;
     void uploadTexture(int width, int height, PixelFormat format, const void* pixels, Filter filter,
                        bool repeat) override;
+
+    bool hasAnySizeTextures() override { return m_anySizeTextures; }
+    void defineCopyTexture(int width, int height) override;
+    void copyToTexture(int textureX, int textureY, int x, int y, int width, int height) override;
+    void readTexture(uint8_t* bgra) override;
 
     void readPixels(int x, int y, int width, int height, uint8_t* rgba) override;
 
@@ -59,4 +65,5 @@ private:
     void* m_copySubBuffer = nullptr;
     void* m_display = nullptr;
     unsigned long m_drawable = 0;
+    bool m_anySizeTextures = false;
 };

@@ -24,6 +24,7 @@
 #include "assets/Theme.h"
 #include "core/FatalAlert.h"
 #include "core/Precondition.h"
+#include "graphics/FrameSketch.h"
 #include "graphics/GLGraphics.h"
 #include "graphics/Graphics.h"
 #include "platform/Platform.h"
@@ -64,6 +65,8 @@ constexpr int kMinWindowWidth = 800;
 constexpr int kMinWindowHeight = 600;
 constexpr uint32_t kSlowStreakLimit = 11;
 constexpr float kSlowFrameRate = 15.0f;
+// Changed boxes covering more of the window than this are drawn as one box of the window.
+constexpr float kWholeFrameShare = 0.6f;
 // The pointer is held a little above the centre: the cannon sits low and the
 // player's hand rests there.
 constexpr float kWarpHeightFactor = 1.08f;
@@ -315,23 +318,8 @@ void SDLApplication::runIteration() {
     pollEvents();
     m_platform->frame();
     runUpdates();
-    if ((m_redrawRequested || m_regionRequested) && m_graphics) {
-        const bool region = !m_redrawRequested && m_graphics->clearRegion(m_region);
-        if (!region) {
-            m_graphics->clear();
-        }
-        drawAll();
-        if (m_menuOverlay && menuBarLive()) {
-            m_menuOverlay->draw(m_graphics.get());
-        }
-        m_graphics->present();
-        // Scripts that read the window wait for a picture shown after what
-        // they asked for.
-        ProgramTrace::write("frame");
-        // A request made by a draw handler is dropped: drawing must not
-        // keep the loop drawing.
-        m_redrawRequested = false;
-        m_regionRequested = false;
+    if ((m_redrawRequested || m_regionRequested || m_changedRequested) && m_graphics) {
+        drawFrame();
     }
     if (m_pointerMoved) {
         // Told once the frame its input asked for is on screen.
@@ -484,22 +472,140 @@ void SDLApplication::runUpdates() {
     }
 }
 
-void SDLApplication::drawAll() {
+void SDLApplication::drawFrame() {
+    bool whole = m_redrawRequested;
+    // The sketch is a renderer of the same kind, reading the images the real one made: only
+    // that renderer's frames can be sketched. Any other draws what changed whole.
+    const bool sketchable = dynamic_cast<GLGraphics*>(m_graphics.get()) != nullptr;
+    if (sketchable && (m_changedRequested || m_graphics->hasPictures())) {
+        whole = !sketchFrame() || whole;
+    } else {
+        whole = whole || m_changedRequested;
+        m_haveSketch = false;
+    }
+    if (!whole && m_regions.empty()) {
+        // Nothing differs from what the window shows.
+        m_changedRequested = false;
+        return;
+    }
+    // Boxes over most of the window cost more, drawn one by one, than the window at once.
+    const float windowArea =
+        static_cast<float>(m_logicalWidth) * static_cast<float>(m_logicalHeight);
+    if (!whole && m_regions.area() > kWholeFrameShare * windowArea) {
+        m_regions.clear();
+        m_regions.add(Rect(0.0f, 0.0f, static_cast<float>(m_logicalWidth),
+                           static_cast<float>(m_logicalHeight)));
+    }
+    invalidatePictureParts(whole);
+    const bool region = !whole && m_graphics->clearRegions(m_regions);
+    if (!region) {
+        m_graphics->clear();
+    }
+    m_lastFrameWhole = !region;
+    m_lastRegions.clear();
+    if (region) {
+        m_lastRegions.add(m_regions);
+    }
+    drawAll(m_graphics.get());
+    if (m_menuOverlay && menuBarLive()) {
+        m_menuOverlay->draw(m_graphics.get());
+    }
+    m_graphics->present();
+    // Scripts that read the window wait for a picture shown after what they
+    // asked for.
+    ProgramTrace::write("frame");
+    // A request made by a draw handler is dropped: drawing must not keep the
+    // loop drawing.
+    m_redrawRequested = false;
+    m_regionRequested = false;
+    m_changedRequested = false;
+    m_regions.clear();
+}
+
+bool SDLApplication::sketchFrame() {
+    const int width = m_windowPixelWidth > 0 ? m_windowPixelWidth : m_logicalWidth;
+    const int height = m_windowPixelHeight > 0 ? m_windowPixelHeight : m_logicalHeight;
+    for (std::unique_ptr<FrameSketch>& sketch : m_sketches) {
+        if (!sketch) {
+            sketch.reset(new FrameSketch(m_logicalWidth, m_logicalHeight));
+        }
+    }
+    if (!m_changes) {
+        m_changes.reset(new SketchChanges());
+    }
+    FrameSketch& now = *m_sketches[m_sketchNow];
+    now.begin(width, height);
+    drawAll(&now);
+    if (m_menuOverlay && menuBarLive()) {
+        m_menuOverlay->draw(&now);
+    }
+    now.end();
+    const bool compared = m_haveSketch;
+    if (compared) {
+        FrameSketch::compare(now, *m_sketches[1 - m_sketchNow], *m_changes);
+        m_regions.add(m_changes->boxes);
+    } else {
+        m_changes->clear();
+        m_graphics->invalidatePictures();
+    }
+    m_haveSketch = true;
+    m_sketchNow = 1 - m_sketchNow;
+    return compared;
+}
+
+void SDLApplication::invalidatePictureParts(bool whole) {
+    if (!m_changes) {
+        return;
+    }
+    for (int p = 0; p < m_changes->pictureCount; ++p) {
+        const SketchChanges::PictureChange& change = m_changes->pictures[p];
+        for (int i = 0; i < change.boxes.size(); ++i) {
+            // The part a region frame takes again is the whole box it repaints there, so that
+            // the frame that draws it takes it all.
+            const int box = whole ? -1 : m_regions.find(change.boxes[i]);
+            m_graphics->invalidatePicture(change.picture,
+                                          box >= 0 ? m_regions[box] : change.boxes[i]);
+        }
+    }
+    m_changes->clear();
+}
+
+void SDLApplication::redrawWhole() {
+    if (!m_graphics) {
+        return;
+    }
+    // Whatever was asked for and not drawn yet is drawn with it.
+    m_redrawRequested = true;
+    drawFrame();
+}
+
+void SDLApplication::drawAll(Graphics* graphics) {
     // A snapshot: a handler that removes itself or its neighbour while
-    // drawing stays alive, and the walk stays on its own copy.
-    const std::vector<RefPtr<DrawHandler>> pass = m_drawHandlers;
+    // drawing stays alive, and the walk stays on its own copy. Kept in a
+    // member, so that a pass allocates nothing once the room is there (the
+    // frame sketch draws every pass); a pass begun inside another takes a
+    // copy of its own.
+    std::vector<RefPtr<DrawHandler>> own;
+    const bool outer = !m_drawPassBusy;
+    std::vector<RefPtr<DrawHandler>>& pass = outer ? m_drawPass : own;
+    m_drawPassBusy = true;
+    pass = m_drawHandlers;
     const float n = static_cast<float>(pass.size());
-    m_graphics->pushMatrix();
+    graphics->pushMatrix();
     for (size_t i = 0; i < pass.size(); ++i) {
         const float m = static_cast<float>(m_drawHandlers.size());
-        m_graphics->loadIdentity();
-        m_graphics->translate(Vector3(0.0f, 0.0f, -static_cast<float>(i) / n));
-        m_graphics->scale(Vector3(1.0f, 1.0f, m > 0.0f ? 1.0f / m : 1.0f));
-        if (pass[i]->draw(this, m_graphics.get())) {
+        graphics->loadIdentity();
+        graphics->translate(Vector3(0.0f, 0.0f, -static_cast<float>(i) / n));
+        graphics->scale(Vector3(1.0f, 1.0f, m > 0.0f ? 1.0f / m : 1.0f));
+        if (pass[i]->draw(this, graphics)) {
             break;
         }
     }
-    m_graphics->popMatrix();
+    graphics->popMatrix();
+    pass.clear();
+    if (outer) {
+        m_drawPassBusy = false;
+    }
 }
 
 void SDLApplication::monitorFrameTime(uint32_t elapsed) {
@@ -585,11 +691,18 @@ void SDLApplication::requestRedraw() {
 }
 
 void SDLApplication::requestRegionRedraw(const Rect& logicalRect) {
-    m_region = m_regionRequested ? Rect::bounding(m_region, logicalRect)
-                                 : Rect::bounding(logicalRect, logicalRect);
+    m_regions.add(logicalRect);
     m_regionRequested = true;
     // Passed on as a plain request as well, so that a subclass that watches
     // requests (a test counting them) sees this one too.
+    m_takingRegionRequest = true;
+    requestRedraw();
+    m_takingRegionRequest = false;
+}
+
+void SDLApplication::requestChangedRedraw() {
+    m_changedRequested = true;
+    // Passed on as a plain request too, as a region request is.
     m_takingRegionRequest = true;
     requestRedraw();
     m_takingRegionRequest = false;
@@ -940,6 +1053,10 @@ void SDLApplication::prepareVideoMode(bool fullScreen, bool restart, int& width,
 
 void SDLApplication::videoModeSet(bool fullScreen, int width, int height) {
     m_windowOpen = true;
+    m_windowPixelWidth = width;
+    m_windowPixelHeight = height;
+    // The last frame's sketch was of another window.
+    m_haveSketch = false;
     m_platformFullScreen = fullScreen;
     // SDL drops the title and the cursor state with a re-created window, and
     // rewrites the size hints at every mode.

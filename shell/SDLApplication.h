@@ -9,8 +9,17 @@
 // and sleeps for the rest of the frame time (16 ms unless set). A pass that
 // draws nothing makes no GL call and allocates nothing, so an idle screen
 // costs next to nothing. When only regions were asked for, the renderer is
-// asked to repaint just their union (Graphics::clearRegion) and every draw
-// handler runs cut to it; otherwise the whole picture is drawn.
+// asked to repaint just their boxes (Graphics::clearRegions) and every draw
+// handler runs cut to them; otherwise the whole picture is drawn.
+//
+// Changed redraws: when something asked to redraw what changed
+// (requestChangedRedraw), or while the renderer keeps a picture, the draw
+// handlers first draw the frame on a FrameSketch. Its marks against those of
+// the frame before give the boxes where the picture can differ; the frame
+// then repaints only those, kept pictures are told which of their parts are
+// out of date, and a pass where nothing differs draws nothing. A frame
+// drawn without a sketch leaves no sketch to compare with: the next changed
+// redraw is a whole one.
 //
 // Owns the renderer, sound player, asset manager and settings store; every
 // handler in its lists is held by reference count. It is also the renderer's
@@ -38,11 +47,14 @@
 #include "core/String.h"
 #include "core/Vector3.h"
 #include "graphics/Rect.h"
+#include "graphics/RegionList.h"
 #include "graphics/VideoHost.h"
 #include "shell/EventSource.h"
 
 class Clock;
 class DialogOverlayHandler;
+class FrameSketch;
+struct SketchChanges;
 class DrawHandler;
 class MenuBarOverlay;
 class InputHandler;
@@ -91,6 +103,7 @@ public:
 
     void requestRedraw() override;
     void requestRegionRedraw(const Rect& logicalRect) override;
+    void requestChangedRedraw() override;
 
     Graphics* getGraphics() override { return m_graphics.get(); }
     SoundPlayer* getSoundPlayer() override { return m_soundPlayer.get(); }
@@ -136,6 +149,15 @@ public:
 
     // One iteration of the main loop, as run() repeats it; for tests.
     void runIteration();
+    // Draws and shows the whole picture at once, as a pass asked for a whole
+    // redraw would, without the rest of a pass (no events, no updates); for
+    // tests that compare a frame with a whole one of the same moment.
+    void redrawWhole();
+    // The boxes the last drawn frame repainted, logical units; empty after a
+    // whole frame. For tests and tools.
+    const RegionList& getLastRegions() const { return m_lastRegions; }
+    // Whether the last drawn frame was a whole one.
+    bool wasLastFrameWhole() const { return m_lastFrameWhole; }
     // Where the pointer is held while captured, in window pixels.
     void getWarpPoint(int& x, int& y) const;
     bool isRunning() const { return m_running; }
@@ -182,7 +204,14 @@ private:
     void handleEvent(const SDL_Event& event);
     void applyPendingResize();
     void runUpdates();
-    void drawAll();
+    // The pass's frame: sketched when asked for, then whole or in boxes.
+    void drawFrame();
+    // Sketches the frame and adds the boxes that changed to the regions;
+    // false when there was no sketch of the last frame to compare with.
+    bool sketchFrame();
+    // Tells kept pictures which of their parts this frame must take again.
+    void invalidatePictureParts(bool whole);
+    void drawAll(Graphics* graphics);
     void monitorFrameTime(uint32_t elapsed);
     void applyVideoMode(int width, int height);
     void warpToWarpPoint();
@@ -201,12 +230,25 @@ private:
     bool m_running = false;
     // A whole picture is wanted; the first frame always is one.
     bool m_redrawRequested = true;
-    // Regions are wanted; m_region holds their union, never reversed.
+    // Regions are wanted; m_regions holds them.
     bool m_regionRequested = false;
-    Rect m_region;
-    // Set while a region request passes through requestRedraw, which then
-    // leaves the whole-picture flag alone.
+    RegionList m_regions;
+    // What changed is wanted.
+    bool m_changedRequested = false;
+    // Set while a region or changed request passes through requestRedraw,
+    // which then leaves the whole-picture flag alone.
     bool m_takingRegionRequest = false;
+    // The sketches of this frame and the last; m_haveSketch says the last
+    // drawn frame was sketched, on the window of the same size.
+    std::unique_ptr<FrameSketch> m_sketches[2];
+    int m_sketchNow = 0;
+    bool m_haveSketch = false;
+    std::unique_ptr<SketchChanges> m_changes;
+    RegionList m_lastRegions;
+    bool m_lastFrameWhole = true;
+    // The window in pixels, as the renderer last set it.
+    int m_windowPixelWidth = 0;
+    int m_windowPixelHeight = 0;
     bool m_mouseCaptured = false;
     int32_t m_captureCount = 0;
     uint32_t m_frameMs = 16;
@@ -219,6 +261,9 @@ private:
     bool m_resizePending = false;
     Vector3 m_pendingSize;
     std::vector<RefPtr<DrawHandler>> m_drawHandlers;
+    // The snapshot drawAll walks, kept for its room; whether a walk is on it.
+    std::vector<RefPtr<DrawHandler>> m_drawPass;
+    bool m_drawPassBusy = false;
     std::vector<RefPtr<InputHandler>> m_inputHandlers;
     std::vector<UpdateEntry> m_updateHandlers;
     // The copy an update pass walks, kept between passes for its capacity.

@@ -33,7 +33,7 @@ void ParticleSystem::update(Application* app, uint32_t ms) {
         m_done = 1;
         app->removeUpdateHandler(this);
     }
-    app->requestRedraw();
+    app->requestChangedRedraw();
 }
 
 void ParticleSystem::draw(Application* app, Graphics* graphics) {

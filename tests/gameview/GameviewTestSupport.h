@@ -176,6 +176,7 @@ public:
     std::vector<std::string> m_windowCalls;
     // Counted, never drawn: the piece sheets of a detached manager never load.
     void requestRedraw() override { ++m_redrawCount; }
+    void requestChangedRedraw() override { ++m_redrawCount; }
     void addInputHandler(InputHandler* handler) override {
         ++m_inputs;
         TestApplication::addInputHandler(handler);

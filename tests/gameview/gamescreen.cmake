@@ -13,10 +13,12 @@ bloop_add_test(gamescreen_next_level LABEL gamescreen SOURCES NextLevelTest.cpp
 # for scripts and for trying the screen by hand. Neither is part of the
 # program or its package.
 find_package(OpenGL REQUIRED)
-add_library(bloop_window_harness STATIC ${CMAKE_CURRENT_LIST_DIR}/harness/WindowHarness.cpp)
+bloop_require_pkg(X11 x11)
+add_library(bloop_window_harness STATIC ${CMAKE_CURRENT_LIST_DIR}/harness/WindowHarness.cpp
+                                        ${CMAKE_SOURCE_DIR}/tests/graphics/WindowReadback.cpp)
 target_include_directories(bloop_window_harness PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(bloop_window_harness PUBLIC bloop_testsupport bloop_frontend bloop_png
-                                                      OpenGL::GL)
+target_link_libraries(bloop_window_harness PUBLIC bloop_testsupport bloop_frontend bloop_png OpenGL::GL
+                                                  PkgConfig::X11)
 # The package's real signing key, as the program has it. An object library
 # reaches only the targets that list it directly, so every program that
 # links the harness gets the key's object among its own.
@@ -46,3 +48,7 @@ bloop_add_test(gamescreen_harness_seed LABEL gamescreen DISPLAY LOCK
 # The tournament's table between turns and the Spider mode's slots, headless.
 bloop_add_test(gamescreen_tournament_results LABEL gamescreen
                SOURCES ${CMAKE_CURRENT_LIST_DIR}/TournamentResultsTest.cpp LIBS bloop_testsupport)
+# Frames drawn in boxes over the kept picture against whole frames of the same moment.
+bloop_add_test(gamescreen_region_play LABEL gamescreen DISPLAY LOCK
+               SOURCES ${CMAKE_CURRENT_LIST_DIR}/RegionPlayTest.cpp
+               LIBS bloop_window_harness)

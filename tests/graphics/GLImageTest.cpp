@@ -49,6 +49,23 @@ INSTANTIATE_TEST_SUITE_P(
         return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
     });
 
+TEST_F(GraphicsTest, WhereTexturesMayHaveAnySizeAnImageIsNotPadded) {
+    m_driver.setAnySizeTextures(true);
+    m_graphics->setVideoMode(800, 600);
+    GLImage* image = makeImage(100, 50);
+    EXPECT_EQ(image->getTextureWidth(), 100);
+    EXPECT_EQ(image->getTextureHeight(), 50);
+    const Rect& r = image->getTextureRect();
+    EXPECT_FLOAT_EQ(r.x1, 0.5f / 100);
+    EXPECT_FLOAT_EQ(r.y2, 49.5f / 50);
+    const RecordingRenderDriver::Texture* texture = m_driver.texture(image->getTexture());
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width, 100);
+    EXPECT_EQ(texture->height, 50);
+    EXPECT_EQ(texture->pixels.size(), 100u * 50u * 4u);
+    image->release();
+}
+
 struct SourceCase {
     Rect source;
     Rect expected;

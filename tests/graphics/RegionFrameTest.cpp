@@ -172,11 +172,8 @@ TEST_F(RegionFrameTest, EveryDrawIsCutToTheBoxAndAClipOnlyNarrowsIt) {
     ASSERT_TRUE(regionFrame(Rect(0, 0, 800, 600)));
     m_driver.clearCalls();
     ASSERT_TRUE(m_graphics->clearRegion(Rect(100, 100, 300, 200)));
-    // The clear itself is cut to the box.
-    const int scissorOn = m_driver.indexOf("enable scissor");
-    ASSERT_GE(scissorOn, 0);
-    EXPECT_LT(scissorOn, m_driver.indexOf("clearBuffers"));
-    EXPECT_LT(m_driver.indexOf("clearBuffers"), m_driver.indexOf("disable scissor"));
+    // The box is cleared when it is drawn, not before.
+    EXPECT_EQ(m_driver.count("clearBuffers"), 0);
 
     m_graphics->fillRect(Color(1, 0, 0, 1), Vector3(0, 0, 0), Vector3(800, 600, 0));
     // Overlaps the box's right part.
@@ -188,6 +185,13 @@ TEST_F(RegionFrameTest, EveryDrawIsCutToTheBoxAndAClipOnlyNarrowsIt) {
     m_graphics->clearClipRect();
     m_driver.clearCalls();
     m_graphics->present();
+    // The clear is cut to the box and comes before anything drawn in it.
+    const int scissorOn = m_driver.indexOf("enable scissor");
+    ASSERT_GE(scissorOn, 0);
+    EXPECT_LT(scissorOn, m_driver.indexOf("clearBuffers"));
+    EXPECT_LT(m_driver.indexOf("setScissor"), m_driver.indexOf("clearBuffers"));
+    EXPECT_LT(m_driver.indexOf("clearBuffers"), m_driver.indexOf("beginQuads"));
+    EXPECT_LT(m_driver.indexOf("clearBuffers"), m_driver.indexOf("disable scissor"));
 
     std::vector<std::vector<float>> boxes;
     for (const auto& call : m_driver.callsNamed("setScissor")) {

@@ -103,12 +103,15 @@ TEST_F(GraphicsTest, SwitchToFullScreenRestartsVideoWithNothingBetweenRestartAnd
     }
     EXPECT_EQ(m_driver.count("deleteTexture"), 2); // the image's and the text's
     EXPECT_LT(m_driver.indexOf("deleteTexture"), quit);
+    // The image's texture was read back before it went, as nothing else holds its pixels.
+    EXPECT_GE(m_driver.indexOf("readTexture"), 0);
+    EXPECT_GT(m_driver.indexOf("deleteTexture", m_driver.indexOf("readTexture")), 0);
     EXPECT_EQ(m_driver.indexOf("deleteTexture", quit), -1);
     EXPECT_EQ(m_driver.glCallsWithoutContext(), 0);
     EXPECT_EQ(m_driver.strayDeletions(), 0);
 
     // Full screen: a frameless window the size of the monitor, the image uploaded again from
-    // its kept pixels, the font's cache gone.
+    // the pixels read back, which then go; the font's cache gone.
     EXPECT_EQ(m_driver.callsNamed("setVideoMode")[0].args, (std::vector<float>{1440, 900, 32, 1}));
     EXPECT_TRUE(m_graphics->isFullScreen());
     EXPECT_NE(image->getTexture(), 0u);
@@ -116,8 +119,11 @@ TEST_F(GraphicsTest, SwitchToFullScreenRestartsVideoWithNothingBetweenRestartAnd
     const RecordingRenderDriver::Texture* uploaded = m_driver.texture(image->getTexture());
     ASSERT_NE(uploaded, nullptr);
     EXPECT_EQ(uploaded->format, RenderDriver::PixelFormat::BGRA);
-    EXPECT_EQ(std::vector<uint8_t>(image->getPixels(), image->getPixels() + 16 * 16 * 4),
-              uploaded->pixels);
+    EXPECT_EQ(std::vector<uint32_t>(16 * 16, 0xFF808080u),
+              std::vector<uint32_t>(reinterpret_cast<const uint32_t*>(uploaded->pixels.data()),
+                                    reinterpret_cast<const uint32_t*>(uploaded->pixels.data()) +
+                                        16 * 16));
+    EXPECT_EQ(image->getPixels(), nullptr);
     EXPECT_FALSE(glFont->isTextCached("Hello"));
     EXPECT_FLOAT_EQ(glFont->getScale(), 0.6666667f);
     m_graphics->clear();
@@ -155,12 +161,22 @@ TEST_F(GraphicsTest, FullScreenWithoutAHostUsesTheDesktopSize) {
     EXPECT_FLOAT_EQ(graphics.getScale(), 800.0f / 1024);
 }
 
-TEST_F(GraphicsTest, SecondUploadDeletesTheFirstTexture) {
+TEST_F(GraphicsTest, AnUploadLetsThePixelsGoAndASecondOneReplacesTheTexture) {
     GLImage* image = makeImage(4, 4);
     const uint32_t first = image->getTexture();
+    EXPECT_EQ(image->getPixels(), nullptr) << "no pixels held once uploaded";
+    // Nothing held: nothing to upload, the texture stays.
+    image->upload();
+    EXPECT_EQ(image->getTexture(), first);
+    EXPECT_TRUE(m_driver.isTextureAlive(first));
+    // Read back, the pixels upload into a new texture and go again.
+    image->holdPixels();
+    ASSERT_NE(image->getPixels(), nullptr);
+    EXPECT_EQ(reinterpret_cast<const uint32_t*>(image->getPixels())[15], 0xFF808080u);
     image->upload();
     EXPECT_NE(image->getTexture(), first);
     EXPECT_FALSE(m_driver.isTextureAlive(first));
+    EXPECT_EQ(image->getPixels(), nullptr);
     EXPECT_EQ(m_driver.liveTextureCount(), 1);
     image->release();
     EXPECT_EQ(m_driver.liveTextureCount(), 0);

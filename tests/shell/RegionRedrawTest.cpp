@@ -1,6 +1,6 @@
 // Region redraws in the main loop: what one pass's requests make the renderer do, that drawing
 // cannot keep the loop drawing, and that a pass with nothing to draw makes no GL call and no
-// allocation.
+// allocation, and that a redraw of what changed repaints only that.
 
 #include <gtest/gtest.h>
 
@@ -167,6 +167,31 @@ private:
     uint32_t m_ticks = 0;
 };
 
+// The loop over the real renderer on a recording driver that offers partial presents, with a
+// clock that allocates nothing.
+struct GLLoop {
+    static SDLApplication::Seams seams(GLLoop* loop) {
+        SDLApplication::Seams seams;
+        seams.clock = &loop->clock;
+        seams.events = &loop->events;
+        seams.platform = &loop->platform;
+        RecordingRenderDriver* driver = &loop->driver;
+        seams.graphics = [driver](VideoHost* host, const String& dir, int w, int h, bool full) {
+            return new GLGraphics(dir, w, h, full, driver, host);
+        };
+        return seams;
+    }
+    GLLoop()
+        : app(0, nullptr, "Bloopland", 800, 600, false,
+              (driver.setCopySubBuffer(true), seams(this))) {}
+
+    QuietClock clock;
+    ScriptedEventSource events;
+    FakePlatform platform;
+    RecordingRenderDriver driver;
+    SDLApplication app;
+};
+
 // Asks for the window's region in its first passes only, as a peek does while it runs.
 class ShortAnimation : public UpdateHandler {
 public:
@@ -179,19 +204,9 @@ public:
 };
 
 TEST(RegionRedraw, APassWithNothingToDrawMakesNoGLCallAndNoAllocation) {
-    QuietClock clock;
-    ScriptedEventSource events;
-    FakePlatform platform;
-    RecordingRenderDriver driver;
-    driver.setCopySubBuffer(true);
-    SDLApplication::Seams seams;
-    seams.clock = &clock;
-    seams.events = &events;
-    seams.platform = &platform;
-    seams.graphics = [&driver](VideoHost* host, const String& dir, int w, int h, bool full) {
-        return new GLGraphics(dir, w, h, full, &driver, host);
-    };
-    SDLApplication app(0, nullptr, "Bloopland", 800, 600, false, seams);
+    GLLoop loop;
+    SDLApplication& app = loop.app;
+    RecordingRenderDriver& driver = loop.driver;
     // Handlers that ask for nothing, as on a screen between its animations, and one whose
     // region frames come first.
     RefPtr<ShortAnimation> idle = RefPtr<ShortAnimation>::adopt(new ShortAnimation());
@@ -216,6 +231,79 @@ TEST(RegionRedraw, APassWithNothingToDrawMakesNoGLCallAndNoAllocation) {
     // The handlers did run.
     EXPECT_EQ(animation->passes, 205);
     EXPECT_EQ(idle->passes, 3 + 2 * 206);
+}
+
+// A field, and a square that moves when told to; asks for a redraw of what changed every pass,
+// as the game screen's pacer and its moving parts do.
+class MovingSquare : public DrawHandler, public UpdateHandler {
+public:
+    bool draw(Application*, Graphics* graphics) override {
+        graphics->fillRect(Color(0.2f, 0.2f, 0.4f, 1), Vector3(-40, -20, 0), Vector3(480, 540, 0));
+        graphics->pushMatrix();
+        graphics->translate(Vector3(x, 300, 0));
+        graphics->fillRect(Color(0, 1, 0, 1), Vector3(0, 0, 0), Vector3(32, 32, 0));
+        graphics->popMatrix();
+        return false;
+    }
+    void update(Application* app, uint32_t) override { app->requestChangedRedraw(); }
+    float x = 100;
+};
+
+TEST(RegionRedraw, AChangedRedrawRepaintsWhereSomethingMovedAndAQuietOneNothing) {
+    GLLoop loop;
+    SDLApplication& app = loop.app;
+    RecordingRenderDriver& driver = loop.driver;
+    RefPtr<MovingSquare> square = RefPtr<MovingSquare>::adopt(new MovingSquare());
+    app.addDrawHandler(square.get());
+    app.addUpdateHandler(square.get());
+    // The first frames are whole: nothing to compare with, then a back buffer that a swap left
+    // undefined (copied whole once, as a region frame).
+    for (int i = 0; i < 3; ++i) {
+        app.runIteration();
+    }
+    square->x = 120;
+    app.runIteration();
+    square->x = 100;
+    app.runIteration();
+    driver.clearCalls();
+
+    // Nothing moves: the sketch matches the last frame, and the pass draws nothing.
+    AllocationCounter::start();
+    for (int i = 0; i < 50; ++i) {
+        app.runIteration();
+    }
+    EXPECT_EQ(AllocationCounter::stop(), 0);
+    EXPECT_TRUE(driver.calls().empty()) << driver.calls().front().name;
+
+    // The square moves 40 units right: its old and its new place are repainted and copied,
+    // nothing else (y counts up from the window's bottom).
+    square->x = 140;
+    app.runIteration();
+    EXPECT_EQ(driver.count("swapBuffers"), 0);
+    std::vector<std::vector<float>> copies;
+    for (const auto& call : driver.callsNamed("copySubBuffer")) {
+        copies.push_back(call.args);
+    }
+    ASSERT_FALSE(copies.empty());
+    float area = 0;
+    bool oldPlace = false;
+    bool newPlace = false;
+    for (const std::vector<float>& box : copies) {
+        area += box[2] * box[3];
+        const auto holds = [&box](float x, float y) {
+            return box[0] <= x && x + 32 <= box[0] + box[2] && box[1] <= y &&
+                   y + 32 <= box[1] + box[3];
+        };
+        oldPlace = oldPlace || holds(100, 600 - 332);
+        newPlace = newPlace || holds(140, 600 - 332);
+    }
+    EXPECT_TRUE(oldPlace);
+    EXPECT_TRUE(newPlace);
+    // The two places with a pixel of rounding round each; far from the field's 480 x 540.
+    EXPECT_LE(area, 2 * 34 * 34 + 72 * 34);
+    driver.clearCalls();
+    app.runIteration();
+    EXPECT_TRUE(driver.calls().empty());
 }
 
 } // namespace

@@ -180,6 +180,34 @@ void RecordingRenderDriver::uploadTexture(int width, int height, PixelFormat for
     texture.pixels.assign(bytes, bytes + static_cast<size_t>(width) * height * 4);
 }
 
+void RecordingRenderDriver::defineCopyTexture(int width, int height) {
+    recordGL("defineCopyTexture", {static_cast<float>(width), static_cast<float>(height)});
+    auto found = m_textures.find(m_bound);
+    if (found == m_textures.end()) {
+        return;
+    }
+    found->second.width = width;
+    found->second.height = height;
+    found->second.filter = Filter::Nearest;
+    found->second.repeat = false;
+    found->second.pixels.assign(static_cast<size_t>(width) * height * 4, 0);
+}
+
+void RecordingRenderDriver::copyToTexture(int textureX, int textureY, int x, int y, int width,
+                                          int height) {
+    recordGL("copyToTexture",
+             {static_cast<float>(textureX), static_cast<float>(textureY), static_cast<float>(x),
+              static_cast<float>(y), static_cast<float>(width), static_cast<float>(height)});
+}
+
+void RecordingRenderDriver::readTexture(uint8_t* bgra) {
+    recordGL("readTexture", {static_cast<float>(m_bound)});
+    const auto found = m_textures.find(m_bound);
+    if (found != m_textures.end()) {
+        std::memcpy(bgra, found->second.pixels.data(), found->second.pixels.size());
+    }
+}
+
 void RecordingRenderDriver::readPixels(int x, int y, int width, int height, uint8_t* rgba) {
     recordGL("readPixels", {static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
                             static_cast<float>(height)});

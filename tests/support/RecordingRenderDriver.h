@@ -59,6 +59,11 @@ public:
     void uploadTexture(int width, int height, PixelFormat format, const void* pixels, Filter filter,
                        bool repeat) override;
 
+    bool hasAnySizeTextures() override { return m_anySizeTextures; }
+    void defineCopyTexture(int width, int height) override;
+    void copyToTexture(int textureX, int textureY, int x, int y, int width, int height) override;
+    void readTexture(uint8_t* bgra) override;
+
     void readPixels(int x, int y, int width, int height, uint8_t* rgba) override;
 
     // Recorded calls, oldest first.
@@ -88,6 +93,9 @@ public:
     // Whether the driver offers partial presents (copySubBuffer); off unless asked.
     void setCopySubBuffer(bool available) { m_copySubBuffer = available; }
     void setDesktopSize(int width, int height, bool known = true);
+    // Whether textures of any size are offered (GL 2.0 on); off unless asked, as for a GL that
+    // takes only powers of two.
+    void setAnySizeTextures(bool available) { m_anySizeTextures = available; }
 
 private:
     void record(const char* name, std::vector<float> args);
@@ -107,4 +115,5 @@ private:
     int m_desktopHeight = 900;
     bool m_desktopKnown = true;
     bool m_copySubBuffer = false;
+    bool m_anySizeTextures = false;
 };

@@ -7,9 +7,11 @@
 #include "core/RefPtr.h"
 #include "frontend/PreferenceDialogFrontEnd.h"
 #include "game/Game.h"
+#include "gameview/BoardView.h"
 #include "gameview/GameplayState.h"
 #include "gameview/PlayTimeLimit.h"
 #include "gameview/ScreenVisit.h"
+#include "graphics/GLGraphics.h"
 #include "platform/Allocator.h"
 #include "platform/X11Platform.h"
 #include "records/HighScoreTable.h"
@@ -20,6 +22,7 @@
 #include "shell/EventSource.h"
 #include "shell/SDLApplication.h"
 #include "sound/ALSoundPlayer.h"
+#include "tests/graphics/WindowReadback.h"
 #include "tests/support/ScratchFile.h"
 #include "tools/png/PngWriter.h"
 #include "ui/MessageDialog.h"
@@ -50,17 +53,24 @@ public:
     // The loader thread works in real time: while a switch loads, the clock
     // stands still, so the passes it takes do not show in the game's times.
     void delay(uint32_t milliseconds) override {
+        m_lastStep = 0;
         if (m_real) {
             m_sdl.delay(milliseconds);
         } else if (LoadingActivator::getPending() == nullptr) {
             m_ticks += milliseconds;
+            m_lastStep = milliseconds;
         }
     }
+    // Back to the clock of the last pass, and on again: a frame drawn in
+    // between is of the same moment as the pass's.
+    void rewind() { m_ticks -= m_lastStep; }
+    void forward() { m_ticks += m_lastStep; }
 
 private:
     bool m_real;
     SdlClock m_sdl;
     uint32_t m_ticks = 0;
+    uint32_t m_lastStep = 0;
 };
 
 std::string focusLine(const SDL_ActiveEvent& active) {
@@ -610,6 +620,58 @@ HarnessFrame WindowHarness::grabFrame() {
                     &pixels[static_cast<size_t>(h - 1 - y) * row], row);
     }
     return frame;
+}
+
+HarnessFrame WindowHarness::shownFrame() {
+    HarnessFrame frame;
+    const auto* gl = dynamic_cast<GLGraphics*>(m_impl->m_app->getGraphics());
+    if (gl == nullptr) {
+        return frame;
+    }
+    const int w = gl->getWindowWidth();
+    const int h = gl->getWindowHeight();
+    const std::vector<uint32_t> rgb = readWindowPixels(w, h);
+    if (rgb.empty()) {
+        return frame;
+    }
+    frame.width = w;
+    frame.height = h;
+    frame.rgba.resize(rgb.size() * 4);
+    for (size_t i = 0; i < rgb.size(); ++i) {
+        frame.rgba[i * 4] = static_cast<uint8_t>(rgb[i] >> 16);
+        frame.rgba[i * 4 + 1] = static_cast<uint8_t>(rgb[i] >> 8);
+        frame.rgba[i * 4 + 2] = static_cast<uint8_t>(rgb[i]);
+        frame.rgba[i * 4 + 3] = 255;
+    }
+    return frame;
+}
+
+HarnessFrame WindowHarness::wholeReference() {
+    BoardView* view = inGame() ? m_impl->m_screen->getBoardView() : nullptr;
+    if (view != nullptr) {
+        view->setPictureUse(false);
+    }
+    m_impl->m_clock.rewind();
+    m_impl->m_app->redrawWhole();
+    m_impl->m_clock.forward();
+    if (view != nullptr) {
+        view->setPictureUse(true);
+    }
+    return shownFrame();
+}
+
+long WindowHarness::differingPixels(const HarnessFrame& a, const HarnessFrame& b) {
+    if (a.width != b.width || a.height != b.height) {
+        return -1;
+    }
+    long count = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4) {
+        count += (a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] ||
+                  a.rgba[i + 2] != b.rgba[i + 2])
+                     ? 1
+                     : 0;
+    }
+    return count;
 }
 
 std::string WindowHarness::outputDir(const std::string& folder) {

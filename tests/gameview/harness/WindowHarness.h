@@ -103,6 +103,18 @@ public:
 
     // Asks a full redraw, runs the pass that draws it and reads it back.
     HarnessFrame grabFrame();
+    // What the window shows now, read from the X server: the last frame as
+    // the player sees it, whether it was drawn whole or in boxes. The whole
+    // window, bars included.
+    HarnessFrame shownFrame();
+    // The same moment drawn again whole, with the board's kept picture
+    // unused (every layer drawn), and read from the X server: what the shown
+    // frame must equal. No pass runs, so nothing moves in between, and the
+    // stepped clock reads what it read in the last pass.
+    HarnessFrame wholeReference();
+    // Pixels that differ between two frames of one size; -1 for sizes that
+    // differ.
+    static long differingPixels(const HarnessFrame& a, const HarnessFrame& b);
     // grabFrame() written to <test output>/<folder>/<name>; prints and
     // returns the path, "" on failure.
     std::string screenshot(const std::string& name, const std::string& folder = "gamescreen");

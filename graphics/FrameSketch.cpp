@@ -133,8 +133,14 @@ void FrameSketch::end() {
             }
         }
     }
-    std::sort(m_marks.begin(), m_marks.end(),
-              [](const Mark& a, const Mark& b) { return a.print < b.print; });
+    std::sort(m_marks.begin(), m_marks.end(), markBefore);
+}
+
+bool FrameSketch::markBefore(const Mark& a, const Mark& b) {
+    // The picture a mark lies in is part of what it is: the same quad drawn over the picture
+    // instead of in it (a resting piece the spider picks up, not yet moved) leaves the picture
+    // holding it, and the picture must be taken again there.
+    return a.print < b.print || (a.print == b.print && a.picture < b.picture);
 }
 
 void FrameSketch::compare(const FrameSketch& now, const FrameSketch& before, SketchChanges& out) {
@@ -149,9 +155,9 @@ void FrameSketch::compare(const FrameSketch& now, const FrameSketch& before, Ske
     size_t j = 0;
     while (i < now.m_marks.size() || j < before.m_marks.size()) {
         if (j == before.m_marks.size() ||
-            (i < now.m_marks.size() && now.m_marks[i].print < before.m_marks[j].print)) {
+            (i < now.m_marks.size() && markBefore(now.m_marks[i], before.m_marks[j]))) {
             unmatched(now.m_marks[i++]);
-        } else if (i == now.m_marks.size() || before.m_marks[j].print < now.m_marks[i].print) {
+        } else if (i == now.m_marks.size() || markBefore(before.m_marks[j], now.m_marks[i])) {
             unmatched(before.m_marks[j++]);
         } else {
             ++i;

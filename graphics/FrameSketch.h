@@ -10,7 +10,8 @@
 //
 // Kept pictures: a capture (Graphics::capturePicture) is noted with its area. A mark that comes
 // before it in the frame's drawing order and lies over its area is part of what the picture
-// holds, so a change of it means the picture must be taken again there.
+// holds, so a change of it, or the same mark moving into or out of the picture, means the
+// picture must be taken again there.
 //
 // A thin turned quad (the aiming line, a turned barrel) is noted as several boxes along its
 // length, so that the boxes hug it. Text is noted from its font's measures, two units and a pixel
@@ -90,6 +91,8 @@ private:
         uint32_t order = 0;
     };
 
+    // The order marks are sorted and compared in: by fingerprint, then by picture.
+    static bool markBefore(const Mark& a, const Mark& b);
     void addQuad(const DrawCommand& command, uint64_t salt);
     void addMark(uint64_t print, const Rect& box, float depth);
     // The clip of a command in logical units, a pixel wider on each side as the scissor is.

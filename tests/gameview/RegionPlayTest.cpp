@@ -3,14 +3,15 @@
 // pixel, what a whole frame of the same moment shows with every layer drawn. At 800 x 600,
 // 1040 x 780 and full screen, through the situations that change the most: the ready board, a
 // turned cannon, a flying shot, a clearing shot with its puffs, the mulligan's restore, the
-// ceiling pressing, the skull board, and the tally with fireworks. The window is read back from
-// the X server, since a frame shown in boxes exists only there. Then a planned game of thirty
-// shots, the frame after each compared, at 800 x 600.
+// ceiling pressing, the skull board, the tally with fireworks, and the spider's web and swap. The
+// window is read back from the X server, since a frame shown in boxes exists only there. Then a
+// planned game of thirty shots, the frame after each compared, at 800 x 600.
 
 #include "tests/gameview/harness/WindowHarness.h"
 
 #include "game/Board.h"
 #include "game/Game.h"
+#include "game/Spider.h"
 #include "gameview/BoardView.h"
 #include "gameview/GameplayState.h"
 #include "gameview/effects/ParticleEffects.h"
@@ -340,6 +341,43 @@ TEST_P(RegionPlayTest, TallyWithFireworks) {
     play.saveNext();
     ASSERT_NO_FATAL_FAILURE(play.compareWhile(
         "tally", [&harness] { return harness.game() != nullptr; }, 4));
+}
+
+// The Spider mode: the spider's web shot at the aimed cell, the swap in flight and the spider at
+// its new place, with its points window below the score, each frame drawn in boxes.
+TEST_P(RegionPlayTest, SpiderWebAndSwap) {
+    WindowHarnessOptions options;
+    options.params.players = 1;
+    options.params.mode = 4;
+    options.params.difficulty = 2;
+    options.params.seed = 12345;
+    RegionPlay play(options, GetParam());
+    ASSERT_TRUE(play.start());
+    WindowHarness& harness = play.harness();
+    Spider* spider = harness.screen().getSpider();
+    ASSERT_NE(spider, nullptr);
+    play.saveNext();
+    ASSERT_NO_FATAL_FAILURE(play.compareNext("spider_ready"));
+
+    harness.tapKey(SDLK_UP);
+    ASSERT_NO_FATAL_FAILURE(play.compareNext("spider_web_0"));
+    ASSERT_TRUE(harness.runUntil([spider] { return spider->getFrame() == 2; }, 2000));
+    play.saveNext();
+    ASSERT_NO_FATAL_FAILURE(play.compareNext("spider_web_out"));
+
+    const CellCoord from = spider->getPosition();
+    harness.pushKey(SDLK_SPACE, true);
+    harness.step();
+    harness.pushKey(SDLK_SPACE, false);
+    ASSERT_NO_FATAL_FAILURE(play.compareNext("spider_swap_start"));
+    ASSERT_TRUE(spider->isBusy());
+    play.saveNext();
+    ASSERT_NO_FATAL_FAILURE(play.compareWhile(
+        "spider_swap", [spider] { return spider->isBusy(); }, 4));
+    ASSERT_TRUE(harness.runUntil([spider] { return !spider->isBusy(); }, 2000));
+    EXPECT_FALSE(spider->getPosition() == from) << "the spider took the aimed cell";
+    ASSERT_NO_FATAL_FAILURE(play.compareNext("spider_after"));
+    EXPECT_FALSE(harness.pausedByFocusLoss());
 }
 
 // Thirty planned shots of one game, each followed by the next frame drawn in boxes over the kept

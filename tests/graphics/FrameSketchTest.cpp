@@ -288,4 +288,37 @@ TEST_F(FrameSketchTest, AChangeUnderTheCaptureIsOwedToThePictureAndOneAboveItIsN
     EXPECT_GE(m_changes.pictures[0].boxes.find(Rect(140, 100, 172, 132)), 0);
 }
 
+// A piece picked up from the board is drawn in the same place over the picture instead of in it
+// (the spider's swap as it starts): the quads are the same, but the picture still holds the
+// piece and must be taken again there.
+TEST_F(FrameSketchTest, TheSameQuadMovedOutOfThePictureIsOwedToIt) {
+    const int32_t picture = 3;
+    const auto scene = [picture](bool inPicture) {
+        return [=](Graphics& g) {
+            // One draw handler: every quad and the capture at the same depth, in drawing order.
+            g.fillRect(Color(0.2f, 0.2f, 0.4f, 1), Vector3(0, 0, 0), Vector3(480, 540, 0));
+            const auto piece = [&g] {
+                g.fillRect(Color(1, 0, 0, 1), Vector3(-100, -100, 0), Vector3(32, 32, 0));
+            };
+            if (inPicture) {
+                piece();
+            }
+            g.capturePicture(picture);
+            if (!inPicture) {
+                piece();
+            }
+        };
+    };
+    frame(scene(true));
+    frame(scene(true));
+    EXPECT_EQ(m_changes.pictureCount, 0);
+    EXPECT_TRUE(m_changes.boxes.empty());
+    frame(scene(false));
+    ASSERT_EQ(m_changes.pictureCount, 1) << "the piece left the picture";
+    EXPECT_EQ(m_changes.pictures[0].picture, picture);
+    EXPECT_GE(m_changes.pictures[0].boxes.find(Rect(100, 100, 132, 132)), 0);
+    frame(scene(false));
+    EXPECT_EQ(m_changes.pictureCount, 0);
+}
+
 } // namespace

@@ -129,6 +129,8 @@ SDLApplication::SDLApplication(int argc, char** argv, const String& title, int l
 }
 
 void SDLApplication::construct(int argc, char** argv, const String& title, const Seams& seams) {
+    static_assert(SDLK_LAST <= kKeySymbols, "every key symbol has its press modifiers kept");
+    m_pressModifiers.fill(-1);
     // 1. members
     bloopRequire(seams.clock != nullptr && seams.events != nullptr && seams.platform != nullptr,
                  "SDLApplication: clock, event source and platform are required");
@@ -378,14 +380,31 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
         }
         dispatchFocusChanged(event.active.gain != 0);
         return;
-    case SDL_KEYDOWN:
-        dispatchKeyDown(event.key.keysym.sym, asciiOf(event.key.keysym.unicode),
-                        event.key.keysym.mod);
+    case SDL_KEYDOWN: {
+        const int key = event.key.keysym.sym;
+        if (key >= 0 && key < static_cast<int>(kKeySymbols)) {
+            m_pressModifiers[static_cast<size_t>(key)] = event.key.keysym.mod;
+        }
+        dispatchKeyDown(key, asciiOf(event.key.keysym.unicode), event.key.keysym.mod);
         return;
-    case SDL_KEYUP:
-        dispatchKeyUp(event.key.keysym.sym, asciiOf(event.key.keysym.unicode),
-                      event.key.keysym.mod);
+    }
+    case SDL_KEYUP: {
+        // A chord is what was held when its key went down: "xdotool key
+        // ctrl+m" lets go of Ctrl before M, so M's own release says no Ctrl.
+        // The press's modifiers come with the event, wherever in the drain
+        // it lies.
+        const int key = event.key.keysym.sym;
+        int modifiers = event.key.keysym.mod;
+        if (key >= 0 && key < static_cast<int>(kKeySymbols)) {
+            int32_t& pressed = m_pressModifiers[static_cast<size_t>(key)];
+            if (pressed >= 0) {
+                modifiers = pressed;
+            }
+            pressed = -1;
+        }
+        dispatchKeyUp(key, asciiOf(event.key.keysym.unicode), modifiers);
         return;
+    }
     case SDL_MOUSEMOTION: {
         int warpX = 0;
         int warpY = 0;

@@ -27,6 +27,7 @@
 // (none of them owned), and without the asset, sound, theme and settings
 // services unless it asks for them.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -214,6 +215,10 @@ private:
     int m_pointerY = 0;
     bool m_resizePending = false;
     Vector3 m_pendingSize;
+    // The modifiers each key's press carried (keysym.mod), -1 while the key
+    // is up: its release is handed the same ones.
+    static constexpr size_t kKeySymbols = 512;
+    std::array<int32_t, kKeySymbols> m_pressModifiers;
     std::vector<RefPtr<DrawHandler>> m_drawHandlers;
     std::vector<RefPtr<InputHandler>> m_inputHandlers;
     std::vector<UpdateEntry> m_updateHandlers;

@@ -263,6 +263,13 @@ void UiApp::key(int key, char unicode, int modifiers) {
     keyUp(key, unicode, modifiers);
 }
 
+void UiApp::inOneDrain(const std::vector<SDL_Event>& events) {
+    for (const SDL_Event& event : events) {
+        m_events.push(event);
+    }
+    dispatch();
+}
+
 void UiApp::advance(uint32_t ms) {
     m_clock.advance(ms);
     m_app->runIteration();

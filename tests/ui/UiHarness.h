@@ -147,6 +147,8 @@ public:
     void keyDown(int key, char unicode = 0, int modifiers = 0);
     void keyUp(int key, char unicode = 0, int modifiers = 0);
     void key(int key, char unicode = 0, int modifiers = 0);
+    // Every event given, in one drain.
+    void inOneDrain(const std::vector<SDL_Event>& events);
     // Moves the clock by ms, then runs one update pass (one loop iteration).
     void advance(uint32_t ms);
 

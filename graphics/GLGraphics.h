@@ -152,6 +152,8 @@ public:
 
 private:
     bool trySetMode(int width, int height, bool fullScreen);
+    // The fatal "Video Mode Error" with the driver's reason; never returns.
+    [[noreturn]] void videoModeFailed();
     void setGLState();
     void computeLetterbox(int width, int height);
     void queue(const DrawCommand& command);

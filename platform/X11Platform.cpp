@@ -51,6 +51,20 @@ private:
     bool m_valid = false;
 };
 
+DisplayLostFunction g_onDisplayLost = nullptr;
+
+// Xlib calls this when a connection breaks (the server ended, the session
+// closed) and ends the process if it returns. Whatever called Xlib cannot go
+// on, so this never returns either.
+int onBrokenConnection(Display*) {
+    if (g_onDisplayLost != nullptr) {
+        g_onDisplayLost();
+    }
+    std::fputs("Bloopland: the connection to the display was lost\n", stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 void setNextWindowPosition(int x, int y) {
     char text[64];
     std::snprintf(text, sizeof(text), "%d,%d", x, y);
@@ -280,4 +294,9 @@ void X11Platform::openUrl(const String& url) {
 
 void X11Platform::frame() {
     reapUrlOpeners();
+}
+
+void X11Platform::watchDisplay(DisplayLostFunction onLost) {
+    g_onDisplayLost = onLost;
+    XSetIOErrorHandler(onBrokenConnection);
 }

@@ -89,6 +89,9 @@ int buttonMaskFor(uint8_t button) {
 
 // Only ASCII survives as a char: the low byte of a wider character would be
 // another letter (U+0151 would type 'Q').
+// The application whose window the platform watches for a lost display.
+SDLApplication* g_watching = nullptr;
+
 char asciiOf(uint16_t unicode) {
     return unicode <= 0x7F ? static_cast<char>(unicode) : 0;
 }
@@ -291,6 +294,9 @@ SDLApplication::~SDLApplication() {
     if (getInstalledPlatform() == m_platform) {
         installPlatform(nullptr);
     }
+    if (g_watching == this) {
+        g_watching = nullptr;
+    }
 }
 
 // ---- the loop --------------------------------------------------------------------------------
@@ -370,6 +376,9 @@ void SDLApplication::pollEvents() {
 void SDLApplication::handleEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_ACTIVEEVENT:
+        // A window moved by its frame has had the pointer leave it; the
+        // place is read now, while the display is surely there.
+        rememberWindowPlace();
         if ((event.active.state & SDL_APPINPUTFOCUS) == 0 || !m_mouseCaptured) {
             return;
         }
@@ -870,10 +879,33 @@ void SDLApplication::setPreferences(Preferences* preferences) {
 // ---- window ----------------------------------------------------------------------------------
 
 Vector3 SDLApplication::getWindowPosition() {
+    if (!m_windowOpen || m_displayLost) {
+        return Vector3(static_cast<float>(m_windowX), static_cast<float>(m_windowY), 0.0f);
+    }
     int x = 0;
     int y = 0;
     m_platform->getWindowPosition(x, y);
+    if (!m_platformFullScreen) {
+        m_windowX = x;
+        m_windowY = y;
+        m_haveWindowPosition = true;
+    }
     return Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f);
+}
+
+void SDLApplication::rememberWindowPlace() {
+    if (m_windowOpen && !m_displayLost && !m_platformFullScreen) {
+        m_platform->getWindowPosition(m_windowX, m_windowY);
+        m_haveWindowPosition = true;
+    }
+}
+
+void SDLApplication::displayLost() {
+    if (g_watching != nullptr) {
+        g_watching->m_displayLost = true;
+        g_watching->m_windowOpen = false;
+    }
+    runFatalExitSaver();
 }
 
 void SDLApplication::getViewportSize(float& width, float& height) {
@@ -925,11 +957,12 @@ void SDLApplication::setFullScreenWindowSize() {
 }
 
 void SDLApplication::prepareVideoMode(bool fullScreen, bool restart, int& width, int& height) {
-    (void)restart;
     // Where the user left the window, read before a mode change can move it.
-    if (m_windowOpen && !m_platformFullScreen) {
-        m_platform->getWindowPosition(m_windowX, m_windowY);
-        m_haveWindowPosition = true;
+    rememberWindowPlace();
+    if (restart) {
+        // The window goes with the video; until the next one is up only the
+        // place just read is known.
+        m_windowOpen = false;
     }
     if (fullScreen) {
         m_platform->enterFullScreen(width, height);
@@ -945,6 +978,10 @@ void SDLApplication::prepareVideoMode(bool fullScreen, bool restart, int& width,
 
 void SDLApplication::videoModeSet(bool fullScreen, int width, int height) {
     m_windowOpen = true;
+    // Each video start puts the video driver's own handler of a lost display
+    // in place, which ends the process without a word.
+    g_watching = this;
+    m_platform->watchDisplay(&SDLApplication::displayLost);
     m_platformFullScreen = fullScreen;
     // SDL drops the title and the cursor state with a re-created window, and
     // rewrites the size hints at every mode.

@@ -118,6 +118,9 @@ public:
     void setPreferences(Preferences* preferences) override;
 
     bool isFullScreen() override { return m_fullScreen; }
+    // Asks the platform while a window is up; while none is (a mode change
+    // under way, a mode that failed, the display gone) it answers the
+    // windowed place last known and asks nothing of the display.
     Vector3 getWindowPosition() override;
     void getViewportSize(float& width, float& height) override;
     void setFullScreenFlag(bool fullScreen) override { m_fullScreen = fullScreen; }
@@ -193,6 +196,12 @@ private:
     void dispatchMouseUp(int buttonMask, int modifiers);
     void dispatchMouseMove(int x, int y, int dx, int dy);
     void dispatchFocusChanged(bool gained);
+    // Reads where the window stands while it is up and windowed, for a save
+    // that may have to do without the display.
+    void rememberWindowPlace();
+    // The platform's call when the display goes away: the player's files,
+    // with nothing asked of X.
+    static void displayLost();
 
     bool m_fullScreen;
     bool m_running = false;
@@ -259,6 +268,8 @@ private:
     int m_windowX = 0;
     int m_windowY = 0;
     bool m_windowOpen = false;
+    // Set once the display is gone: nothing may reach X or GL any more.
+    bool m_displayLost = false;
     // What the last mode actually set (a failed full screen falls back to a
     // window).
     bool m_platformFullScreen = false;

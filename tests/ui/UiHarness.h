@@ -127,6 +127,9 @@ private:
 class UiApp {
 public:
     UiApp();
+    // With a renderer of the test's own in place of the recording one
+    // (graphics() is then null).
+    explicit UiApp(const SDLApplication::GraphicsFactory& factory);
     ~UiApp();
 
     SDLApplication* app() { return m_app.get(); }

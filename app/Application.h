@@ -48,6 +48,9 @@ public:
     virtual void removeDrawHandler(DrawHandler* handler) = 0;
     virtual void addInputHandler(InputHandler* handler) = 0;
     virtual void removeInputHandler(InputHandler* handler) = 0;
+    // Whether an input handler that is a dialog (InputHandler::isDialog) is
+    // on the list.
+    virtual bool isDialogShown() { return false; }
     // Appended with the current ticks as its start; may be added more than
     // once, each entry runs.
     virtual void addUpdateHandler(UpdateHandler* handler) = 0;

@@ -41,4 +41,7 @@ public:
     // Told to every handler, never consumed; sent only while the mouse is
     // captured.
     virtual void focusChanged(Application*, bool /*gained*/) {}
+    // A modal dialog stands on the input list: commands that would pull the
+    // screen from under it are greyed while one does.
+    virtual bool isDialog() const { return false; }
 };

@@ -55,6 +55,9 @@ public:
     void setLoaded(bool loaded) { m_state = loaded ? kLoaded : kIdle; }
     bool isUnloadPending() const { return m_unloadPending; }
     void setUnloadPending(bool pending) { m_unloadPending = pending; }
+    // Given up by its owner while queued (AssetManager::abandonGroup): the manager deletes it.
+    bool isAbandoned() const { return m_abandoned; }
+    void setAbandoned() { m_abandoned = true; }
 
 private:
     void requireChangeable(const char* what) const;
@@ -63,4 +66,5 @@ private:
     std::list<AssetEntry> m_entries;
     State m_state = kIdle;
     bool m_unloadPending = false;
+    bool m_abandoned = false;
 };

@@ -187,63 +187,109 @@ int AssetManager::getAssetId(const String& path) {
     return id;
 }
 
+void AssetManager::abandonGroup(AssetGroup* group) {
+    assert(isMainThread());
+    if (group->getState() != AssetGroup::kQueued) {
+        // Its destructor unloads a loaded group.
+        delete group;
+        return;
+    }
+    group->setAbandoned();
+}
+
 void AssetManager::pump() {
     assert(isMainThread());
+    // A group's completions are queued before its done item, and every completion waiting is
+    // delivered before the next done item is taken: a done item taken while the loader queues
+    // the next group's completions would otherwise reach that group's handler (and end an
+    // abandoned group) ahead of its own entries.
     m_completionLock.wait();
-    while (!m_completions.empty()) {
-        LoadCompletion completion = std::move(m_completions.front());
-        m_completions.pop_front();
-        m_completionLock.post();
-
-        if (completion.m_status == LoadCompletion::kFailed) {
-            if (completion.m_handler) {
-                completion.m_handler->assetFailed(completion.m_group, completion.m_path);
-            } else {
-                fatalAssetError(completion.m_path);
-            }
-        } else if (completion.m_status == LoadCompletion::kFresh) {
-            completion.m_asset->finishLoad();
-            m_loadedLock.wait();
-            // Two entries of one path can both load fresh before either is delivered; each
-            // delivery is one holder, so the first unload cannot drop an asset still held.
-            LoadedAsset& loaded = m_loaded[completion.m_asset->getId()];
-            if (!loaded.m_asset) {
-                loaded.m_asset = completion.m_asset;
-            }
-            ++loaded.m_useCount;
-            m_loadedLock.post();
+    for (;;) {
+        if (!m_completions.empty()) {
+            LoadCompletion completion = std::move(m_completions.front());
+            m_completions.pop_front();
+            m_completionLock.post();
+            deliverCompletion(completion);
+            // The completion's asset and handler references go here, on the main thread.
+            completion = LoadCompletion();
+        } else if (!m_doneGroups.empty()) {
+            LoadRequest done = std::move(m_doneGroups.front());
+            m_doneGroups.pop_front();
+            m_completionLock.post();
+            deliverDone(done);
+            done = LoadRequest();
+        } else {
+            break;
         }
-        if (completion.m_handler) {
-            completion.m_handler->assetLoaded(completion.m_group, completion.m_countSoFar);
-        }
-        // The completion's asset and handler references go here, on the main thread.
-        completion = LoadCompletion();
-        m_completionLock.wait();
-    }
-    while (!m_doneGroups.empty()) {
-        LoadRequest done = std::move(m_doneGroups.front());
-        m_doneGroups.pop_front();
-        m_completionLock.post();
-
-        AssetGroup* const group = done.m_group;
-        group->setLoaded(true);
-        if (done.m_handler) {
-            done.m_handler->groupLoaded(group);
-        }
-        if (group->isUnloadPending()) {
-            group->setUnloadPending(false);
-            unloadGroup(group);
-        }
-        done = LoadRequest();
         m_completionLock.wait();
     }
     m_completionLock.post();
 }
 
+void AssetManager::deliverCompletion(LoadCompletion& completion) {
+    // An abandoned group files what it loaded, so that its unload gives back what it holds,
+    // and tells nobody.
+    const bool told = !completion.m_group->isAbandoned();
+    if (completion.m_status == LoadCompletion::kFailed) {
+        if (told && completion.m_handler) {
+            completion.m_handler->assetFailed(completion.m_group, completion.m_path);
+        } else if (told) {
+            fatalAssetError(completion.m_path);
+        }
+    } else if (completion.m_status == LoadCompletion::kFresh) {
+        completion.m_asset->finishLoad();
+        m_loadedLock.wait();
+        // Two entries of one path can both load fresh before either is delivered; each
+        // delivery is one holder, so the first unload cannot drop an asset still held.
+        LoadedAsset& loaded = m_loaded[completion.m_asset->getId()];
+        if (!loaded.m_asset) {
+            loaded.m_asset = completion.m_asset;
+        }
+        ++loaded.m_useCount;
+        m_loadedLock.post();
+    }
+    if (told && completion.m_handler) {
+        completion.m_handler->assetLoaded(completion.m_group, completion.m_countSoFar);
+    }
+}
+
+void AssetManager::deliverDone(LoadRequest& done) {
+    AssetGroup* const group = done.m_group;
+    group->setLoaded(true);
+    if (group->isAbandoned()) {
+        unloadGroup(group);
+        delete group;
+        return;
+    }
+    if (done.m_handler) {
+        done.m_handler->groupLoaded(group);
+    }
+    if (group->isUnloadPending()) {
+        group->setUnloadPending(false);
+        unloadGroup(group);
+    }
+}
+
+void AssetManager::settleStopped(AssetGroup* group) {
+    if (group->isAbandoned()) {
+        delete group;
+    }
+}
+
 void AssetManager::deliverAsset(AssetGroup* group, Asset* asset) {
     bloopRequire(m_detached, "AssetManager::deliverAsset needs a detached manager");
+    deliverDetached(group, asset, false);
+}
+
+void AssetManager::deliverFailure(AssetGroup* group) {
+    bloopRequire(m_detached, "AssetManager::deliverFailure needs a detached manager");
+    deliverDetached(group, nullptr, true);
+}
+
+void AssetManager::deliverDetached(AssetGroup* group, Asset* asset, bool failed) {
     RefPtr<AssetLoadHandler> handler;
     int32_t count = 0;
+    String path;
     for (LoadRequest& request : m_requests) {
         if (request.m_group != group) {
             continue;
@@ -253,6 +299,7 @@ void AssetManager::deliverAsset(AssetGroup* group, Asset* asset) {
         auto entry = group->begin();
         std::advance(entry, request.m_delivered);
         entry->m_asset = asset;
+        path = entry->m_path;
         if (asset != nullptr) {
             asset->setId(entry->m_id);
             LoadedAsset& loaded = m_loaded[entry->m_id];
@@ -262,10 +309,17 @@ void AssetManager::deliverAsset(AssetGroup* group, Asset* asset) {
             ++loaded.m_useCount;
         }
         count = ++request.m_delivered;
-        handler = request.m_handler;
+        if (!group->isAbandoned()) {
+            handler = request.m_handler;
+        }
         break;
     }
     bloopRequire(count > 0, "AssetManager::deliverAsset on a group that is not queued");
+    if (failed && handler) {
+        handler->assetFailed(group, path);
+    } else if (failed && !group->isAbandoned()) {
+        fatalAssetError(path);
+    }
     if (handler) {
         handler->assetLoaded(group, count);
     }
@@ -294,10 +348,12 @@ void AssetManager::shutdown() {
     m_shutDown = true;
     if (m_detached) {
         pump();
-        for (LoadRequest& request : m_requests) {
+        std::deque<LoadRequest> dropped;
+        dropped.swap(m_requests);
+        for (LoadRequest& request : dropped) {
             request.m_group->setState(AssetGroup::kIdle);
+            settleStopped(request.m_group);
         }
-        m_requests.clear();
         return;
     }
     m_quitting = true;
@@ -313,6 +369,7 @@ void AssetManager::shutdown() {
     m_requestLock.post();
     for (LoadRequest& request : dropped) {
         request.m_group->setState(AssetGroup::kIdle);
+        settleStopped(request.m_group);
     }
 }
 
@@ -345,6 +402,14 @@ void AssetManager::shutdownDiscarding() {
     }
     for (LoadRequest& request : requests) {
         discardGroup(request.m_group, completions);
+    }
+    // The completions name their groups; those given up go only once nothing names them.
+    completions.clear();
+    for (LoadRequest& request : done) {
+        settleStopped(request.m_group);
+    }
+    for (LoadRequest& request : requests) {
+        settleStopped(request.m_group);
     }
     // The handler and asset references of the dropped items go as the queues leave scope.
 }
@@ -465,11 +530,12 @@ RefPtr<Asset> AssetManager::loadEntry(const AssetEntry& entry) {
         }
         RefPtr<AssetIO> stream;
         if (entry.m_external) {
-            FILE* const file = std::fopen(filePath.c_str(), "rb");
-            if (file == nullptr) {
+            // The player may have chosen a FIFO or a device: one that blocked here would hold
+            // every later load and the exit.
+            stream = RefPtr<AssetIO>::adopt(FileAssetIO::openPlayerFile(filePath));
+            if (!stream) {
                 throw kFileLoaderCannotOpen;
             }
-            stream = RefPtr<AssetIO>::adopt(new FileAssetIO(file));
         } else {
             stream = RefPtr<AssetIO>::adopt(openStream(entry.m_path));
             if (!stream) {

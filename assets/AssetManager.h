@@ -75,6 +75,11 @@ public:
     void waitForGroup(AssetGroup* group);
     // Releases the group's assets now, or right after its delivery when it is still queued.
     void unloadGroup(AssetGroup* group);
+    // The owner gives the group up: an idle (or stopped) group is deleted now, a loaded one
+    // unloaded and deleted. A queued one tells its handler nothing more from here on; what it
+    // still loads is filed as usual, and its done item unloads and deletes it and drops the
+    // handler, on the main thread. The caller must not touch the group again.
+    void abandonGroup(AssetGroup* group);
 
     // The loaded asset of an id, or null (not loaded, unloaded, or another kind). No reference
     // is added: the pointer is good while a group holding it stays loaded.
@@ -93,6 +98,9 @@ public:
     // Detached mode only: the next entry of a queued group arrives with asset (may be null for
     // a stand-in that only counts); its handler's assetLoaded is called.
     void deliverAsset(AssetGroup* group, Asset* asset);
+    // Detached mode only: the next entry of a queued group fails to load; its handler's
+    // assetFailed, then its assetLoaded, are called, as pump would.
+    void deliverFailure(AssetGroup* group);
     // Detached mode only: the queued group is loaded and its handler told.
     void finishGroup(AssetGroup* group);
     // Stops and joins the loader thread after the group it is on, then delivers what it made.
@@ -140,6 +148,11 @@ private:
     // One loaded group fewer holds the asset of id; the table lets it go at the last holder.
     void releaseHold(int id);
     void discardGroup(AssetGroup* group, const std::deque<LoadCompletion>& undelivered);
+    // After a stop made the group idle: deleted when its owner gave it up.
+    static void settleStopped(AssetGroup* group);
+    void deliverCompletion(LoadCompletion& completion);
+    void deliverDetached(AssetGroup* group, Asset* asset, bool failed);
+    void deliverDone(LoadRequest& done);
     Asset* findLoaded(int id, int32_t kind);
     Image* createImage(const void* pixels, int byteCount, int width, int height,
                        int pitch) override;

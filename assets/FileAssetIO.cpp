@@ -1,5 +1,22 @@
 #include "assets/FileAssetIO.h"
 
+#include "core/RegularFile.h"
+
+#include <unistd.h>
+
+FileAssetIO* FileAssetIO::openPlayerFile(const String& path) {
+    const int fd = openRegularFile(path, kMaxPlayerFileBytes);
+    if (fd < 0) {
+        return nullptr;
+    }
+    FILE* const file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        ::close(fd);
+        return nullptr;
+    }
+    return new FileAssetIO(file);
+}
+
 FileAssetIO::FileAssetIO(FILE* file) : m_file(file) {}
 
 FileAssetIO::~FileAssetIO() {

@@ -9,6 +9,7 @@
 //   another and holding at least one byte; no other critical chunk; IEND present.
 // - GIF: the header and screen descriptor, the colour tables, every extension and image with
 //   their sub-blocks, each image holding data, and the trailer.
+// - BMP: the whole header, and every row of an uncompressed one.
 // Any other kind of file is left to its decoder. Pure function of the bytes; any thread.
 
 #include <cstddef>
@@ -16,3 +17,24 @@
 
 // Null when the bytes may go to the decoder; otherwise what does not add up, in a few words.
 const char* findImageContainerDamage(const uint8_t* bytes, size_t size);
+
+// The kinds of picture the game decodes, told by their first bytes whatever the file is called.
+enum class ImageKind { kPng, kJpeg, kGif, kBmp, kTiff };
+
+struct ImageHeader {
+    ImageKind kind = ImageKind::kPng;
+    // The size the decoder will allocate: a GIF's first image, a BMP's height without its sign.
+    uint32_t width = 0;
+    uint32_t height = 0;
+};
+
+// Pixels a picture may have before it is decoded: a photo of some 5000 x 5000 still loads (and
+// is scaled into the texture limit), while a small file that claims 16000 x 16000 cannot make
+// the loader allocate a gigabyte.
+constexpr uint64_t kMaxImagePixels = 25000000;
+
+// Reads the kind and size from the header, before any decoder sees the bytes. Null when they
+// are PNG, JPEG, GIF, BMP or TIFF of a size above 0 by 0 and at most kMaxImagePixels, and a JPEG
+// reaches its end marker (a cut one would be filled in grey); otherwise, in a few words, why not.
+// Pure function of the bytes; any thread.
+const char* readImageHeader(const uint8_t* bytes, size_t size, ImageHeader& header);

@@ -112,6 +112,34 @@ std::vector<uint8_t> readWholeStream(AssetIO* stream) {
     return bytes;
 }
 
+const char* checkImageBytes(const std::vector<uint8_t>& bytes, ImageKind& kind) {
+    ImageHeader header;
+    if (const char* problem = readImageHeader(bytes.data(), bytes.size(), header)) {
+        return problem;
+    }
+    if (const char* damage = findImageContainerDamage(bytes.data(), bytes.size())) {
+        return damage;
+    }
+    kind = header.kind;
+    return nullptr;
+}
+
+SDL_Surface* decodeImageOfKind(SDL_RWops* source, ImageKind kind) {
+    switch (kind) {
+    case ImageKind::kPng:
+        return IMG_LoadPNG_RW(source);
+    case ImageKind::kJpeg:
+        return IMG_LoadJPG_RW(source);
+    case ImageKind::kGif:
+        return IMG_LoadGIF_RW(source);
+    case ImageKind::kBmp:
+        return IMG_LoadBMP_RW(source);
+    case ImageKind::kTiff:
+        return IMG_LoadTIF_RW(source);
+    }
+    return nullptr;
+}
+
 SDL_Surface* createRendererSurface(int width, int height) {
     SDL_Surface* const surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, kRedMask,
                                                       kGreenMask, kBlueMask, kAlphaMask);
@@ -207,7 +235,8 @@ SDL_Surface* decodeTintedImage(AssetIO* stream, const ImageTint& tint) {
     // The decoders never come back from some damaged files, so the container is looked at
     // first; then the decode reads the stream afresh from its start.
     const std::vector<uint8_t> bytes = readWholeStream(stream);
-    if (bytes.empty() || findImageContainerDamage(bytes.data(), bytes.size()) != nullptr) {
+    ImageKind kind = ImageKind::kPng;
+    if (bytes.empty() || checkImageBytes(bytes, kind) != nullptr) {
         stream->close();
         throw kFileLoaderBadData;
     }
@@ -222,7 +251,8 @@ SDL_Surface* decodeTintedImage(AssetIO* stream, const ImageTint& tint) {
     adapter->read = streamRead;
     adapter->write = streamWrite;
     adapter->close = streamClose;
-    SDL_Surface* const decoded = IMG_Load_RW(adapter, 1);
+    SDL_Surface* const decoded = decodeImageOfKind(adapter, kind);
+    SDL_RWclose(adapter);
     if (decoded == nullptr) {
         throw kFileLoaderBadData;
     }

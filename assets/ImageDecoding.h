@@ -5,6 +5,8 @@
 // 0xff00, blue 0xff, alpha 0xff000000). Surfaces made here start zero-filled, every pixel
 // transparent black. Loader thread; no OpenGL.
 
+#include "assets/ImageContainer.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -43,12 +45,21 @@ SDL_Surface* createRendererSurface(int width, int height);
 // and alpha; palette and other layouts are blitted, honouring their colour key.
 SDL_Surface* convertToRendererLayout(SDL_Surface* source);
 
+// Why the bytes may not go to a decoder, in a few words, or null: the header must name one of
+// the kinds the game takes, at a size it takes (ImageContainer.h), and the container must hold
+// together. kind is set when it is null.
+const char* checkImageBytes(const std::vector<uint8_t>& bytes, ImageKind& kind);
+
+// Decodes with the decoder of that kind only, so that a file renamed from another kind is never
+// tried by SDL_image's other decoders. The source is not closed. Null when it does not decode.
+SDL_Surface* decodeImageOfKind(SDL_RWops* source, ImageKind kind);
+
 // Nearest-neighbour downscale into 2048 x 2048, keeping the aspect ratio within integer
 // rounding and no side below 1; the surface itself when it fits (the larger one is freed).
 SDL_Surface* limitToMaximumSize(SDL_Surface* source);
 
 // Decodes an image read in place from the stream (closed by the decode) and multiplies every
 // channel by the tint, clamped to 0..255. Throws FileLoaderError 0 when it cannot be decoded or
-// its container does not hold together (ImageContainer.h); the stream is closed then too.
+// checkImageBytes refuses it; the stream is closed then too.
 // The caller frees the surface.
 SDL_Surface* decodeTintedImage(AssetIO* stream, const ImageTint& tint);

@@ -1,6 +1,5 @@
 #include "assets/SDLImageLoader.h"
 
-#include "assets/ImageContainer.h"
 #include "assets/ImageDecoding.h"
 #include "assets/LoadContext.h"
 #include "core/AssetIO.h"
@@ -19,12 +18,17 @@ Asset* SDLImageLoader::load(LoadContext& context, AssetIO* stream) {
     if (bytes.empty()) {
         throw kFileLoaderCannotOpen;
     }
-    if (const char* damage = findImageContainerDamage(bytes.data(), bytes.size())) {
-        std::printf("\nError is *** %s\n", damage);
+    ImageKind kind = ImageKind::kPng;
+    if (const char* problem = checkImageBytes(bytes, kind)) {
+        std::printf("\nError is *** %s\n", problem);
         throw kFileLoaderBadData;
     }
-    SDL_Surface* surface =
-        IMG_Load_RW(SDL_RWFromMem(const_cast<uint8_t*>(bytes.data()), int(bytes.size())), 1);
+    SDL_RWops* const source = SDL_RWFromMem(const_cast<uint8_t*>(bytes.data()), int(bytes.size()));
+    if (source == nullptr) {
+        throw kFileLoaderBadData;
+    }
+    SDL_Surface* surface = decodeImageOfKind(source, kind);
+    SDL_RWclose(source);
     if (surface == nullptr) {
         std::printf("\nError is *** %s\n", SDL_GetError());
         throw kFileLoaderBadData;

@@ -16,6 +16,7 @@
 //       [--seconds S] [--shot PATH] [--one]
 
 #include "app/DrawHandler.h"
+#include "bench/PresentCounter.h"
 #include "core/RefPtr.h"
 #include "gameview/GameplayState.h"
 #include "shell/SDLApplication.h"
@@ -92,21 +93,6 @@ std::map<pid_t, std::pair<std::string, int64_t>> threadTimes() {
     closedir(dir);
     return times;
 }
-
-// Counts the draw passes. Every redraw is one pass through the draw
-// handlers, ended by one present (of the whole window or a part of it); the
-// newest handler is drawn first, whatever the others cover.
-class PresentCounter : public DrawHandler {
-public:
-    bool draw(Application*, Graphics*) override {
-        ++m_count;
-        return false;
-    }
-    long count() const { return m_count; }
-
-private:
-    long m_count = 0;
-};
 
 struct Measure {
     double wall = 0.0;

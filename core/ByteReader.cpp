@@ -2,11 +2,10 @@
 
 #include "core/AssetIO.h"
 #include "core/BinaryIO.h"
+#include "core/RegularFile.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 ByteReader::ByteReader() : m_offset(0), m_failed(false), m_truncated(false) {}
@@ -27,22 +26,17 @@ ByteReader::LoadResult ByteReader::loadFile(const String& path) {
     m_bytes.clear();
     m_truncated = false;
     rewind();
-    // O_NONBLOCK and the regular-file test: a FIFO or a device in the file's
-    // place must neither block nor stream for ever.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // A FIFO or a device in the file's place must neither block nor stream for ever.
+    bool tooLong = false;
+    uint64_t told = 0;
+    const int fd = openRegularFile(path, kMaxSize, &tooLong, &told);
     if (fd < 0) {
-        return kMissing;
-    }
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return kMissing;
+        return tooLong ? kTooLarge : kMissing;
     }
     // Room for the size the file has now and one byte more, which tells a
     // file at the cap from a longer one; a file that grows while it is read
     // gets more room, up to one byte past the cap.
-    const size_t told = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
-    std::vector<uint8_t> bytes((told < kMaxSize ? told : kMaxSize) + 1);
+    std::vector<uint8_t> bytes(static_cast<size_t>(told < kMaxSize ? told : kMaxSize) + 1);
     size_t got = 0;
     for (;;) {
         if (got == bytes.size()) {

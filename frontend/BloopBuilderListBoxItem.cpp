@@ -23,7 +23,8 @@ BloopBuilderListBoxItem::BloopBuilderListBoxItem(BWListBox* list, Application* a
 }
 
 void BloopBuilderListBoxItem::addImageToGroup(AssetGroup* group) {
-    m_assetId = group->add(m_entry->getName(), true);
+    // A built-in set's sheet is a member of the asset package, not a file of the player's.
+    m_assetId = group->add(m_entry->getName(), !m_entry->isBuiltInImage());
 }
 
 void BloopBuilderListBoxItem::mouseEnter(Application* app) {

@@ -24,7 +24,8 @@ public:
     void mouseUp(Application* app, int mask) override;
     void drawItem(Application* app, Graphics* graphics) override;
 
-    // Registers the entry's sheet in group as an outside file.
+    // Registers the entry's sheet in group: a package member for a built-in set, else an
+    // outside file.
     void addImageToGroup(AssetGroup* group);
     PrefBloopItem* getEntry() const { return m_entry; }
 

@@ -260,11 +260,9 @@ void MainMenuState::buildPanel(Application* app) {
     attach(start.get(), new StartGameHandler(this));
     m_panel->addControl(start.get());
 
-    // The preferences dialog is not there yet; its picture waits for it.
     RefPtr<BWMenuOption> prefs = makeMenuOption(theme, 15);
     prefs->setPosition(Vector3(400, 330, 0));
     attach(prefs.get(), new PreferenceHandler(this));
-    prefs->setVisible(false);
     m_panel->addControl(prefs.get());
 
     const int players[][2] = {{0, 19}, {1, 21}};
@@ -405,10 +403,9 @@ void MainMenuState::enter(Application* app) {
         m_enteredOnce = 1;
     }
 
-    // The preferences dialog is not there yet: a request for its Bloops tab
-    // is only cleared.
     if (preferences != nullptr && preferences->openBloopsTabPending()) {
         preferences->setOpenBloopsTabPending(false);
+        preferences->openDialogAtTab("Bloops");
     }
 
     if (preferences != nullptr) {

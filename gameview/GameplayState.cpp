@@ -85,11 +85,10 @@ std::vector<String> entryPaths(AssetGroup* group) {
 // An imported piece-set file is decoded once here, without GL, so that a
 // file that is gone or damaged falls back instead of failing the switch.
 bool decodes(const String& path) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+    const RefPtr<AssetIO> stream = RefPtr<AssetIO>::adopt(FileAssetIO::openPlayerFile(path));
+    if (!stream) {
         return false;
     }
-    const RefPtr<AssetIO> stream = RefPtr<AssetIO>::adopt(new FileAssetIO(file));
     try {
         SDL_Surface* surface = decodeTintedImage(stream.get(), ImageTint{1.0f, 1.0f, 1.0f, 1.0f});
         if (surface == nullptr) {
@@ -162,6 +161,10 @@ bool GameplayState::isPaused() const {
     return m_pauseMenu != nullptr && m_pauseMenu->isShown();
 }
 
+RefPtr<Rules> GameplayState::makeRules(GameParams& params, const PuzzleSetChoice& puzzleSet) {
+    return createRules(params, this, puzzleSet);
+}
+
 void GameplayState::destroyGame() {
     Game* game = m_game;
     m_game = nullptr;
@@ -226,7 +229,7 @@ void GameplayState::prepare(Application* app, void* argument) {
             return manager != nullptr ? manager->openStream(path) : nullptr;
         };
     }
-    m_rules = createRules(params, this, puzzleSet);
+    m_rules = makeRules(params, puzzleSet);
     m_key = params.getGameTypeKey();
 
     // The previous game's sheets leave the group (it is unloaded by now), so

@@ -118,6 +118,10 @@ public:
     void disableControl();
     void requestMulligan();
 
+protected:
+    // The rules of the game the record asks for (createRules; a test may name its own).
+    virtual RefPtr<Rules> makeRules(GameParams& params, const PuzzleSetChoice& puzzleSet);
+
 private:
     void loadFirstBackground(Application* app);
     void recoverFirstBackground(Application* app);

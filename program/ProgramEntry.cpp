@@ -5,11 +5,14 @@
 #include "core/FatalAlert.h"
 #include "editor/PuzzleEditState.h"
 #include "frontend/MainMenuState.h"
+#include "frontend/PreferenceDialogFrontEnd.h"
 #include "gameview/GameplayState.h"
+#include "platform/Allocator.h"
 #include "records/MenuChoices.h"
 #include "records/ProfileList.h"
 #include "records/ProgressStore.h"
 #include "settings/Preferences.h"
+#include "settings/PreferencesFrontEnd.h"
 #include "shell/ProgramTrace.h"
 #include "shell/SDLApplication.h"
 #include "shell/WindowState.h"
@@ -33,6 +36,10 @@ GameState* makeGameplayState(Application* app, HighScoreTable* highScores) {
 
 void startUp(ProgramRun& run, Application* app) {
     run.app = app;
+    if (Preferences* preferences = app->getPreferences()) {
+        run.preferencesFrontEnd = std::make_unique<PreferenceDialogFrontEnd>();
+        preferences->setFrontEnd(run.preferencesFrontEnd.get());
+    }
     loadWindowState(app);
     // The play-time limit is set up here once it exists.
     if (!loadProfiles(*ProfileList::instance())) {
@@ -124,6 +131,14 @@ void shutDown(ProgramRun& run) {
         pending->cancel();
         pending = nullptr;
     }
+    // Quitting is no OK: the edits go, and the dialog's pages give up their loads while the
+    // screens behind them still stand.
+    if (Preferences* preferences = app->getPreferences()) {
+        if (preferences->isDialogOpen()) {
+            preferences->setDirty(false);
+            preferences->closeDialog();
+        }
+    }
     if (run.mainMenu) {
         run.mainMenu->leave(app);
     }
@@ -131,6 +146,9 @@ void shutDown(ProgramRun& run) {
     savePlayerFiles(run);
     if (Preferences* preferences = app->getPreferences()) {
         preferences->setCurrentState(nullptr);
+        if (preferences->getFrontEnd() == run.preferencesFrontEnd.get()) {
+            preferences->setFrontEnd(nullptr);
+        }
     }
     // A message box still open goes with the screen that opened it; left
     // alone it would outlive the application, as only its buttons close it.
@@ -144,6 +162,7 @@ void shutDown(ProgramRun& run) {
 }
 
 int runProgram(int argc, char** argv) {
+    setUpAllocator();
     ProgramRun run;
     const bool fullScreen = loadFullScreen();
     run.ownApp =

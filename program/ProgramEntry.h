@@ -14,6 +14,7 @@
 class Application;
 class GameState;
 class MainMenuState;
+class PreferencesFrontEnd;
 class PuzzleEditState;
 class SDLApplication;
 class ScreenTraceWatcher;
@@ -39,6 +40,8 @@ struct ProgramRun {
     std::unique_ptr<HighScoreTable> highScores;
     // How start-up makes the game screen; a test may put a stand-in here.
     GameScreenFactory makeGameScreen = makeGameplayState;
+    // The preferences dialog's builder, installed in the settings store for the run.
+    std::unique_ptr<PreferencesFrontEnd> preferencesFrontEnd;
     // Only while a timing trace is wanted.
     RefPtr<ScreenTraceWatcher> traceWatcher;
 };
@@ -52,8 +55,9 @@ void startUp(ProgramRun& run, Application* app);
 // of the renderer, and of the window only through the application.
 void savePlayerFiles(ProgramRun& run);
 // After the loop: stops the loader without delivering and drops a switch
-// still loading, leaves the menu, writes the per-user files, closes message
-// boxes still open and destroys the screens (and an application of its own).
+// still loading, closes a preferences dialog still open (saving nothing),
+// leaves the menu, writes the per-user files, closes message boxes still
+// open and destroys the screens (and an application of its own).
 void shutDown(ProgramRun& run);
 // The whole program; the exit status.
 int runProgram(int argc, char** argv);

@@ -18,6 +18,7 @@ public:
         : m_path(path), m_enabled(enabled), m_imported(imported) {}
 
     int32_t getAssetId() const { return m_assetId; }
+    void setAssetId(int32_t assetId) { m_assetId = assetId; }
     Image* getImage() const { return m_image; }
     void setImage(Image* image) { m_image = image; }
     String getPath() const { return m_path; }

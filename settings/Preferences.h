@@ -92,7 +92,10 @@ public:
     bool areDefaultsInUse() const { return m_defaultsInUse; }
 
     // --- the dialog (built by the front end)
+    // "VeraBd.ttf" at 12 points, loaded by init; null before, or without a renderer.
+    Font* getDialogFont() const { return m_font.get(); }
     void setFrontEnd(PreferencesFrontEnd* frontEnd) { m_frontEnd = frontEnd; }
+    PreferencesFrontEnd* getFrontEnd() const { return m_frontEnd; }
     void openDialog();
     // Opens the dialog when it is closed, then selects the tab of that caption.
     void openDialogAtTab(const String& caption);
@@ -118,6 +121,7 @@ public:
     GameState* getCurrentState() const { return m_currentState; }
     void setMainMenuState(MainMenuState* mainMenu) { m_mainMenu = mainMenu; }
     MainMenuState* getMainMenuState() const { return m_mainMenu; }
+    Application* getApplication() const { return m_app; }
 
     // --- high-score name
     String getHighScoreName() const { return m_highScoreName; }

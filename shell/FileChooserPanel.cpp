@@ -11,6 +11,7 @@
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "shell/OverlayBox.h"
+#include "shell/ProgramTrace.h"
 
 namespace {
 
@@ -253,6 +254,7 @@ bool FileChooserPanel::keyDown(Application*, int key, char unicode, int) {
         m_field = m_field + typed;
         m_selection = -1;
         m_app->requestRedraw();
+        ProgramTrace::write("chooser typed");
     }
     return true;
 }
@@ -269,6 +271,11 @@ bool FileChooserPanel::keyUp(Application*, int key, char, int) {
             confirm();
         }
     }
+    // A script types the next key only after this one is up: SDL takes a release and a press of
+    // one key within 2 ms for the keyboard's repeat and drops the press. Written after the key
+    // has acted (the panel may be gone by now, so nothing of it is touched), so that a release
+    // traced without its outcome tells the script that the press never arrived.
+    ProgramTrace::write("chooser key up");
     return true;
 }
 

@@ -3,7 +3,9 @@
 // variable BLOOPLAND_TRACE_FD names an open file descriptor, the program
 // writes one line per event to it, each stamped with CLOCK_REALTIME in
 // nanoseconds: "NS enter ID" when a screen is entered, "NS present ID" at the
-// first picture after that, "NS quit" when the main loop ends. Without the
+// first picture after that, "NS frame" after every picture shown, "NS quit"
+// when the main loop ends; the file panel and the preferences dialog add
+// lines of their own ("chooser open", "prefs tab Sound", ...). Without the
 // variable nothing is written.
 //
 // Scripts that click need to know where things are: "NS KIND X Y TITLE" says

@@ -1,6 +1,7 @@
 #include "shell/SDLApplication.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -329,6 +330,9 @@ void SDLApplication::runIteration() {
             m_menuOverlay->draw(m_graphics.get());
         }
         m_graphics->present();
+        // Scripts that read the window wait for a picture shown after what
+        // they asked for.
+        ProgramTrace::write("frame");
         // A request made by a draw handler is dropped: drawing must not
         // keep the loop drawing.
         m_redrawRequested = false;
@@ -574,6 +578,11 @@ void SDLApplication::removeInputHandler(InputHandler* handler) {
     removeFirst(m_inputHandlers, handler);
 }
 
+bool SDLApplication::isDialogShown() {
+    return std::any_of(m_inputHandlers.begin(), m_inputHandlers.end(),
+                       [](const RefPtr<InputHandler>& handler) { return handler->isDialog(); });
+}
+
 void SDLApplication::addUpdateHandler(UpdateHandler* handler) {
     bloopRequire(handler != nullptr, "addUpdateHandler: null handler");
     handler->attach();
@@ -799,6 +808,7 @@ void SDLApplication::showSaveDialog(const String& message, const String& type,
 }
 
 void SDLApplication::openFilePanel(bool save, const String& message, const String& types) {
+    ProgramTrace::write("chooser open");
     m_dialogOverlay = RefPtr<DialogOverlayHandler>::adopt(new DialogOverlayHandler());
     addDrawHandler(m_dialogOverlay.get());
     addInputHandler(m_dialogOverlay.get());
@@ -821,6 +831,7 @@ void SDLApplication::openFilePanel(bool save, const String& message, const Strin
 
 void SDLApplication::completeFileDialog(void* context, bool ok, const String& path) {
     SDLApplication* const app = static_cast<SDLApplication*>(context);
+    ProgramTrace::write(ok ? "chooser chosen" : "chooser cancelled");
     RefPtr<DialogOverlayHandler> overlay;
     overlay.swap(app->m_dialogOverlay);
     if (overlay) {

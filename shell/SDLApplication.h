@@ -86,6 +86,7 @@ public:
     void removeDrawHandler(DrawHandler* handler) override;
     void addInputHandler(InputHandler* handler) override;
     void removeInputHandler(InputHandler* handler) override;
+    bool isDialogShown() override;
     void addUpdateHandler(UpdateHandler* handler) override;
     void removeUpdateHandler(UpdateHandler* handler) override;
 

@@ -34,6 +34,7 @@ public:
     bool keyUp(Application* app, int key, char unicode, int modifiers) override;
     bool mouseMove(Application* app, int x, int y, int dx, int dy) override;
     void addControl(BWControl* control) override;
+    bool isDialog() const override { return true; }
     // role 0 default, 1 cancel; a control that held the role keeps its place.
     virtual void addButton(BWControl* control, int role);
     void setButton(BWControl* control, int role) { addButton(control, role); }

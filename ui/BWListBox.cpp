@@ -110,6 +110,14 @@ void BWListBox::layout() {
     m_maximumOffset = Vector3(0, static_cast<float>(row) * h1 + m_rowSpacing.y, 0);
 }
 
+void BWListBox::layoutIfShown() {
+    if (isVisible()) {
+        layout();
+    } else {
+        hideAllItems();
+    }
+}
+
 void BWListBox::hideAllItems() {
     for (const RefPtr<BWListBoxItem>& item : m_items) {
         item->setVisible(false);

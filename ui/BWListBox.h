@@ -48,6 +48,9 @@ public:
     void removeItem(BWListBoxItem* item);
     // Places every row unscrolled and resets the scroll offset.
     void layout();
+    // layout() while the list is shown; a hidden list keeps its rows hidden (out of the
+    // panel's reach) until it is shown again.
+    void layoutIfShown();
     void hideAllItems();
     void selectItem(BWListBoxItem* item);
     void selectFirst();

@@ -1,7 +1,9 @@
 #include "tests/assets/HandMadeImages.h"
 
+#include <jpeglib.h>
 #include <zlib.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -16,6 +18,19 @@ void appendBigEndian32(Bytes& out, uint32_t value) {
 void appendLittleEndian16(Bytes& out, int value) {
     out.push_back(uint8_t(value));
     out.push_back(uint8_t(value >> 8));
+}
+
+void appendLittleEndian32(Bytes& out, uint32_t value) {
+    appendLittleEndian16(out, int(value & 0xffff));
+    appendLittleEndian16(out, int(value >> 16));
+}
+
+// One directory entry of a little-endian TIFF: a short or a long value held in place.
+void appendTiffEntry(Bytes& out, uint16_t tag, uint16_t type, uint32_t value) {
+    appendLittleEndian16(out, tag);
+    appendLittleEndian16(out, type);
+    appendLittleEndian32(out, 1);
+    appendLittleEndian32(out, value);
 }
 
 int bitsFor(size_t colours) {
@@ -232,4 +247,91 @@ Bytes gifOf(const GifPicture& picture) {
     pieces.push_back(gifImage(picture));
     pieces.push_back({0x3b});
     return joined(pieces);
+}
+
+Bytes bmpOf(int width, int height, const Bytes& rgb) {
+    const uint32_t row = uint32_t(width * 3 + 3) / 4 * 4;
+    const uint32_t pixels = row * uint32_t(height);
+    Bytes out = {'B', 'M'};
+    appendLittleEndian32(out, 54 + pixels);
+    appendLittleEndian32(out, 0);
+    appendLittleEndian32(out, 54);
+    appendLittleEndian32(out, 40);
+    appendLittleEndian32(out, uint32_t(width));
+    appendLittleEndian32(out, uint32_t(height));
+    appendLittleEndian16(out, 1);
+    appendLittleEndian16(out, 24);
+    for (int i = 0; i < 6; ++i) {
+        appendLittleEndian32(out, 0);
+    }
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = &rgb[(size_t(y) * width + x) * 3];
+            out.push_back(p[2]);
+            out.push_back(p[1]);
+            out.push_back(p[0]);
+        }
+        for (uint32_t pad = uint32_t(width) * 3; pad < row; ++pad) {
+            out.push_back(0);
+        }
+    }
+    return out;
+}
+
+Bytes tiffOf(int width, int height, const Bytes& rgb) {
+    const uint16_t kShort = 3;
+    const uint16_t kLong = 4;
+    const uint16_t entries = 10;
+    const uint32_t directorySize = 2 + entries * 12 + 4;
+    const uint32_t bitsAt = 8 + directorySize;
+    const uint32_t stripAt = bitsAt + 6;
+    Bytes out = {'I', 'I', '*', 0};
+    appendLittleEndian32(out, 8);
+    appendLittleEndian16(out, entries);
+    appendTiffEntry(out, 256, kLong, uint32_t(width));
+    appendTiffEntry(out, 257, kLong, uint32_t(height));
+    // Three samples of 8 bits: the count of 3 does not fit in place, so it points after.
+    appendLittleEndian16(out, 258);
+    appendLittleEndian16(out, kShort);
+    appendLittleEndian32(out, 3);
+    appendLittleEndian32(out, bitsAt);
+    appendTiffEntry(out, 259, kShort, 1);
+    appendTiffEntry(out, 262, kShort, 2);
+    appendTiffEntry(out, 273, kLong, stripAt);
+    appendTiffEntry(out, 277, kShort, 3);
+    appendTiffEntry(out, 278, kLong, uint32_t(height));
+    appendTiffEntry(out, 279, kLong, uint32_t(rgb.size()));
+    appendTiffEntry(out, 284, kShort, 1);
+    appendLittleEndian32(out, 0);
+    for (int i = 0; i < 3; ++i) {
+        appendLittleEndian16(out, 8);
+    }
+    out.insert(out.end(), rgb.begin(), rgb.end());
+    return out;
+}
+
+Bytes jpegOf(int width, int height, const Bytes& rgb) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(&rgb[size_t(info.next_scanline) * width * 3]);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    const Bytes out(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return out;
 }

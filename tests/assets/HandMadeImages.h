@@ -1,8 +1,8 @@
 #pragma once
 
-// PNG and GIF files made byte by byte by the image tests, so that every colour type, bit depth
-// and kind of damage can be written without a binary fixture: whole files from a description,
-// and the pieces (chunks, blocks) to build damaged ones from.
+// PNG, GIF, BMP and TIFF files made byte by byte by the image tests (and a JPEG by libjpeg), so
+// that every colour type, bit depth and kind of damage can be written without a binary fixture:
+// whole files from a description, and the pieces (chunks, blocks) to build damaged ones from.
 
 #include <cstdint>
 #include <string>
@@ -62,3 +62,13 @@ Bytes gifImage(const GifPicture& picture, bool local = false);
 Bytes gifOf(const GifPicture& picture);
 
 Bytes joined(const std::vector<Bytes>& pieces);
+
+// ---- BMP, TIFF and JPEG ------------------------------------------------------------------------
+
+// Pictures given as 3 bytes a pixel (red, green, blue), row after row from the top.
+// An uncompressed 24-bit BMP, rows bottom up and padded to 4 bytes.
+Bytes bmpOf(int width, int height, const Bytes& rgb);
+// A baseline TIFF of one uncompressed strip, little-endian ("II").
+Bytes tiffOf(int width, int height, const Bytes& rgb);
+// A baseline JPEG at quality 90.
+Bytes jpegOf(int width, int height, const Bytes& rgb);

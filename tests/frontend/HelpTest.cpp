@@ -641,6 +641,8 @@ TEST(HelpDialog, DestroyedWhileShownItLeavesTheLists) {
 TEST(HelpTrace, ShowWritesTheTopicsAndTheButton) {
     TraceCapture trace;
     HelpWorld h;
+    // The world's first picture is traced too.
+    trace.take();
     h.dialog->show();
     const std::vector<std::string> lines = trace.take();
     std::vector<std::string> expected;

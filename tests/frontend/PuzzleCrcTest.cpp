@@ -62,6 +62,10 @@ TEST(PuzzleSetCrc, UserFileThenPackageThenNothing) {
     EXPECT_EQ(MainMenuState::puzzleSetCrc(assets, user.get()), 0u);
     std::remove(path.c_str());
     EXPECT_EQ(MainMenuState::puzzleSetCrc(assets, nullptr), 0u);
+    // A FIFO chosen as a set is no set: waiting on it would hold the start of the game.
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(MainMenuState::puzzleSetCrc(assets, user.get()), 0u);
+    std::remove(path.c_str());
 }
 
 TEST(PuzzleSetCrc, TheMenusStartAndTheScreensPreparationAgree) {

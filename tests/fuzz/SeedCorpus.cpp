@@ -117,6 +117,35 @@ bool puzzleSetSeeds(std::vector<std::vector<uint8_t>>& seeds) {
     return true;
 }
 
+// The start of a picture of each kind the game takes, as far as the header check reads.
+std::vector<std::vector<uint8_t>> imageHeadSeeds() {
+    return {
+        // PNG: signature, IHDR of 4 x 3, IDAT, IEND.
+        {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0,   0,   0,   13, 'I', 'H', 'D',
+         'R',  0,   0,   0,   4,    0,    0,    0,    3,   8,   6,   0,  0,   0,   0,
+         0,    0,   0,   0,   0,    0,    1,    'I',  'D', 'A', 'T', 0,  0,   0,   0,
+         0,    0,   0,   0,   0,    'I',  'E',  'N',  'D', 0,   0,   0,  0},
+        // JPEG: SOI, a table, the frame of 4 x 3, a scan with stuffed and restart bytes, EOI.
+        {0xff, 0xd8, 0xff, 0xdb, 0,    4,    0,    1,    0xff, 0xc0, 0,    11,  8, 0,
+         3,    0,    4,    1,    1,    0x11, 0,    0xff, 0xda, 0,    8,    1,   1, 0,
+         0,    0x3f, 0,    0x12, 0xff, 0x00, 0x34, 0xff, 0xd0, 0x56, 0xff, 0xd9},
+        // GIF: header, screen, a two-colour table, an extension, an image of 4 x 3, trailer.
+        {'G', 'I', 'F', '8', '9',  'a',  4, 0, 3, 0,    0x80, 0, 0,    0, 0,
+         0,   255, 255, 255, 0x21, 0xf9, 4, 1, 0, 0,    0,    0, 0x2c, 0, 0,
+         0,   0,   4,   0,   3,    0,    0, 2, 2, 0x4c, 0x01, 0, 0x3b},
+        // BMP: file and info headers of a 24-bit 4 x 3 picture, then its rows.
+        [] {
+            std::vector<uint8_t> bmp = {'B', 'M', 90, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  40,
+                                        0,   0,   0,  4, 0, 0, 0, 3, 0, 0, 0,  1, 0, 24, 0};
+            bmp.resize(54 + 36, 0x40);
+            return bmp;
+        }(),
+        // TIFF: little-endian, a directory with width 4 and height 3.
+        {'I', 'I', '*', 0, 8, 0, 0, 0, 2, 0, 0, 1, 3, 0, 1, 0, 0, 0, 4,
+         0,   0,   0,   1, 1, 4, 0, 1, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0},
+    };
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -155,6 +184,13 @@ int main(int argc, char** argv) {
     }
     for (size_t i = 0; i < puzzleSets.size(); ++i) {
         if (!writeSeed(folder, kPuzzleSetTargetName, static_cast<int>(i), puzzleSets[i])) {
+            std::fprintf(stderr, "fuzz_seeds: cannot write into %s\n", folder.c_str());
+            return 1;
+        }
+    }
+    const std::vector<std::vector<uint8_t>> images = imageHeadSeeds();
+    for (size_t i = 0; i < images.size(); ++i) {
+        if (!writeSeed(folder, "imagehead", static_cast<int>(i), images[i])) {
             std::fprintf(stderr, "fuzz_seeds: cannot write into %s\n", folder.c_str());
             return 1;
         }

@@ -15,7 +15,7 @@ set -u
 runs=${1:?usage: tests/fuzz/run.sh RUNS}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$root/build-fuzz
-targets="prefsaver highscores profiles progress windowstate fullscreen menu bpz http_reply"
+targets="prefsaver highscores profiles progress windowstate fullscreen menu bpz http_reply imagehead"
 shards_of() { [ "$1" = prefsaver ] && echo 6 || echo 1; }
 
 mkdir -p "$build"

@@ -15,7 +15,8 @@ bloop_add_test(gamescreen_next_level LABEL gamescreen SOURCES NextLevelTest.cpp
 find_package(OpenGL REQUIRED)
 add_library(bloop_window_harness STATIC ${CMAKE_CURRENT_LIST_DIR}/harness/WindowHarness.cpp)
 target_include_directories(bloop_window_harness PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(bloop_window_harness PUBLIC bloop_testsupport bloop_png OpenGL::GL)
+target_link_libraries(bloop_window_harness PUBLIC bloop_testsupport bloop_frontend bloop_png
+                                                      OpenGL::GL)
 # The package's real signing key, as the program has it. An object library
 # reaches only the targets that list it directly, so every program that
 # links the harness gets the key's object among its own.

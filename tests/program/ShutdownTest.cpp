@@ -19,14 +19,17 @@
 
 #include "app/LoadingActivator.h"
 #include "app/UpdateHandler.h"
+#include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/FileLoader.h"
 #include "assets/PackageFile.h"
 #include "assets/Theme.h"
 #include "assets/ThemeAssetTable.h"
 #include "core/Semaphore.h"
+#include "frontend/BackgroundPrefs.h"
 #include "frontend/MainMenuState.h"
 #include "frontend/MainMenuView.h"
+#include "frontend/PreferenceDialog.h"
 #include "graphics/Font.h"
 #include "graphics/Image.h"
 #include "platform/SupportFolder.h"
@@ -34,10 +37,12 @@
 #include "settings/Preferences.h"
 #include "tests/assets/PackageFixtures.h"
 #include "tests/support/FakeImage.h"
+#include "tests/support/FakePlatform.h"
 #include "tests/support/FontGraphics.h"
 #include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/TestApplication.h"
 #include "ui/BWEventHandler.h"
+#include "ui/BWPanel.h"
 #include "ui/MessageDialog.h"
 
 namespace {
@@ -254,6 +259,60 @@ TEST(QuitWhileLoading, AMessageBoxStillOpenGoesWithTheScreens) {
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(app.draws(), 0);
     EXPECT_EQ(app.inputs(), 0);
+}
+
+// Opened while the menu still loads: the dialog's own loads queue behind the menu's.
+PreferenceDialog* openDialog(ShutdownApp& app) {
+    Preferences* store = app.getPreferences();
+    store->openDialog();
+    EXPECT_TRUE(store->isDialogOpen());
+    return static_cast<PreferenceDialog*>(store->getDialog());
+}
+
+TEST(QuitWithTheDialogOpen, DuringTheThumbnailsNothingIsSavedAndNothingIsLeft) {
+    const std::string folder = getSupportFolder().c_str();
+    std::remove((folder + "PrefSaver.dat").c_str());
+    const RefPtr<PackageFile> package = makeMenuPackage();
+    ShutdownApp app(package.get());
+    quitWhileLoading(app, [&] {
+        PreferenceDialog* dialog = openDialog(app);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->getBackgroundPage()->getThumbnailGroup()->getState(),
+                  AssetGroup::kQueued);
+        // An edit that only OK would keep.
+        app.getPreferences()->setEditedValue(kPrefAimerAlways, 1);
+    });
+    EXPECT_FALSE(app.getPreferences()->isDialogOpen());
+    EXPECT_EQ(app.getPreferences()->getValue(kPrefAimerAlways), 0);
+    EXPECT_FALSE(exists(folder + "PrefSaver.dat"));
+    EXPECT_FALSE(exists(app.getDataFolder() + "PrefSaver.dat"));
+    EXPECT_EQ(app.draws(), 0);
+    EXPECT_EQ(app.inputs(), 0);
+}
+
+TEST(QuitWithTheDialogOpen, WithTheFilePanelOpenOverItNothingIsSaved) {
+    const std::string folder = getSupportFolder().c_str();
+    std::remove((folder + "PrefSaver.dat").c_str());
+    const RefPtr<PackageFile> package = makeMenuPackage();
+    ShutdownApp app(package.get());
+    FakePlatform& platform = app.getFakePlatform();
+    quitWhileLoading(app, [&] {
+        PreferenceDialog* dialog = openDialog(app);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectTab("Bloops");
+        // "Import" at (620, 200).
+        BWControl* import = dialog->panel()->controlAt(630, 210);
+        ASSERT_NE(import, nullptr);
+        import->mouseUp(&app, 1);
+        ASSERT_NE(platform.pendingCompletion, nullptr) << "the panel is open";
+    });
+    EXPECT_FALSE(app.getPreferences()->isDialogOpen());
+    const size_t sets = app.getPreferences()->getBloopSets().size();
+    // A panel that reports after all is heard by nobody.
+    platform.pendingCompletion(platform.pendingContext, true, String("/home/player/late.png"));
+    EXPECT_EQ(app.getPreferences()->getBloopSets().size(), sets);
+    EXPECT_FALSE(exists(folder + "PrefSaver.dat"));
+    EXPECT_FALSE(exists(app.getDataFolder() + "PrefSaver.dat"));
 }
 
 } // namespace

@@ -53,6 +53,8 @@ public:
     void queueMouseMove(int x, int y, int dx, int dy);
 
     RecordingSoundPlayer* getRecordingSoundPlayer() { return m_sound.get(); }
+    // Its file panels are the fake's own: the test finishes them.
+    FakePlatform& getFakePlatform() { return m_fakePlatform; }
     // Stand-in sounds for every theme slot; games are pointed at them with
     // Game::setSoundLookup, as there is no real theme here.
     FakeTheme* getFakeTheme() { return m_fakeTheme.get(); }

@@ -184,7 +184,9 @@ TEST_F(MessageFixture, TheBoxHidesRunsTheCallerAndDeletesItself) {
         log.push_back("yes");
     }));
     RefPtr<Call> no = RefPtr<Call>::adopt(new Call([&](Application*) { log.push_back("no"); }));
+    EXPECT_FALSE(ui.app()->isDialogShown()) << "the plain handler behind is no dialog";
     MessageDialog::showMessage(ui.app(), "Question", "Really?", 7, yes.get(), no.get());
+    EXPECT_TRUE(ui.app()->isDialogShown());
     EXPECT_GE(ui.redraws(), 1);
     EXPECT_FALSE(ui.app()->isMouseCaptured());
     ui.drawFrame();
@@ -195,6 +197,7 @@ TEST_F(MessageFixture, TheBoxHidesRunsTheCallerAndDeletesItself) {
     EXPECT_EQ(log, (Log{"yes"}));
     EXPECT_TRUE(capturedInHandler);
     EXPECT_TRUE(ui.app()->isMouseCaptured());
+    EXPECT_FALSE(ui.app()->isDialogShown());
     ui.drawFrame();
     EXPECT_TRUE(ui.graphics()->of(ui.theme()->getImage(129)).empty());
     // Gone from the lists: keys reach behind again.

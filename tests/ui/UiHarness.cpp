@@ -127,6 +127,7 @@ void UiGraphics::add(const std::string& op, Image* image, const Vector3& anchor,
     call.colour = c;
     call.clip = m_clip;
     call.clipped = m_clipped;
+    call.depth = m_m.tz + anchor.z;
     drawn.push_back(call);
 }
 

@@ -54,6 +54,8 @@ struct DrawCall {
     Rect source;
     Rect clip;
     bool clipped = false;
+    // The depth the renderer files the quad under: the origin's z plus the anchor's.
+    float depth = 0;
 };
 
 class UiGraphics : public RecordingGraphics {

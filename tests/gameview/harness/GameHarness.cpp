@@ -17,6 +17,9 @@
 //   --quit-at MS    end the run MS after play begins
 //   --auto-fire     fire straight up whenever the cannon is ready
 //   --end-shot PATH a screenshot 1500 ms after the level has ended
+//   --open-prefs MS the preferences dialog MS after play begins, as a menu
+//                   item opens it (the game pauses under it); then prints
+//                   "prefs open paused=P captured=C pauses=N"
 //
 // A pause that no key asked for means another client took the focus: the
 // run prints "paused by focus loss" and exits with status 1 (a person's run
@@ -54,6 +57,7 @@ struct Options {
     int32_t quitAt = -1;
     bool autoFire = false;
     std::string endShotPath;
+    int32_t openPrefsAt = -1;
 };
 
 bool parse(int argc, char** argv, Options& options) {
@@ -93,6 +97,8 @@ bool parse(int argc, char** argv, Options& options) {
             options.endShotPath = argv[++i];
         } else if (arg == "--quit-at" && hasValue) {
             options.quitAt = std::atoi(argv[++i]);
+        } else if (arg == "--open-prefs" && hasValue) {
+            options.openPrefsAt = std::atoi(argv[++i]);
         } else {
             return false;
         }
@@ -155,6 +161,15 @@ public:
                 return true;
             }
         }
+        if (m_options.openPrefsAt >= 0 && since >= m_options.openPrefsAt && !m_prefsOpened) {
+            m_prefsOpened = true;
+            m_harness.openPreferencesAtTab("General");
+            m_harness.step();
+            std::printf("prefs open paused=%d captured=%d pauses=%d\n",
+                        m_harness.screen().isPaused() ? 1 : 0,
+                        m_harness.app().isMouseCaptured() ? 1 : 0, m_harness.pauseCount());
+            std::fflush(stdout);
+        }
         if (m_options.autoFire && game->isCannonReady() && !m_harness.screen().isPaused()) {
             game->fire();
         }
@@ -191,6 +206,7 @@ private:
     uint32_t m_readyAt = 0;
     int32_t m_shots = 0;
     bool m_shotTaken = false;
+    bool m_prefsOpened = false;
 };
 
 } // namespace
@@ -202,7 +218,7 @@ int main(int argc, char** argv) {
                              "[--set FILE] [--continue] "
                              "[--custom rows,cols,start,skulls,danger] [--play] [--print-state] "
                              "[--shot PATH --shot-at MS] [--quit-at MS] [--auto-fire] "
-                             "[--end-shot PATH]\n");
+                             "[--end-shot PATH] [--open-prefs MS]\n");
         return 2;
     }
     std::signal(SIGTERM, onSignal);

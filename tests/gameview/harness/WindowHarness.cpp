@@ -5,17 +5,23 @@
 #include "app/UpdateHandler.h"
 #include "assets/AssetManager.h"
 #include "core/RefPtr.h"
+#include "frontend/PreferenceDialogFrontEnd.h"
 #include "game/Game.h"
 #include "gameview/GameplayState.h"
 #include "gameview/ScreenVisit.h"
+#include "platform/Allocator.h"
 #include "platform/X11Platform.h"
 #include "records/HighScoreTable.h"
 #include "records/ProfileList.h"
 #include "settings/Preferences.h"
+#include "settings/PreferencesFrontEnd.h"
 #include "shell/Clock.h"
 #include "shell/EventSource.h"
 #include "shell/SDLApplication.h"
+#include "sound/ALSoundPlayer.h"
+#include "tests/support/ScratchFile.h"
 #include "tools/png/PngWriter.h"
+#include "ui/MessageDialog.h"
 
 #include <GL/gl.h>
 
@@ -27,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -113,6 +120,8 @@ public:
         ++m_pushedAhead;
         return true;
     }
+    // The harness itself asks for the next pause (a dialog that pauses).
+    void askPause() { m_pauseAsked = true; }
     // Whether this pass's events could have asked for a pause; starts the
     // next pass afresh.
     bool takePauseAsked() {
@@ -227,6 +236,26 @@ private:
     uint32_t m_passTicks = 0;
 };
 
+SDL_Event motionEvent(int x, int y) {
+    SDL_Event event;
+    std::memset(&event, 0, sizeof(event));
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = static_cast<Uint16>(x);
+    event.motion.y = static_cast<Uint16>(y);
+    return event;
+}
+
+SDL_Event buttonEvent(bool down, uint8_t button, int x, int y) {
+    SDL_Event event;
+    std::memset(&event, 0, sizeof(event));
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = button;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = static_cast<Uint16>(x);
+    event.button.y = static_cast<Uint16>(y);
+    return event;
+}
+
 bool makeDirs(const std::string& path) {
     for (size_t i = 1; i <= path.size(); ++i) {
         if (i == path.size() || path[i] == '/') {
@@ -274,6 +303,8 @@ struct WindowHarness::Impl {
     char m_argv0[16] = "game_harness";
     char* m_argv[2] = {m_argv0, nullptr};
     std::unique_ptr<HarnessApplication> m_app;
+    std::filesystem::path m_storeFolder;
+    PreferenceDialogFrontEnd m_frontEnd;
     HighScoreTable m_highScores;
     std::unique_ptr<GameplayState> m_screen;
     std::unique_ptr<StandInMenu> m_menu;
@@ -308,6 +339,8 @@ void HarnessTracker::afterPass() {
 }
 
 WindowHarness::WindowHarness(const WindowHarnessOptions& options) : m_impl(new Impl(options)) {
+    // As the program sets it up.
+    setUpAllocator();
     Impl& d = *m_impl;
     SDLApplication::Seams seams;
     seams.services = true;
@@ -315,6 +348,21 @@ WindowHarness::WindowHarness(const WindowHarnessOptions& options) : m_impl(new I
     seams.events = &d.m_events;
     seams.platform = &d.m_platform;
     d.m_app.reset(new HarnessApplication(d.m_argv, seams));
+    // A store of its own, never the player's: the harness takes every background out of it.
+    static int stores = 0;
+    const std::filesystem::path folder = scratchPath("harness-store-" + std::to_string(++stores));
+    std::error_code made;
+    std::filesystem::remove_all(folder, made);
+    if (std::filesystem::create_directories(folder, made)) {
+        d.m_storeFolder = folder;
+        Preferences* store =
+            new Preferences(d.m_app.get(), String((d.m_storeFolder.string() + "/").c_str()));
+        d.m_app->setPreferences(store);
+        store->init();
+    }
+    if (Preferences* prefs = d.m_app->getPreferences()) {
+        prefs->setFrontEnd(&d.m_frontEnd);
+    }
 
     ProfileList* profiles = ProfileList::instance();
     if (profiles->size() == 0) {
@@ -343,6 +391,16 @@ WindowHarness::WindowHarness(const WindowHarnessOptions& options) : m_impl(new I
     d.m_menu->setTransition(GameplayState::kStateId, d.m_screen.get());
     d.m_menu->setTransition(2, d.m_menu.get());
     d.m_screen->setTransition(2, d.m_menu.get());
+    // The store keeps the current screen, as the program wires it: the preferences dialog
+    // pauses a game it opens over.
+    SDLApplication* const app = d.m_app.get();
+    const GameState::SwitchListener recordCurrent = [app](GameState* target) {
+        if (Preferences* preferences = app->getPreferences()) {
+            preferences->setCurrentState(target);
+        }
+    };
+    d.m_screen->setSwitchListener(recordCurrent);
+    d.m_menu->setSwitchListener(recordCurrent);
 
     d.m_tracker = RefPtr<HarnessTracker>::adopt(new HarnessTracker(this, &d.m_events));
     d.m_app->addUpdateHandler(d.m_tracker.get());
@@ -360,13 +418,24 @@ WindowHarness::~WindowHarness() {
     if (AssetManager* assets = d.m_app->getAssetManager()) {
         assets->shutdown();
     }
+    if (Preferences* prefs = d.m_app->getPreferences()) {
+        if (prefs->isDialogOpen()) {
+            prefs->closeDialog();
+        }
+    }
+    MessageDialog::closeOpenBoxes(d.m_app.get());
     // The game screen leaves by itself when it is still entered.
     d.m_screen.reset();
     d.m_menu.reset();
     if (Preferences* prefs = d.m_app->getPreferences()) {
         prefs->setCurrentState(nullptr);
+        prefs->setFrontEnd(nullptr);
     }
     d.m_app.reset();
+    if (!d.m_storeFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(d.m_storeFolder, ignored);
+    }
 }
 
 SDLApplication& WindowHarness::app() {
@@ -443,11 +512,7 @@ void WindowHarness::pushMouseMove(int dx, int dy) {
     int x = 0;
     int y = 0;
     m_impl->m_app->getWarpPoint(x, y);
-    SDL_Event event;
-    std::memset(&event, 0, sizeof(event));
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = static_cast<Uint16>(x + dx);
-    event.motion.y = static_cast<Uint16>(y + dy);
+    SDL_Event event = motionEvent(x + dx, y + dy);
     event.motion.xrel = static_cast<Sint16>(dx);
     event.motion.yrel = static_cast<Sint16>(dy);
     m_impl->m_events.push(event);
@@ -457,13 +522,7 @@ void WindowHarness::pushMouseButton(bool down, uint8_t button) {
     int x = 0;
     int y = 0;
     m_impl->m_app->getWarpPoint(x, y);
-    SDL_Event event;
-    std::memset(&event, 0, sizeof(event));
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = button;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = static_cast<Uint16>(x);
-    event.button.y = static_cast<Uint16>(y);
+    SDL_Event event = buttonEvent(down, button, x, y);
     m_impl->m_events.push(event);
 }
 
@@ -532,19 +591,19 @@ HarnessFrame WindowHarness::grabFrame() {
     return frame;
 }
 
-std::string WindowHarness::outputDir() {
+std::string WindowHarness::outputDir(const std::string& folder) {
     const char* base = std::getenv("BLOOP_TEST_OUTPUT");
     std::string dir = base != nullptr && base[0] != '\0' ? base : "build/test-output";
     if (dir.back() != '/') {
         dir += '/';
     }
-    dir += "gamescreen/";
+    dir += folder + "/";
     makeDirs(dir.substr(0, dir.size() - 1));
     return dir;
 }
 
-std::string WindowHarness::screenshot(const std::string& name) {
-    const std::string path = outputDir() + name;
+std::string WindowHarness::screenshot(const std::string& name, const std::string& folder) {
+    const std::string path = outputDir(folder) + name;
     if (!grabFrame().writePng(path)) {
         std::printf("screenshot %s failed\n", path.c_str());
         return "";
@@ -552,6 +611,41 @@ std::string WindowHarness::screenshot(const std::string& name) {
     std::printf("screenshot %s\n", path.c_str());
     std::fflush(stdout);
     return path;
+}
+
+void WindowHarness::openPreferences() {
+    if (Preferences* prefs = m_impl->m_app->getPreferences()) {
+        m_impl->m_events.askPause();
+        prefs->openDialog();
+    }
+}
+
+void WindowHarness::openPreferencesAtTab(const std::string& caption) {
+    if (Preferences* prefs = m_impl->m_app->getPreferences()) {
+        m_impl->m_events.askPause();
+        prefs->openDialogAtTab(String(caption.c_str()));
+    }
+}
+
+bool WindowHarness::preferencesOpen() const {
+    const Preferences* prefs = m_impl->m_app->getPreferences();
+    return prefs != nullptr && prefs->isDialogOpen();
+}
+
+void WindowHarness::clickAt(int x, int y) {
+    SDL_Event event = motionEvent(x, y);
+    m_impl->m_events.push(event);
+    step();
+    for (const bool down : {true, false}) {
+        event = buttonEvent(down, SDL_BUTTON_LEFT, x, y);
+        m_impl->m_events.push(event);
+        step();
+    }
+}
+
+bool WindowHarness::musicPaused() const {
+    const ALSoundPlayer* player = dynamic_cast<ALSoundPlayer*>(m_impl->m_app->getSoundPlayer());
+    return player != nullptr && player->isMusicPaused();
 }
 
 bool WindowHarness::returnedToMenu() const {

@@ -8,9 +8,11 @@
 //
 // Coordinates are window pixels; in the 800 x 600 window one logical unit is
 // one pixel. The stepped clock advances 16 ms a pass without sleeping and
-// stands still while a screen switch loads. Writes no per-user file: one
+// stands still while a screen switch loads. Writes no per-user file: the
+// settings store reads and saves in a temporary folder of its own, one
 // default profile is current, magic chance is 0 and no background is in the
-// rotation, so the flat blank background shows. Main thread only; one
+// rotation, so the flat blank background shows. The preferences dialog's
+// front end is installed, as the program installs it. Main thread only; one
 // harness per process at a time (SDL allows one window); harnesses may follow
 // one another in a process.
 //
@@ -95,9 +97,20 @@ public:
 
     // Asks a full redraw, runs the pass that draws it and reads it back.
     HarnessFrame grabFrame();
-    // grabFrame() written to <test output>/gamescreen/<name>; prints and
+    // grabFrame() written to <test output>/<folder>/<name>; prints and
     // returns the path, "" on failure.
-    std::string screenshot(const std::string& name);
+    std::string screenshot(const std::string& name, const std::string& folder = "gamescreen");
+
+    // The preferences dialog, opened as the pause menu's R does, or at a tab
+    // as a menu item does (which pauses a running game: counted as asked).
+    void openPreferences();
+    void openPreferencesAtTab(const std::string& caption);
+    bool preferencesOpen() const;
+    // Moves the pointer to window (x, y) and clicks there; the pointer must
+    // be free (no game capturing it).
+    void clickAt(int x, int y);
+    // Whether the sound player holds its music paused.
+    bool musicPaused() const;
 
     // The stand-in menu was entered again after the game.
     bool returnedToMenu() const;
@@ -124,9 +137,9 @@ public:
     size_t inputHandlerCount() const;
     size_t updateHandlerCount() const;
     uint64_t handlerListChanges() const;
-    // Where the test output goes: $BLOOP_TEST_OUTPUT/gamescreen (else
-    // build/test-output/gamescreen), made when missing; ends in "/".
-    static std::string outputDir();
+    // Where the test output goes: $BLOOP_TEST_OUTPUT/<folder> (else
+    // build/test-output/<folder>), made when missing; ends in "/".
+    static std::string outputDir(const std::string& folder = "gamescreen");
 
 private:
     struct Impl;

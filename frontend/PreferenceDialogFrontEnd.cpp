@@ -1,0 +1,108 @@
+#include "frontend/PreferenceDialogFrontEnd.h"
+
+#include "app/Application.h"
+#include "app/GameState.h"
+#include "frontend/AppearancePrefs.h"
+#include "frontend/BloopBuilderListBoxItem.h"
+#include "frontend/MainMenuState.h"
+#include "frontend/PreferenceController.h"
+#include "frontend/PreferenceDialog.h"
+#include "frontend/PuzzlePref.h"
+#include "frontend/SoundPref.h"
+#include "gameview/GameplayState.h"
+#include "settings/Preferences.h"
+#include "shell/ProgramTrace.h"
+#include "ui/MessageDialog.h"
+#include "ui/StringListBoxItem.h"
+
+#include <string>
+
+std::unique_ptr<PreferencesDialog> PreferenceDialogFrontEnd::buildDialog(Preferences& store) {
+    Application* app = store.getApplication();
+    if (app == nullptr) {
+        return nullptr;
+    }
+    GameState* current = store.getCurrentState();
+    if (current != nullptr && current->getId() == GameplayState::kStateId) {
+        GameplayState* game = dynamic_cast<GameplayState*>(current);
+        if (game != nullptr && !game->isPaused()) {
+            game->pause();
+        }
+    }
+    std::unique_ptr<PreferenceDialog> dialog(new PreferenceDialog(app, store));
+    m_building = dialog.get();
+    dialog->build();
+    m_building = nullptr;
+    ProgramTrace::write("prefs open");
+    return dialog;
+}
+
+PreferenceDialog* PreferenceDialogFrontEnd::dialogOf(Preferences& store) const {
+    if (m_building != nullptr) {
+        return m_building;
+    }
+    return static_cast<PreferenceDialog*>(store.getDialog());
+}
+
+void PreferenceDialogFrontEnd::addPieceSetRow(Preferences& store, PrefBloopItem* set) {
+    PreferenceDialog* dialog = dialogOf(store);
+    if (dialog != nullptr && dialog->getAppearancePage() != nullptr) {
+        dialog->getAppearancePage()->addPieceSet(set);
+    }
+}
+
+void PreferenceDialogFrontEnd::removePieceSetRow(Preferences& store, BloopBuilderListBoxItem* row) {
+    PreferenceDialog* dialog = dialogOf(store);
+    if (dialog != nullptr && dialog->getAppearancePage() != nullptr) {
+        dialog->getAppearancePage()->removeItem(row);
+    }
+}
+
+StringListBoxItem* PreferenceDialogFrontEnd::addPuzzleSetRow(Preferences& store,
+                                                             const String& name) {
+    PreferenceDialog* dialog = dialogOf(store);
+    if (dialog == nullptr || dialog->getPuzzlePage() == nullptr) {
+        return nullptr;
+    }
+    return dialog->getPuzzlePage()->addPuzzleSet(name);
+}
+
+StringListBoxItem* PreferenceDialogFrontEnd::selectedPuzzleRow(Preferences& store) {
+    PreferenceDialog* dialog = dialogOf(store);
+    if (dialog == nullptr || dialog->getPuzzlePage() == nullptr) {
+        return nullptr;
+    }
+    // Every row of the page is one of its own text rows.
+    return static_cast<StringListBoxItem*>(dialog->getPuzzlePage()->getSelectedRow());
+}
+
+String PreferenceDialogFrontEnd::soundPageMusicTitle(Preferences& store) {
+    PreferenceDialog* dialog = dialogOf(store);
+    if (dialog == nullptr || dialog->getSoundPage() == nullptr) {
+        return store.getMusicTitle();
+    }
+    return dialog->getSoundPage()->getMusicTitle();
+}
+
+void PreferenceDialogFrontEnd::refreshMusicLabel(MainMenuState* mainMenu) {
+    if (mainMenu != nullptr) {
+        mainMenu->updateMusicLabel();
+    }
+}
+
+void PreferenceDialogFrontEnd::showMessage(Application* app, const String& title,
+                                           const String& text) {
+    ProgramTrace::write((std::string("message ") + title.c_str()).c_str());
+    MessageDialog::showMessage(app, title, text, MessageDialog::kFirstButton, nullptr, nullptr);
+}
+
+UpdateHandler* PreferenceDialogFrontEnd::makeController(Preferences& store) {
+    return new PreferenceController(&store);
+}
+
+void PreferenceDialogFrontEnd::tell(Application* app, const String& title, const String& text) {
+    Preferences* store = app->getPreferences();
+    if (PreferencesFrontEnd* frontEnd = store != nullptr ? store->getFrontEnd() : nullptr) {
+        frontEnd->showMessage(app, title, text);
+    }
+}

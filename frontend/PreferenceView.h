@@ -1,0 +1,20 @@
+#pragma once
+// The preferences dialog's backdrop: the blue picture (theme image 53) stretched 1.4 times as
+// wide behind the pages, the "Preferences" header (56) and the icon (61), laid out from a frame
+// centred on the logical screen. It draws below the dialog's panel and, as an input handler,
+// takes nothing. Made by the dialog, which adds it to the application's lists; the application
+// is not owned.
+
+#include "app/DrawHandler.h"
+#include "app/InputHandler.h"
+
+class PreferenceView : public DrawHandler, public InputHandler {
+public:
+    explicit PreferenceView(Application* app) : m_app(app) {}
+    ~PreferenceView() override = default;
+
+    bool draw(Application* app, Graphics* graphics) override;
+
+private:
+    Application* m_app;
+};

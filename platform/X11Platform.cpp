@@ -11,6 +11,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,10 +58,12 @@ DisplayLostFunction g_onDisplayLost = nullptr;
 // closed) and ends the process if it returns. Whatever called Xlib cannot go
 // on, so this never returns either.
 int onBrokenConnection(Display*) {
+    const int error = errno;
     if (g_onDisplayLost != nullptr) {
         g_onDisplayLost();
     }
-    std::fputs("Bloopland: the connection to the display was lost\n", stderr);
+    std::fprintf(stderr, "Bloopland: the connection to the display was lost (%s)\n",
+                 std::strerror(error));
     std::fflush(stderr);
     std::_Exit(1);
 }

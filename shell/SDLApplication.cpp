@@ -988,6 +988,7 @@ void SDLApplication::prepareVideoMode(bool fullScreen, bool restart, int& width,
 }
 
 void SDLApplication::videoModeSet(bool fullScreen, int width, int height) {
+    ProgramTrace::writeAt("mode", width, height);
     m_windowOpen = true;
     // Each video start puts the video driver's own handler of a lost display
     // in place, which ends the process without a word.

@@ -112,6 +112,8 @@ TEST(FatalSaveDeathTest, AFatalExitAfterStartUpWritesEveryFileBeforeTheAlert) {
                 for (int slot = 2; slot <= 52; ++slot) {
                     ui.theme()->setImage(slot, 40, 20);
                 }
+                AssetManager assets(ui.app()->getResourcePath(""), AssetManager::Detached{});
+                ui.setAssetManager(&assets);
                 ProgramRun run;
                 startUp(run, ui.app());
                 // What this session changed, so the files cannot be defaults.
@@ -127,7 +129,6 @@ TEST(FatalSaveDeathTest, AFatalExitAfterStartUpWritesEveryFileBeforeTheAlert) {
                 setFatalAlertFunction(reportAtTheAlert);
                 driver.failNextSetModes(c.setModeFailures);
                 driver.failNextVideoStarts(c.videoStartFailures);
-                AssetManager assets(ui.app()->getResourcePath(""), AssetManager::Detached{});
                 switch (c.fault) {
                 case Fault::NoModeToWindow:
                     ui.app()->resetWindowSize();

@@ -49,17 +49,23 @@ xy() {
   overlay_after 0 "$1" "$2"
 }
 
-overlay_wait() {
+# Runs the command (its output dropped) until it succeeds; fails after
+# OVERLAY_TIMEOUT seconds.
+overlay_poll() {
   _limit=$(( ${OVERLAY_TIMEOUT:-20} * 20 ))
   _i=0
-  while ! overlay_after "$1" "$2" "$3" > /dev/null; do
+  until "$@" > /dev/null; do
     _i=$((_i + 1))
-    if [ "$_i" -gt "$_limit" ]; then
-      echo "overlay: no '$2 $3' in the trace" >&2
-      return 1
-    fi
+    [ "$_i" -le "$_limit" ] || return 1
     sleep 0.05
   done
+}
+
+overlay_wait() {
+  if ! overlay_poll overlay_after "$1" "$2" "$3"; then
+    echo "overlay: no '$2 $3' in the trace" >&2
+    return 1
+  fi
   overlay_after "$1" "$2" "$3"
 }
 
@@ -85,16 +91,10 @@ overlay_seen() {
 }
 
 overlay_until() {
-  _limit=$(( ${OVERLAY_TIMEOUT:-20} * 20 ))
-  _i=0
-  until overlay_seen "$1" "$2"; do
-    _i=$((_i + 1))
-    if [ "$_i" -gt "$_limit" ]; then
-      echo "overlay: no '$2' in the trace" >&2
-      return 1
-    fi
-    sleep 0.05
-  done
+  if ! overlay_poll overlay_seen "$1" "$2"; then
+    echo "overlay: no '$2' in the trace" >&2
+    return 1
+  fi
 }
 
 chooser_type() {

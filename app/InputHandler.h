@@ -9,7 +9,10 @@
 // key: the SDL 1.2 key symbol (lower-case ASCII for letters and digits; the
 //   others by name in KeyCodes.h).
 // unicode: the typed character when it is ASCII (1..0x7F), else 0.
-// modifiers: SDL 1.2's modifier mask (KMOD_*, KeyCodes::kMod*), as SDL reports it.
+// modifiers: SDL 1.2's modifier mask (KMOD_*, KeyCodes::kMod*) from the event
+//   itself, never the state after the drain. A key's release carries the
+//   modifiers its press did: a chord whose modifier is let go first still
+//   arrives whole at the release. Buttons carry the state of the moment.
 // buttonMask: exactly one bit, 1 left, 2 right, 4 middle, 8 wheel up,
 //   16 wheel down, 0 any other button; button events carry no position.
 // x, y: pointer position in logical units (800 x 600, origin top left); may

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Application.h"
+#include "shell/ProgramTrace.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ void PeekBloopAgent::update(Application* app, uint32_t msSinceAdded) {
     if (finished) {
         m_collection->remove(m_peek.get());
         app->removeUpdateHandler(this);
+        // Scripts that compare pictures wait for this, and the next frame.
+        ProgramTrace::write("peek done");
     }
     if (!m_hasWindow) {
         app->requestRedraw();

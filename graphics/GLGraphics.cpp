@@ -119,7 +119,8 @@ void GLGraphics::setVideoMode(int width, int height) {
             m_driver->quitVideo();
         }
         if (!m_driver->initVideo()) {
-            preconditionFailed(m_driver->getError());
+            // The X server gone while the video restarts for a switch.
+            videoModeFailed();
         }
         m_driver->enableUnicode(true);
         m_driver->setAttribute(RenderDriver::Attribute::DoubleBuffer, 1);
@@ -146,8 +147,7 @@ void GLGraphics::setVideoMode(int width, int height) {
         width = kFallbackWidth;
         height = kFallbackHeight;
         if (!retry || !trySetMode(width, height, false)) {
-            showFatalAlert("Video Mode Error", String("Bloopland could not set the video mode: ") +
-                                                   m_driver->getError());
+            videoModeFailed();
         }
     }
 
@@ -176,6 +176,14 @@ void GLGraphics::setVideoMode(int width, int height) {
     if (m_host != nullptr) {
         m_host->videoModeSet(setFullScreen, width, height);
     }
+}
+
+void GLGraphics::videoModeFailed() {
+    // No GL from here on: the alert's saver writes the player's files
+    // without the renderer.
+    m_hasContext = false;
+    showFatalAlert("Video Mode Error",
+                   String("Bloopland could not set the video mode: ") + m_driver->getError());
 }
 
 bool GLGraphics::trySetMode(int width, int height, bool fullScreen) {

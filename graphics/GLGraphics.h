@@ -243,6 +243,8 @@ private:
     };
 
     bool trySetMode(int width, int height, bool fullScreen);
+    // The fatal "Video Mode Error" with the driver's reason; never returns.
+    [[noreturn]] void videoModeFailed();
     void setGLState();
     void computeLetterbox(int width, int height);
     void queueQuad(uint32_t texture, const float* texRect, const Vector3& anchor,

@@ -37,11 +37,12 @@ Platform* getInstalledPlatform() {
 void platformPreInit() {
     setenv("SDL_MOUSE_RELATIVE", "0", 1);
     setenv("SDL_VIDEO_X11_WMCLASS", "bloopland", 1);
-    // Without a display SDL 1.2 falls through to a driver that writes escape
-    // codes to the terminal; naming x11 makes it fail plainly instead.
+    // The game draws with GLX and has no other driver. Left to choose, SDL
+    // 1.2 falls through to a text-mode driver without OpenGL whenever the X
+    // server cannot be reached (no display, or a server gone while the video
+    // restarts for full screen); naming x11 makes that a plain failure.
     const char* driver = std::getenv("SDL_VIDEODRIVER");
-    const char* display = std::getenv("DISPLAY");
-    if ((driver == nullptr || driver[0] == '\0') && (display == nullptr || display[0] == '\0')) {
+    if (driver == nullptr || driver[0] == '\0') {
         setenv("SDL_VIDEODRIVER", "x11", 1);
     }
     // A closed pipe (a helper program gone) must not end the game.

@@ -17,6 +17,10 @@
 // path is the chosen file (may be empty when ok).
 using FileDialogCompletion = void (*)(void* context, bool ok, const String& path);
 
+// Told that the connection to the display broke for good. The process ends
+// as soon as it returns; it must call nothing of the display, the window or GL.
+using DisplayLostFunction = void (*)();
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -66,6 +70,11 @@ public:
     virtual void saveFileDialog(const String& message, const String& type,
                                 FileDialogCompletion completion, void* context);
 
+    // From now on onLost (null: nothing) runs when the display goes away,
+    // before the process ends with status 1. Asked again after every video
+    // start, as the video driver puts a handler of its own in place then.
+    virtual void watchDisplay(DisplayLostFunction onLost) { (void)onLost; }
+
     // Called once by the application's constructor.
     virtual void startup() {}
     // Called once per loop iteration after the event poll.
@@ -79,8 +88,8 @@ void installPlatform(Platform* platform);
 Platform* getInstalledPlatform();
 
 // Runs first of all, before SDL starts: SDL_MOUSE_RELATIVE=0 (relative mode
-// would fight the warp point), the window class, the x11 video driver when no
-// driver and no display are named, and SIGPIPE ignored.
+// would fight the warp point), the window class, the x11 video driver unless
+// SDL_VIDEODRIVER names one, and SIGPIPE ignored.
 void platformPreInit();
 
 void openFileDialog(const String& message, const String& types, FileDialogCompletion completion,

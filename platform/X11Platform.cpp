@@ -11,6 +11,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +51,22 @@ private:
     SDL_SysWMinfo m_info;
     bool m_valid = false;
 };
+
+DisplayLostFunction g_onDisplayLost = nullptr;
+
+// Xlib calls this when a connection breaks (the server ended, the session
+// closed) and ends the process if it returns. Whatever called Xlib cannot go
+// on, so this never returns either.
+int onBrokenConnection(Display*) {
+    const int error = errno;
+    if (g_onDisplayLost != nullptr) {
+        g_onDisplayLost();
+    }
+    std::fprintf(stderr, "Bloopland: the connection to the display was lost (%s)\n",
+                 std::strerror(error));
+    std::fflush(stderr);
+    std::_Exit(1);
+}
 
 void setNextWindowPosition(int x, int y) {
     char text[64];
@@ -280,4 +297,9 @@ void X11Platform::openUrl(const String& url) {
 
 void X11Platform::frame() {
     reapUrlOpeners();
+}
+
+void X11Platform::watchDisplay(DisplayLostFunction onLost) {
+    g_onDisplayLost = onLost;
+    XSetIOErrorHandler(onBrokenConnection);
 }

@@ -39,6 +39,8 @@ public:
     void openUrl(const String& url) override;
     // Collects finished browser helpers.
     void frame() override;
+    // Xlib's handler of a broken connection: onLost, a line on stderr, exit 1.
+    void watchDisplay(DisplayLostFunction onLost) override;
 
 private:
     int m_fullScreenX = 0;

@@ -2,6 +2,7 @@
 
 #include "app/LoadingActivator.h"
 #include "assets/AssetManager.h"
+#include "core/FatalAlert.h"
 #include "editor/PuzzleEditState.h"
 #include "frontend/MainMenuState.h"
 #include "frontend/PreferenceDialogFrontEnd.h"
@@ -19,7 +20,14 @@
 #include "ui/MessageDialog.h"
 
 ProgramRun::ProgramRun() = default;
-ProgramRun::~ProgramRun() = default;
+
+ProgramRun::~ProgramRun() {
+    // A run torn down without shutDown (a test's) leaves no saver behind
+    // that points at it.
+    if (app != nullptr) {
+        setFatalExitSaver(nullptr);
+    }
+}
 
 GameState* makeGameplayState(Application* app, HighScoreTable* highScores) {
     GameplayState* game = new GameplayState(app);
@@ -81,6 +89,28 @@ void startUp(ProgramRun& run, Application* app) {
         menu->setMode(choices.mode);
         menu->setDifficulty(choices.difficulty);
     }
+    // From here on the player's files are in memory: an exit on a fatal error
+    // (no video mode, the display gone, a damaged asset) writes them first.
+    ProgramRun* const saving = &run;
+    setFatalExitSaver([saving]() { savePlayerFiles(*saving); });
+}
+
+void savePlayerFiles(ProgramRun& run) {
+    Application* app = run.app;
+    if (run.highScores) {
+        saveHighScores(*run.highScores);
+    }
+    saveProfiles(*ProfileList::instance());
+    saveProgress(*ProgressStore::instance());
+    saveWindowState(app);
+    saveFullScreen(app);
+    if (run.mainMenu) {
+        MenuChoices choices;
+        choices.players = run.mainMenu->getPlayers();
+        choices.mode = run.mainMenu->getMode();
+        choices.difficulty = run.mainMenu->getDifficulty();
+        writeMenuChoices(choices);
+    }
 }
 
 void shutDown(ProgramRun& run) {
@@ -114,20 +144,8 @@ void shutDown(ProgramRun& run) {
     if (run.mainMenu) {
         run.mainMenu->leave(app);
     }
-    if (run.highScores) {
-        saveHighScores(*run.highScores);
-    }
-    saveProfiles(*ProfileList::instance());
-    saveProgress(*ProgressStore::instance());
-    saveWindowState(app);
-    saveFullScreen(app);
-    if (run.mainMenu) {
-        MenuChoices choices;
-        choices.players = run.mainMenu->getPlayers();
-        choices.mode = run.mainMenu->getMode();
-        choices.difficulty = run.mainMenu->getDifficulty();
-        writeMenuChoices(choices);
-    }
+    setFatalExitSaver(nullptr);
+    savePlayerFiles(run);
     if (Preferences* preferences = app->getPreferences()) {
         preferences->setCurrentState(nullptr);
         if (preferences->getFrontEnd() == run.preferencesFrontEnd.get()) {

@@ -47,8 +47,13 @@ struct ProgramRun {
 };
 
 // Everything after the application exists: records, screens, transitions,
-// the first screen and the last choice of game.
+// the first screen and the last choice of game. From then on a fatal exit
+// saves the player's files first (setFatalExitSaver) until shutDown.
 void startUp(ProgramRun& run, Application* app);
+// The six per-user files as a quit writes them: high scores, profiles,
+// progress, window state, full screen and the menu's choices. Asks nothing
+// of the renderer, and of the window only through the application.
+void savePlayerFiles(ProgramRun& run);
 // After the loop: stops the loader without delivering and drops a switch
 // still loading, closes a preferences dialog still open (saving nothing),
 // leaves the menu, writes the per-user files, closes message boxes still

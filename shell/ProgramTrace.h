@@ -3,10 +3,11 @@
 // variable BLOOPLAND_TRACE_FD names an open file descriptor, the program
 // writes one line per event to it, each stamped with CLOCK_REALTIME in
 // nanoseconds: "NS enter ID" when a screen is entered, "NS present ID" at the
-// first picture after that, "NS frame" after every picture shown, "NS quit"
-// when the main loop ends; the file panel and the preferences dialog add
-// lines of their own ("chooser open", "prefs tab Sound", ...). Without the
-// variable nothing is written.
+// first picture after that, "NS frame" after every picture shown, "NS mode W
+// H" once a video mode of W x H window pixels is set, "NS quit" when the main
+// loop ends; the file panel, the preferences dialog and the menu's peeks add
+// lines of their own ("chooser open", "prefs tab Sound", "peek done", ...).
+// Without the variable nothing is written.
 //
 // Scripts that click need to know where things are: "NS KIND X Y TITLE" says
 // that the thing of that kind and title (a menu title, a menu item, a dialog

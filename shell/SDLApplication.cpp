@@ -96,6 +96,9 @@ int buttonMaskFor(uint8_t button) {
 
 // Only ASCII survives as a char: the low byte of a wider character would be
 // another letter (U+0151 would type 'Q').
+// The application whose window the platform watches for a lost display.
+SDLApplication* g_watching = nullptr;
+
 char asciiOf(uint16_t unicode) {
     return unicode <= 0x7F ? static_cast<char>(unicode) : 0;
 }
@@ -136,6 +139,8 @@ SDLApplication::SDLApplication(int argc, char** argv, const String& title, int l
 }
 
 void SDLApplication::construct(int argc, char** argv, const String& title, const Seams& seams) {
+    static_assert(SDLK_LAST <= kKeySymbols, "every key symbol has its press modifiers kept");
+    m_pressModifiers.fill(-1);
     // 1. members
     bloopRequire(seams.clock != nullptr && seams.events != nullptr && seams.platform != nullptr,
                  "SDLApplication: clock, event source and platform are required");
@@ -296,6 +301,9 @@ SDLApplication::~SDLApplication() {
     if (getInstalledPlatform() == m_platform) {
         installPlatform(nullptr);
     }
+    if (g_watching == this) {
+        g_watching = nullptr;
+    }
 }
 
 // ---- the loop --------------------------------------------------------------------------------
@@ -363,6 +371,9 @@ void SDLApplication::pollEvents() {
 void SDLApplication::handleEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_ACTIVEEVENT:
+        // A window moved by its frame has had the pointer leave it; the
+        // place is read now, while the display is surely there.
+        rememberWindowPlace();
         if ((event.active.state & SDL_APPINPUTFOCUS) == 0 || !m_mouseCaptured) {
             return;
         }
@@ -373,14 +384,31 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
         }
         dispatchFocusChanged(event.active.gain != 0);
         return;
-    case SDL_KEYDOWN:
-        dispatchKeyDown(event.key.keysym.sym, asciiOf(event.key.keysym.unicode),
-                        event.key.keysym.mod);
+    case SDL_KEYDOWN: {
+        const int key = event.key.keysym.sym;
+        if (key >= 0 && key < static_cast<int>(kKeySymbols)) {
+            m_pressModifiers[static_cast<size_t>(key)] = event.key.keysym.mod;
+        }
+        dispatchKeyDown(key, asciiOf(event.key.keysym.unicode), event.key.keysym.mod);
         return;
-    case SDL_KEYUP:
-        dispatchKeyUp(event.key.keysym.sym, asciiOf(event.key.keysym.unicode),
-                      event.key.keysym.mod);
+    }
+    case SDL_KEYUP: {
+        // A chord is what was held when its key went down: "xdotool key
+        // ctrl+m" lets go of Ctrl before M, so M's own release says no Ctrl.
+        // The press's modifiers come with the event, wherever in the drain
+        // it lies.
+        const int key = event.key.keysym.sym;
+        int modifiers = event.key.keysym.mod;
+        if (key >= 0 && key < static_cast<int>(kKeySymbols)) {
+            int32_t& pressed = m_pressModifiers[static_cast<size_t>(key)];
+            if (pressed >= 0) {
+                modifiers = pressed;
+            }
+            pressed = -1;
+        }
+        dispatchKeyUp(key, asciiOf(event.key.keysym.unicode), modifiers);
         return;
+    }
     case SDL_MOUSEMOTION: {
         int warpX = 0;
         int warpY = 0;
@@ -978,10 +1006,33 @@ void SDLApplication::setPreferences(Preferences* preferences) {
 // ---- window ----------------------------------------------------------------------------------
 
 Vector3 SDLApplication::getWindowPosition() {
+    if (!m_windowOpen || m_displayLost) {
+        return Vector3(static_cast<float>(m_windowX), static_cast<float>(m_windowY), 0.0f);
+    }
     int x = 0;
     int y = 0;
     m_platform->getWindowPosition(x, y);
+    if (!m_platformFullScreen) {
+        m_windowX = x;
+        m_windowY = y;
+        m_haveWindowPosition = true;
+    }
     return Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f);
+}
+
+void SDLApplication::rememberWindowPlace() {
+    if (m_windowOpen && !m_displayLost && !m_platformFullScreen) {
+        m_platform->getWindowPosition(m_windowX, m_windowY);
+        m_haveWindowPosition = true;
+    }
+}
+
+void SDLApplication::displayLost() {
+    if (g_watching != nullptr) {
+        g_watching->m_displayLost = true;
+        g_watching->m_windowOpen = false;
+    }
+    runFatalExitSaver();
 }
 
 void SDLApplication::getViewportSize(float& width, float& height) {
@@ -1033,11 +1084,12 @@ void SDLApplication::setFullScreenWindowSize() {
 }
 
 void SDLApplication::prepareVideoMode(bool fullScreen, bool restart, int& width, int& height) {
-    (void)restart;
     // Where the user left the window, read before a mode change can move it.
-    if (m_windowOpen && !m_platformFullScreen) {
-        m_platform->getWindowPosition(m_windowX, m_windowY);
-        m_haveWindowPosition = true;
+    rememberWindowPlace();
+    if (restart) {
+        // The window goes with the video; until the next one is up only the
+        // place just read is known.
+        m_windowOpen = false;
     }
     if (fullScreen) {
         m_platform->enterFullScreen(width, height);
@@ -1052,11 +1104,16 @@ void SDLApplication::prepareVideoMode(bool fullScreen, bool restart, int& width,
 }
 
 void SDLApplication::videoModeSet(bool fullScreen, int width, int height) {
+    ProgramTrace::writeAt("mode", width, height);
     m_windowOpen = true;
     m_windowPixelWidth = width;
     m_windowPixelHeight = height;
     // The last frame's sketch was of another window.
     m_haveSketch = false;
+    // Each video start puts the video driver's own handler of a lost display
+    // in place, which ends the process without a word.
+    g_watching = this;
+    m_platform->watchDisplay(&SDLApplication::displayLost);
     m_platformFullScreen = fullScreen;
     // SDL drops the title and the cursor state with a re-created window, and
     // rewrites the size hints at every mode.

@@ -36,6 +36,7 @@
 // (none of them owned), and without the asset, sound, theme and settings
 // services unless it asks for them.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -131,6 +132,9 @@ public:
     void setPreferences(Preferences* preferences) override;
 
     bool isFullScreen() override { return m_fullScreen; }
+    // Asks the platform while a window is up; while none is (a mode change
+    // under way, a mode that failed, the display gone) it answers the
+    // windowed place last known and asks nothing of the display.
     Vector3 getWindowPosition() override;
     void getViewportSize(float& width, float& height) override;
     void setFullScreenFlag(bool fullScreen) override { m_fullScreen = fullScreen; }
@@ -225,6 +229,12 @@ private:
     void dispatchMouseUp(int buttonMask, int modifiers);
     void dispatchMouseMove(int x, int y, int dx, int dy);
     void dispatchFocusChanged(bool gained);
+    // Reads where the window stands while it is up and windowed, for a save
+    // that may have to do without the display.
+    void rememberWindowPlace();
+    // The platform's call when the display goes away: the player's files,
+    // with nothing asked of X.
+    static void displayLost();
 
     bool m_fullScreen;
     bool m_running = false;
@@ -260,6 +270,10 @@ private:
     int m_pointerY = 0;
     bool m_resizePending = false;
     Vector3 m_pendingSize;
+    // The modifiers each key's press carried (keysym.mod), -1 while the key
+    // is up: its release is handed the same ones.
+    static constexpr size_t kKeySymbols = 512;
+    std::array<int32_t, kKeySymbols> m_pressModifiers;
     std::vector<RefPtr<DrawHandler>> m_drawHandlers;
     // The snapshot drawAll walks, kept for its room; whether a walk is on it.
     std::vector<RefPtr<DrawHandler>> m_drawPass;
@@ -303,6 +317,8 @@ private:
     int m_windowX = 0;
     int m_windowY = 0;
     bool m_windowOpen = false;
+    // Set once the display is gone: nothing may reach X or GL any more.
+    bool m_displayLost = false;
     // What the last mode actually set (a failed full screen falls back to a
     // window).
     bool m_platformFullScreen = false;

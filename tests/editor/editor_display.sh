@@ -96,8 +96,9 @@ shot 02_painted.png
 
 # 4. Saved through the chooser.
 pick File "Save Puzzle Set..." || fail "no Save Puzzle Set..."
-xdotool type "$T/mine"
-xdotool key Return
+overlay_until "$OVERLAY_PICKED" "^chooser open$" || fail "no chooser for the save"
+chooser_type "$T/mine" || fail "the chooser did not take $T/mine"
+chooser_return "^chooser chosen$" || fail "Return did not save"
 i=0
 until [ -f "$T/mine.bpz" ]; do
   i=$((i + 1))
@@ -124,8 +125,9 @@ click 400 520
 wait_trace "$from" '^enter 6$'
 wait_trace "$from" '^button [0-9]+ [0-9]+ Ok$'
 pick File "Open Puzzle Set..." || fail "no Open Puzzle Set..."
-xdotool type "$T/mine.bpz"
-xdotool key Return
+overlay_until "$OVERLAY_PICKED" "^chooser open$" || fail "no chooser for the open"
+chooser_type "$T/mine.bpz" || fail "the chooser did not take $T/mine.bpz"
+chooser_return "^chooser chosen$" || fail "Return did not open"
 settle 560 580
 shot 03_reopened.png
 same_board 02_painted.png 03_reopened.png
@@ -133,8 +135,9 @@ same_board 02_painted.png 03_reopened.png
 # 7. A save under a plain file fails, says so and stays.
 from=$(overlay_mark)
 pick File "Save Puzzle Set..." || fail "no Save Puzzle Set..."
-xdotool type "$T/mine.bpz/x"
-xdotool key Return
+overlay_until "$OVERLAY_PICKED" "^chooser open$" || fail "no chooser for the failed save"
+chooser_type "$T/mine.bpz/x" || fail "the chooser did not take $T/mine.bpz/x"
+chooser_return "^chooser chosen$" || fail "Return did not choose"
 settle 560 580
 shot 04_save_failed.png
 convert "$out/03_reopened.png" -crop 300x120+250+240 +repage "$T/a.png"

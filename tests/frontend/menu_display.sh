@@ -16,6 +16,11 @@ trap 'rm -rf "$work"' EXIT
 pid=""
 fail() { echo "FAIL: $*"; [ -n "$pid" ] && kill "$pid" 2>/dev/null; exit 1; }
 
+# Every wait is on the program's trace; the limits only bound a failure, and
+# are wide, as a sanitizer build on a busy machine loads slowly.
+. "${BLOOP_SOURCE_DIR:-.}/tests/support/overlay.sh"
+OVERLAY_TIMEOUT=120
+
 # A fresh per-user folder; "windowed" seeds a windowed start.
 fresh() {
   export XDG_DATA_HOME="$work/data$1"
@@ -23,17 +28,31 @@ fresh() {
   mkdir -p "$data"
   [ "$2" = windowed ] && printf 'BWS1\0\0\0\0' > "$data/FullScreen.dat"
   trace="$work/trace$1.txt"
+  TRACE="$trace"
+  : > "$trace"
 }
 
+# Starts the game and waits until the menu is on screen and taking input:
+# it is entered, its first picture shown, and a pointer move sent after that
+# has come back in the trace.
 start() {
+  from=$(overlay_mark)
   BLOOPLAND_TRACE_FD=3 "$game" 3>>"$trace" &
   pid=$!
-  win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Bloopland$' | head -1)
+  win=$(timeout 60 xdotool search --sync --onlyvisible --name '^Bloopland$' | head -1)
   [ -n "$win" ] || fail "no window titled Bloopland"
-  i=0
-  while ! grep -q " present 2$" "$trace" && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-  grep -q " enter 2$" "$trace" || fail "the main menu was never entered"
-  grep -q " present 2$" "$trace" || fail "the main menu was never shown"
+  W=$win
+  overlay_until "$from" "^enter 2$" || fail "the main menu was never entered"
+  overlay_until "$from" "^present 2$" || fail "the main menu was never shown"
+  settle 50 580
+}
+
+# Moves the pointer to (X, Y) and waits until the program has shown the
+# frame after it: everything sent before is on screen then.
+settle() {
+  _settled=$(overlay_mark)
+  xdotool mousemove --window "$win" $(($1 + 1)) "$2" mousemove --window "$win" "$1" "$2"
+  overlay_until "$_settled" "^pointer $1 $2\$" || fail "the move to $1 $2 never came back"
 }
 
 size() { xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
@@ -41,8 +60,8 @@ size() { xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print 
 stop_with() {
   if [ "$1" = term ]; then kill -TERM "$pid"; else xdotool key --window "$win" ctrl+q; fi
   i=0
-  while kill -0 "$pid" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
-  kill -0 "$pid" 2>/dev/null && fail "still running 5 s after $1"
+  while kill -0 "$pid" 2>/dev/null && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done
+  kill -0 "$pid" 2>/dev/null && fail "still running 60 s after $1"
   wait "$pid"
   status=$?
   pid=""
@@ -64,7 +83,7 @@ fresh 1
 start
 root=$(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 i=0
-while [ "$(size)" != "$root" ] && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+while [ "$(size)" != "$root" ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done
 [ "$(size)" = "$root" ] || fail "first run is $(size), not full screen $root"
 stop_with ctrl+q
 magics_ok "a first run"
@@ -75,16 +94,13 @@ fresh 2 windowed
 start
 [ "$(size)" = "800x600" ] || fail "windowed start is $(size)"
 xdotool mousemove --window "$win" 400 520 click 1
-xdotool mousemove --window "$win" 50 580
-sleep 0.5
+settle 50 580
 import -window "$win" -crop 400x200+200+360 "$work/before.png"
 stop_with ctrl+q
 magics_ok "a windowed run"
 [ "$(head -c4 "$data/WindowState.dat")" = "BWS1" ] || fail "no WindowState.dat after a windowed run"
 [ "$(od -An -td4 -j12 -N4 "$data/Menu.dat" | tr -d ' ')" = "3" ] || fail "Hard was not saved"
 start
-xdotool mousemove --window "$win" 50 580
-sleep 0.5
 import -window "$win" -crop 400x200+200+360 "$work/after.png"
 diff=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)
 [ "$diff" = "0" ] || fail "the switches differ after a restart ($diff pixels)"
@@ -93,11 +109,10 @@ diff=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)
 stop_with ctrl+q
 rm -f "$data/Menu.dat" "$data/HighScores.dat"
 start
+from=$(overlay_mark)
 xdotool mousemove --window "$win" 400 270 click 1
-i=0
-while ! grep -q " enter 4$" "$trace" && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-grep -q " enter 4$" "$trace" || fail "Start did not reach the game screen"
-sleep 1
+overlay_until "$from" "^enter 4$" || fail "Start did not reach the game screen"
+overlay_until "$from" "^present 4$" || fail "the game screen was never shown"
 stop_with ctrl+q
 magics_ok "quitting from the game"
 start

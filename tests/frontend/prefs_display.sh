@@ -144,39 +144,17 @@ shoot_pages() {
   done
 }
 
-# The in-window file panel: the path is typed key by key, each once the
-# panel has seen the last one go up (SDL drops the second of two equal keys
-# that come within 2 ms, taking them for the keyboard's repeat), then Return
-# until the program reports the choice.
+# The in-window file panel: the path typed and Return, through the shared
+# helpers (tests/support/overlay.sh), which wait on the panel's own lines.
+. "${BLOOP_SOURCE_DIR:-.}/tests/support/overlay.sh"
+TRACE="$trace"
+OVERLAY_TIMEOUT=30
 choose() {
   after " chooser open$" click "$1" "$2"
-  local path="$3" i up
-  for ((i = 0; i < ${#path}; i++)); do
-    up=$(count " chooser key up$")
-    xdotool type -- "${path:i:1}" 2>/dev/null
-    local n=0
-    while [ "$(count " chooser key up$")" -le "$up" ]; do
-      [ $n -ge 400 ] && fail "the panel never saw \"${path:i:1}\" of $path"
-      sleep 0.05
-      n=$((n + 1))
-    done
-  done
-  # Now and then SDL drops the synthetic Return's press, taking the key for
-  # one already down; the panel then sees only the release, which it writes
-  # after acting: a release with no choice before it is sent again.
-  local before attempt
+  chooser_type "$3" || fail "the panel did not take $3"
+  local before
   before=$(count " chooser chosen$")
-  for attempt in 1 2 3; do
-    up=$(count " chooser key up$")
-    xdotool key Return
-    n=0
-    while [ "$(count " chooser key up$")" -le "$up" ]; do
-      [ $n -ge 400 ] && fail "the panel never saw Return go up"
-      sleep 0.05
-      n=$((n + 1))
-    done
-    [ "$(count " chooser chosen$")" -gt "$before" ] && break
-  done
+  chooser_return "^chooser chosen$" || fail "Return did not choose $3"
   wait_for " chooser chosen$" "$before"
 }
 

@@ -3,6 +3,7 @@
 // instead of drawing. What the screen does at entry, pause, resume, the
 // mulligan request and leave, and the input and HUD rules it relies on.
 
+#include "app/KeyCodes.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "game/Game.h"
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 TEST(GameScreen, AimerAndCheeseAtEntryAndAtResume) {
     struct Case {
@@ -124,6 +126,71 @@ TEST(GameScreen, LeavingDuringTheFadeInNeverStartsPlay) {
     }
     EXPECT_EQ(screen.app.getUpdateHandlerCount(), 0);
     EXPECT_EQ(screen.app.m_capture, 0);
+}
+
+TEST(GameScreen, GameKeysReleasedInOneDrainActOnce) {
+    struct Key {
+        bool down;
+        int key;
+        int modifiers;
+    };
+    const int ctrl = KeyCodes::kModLeftCtrl;
+    const int lctrl = SDLK_LCTRL;
+    const int m = KeyCodes::kLetterM;
+    const int p = KeyCodes::kLetterP;
+    const struct {
+        const char* name;
+        std::vector<Key> keys; // as SDL reports them, all in one drain
+        int questions;
+        bool paused;
+    } cases[] = {
+        // "xdotool key ctrl+m": Ctrl goes up before M.
+        {"Ctrl+M, Ctrl up first",
+         {{true, lctrl, 0}, {true, m, ctrl}, {false, lctrl, 0}, {false, m, 0}},
+         1,
+         false},
+        {"Ctrl+M, M up first",
+         {{true, lctrl, 0}, {true, m, ctrl}, {false, m, ctrl}, {false, lctrl, 0}},
+         1,
+         false},
+        {"right Ctrl+M",
+         {{true, SDLK_RCTRL, 0},
+          {true, m, KeyCodes::kModRightCtrl},
+          {false, SDLK_RCTRL, 0},
+          {false, m, 0}},
+         1,
+         false},
+        {"M alone", {{true, m, 0}, {false, m, 0}}, 0, false},
+        {"P", {{true, p, 0}, {false, p, 0}}, 0, true},
+        {"Escape", {{true, KeyCodes::kEscape, 0}, {false, KeyCodes::kEscape, 0}}, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen screen;
+        screen.open();
+        screen.play();
+        screen.game()->fire();
+        ASSERT_TRUE(screen.stepUntil([&] { return screen.game()->isCannonReady(); }, 5000));
+        const int inputs = screen.app.m_inputs;
+        for (const Key& key : c.keys) {
+            if (key.down) {
+                screen.app.queueKeyDown(key.key, 0, key.modifiers);
+            } else {
+                screen.app.queueKeyUp(key.key, 0, key.modifiers);
+            }
+        }
+        screen.app.step(16);
+        EXPECT_EQ(screen.game()->isPaused(), c.paused);
+        if (!c.paused) {
+            // The question box is the one handler added.
+            EXPECT_EQ(screen.app.m_inputs - inputs, c.questions);
+        }
+        if (c.questions > 0) {
+            screen.dismissBox(27);
+            EXPECT_EQ(screen.app.m_inputs, inputs);
+        }
+        screen.close();
+    }
 }
 
 TEST(GameScreen, MulliganRequests) {

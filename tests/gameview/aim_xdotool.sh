@@ -10,9 +10,20 @@ set -u
 harness="$1"
 [ -n "${DISPLAY:-}" ] && command -v xdotool > /dev/null || exit 77
 out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+trace=$(mktemp)
+trap 'rm -f "$out" "$trace"' EXIT
+# The trace's "pointer" line says a move has been handled (and the pointer
+# warped back) in a frame shown; each move waits for it, so no two moves
+# meet in one drain.
+seen() { grep -c " pointer " "$trace"; }
+moved_after() {
+    for _ in $(seq 1 400); do [ "$(seen)" -gt "$1" ] && return 0; sleep 0.05; done
+    echo "a move was never handled"
+    kill "$pid"
+    exit 1
+}
 xdotool mousemove 1000 700
-"$harness" --play --print-state --seed 12345 --difficulty 0 > "$out" 2> /dev/null &
+BLOOPLAND_TRACE_FD=3 "$harness" --play --print-state --seed 12345 --difficulty 0 > "$out" 2> /dev/null 3> "$trace" &
 pid=$!
 for _ in $(seq 1 200); do grep -q '^ready' "$out" && break; sleep 0.05; done
 line=$(grep '^ready' "$out") || { echo "no ready line"; kill "$pid"; exit 1; }
@@ -22,13 +33,15 @@ wy=${warp#*,}
 win=$(xdotool search --name Bloopland | head -1)
 eval "$(xdotool getwindowgeometry --shell "$win")"
 for _ in $(seq 1 10); do
+    before=$(seen)
     xdotool mousemove $((X + wx + 20)) $((Y + wy))
-    sleep 0.1
+    moved_after "$before"
 done
 xdotool click 1
-sleep 0.5
+for _ in $(seq 1 400); do grep -q '^aim=.* shots=1 ' "$out" && break; sleep 0.05; done
+before=$(seen)
 xdotool mousemove 1000 700
-sleep 0.3
+moved_after "$before"
 kill -TERM "$pid"
 wait "$pid"
 status=$?

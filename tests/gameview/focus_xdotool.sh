@@ -18,9 +18,9 @@ grep -q '^ready' "$out" || { echo "no ready line"; kill "$pid"; exit 1; }
 win=$(xdotool search --name Bloopland | head -1)
 root=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
 xdotool windowfocus --sync "$win"
-sleep 0.2
 xdotool windowfocus "$root"
-sleep 0.5
+# The harness logs each focus event it sees and reports the pause it finds.
+for _ in $(seq 1 400); do grep -q '^paused by focus loss' "$out" && break; sleep 0.05; done
 # Focus follows the pointer again (PointerRoot, the server's default).
 xdotool windowfocus 1 2> /dev/null
 kill -TERM "$pid"

@@ -235,6 +235,15 @@ TEST_F(GraphicsTest, ModeThatCannotBeSetAtAllEndsTheProgram) {
         },
         ::testing::ExitedWithCode(1),
         "shown \\[Video Mode Error\\] \\[Bloopland could not set the video mode");
+    // The X server gone while the video restarts for full screen: the same
+    // alert, not a crash.
+    EXPECT_EXIT(
+        {
+            m_driver.failNextVideoStarts(1);
+            m_graphics->setVideoMode(-1, -1);
+        },
+        ::testing::ExitedWithCode(1),
+        "shown \\[Video Mode Error\\] \\[Bloopland could not set the video mode");
     setFatalAlertFunction(nullptr);
 }
 

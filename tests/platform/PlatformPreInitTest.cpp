@@ -35,7 +35,7 @@ std::string preInitInChild(const char* driver, const char* display) {
     return result.exited && result.status == 0 ? result.answer : "child failed";
 }
 
-TEST(PlatformPreInit, NamesX11OnlyWhenNeitherDriverNorDisplayIsSet) {
+TEST(PlatformPreInit, NamesX11UnlessADriverIsNamed) {
     const struct {
         const char* driver;
         const char* display;
@@ -43,7 +43,8 @@ TEST(PlatformPreInit, NamesX11OnlyWhenNeitherDriverNorDisplayIsSet) {
     } cases[] = {
         {nullptr, nullptr, "x11|0|bloopland|ignored"},
         {"", "", "x11|0|bloopland|ignored"},
-        {nullptr, ":5", "(unset)|0|bloopland|ignored"},
+        {nullptr, ":5", "x11|0|bloopland|ignored"},
+        {"", ":5", "x11|0|bloopland|ignored"},
         {"dummy", nullptr, "dummy|0|bloopland|ignored"},
         {"dummy", ":5", "dummy|0|bloopland|ignored"},
     };

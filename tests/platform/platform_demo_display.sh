@@ -15,6 +15,7 @@ trap 'kill $pid 2>/dev/null; rm -rf "$work"' EXIT
 fail() {
   echo "FAIL: $*"
   [ -f "$work/out" ] && tail -5 "$work/out"
+  [ -f "$TRACE" ] && cut -d" " -f2- "$TRACE" | tail -10
   # What the screen showed, for whoever reads the failure.
   if [ -n "$BLOOP_TEST_OUTPUT" ] && command -v import >/dev/null 2>&1; then
     import -window root "$BLOOP_TEST_OUTPUT/platform_demo_failure.png" 2>/dev/null
@@ -22,42 +23,56 @@ fail() {
   exit 1
 }
 
+# The program's trace says when it has shown a frame, where the bar's titles
+# and items are and what the file panel saw; every wait is on it or on the
+# window's own state, never on a fixed delay.
+. "${BLOOP_SOURCE_DIR:-.}/tests/support/overlay.sh"
+TRACE="$work/trace"
+
 start() {
-  "$demo" "$@" > "$work/out" 2> "$work/err" &
+  # The window of the last run may still be listed until the server has
+  # seen its client go; a search then would find that one.
+  i=0
+  while xdotool search --name '^Bloopland platform demo$' > /dev/null 2>&1; do
+    i=$((i + 1))
+    [ $i -le 400 ] || fail "the last demo window stays"
+    sleep 0.05
+  done
+  : > "$TRACE"
+  BLOOPLAND_TRACE_FD=3 "$demo" "$@" > "$work/out" 2> "$work/err" 3> "$TRACE" &
   pid=$!
   find_window
-  # Mapped is not yet listening: the first frame comes a moment later.
-  sleep 0.3
+  # Mapped is not yet listening: it is once its first frame is shown.
+  overlay_until 0 "^frame$" || fail "the demo never showed a frame"
 }
 find_window() {
   win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Bloopland platform demo$' | head -1)
   [ -n "$win" ] || fail "no demo window"
+  W=$win
 }
 stop() { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""; }
-# The centre of the last shown title or item, in window pixels.
-xy() { grep -a " $1\$" "$work/out" | tail -1 | cut -d" " -f2,3; }
 size() { xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 place() { xwininfo -id "$win" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x "," y}'; }
 wait_for() {
   i=0
-  while ! grep -aq "$1" "$work/out" && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+  while ! grep -aq "$1" "$work/out" && [ $i -lt 200 ]; do sleep 0.1; i=$((i + 1)); done
   grep -aq "$1" "$work/out" || fail "no '$1' in the demo's output"
 }
+# Chooses ITEM of MENU from the in-window bar; then waits for the frame
+# after it, so that what the item did is on screen.
 choose() {
-  : > "$work/out"
-  xdotool mousemove --window "$win" 5 2
-  wait_for "^menu .* $1\$"
-  sleep 0.2
-  set -- "$1" "$2" "$(xy "$1")"
-  xdotool mousemove --window "$win" $3 click 1
-  wait_for "^item .* $2\$"
-  sleep 0.2
-  xdotool mousemove --window "$win" $(xy "$2") click 1
+  pick "$1" "$2" || fail "could not choose $1, $2"
+  overlay_until "$OVERLAY_PICKED" "^frame$" || fail "no frame after $1, $2"
 }
 wait_size() {
   i=0
-  while [ "$(size)" != "$1" ] && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+  while [ "$(size)" != "$1" ] && [ $i -lt 200 ]; do sleep 0.1; i=$((i + 1)); done
   [ "$(size)" = "$1" ] || fail "size is $(size), expected $1"
+}
+wait_place() {
+  i=0
+  while [ "$(place)" != "$1" ] && [ $i -lt 200 ]; do sleep 0.1; i=$((i + 1)); done
+  [ "$(place)" = "$1" ] || fail "placed at $(place), expected $1"
 }
 check_properties() {
   xprop -id "$win" WM_NAME | grep -q '"Bloopland platform demo"' || fail "WM_NAME lost: $(xprop -id "$win" WM_NAME)"
@@ -76,46 +91,39 @@ choose Window "Reset to Medium Size"; find_window; wait_size 1040x780; check_pro
 choose Window "Reset to Large Size"; find_window; wait_size 1280x960; check_properties
 choose Window "Reset to Small Size"; find_window; wait_size 800x600; check_properties
 root=$(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-choose Window "Set to Full Screen"; sleep 1; find_window; wait_size "$root"
-[ "$(place)" = "0,0" ] || fail "full screen at $(place)"
+# A new window: the first frame after the choice is drawn in it.
+choose Window "Set to Full Screen"; find_window; wait_size "$root"
+wait_place "0,0"
 xprop -id "$win" WM_NAME | grep -q '"Bloopland platform demo"' || fail "WM_NAME lost in full screen"
 stop
 
 # ---- position ---------------------------------------------------------------------------------
 start --position 100 40
-sleep 0.5
-[ "$(place)" = "100,40" ] || fail "placed at $(place), expected 100,40"
+wait_place "100,40"
 stop
 start --position 5000 5000
-sleep 0.5
-[ "$(place)" = "0,0" ] || fail "a place off every monitor stayed at $(place)"
+wait_place "0,0"
 stop
 
 # ---- chooser: a typed path and Return ---------------------------------------------------------
 echo data > "$work/picked.txt"
 start
-sleep 0.3
-choose Dialogs "Open..."
-sleep 0.8
-xdotool type --delay 30 --window "$win" "$work/picked.txt"
-# Now and then the synthetic Return right after a burst of typed keys never
-# reaches the window; it is sent again until the panel answers (a Return
-# after the panel has closed goes to the demo, which ignores it).
-for attempt in 1 2 3; do
-  xdotool key --window "$win" Return
-  i=0
-  while ! grep -aq "^chosen " "$work/out" && [ $i -lt 20 ]; do sleep 0.1; i=$((i + 1)); done
-  grep -aq "^chosen " "$work/out" && break
-done
+from=$(overlay_mark)
+pick Dialogs "Open..." || fail "could not choose Open..."
+overlay_until "$from" "^chooser open$" || fail "the panel did not open"
+# The pointer rests on the window, which so has the keyboard.
+chooser_type "$work/picked.txt" || fail "the panel did not take the path"
+chooser_return "^chooser chosen$" || fail "Return did not choose"
 wait_for "^chosen $work/picked.txt\$"
 [ "$(grep -ac '^chosen ' "$work/out")" -eq 1 ] || fail "more than one panel answered"
 stop
 
 # ---- capture: the pointer stays inside ------------------------------------------------------
 start --capture
-sleep 0.5
+from=$(overlay_mark)
 xdotool mousemove 5000 5000
-sleep 0.3
+# The move is seen (and the pointer held) by the frame that traces it.
+overlay_until "$from" "^pointer " || fail "the move was not seen"
 eval "$(xdotool getmouselocation --shell)"
 geometry=$(xwininfo -id "$win" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
 set -- $geometry
@@ -124,14 +132,23 @@ set -- $geometry
 stop
 
 # ---- clipboard --------------------------------------------------------------------------------
-# xclip stays in the foreground (-quiet) so that it can be stopped and ended.
+# xclip stays in the foreground (-quiet) so that it can be stopped and ended;
+# it owns the selection once xclip -o reads its text back.
+owns() {
+  i=0
+  until [ "$(timeout 2 xclip -o -selection clipboard 2> /dev/null | od -An -tx1 | tr -d ' \n')" = "$1" ]; do
+    i=$((i + 1))
+    [ $i -le 200 ] || fail "xclip never owned the clipboard"
+    sleep 0.05
+  done
+}
 printf 'Ab\303\251' | xclip -quiet -selection clipboard > /dev/null 2>&1 & owner=$!
-sleep 0.3
+owns 4162c3a9
 got=$("$demo" --clipboard | od -An -tx1 | tr -d ' \n')
 kill "$owner" 2>/dev/null; wait "$owner" 2>/dev/null
 [ "$got" = "4162c3a9" ] || fail "clipboard text changed: $got"
 printf 'x' | xclip -quiet -selection clipboard > /dev/null 2>&1 & owner=$!
-sleep 0.3
+owns 78
 kill -STOP "$owner"
 t0=$(date +%s%N)
 text=$("$demo" --clipboard)

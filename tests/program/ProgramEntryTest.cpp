@@ -28,6 +28,18 @@ std::string magicOf(const std::string& path) {
     return std::string(magic, got);
 }
 
+// Stands in for the game screen: counts its entries and leaves.
+class StubGame : public GameState {
+public:
+    explicit StubGame(Application* app) : GameState(app, MainMenuState::kGameStateId) {}
+    AssetGroup* getAssetGroup() override { return nullptr; }
+    void enter(Application*) override { ++entered; }
+    void leave(Application*) override { ++left; }
+    int entered = 0;
+    int left = 0;
+    HighScoreTable* table = nullptr;
+};
+
 TEST(ProgramEntry, TheLastChoiceComesBackAndEveryFileIsWritten) {
     MainMenuState::setPlayableModes(0x3F);
     const std::string folder = getSupportFolder().c_str();
@@ -55,6 +67,11 @@ TEST(ProgramEntry, TheLastChoiceComesBackAndEveryFileIsWritten) {
             ui.theme()->setImage(slot, 40, 20);
         }
         ProgramRun run;
+        // The menu's choices are what is looked at; the real game screen
+        // would want an asset manager.
+        run.makeGameScreen = [](Application* app, HighScoreTable*) -> GameState* {
+            return new StubGame(app);
+        };
         startUp(run, ui.app());
         for (int i = 0; i < 5; ++i) {
             ui.advance(16);
@@ -77,18 +94,6 @@ TEST(ProgramEntry, TheLastChoiceComesBackAndEveryFileIsWritten) {
     }
     MainMenuState::setPlayableModes(1);
 }
-
-// Stands in for the game screen: counts its entries and leaves.
-class StubGame : public GameState {
-public:
-    explicit StubGame(Application* app) : GameState(app, MainMenuState::kGameStateId) {}
-    AssetGroup* getAssetGroup() override { return nullptr; }
-    void enter(Application*) override { ++entered; }
-    void leave(Application*) override { ++left; }
-    int entered = 0;
-    int left = 0;
-    HighScoreTable* table = nullptr;
-};
 
 TEST(ProgramEntry, StartGoesToTheGameScreenAndQuittingThereStillSavesEverything) {
     const std::string folder = getSupportFolder().c_str();

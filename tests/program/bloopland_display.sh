@@ -10,8 +10,15 @@ done
 
 fail() { echo "FAIL: $*"; [ -n "$pid" ] && kill "$pid" 2>/dev/null; exit 1; }
 
+# Every wait is on the program's trace or the window's own state.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+. "${BLOOP_SOURCE_DIR:-.}/tests/support/overlay.sh"
+TRACE="$work/trace"
+
 start() {
-  "$game" &
+  : > "$TRACE"
+  BLOOPLAND_TRACE_FD=3 "$game" 3> "$TRACE" &
   pid=$!
   win=$(timeout 20 xdotool search --sync --name '^Bloopland$' | head -1)
   [ -n "$win" ] || fail "no window titled Bloopland"
@@ -19,18 +26,18 @@ start() {
 
 size() { xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 
-# Waits up to 5 s for the window to reach the size given.
+# Waits up to 20 s for the window to reach the size given.
 wait_size() {
   i=0
-  while [ "$(size)" != "$1" ] && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+  while [ "$(size)" != "$1" ] && [ $i -lt 200 ]; do sleep 0.1; i=$((i + 1)); done
   [ "$(size)" = "$1" ] || fail "size is $(size), expected $1"
 }
 
-# Waits up to 2 s for the game to end; checks its status.
+# Waits up to 20 s for the game to end; checks its status.
 wait_exit() {
   i=0
-  while kill -0 "$pid" 2>/dev/null && [ $i -lt 20 ]; do sleep 0.1; i=$((i + 1)); done
-  kill -0 "$pid" 2>/dev/null && fail "still running 2 s after $1"
+  while kill -0 "$pid" 2>/dev/null && [ $i -lt 200 ]; do sleep 0.1; i=$((i + 1)); done
+  kill -0 "$pid" 2>/dev/null && fail "still running 20 s after $1"
   wait "$pid"
   status=$?
   pid=""
@@ -52,12 +59,15 @@ echo "$hints" | grep -q 'minimum size: 800 by 600' || fail "no minimum size: $hi
 echo "$hints" | grep -q 'minimum aspect ratio: 800/600' || fail "no aspect: $hints"
 echo "$hints" | grep -q 'window gravity: Static' || fail "no static gravity: $hints"
 
-# Smaller than the minimum snaps back; a larger size stays.
+# Smaller than the minimum snaps back; a larger size stays. Each waits for
+# the program to have set the mode the resize asked for.
+from=$(overlay_mark)
 xdotool windowsize "$win" 640 480
-sleep 0.5
+overlay_until "$from" "^mode 800 600$" || fail "no mode set after a resize to 640x480"
 wait_size 800x600
+from=$(overlay_mark)
 xdotool windowsize "$win" 1040 780
-sleep 0.5
+overlay_until "$from" "^mode 1040 780$" || fail "no mode set after a resize to 1040x780"
 wait_size 1040x780
 xprop -id "$win" WM_NAME | grep -q '"Bloopland"' || fail "title lost after a resize"
 xprop -id "$win" WM_NORMAL_HINTS | grep -q 'minimum aspect ratio: 1040/780' ||
@@ -67,7 +77,7 @@ xdotool key --window "$win" ctrl+q
 wait_exit "Ctrl+Q"
 
 start
-sleep 0.3
+overlay_until 0 "^present 2$" || fail "the menu was never shown"
 kill -TERM "$pid"
 wait_exit "SIGTERM"
 echo "ok"

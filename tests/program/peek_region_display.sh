@@ -25,19 +25,25 @@ BLOOPLAND_TRACE_FD=3 "$game" 3>"$trace" &
 pid=$!
 win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Bloopland$' | head -1)
 [ -n "$win" ] || fail "no window titled Bloopland"
-i=0
-while ! grep -q " present 2$" "$trace" && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-first=$(awk '$2 == "present" && $3 == 2 {print $1; exit}' "$trace")
-[ -n "$first" ] || fail "the main menu was never shown"
+. "${BLOOP_SOURCE_DIR:-.}/tests/support/overlay.sh"
+TRACE="$trace"
+overlay_until 0 "^present 2$" || fail "the main menu was never shown"
 xdotool mousemove 1430 890
 
-# The peeks at 1 s and 3 s are over by 5 s; the next starts at 8 s.
-now=$(date +%s%N)
-sleep "$(echo "(($first + 6000000000) - $now) / 1000000000" | bc -l)"
+# The peeks at 1 s and 3 s end before the next starts at 8 s; the frame after
+# the second one's end has repainted its last place.
+OVERLAY_TIMEOUT=60
+overlay_until 0 "^peek done$" || fail "no peek ended"
+second=$(grep -n " peek done$" "$trace" | head -1 | cut -d: -f1)
+overlay_until "$second" "^peek done$" || fail "no second peek ended"
+second=$(grep -n " peek done$" "$trace" | sed -n 2p | cut -d: -f1)
+overlay_until "$second" "^frame$" || fail "no frame after the second peek"
 import -window "$win" "$work/regions.png" || fail "no shot of the window"
+from=$(overlay_mark)
 xdotool windowunmap --sync "$win"
 xdotool windowmap --sync "$win"
-sleep 0.5
+# The map exposes the window: the whole picture is drawn again.
+overlay_until "$from" "^frame$" || fail "no frame after the window came back"
 import -window "$win" "$work/whole.png" || fail "no second shot"
 differing=$(compare -metric AE "$work/regions.png" "$work/whole.png" "$work/diff.png" 2>&1)
 if [ "$differing" != 0 ]; then

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "app/InputNullifier.h"
 #include "graphics/GLGraphics.h"
+#include "shell/MenuBarOverlay.h"
 #include "tests/shell/AppHarness.h"
 #include "tests/support/RecordingRenderDriver.h"
 
@@ -108,6 +110,129 @@ TEST(ApplicationInput, HotKeyQuitEndsTheLoopWithoutTheScriptedQuit) {
     h.app->run();
     EXPECT_FALSE(h.app->isRunning());
     EXPECT_TRUE(h.events.empty());
+}
+
+// One key event as SDL 1.2 makes it: a press carries the modifiers held
+// before it, a release those left after it.
+struct KeyStep {
+    bool down;
+    int key;
+    int modifiers;
+};
+
+// Logs each release with the modifiers it arrived with.
+class ReleaseLog : public InputHandler {
+public:
+    explicit ReleaseLog(Log& log) : m_log(log) {}
+    bool keyUp(Application*, int key, char, int modifiers) override {
+        m_log.push_back("up " + std::to_string(key) + " " + std::to_string(modifiers));
+        return false;
+    }
+
+private:
+    Log& m_log;
+};
+
+TEST(ApplicationInput, ChordsReleasedInOneDrainActOnceWithTheirPressModifiers) {
+    const int ctrl = KMOD_LCTRL;
+    const int alt = KMOD_LALT;
+    const struct {
+        const char* name;
+        std::vector<KeyStep> steps; // all in one drain
+        bool quits;
+        int hides;
+        int hidesOthers;
+        bool menuOpen;
+        Log releases; // what handlers saw released, with modifiers
+    } cases[] = {
+        // "xdotool key ctrl+m" lets go of Ctrl before M: M's own release
+        // says no Ctrl, its press did.
+        {"Ctrl+M, Ctrl up first",
+         {{true, SDLK_LCTRL, 0}, {true, SDLK_m, ctrl}, {false, SDLK_LCTRL, 0}, {false, SDLK_m, 0}},
+         false,
+         0,
+         0,
+         false,
+         {"up 306 0", "up 109 64"}},
+        {"Ctrl+M, M up first",
+         {{true, SDLK_LCTRL, 0},
+          {true, SDLK_m, ctrl},
+          {false, SDLK_m, ctrl},
+          {false, SDLK_LCTRL, 0}},
+         false,
+         0,
+         0,
+         false,
+         {"up 109 64", "up 306 0"}},
+        {"M, then Ctrl while M is down",
+         {{true, SDLK_m, 0}, {true, SDLK_LCTRL, 0}, {false, SDLK_m, ctrl}, {false, SDLK_LCTRL, 0}},
+         false,
+         0,
+         0,
+         false,
+         {"up 109 0", "up 306 0"}},
+        {"Ctrl+M twice, Ctrl held",
+         {{true, SDLK_LCTRL, 0},
+          {true, SDLK_m, ctrl},
+          {false, SDLK_m, ctrl},
+          {true, SDLK_m, ctrl},
+          {false, SDLK_LCTRL, 0},
+          {false, SDLK_m, 0}},
+         false,
+         0,
+         0,
+         false,
+         {"up 109 64", "up 306 0", "up 109 64"}},
+        {"Ctrl+Q, Ctrl up first",
+         {{true, SDLK_LCTRL, 0}, {true, SDLK_q, ctrl}, {false, SDLK_LCTRL, 0}, {false, SDLK_q, 0}},
+         true,
+         0,
+         0,
+         false,
+         {"up 306 0", "up 113 64"}},
+        {"Ctrl+H, Ctrl up first",
+         {{true, SDLK_LCTRL, 0}, {true, SDLK_h, ctrl}, {false, SDLK_LCTRL, 0}, {false, SDLK_h, 0}},
+         false,
+         1,
+         0,
+         false,
+         {"up 306 0", "up 104 64"}},
+        {"Ctrl+Alt+H, both up first",
+         {{true, SDLK_LCTRL, 0},
+          {true, SDLK_LALT, ctrl},
+          {true, SDLK_h, ctrl | alt},
+          {false, SDLK_LCTRL, alt},
+          {false, SDLK_LALT, 0},
+          {false, SDLK_h, 0}},
+         false,
+         0,
+         1,
+         false,
+         {"up 306 0", "up 308 64", "up 104 320"}},
+        // The bar takes F10's release as well as its press.
+        {"F10", {{true, SDLK_F10, 0}, {false, SDLK_F10, 0}}, false, 0, 0, true, {}},
+        // A release whose press came before the window had the keyboard.
+        {"a lone release", {{false, SDLK_m, ctrl}}, false, 0, 0, false, {"up 109 64"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppHarness h;
+        Log log;
+        RefPtr<ReleaseLog> handler = make<ReleaseLog>(log);
+        h.app->addInputHandler(handler.get());
+        for (const KeyStep& step : c.steps) {
+            h.events.push(step.down ? ScriptedEventSource::keyDown(step.key, step.modifiers)
+                                    : ScriptedEventSource::keyUp(step.key, step.modifiers));
+        }
+        h.events.endDrain();
+        h.events.push(ScriptedEventSource::quit());
+        h.app->run();
+        EXPECT_EQ(!h.events.empty(), c.quits);
+        EXPECT_EQ(h.platform.count("hide"), c.hides);
+        EXPECT_EQ(h.platform.count("hideOthers"), c.hidesOthers);
+        EXPECT_EQ(h.app->getMenuOverlay()->isMenuOpen(), c.menuOpen);
+        EXPECT_EQ(log, c.releases);
+    }
 }
 
 TEST(ApplicationInput, OnlyAsciiCharactersArriveAsCharacters) {

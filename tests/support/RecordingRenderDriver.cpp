@@ -15,6 +15,10 @@ void RecordingRenderDriver::recordGL(const char* name, std::vector<float> args) 
 
 bool RecordingRenderDriver::initVideo() {
     record("initVideo", {});
+    if (m_initFailures > 0) {
+        --m_initFailures;
+        return false;
+    }
     m_videoUp = true;
     return true;
 }

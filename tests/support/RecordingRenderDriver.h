@@ -90,6 +90,8 @@ public:
 
     // The next n set-mode calls fail.
     void failNextSetModes(int n) { m_setModeFailures = n; }
+    // The next n video starts fail, as SDL's does with the X server gone.
+    void failNextVideoStarts(int n) { m_initFailures = n; }
     // Whether the driver offers partial presents (copySubBuffer); off unless asked.
     void setCopySubBuffer(bool available) { m_copySubBuffer = available; }
     void setDesktopSize(int width, int height, bool known = true);
@@ -111,6 +113,7 @@ private:
     int m_strayDeletions = 0;
     int m_strayBinds = 0;
     int m_setModeFailures = 0;
+    int m_initFailures = 0;
     int m_desktopWidth = 1440;
     int m_desktopHeight = 900;
     bool m_desktopKnown = true;

@@ -6,11 +6,29 @@
 #
 #   xy KIND TITLE      "X Y", the window pixel of the last traced centre of
 #                      KIND (menu, item, item-off, button, ...) titled TITLE
-#   pick MENU ITEM     opens the bar at the top edge, then MENU, and chooses ITEM
+#   pick MENU ITEM     opens the bar at the top edge, then MENU, and chooses ITEM;
+#                      OVERLAY_PICKED is then the trace's line count just
+#                      before the item was clicked
 #   overlay_mark       the trace's line count, for overlay_wait
 #   overlay_wait FROM KIND TITLE
 #                      waits for a KIND TITLE line after line FROM and prints
 #                      its "X Y"; fails after OVERLAY_TIMEOUT seconds (20)
+#   overlay_seen FROM ERE
+#                      whether a line after line FROM, its time stamp left
+#                      out, matches the extended regular expression ERE
+#   overlay_until FROM ERE
+#                      waits for such a line; fails after OVERLAY_TIMEOUT
+#   chooser_type TEXT  types TEXT into the open file panel one key at a time,
+#                      each once the panel has reported the one before up:
+#                      SDL 1.2 takes a release and a press of one key that
+#                      wait in its queue together for the keyboard's repeat
+#                      and drops both, so a doubled letter typed in a burst
+#                      is lost when the program lags. Fails unless the panel
+#                      took every character.
+#   chooser_return ERE presses Return in the panel until a line matching ERE
+#                      (its outcome) comes before the panel reports the key
+#                      up; at most three times, as SDL now and then drops a
+#                      synthetic press, taking the key for one already down
 
 overlay_mark() {
   wc -l < "$TRACE" | tr -d ' '
@@ -31,17 +49,23 @@ xy() {
   overlay_after 0 "$1" "$2"
 }
 
-overlay_wait() {
+# Runs the command (its output dropped) until it succeeds; fails after
+# OVERLAY_TIMEOUT seconds.
+overlay_poll() {
   _limit=$(( ${OVERLAY_TIMEOUT:-20} * 20 ))
   _i=0
-  while ! overlay_after "$1" "$2" "$3" > /dev/null; do
+  until "$@" > /dev/null; do
     _i=$((_i + 1))
-    if [ "$_i" -gt "$_limit" ]; then
-      echo "overlay: no '$2 $3' in the trace" >&2
-      return 1
-    fi
+    [ "$_i" -le "$_limit" ] || return 1
     sleep 0.05
   done
+}
+
+overlay_wait() {
+  if ! overlay_poll overlay_after "$1" "$2" "$3"; then
+    echo "overlay: no '$2 $3' in the trace" >&2
+    return 1
+  fi
   overlay_after "$1" "$2" "$3"
 }
 
@@ -56,6 +80,48 @@ pick() {
   # shellcheck disable=SC2086
   xdotool mousemove --window "$W" $_at click 1
   _at=$(overlay_wait "$_from" item "$2") || return 1
+  # What the item does is traced after this line.
+  OVERLAY_PICKED=$(overlay_mark)
   # shellcheck disable=SC2086
   xdotool mousemove --window "$W" $_at click 1
+}
+
+overlay_seen() {
+  tail -n +"$(($1 + 1))" "$TRACE" | cut -d' ' -f2- | grep -Eq "$2"
+}
+
+overlay_until() {
+  if ! overlay_poll overlay_seen "$1" "$2"; then
+    echo "overlay: no '$2' in the trace" >&2
+    return 1
+  fi
+}
+
+chooser_type() {
+  _text=$1
+  _start=$(overlay_mark)
+  while [ -n "$_text" ]; do
+    _rest=${_text#?}
+    _key=${_text%"$_rest"}
+    _text=$_rest
+    _from=$(overlay_mark)
+    xdotool type -- "$_key"
+    overlay_until "$_from" "^chooser key up$" || return 1
+  done
+  _took=$(tail -n +"$((_start + 1))" "$TRACE" | grep -c " chooser typed$")
+  if [ "$_took" -ne "${#1}" ]; then
+    echo "overlay: the panel took $_took of the ${#1} characters of '$1'" >&2
+    return 1
+  fi
+}
+
+chooser_return() {
+  for _attempt in 1 2 3; do
+    _from=$(overlay_mark)
+    xdotool key Return
+    overlay_until "$_from" "^chooser key up$" || return 1
+    overlay_seen "$_from" "$1" && return 0
+  done
+  echo "overlay: Return never brought '$1'" >&2
+  return 1
 }

@@ -108,6 +108,17 @@ TEST_F(TextBoxFixture, PasteTakesPrintableBytesOnTheReleaseOfV) {
     }
 }
 
+TEST_F(TextBoxFixture, PasteOnceWhenCtrlIsLetGoBeforeVInTheSameDrain) {
+    ui.platform().clipboard = "ab";
+    // As SDL reports "xdotool key ctrl+v": V's own release says Ctrl is up.
+    ui.inOneDrain({ScriptedEventSource::keyDown(SDLK_LCTRL, 0),
+                   ScriptedEventSource::keyDown(SDLK_v, KMOD_LCTRL, 'v'),
+                   ScriptedEventSource::keyUp(SDLK_LCTRL, 0),
+                   ScriptedEventSource::keyUp(SDLK_v, 0, 'v')});
+    EXPECT_EQ(text(), "ab");
+    EXPECT_EQ(changes(), 2);
+}
+
 TEST_F(TextBoxFixture, ControlQQuitsWithoutTyping) {
     ui.key(SDLK_q, 'q', KMOD_LCTRL);
     EXPECT_EQ(text(), "");

@@ -202,15 +202,18 @@ std::vector<DrawCall> UiGraphics::ofOp(const std::string& op) const {
     return result;
 }
 
-UiApp::UiApp() {
+UiApp::UiApp()
+    : UiApp([this](VideoHost*, const String&, int w, int h, bool) {
+          m_graphics = new UiGraphics(w, h);
+          return m_graphics;
+      }) {}
+
+UiApp::UiApp(const SDLApplication::GraphicsFactory& factory) {
     SDLApplication::Seams seams;
     seams.clock = &m_clock;
     seams.events = &m_events;
     seams.platform = &m_platform;
-    seams.graphics = [this](VideoHost*, const String&, int w, int h, bool) {
-        m_graphics = new UiGraphics(w, h);
-        return m_graphics;
-    };
+    seams.graphics = factory;
     m_app.reset(new CountingApp(seams, &m_redraws, &m_regions, &m_assets, &m_sound));
     m_theme = new FakeUiTheme();
     m_app->setTheme(m_theme);
@@ -262,6 +265,13 @@ void UiApp::keyUp(int key, char unicode, int modifiers) {
 void UiApp::key(int key, char unicode, int modifiers) {
     keyDown(key, unicode, modifiers);
     keyUp(key, unicode, modifiers);
+}
+
+void UiApp::inOneDrain(const std::vector<SDL_Event>& events) {
+    for (const SDL_Event& event : events) {
+        m_events.push(event);
+    }
+    dispatch();
 }
 
 void UiApp::advance(uint32_t ms) {

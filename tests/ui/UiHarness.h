@@ -129,6 +129,9 @@ private:
 class UiApp {
 public:
     UiApp();
+    // With a renderer of the test's own in place of the recording one
+    // (graphics() is then null).
+    explicit UiApp(const SDLApplication::GraphicsFactory& factory);
     ~UiApp();
 
     SDLApplication* app() { return m_app.get(); }
@@ -149,6 +152,8 @@ public:
     void keyDown(int key, char unicode = 0, int modifiers = 0);
     void keyUp(int key, char unicode = 0, int modifiers = 0);
     void key(int key, char unicode = 0, int modifiers = 0);
+    // Every event given, in one drain.
+    void inOneDrain(const std::vector<SDL_Event>& events);
     // Moves the clock by ms, then runs one update pass (one loop iteration).
     void advance(uint32_t ms);
 

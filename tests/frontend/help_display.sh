@@ -33,26 +33,10 @@ printf 'BWS1\0\0\0\0' > "$D/FullScreen.dat"
 TRACE="$T/trace.txt"
 : > "$TRACE"
 
-# Waits for a trace line after line FROM that matches the extended regular
-# expression; the time stamp is not part of what is matched.
-wait_trace() {
-  i=0
-  until tail -n +"$(($1 + 1))" "$TRACE" | cut -d' ' -f2- | grep -Eq "$2"; do
-    i=$((i + 1))
-    [ $i -gt 400 ] && fail "no '$2' in the trace"
-    sleep 0.05
-  done
-}
+wait_trace() { trace_wait "$@" || fail "no '$2' in the trace"; }
 # Lines after line FROM that match.
 count_trace() {
   tail -n +"$(($1 + 1))" "$TRACE" | cut -d' ' -f2- | grep -Ec "$2"
-}
-# Moves the pointer to (X, Y) and waits until the program has shown the
-# frame after it: everything sent before is on screen then.
-settle() {
-  _settled=$(overlay_mark)
-  xdotool mousemove --window "$W" $(($1 + 1)) "$2" mousemove --window "$W" "$1" "$2"
-  wait_trace "$_settled" "^pointer $1 $2\$"
 }
 click() { xdotool mousemove --window "$W" "$1" "$2" click 1; }
 shot() { import -window "$W" "$out/$1" || fail "no picture $1"; }
@@ -75,6 +59,7 @@ yellow() {
 # Where the pointer rests between steps: on no control, under no menu.
 REST_X=40
 REST_Y=585
+rest() { settle $REST_X $REST_Y || fail "no frame after the pointer came to rest"; }
 
 BLOOPLAND_TRACE_FD=3 "$game" 3>>"$TRACE" 2>"$T/err" &
 pid=$!
@@ -83,14 +68,14 @@ W=$(timeout 20 xdotool search --sync --onlyvisible --name '^Bloopland$' | head -
 wait_trace 0 '^present 2$'
 
 # 1. The menu, then the help window at its first topic with eleven topics.
-settle $REST_X $REST_Y
+rest
 shot menu.png
 from=$(overlay_mark)
 pick Help "Game Help" || fail "no Game Help"
 wait_trace "$from" '^button [0-9]+ [0-9]+ Close Help$'
 topics=$(count_trace "$from" '^topic ')
 [ "$topics" = 11 ] || fail "$topics topic lines, wanted 11"
-settle $REST_X $REST_Y
+rest
 shot help_1.png
 [ "$(differing menu.png help_1.png)" -gt 0 ] || fail "the help window did not show"
 
@@ -98,7 +83,7 @@ shot help_1.png
 for topic in Controls Score "Spider Mode"; do
   # shellcheck disable=SC2046
   click $(overlay_after "$from" topic "$topic") || fail "no topic $topic"
-  settle $REST_X $REST_Y
+  rest
   name=$(echo "$topic" | tr 'A-Z ' 'a-z_')
   shot "help_$name.png"
 done
@@ -114,14 +99,14 @@ xdotool mousemove --window "$W" $(overlay_wait "$from" menu Game) click 1
 at=$(overlay_wait "$from" item-off "Start Game") || fail "Start Game is live under help"
 overlay_wait "$from" item "Select Game Number..." > /dev/null || fail "the rest went grey too"
 # shellcheck disable=SC2086
-settle $at
+settle $at || fail "no frame with the Game menu"
 shot help_game_menu.png
 
 # 4. Escape closes the menu, "Close Help" the window: Start is live again.
 xdotool key Escape
 # shellcheck disable=SC2046
 click $(xy button "Close Help")
-settle $REST_X $REST_Y
+rest
 shot help_closed.png
 [ "$(differing menu.png help_closed.png 360x420+220+170)" = 0 ] || fail "help is still showing"
 from=$(overlay_mark)
@@ -135,7 +120,7 @@ xdotool key Escape
 # 5. The about box scrolls: its area differs 5 s later.
 from=$(overlay_mark)
 pick Help "About Bloopland" || fail "no About Bloopland"
-settle $REST_X $REST_Y
+rest
 sleep 1
 shot about_1.png
 sleep 5
@@ -145,7 +130,7 @@ scrolled=$(differing about_1.png about_6.png 600x370+100+130)
 
 # 6. A space release closes it: the menu as before, the peek window aside.
 xdotool key space
-settle $REST_X $REST_Y
+rest
 shot after_about.png
 for f in menu after_about; do
   convert "$out/$f.png" -fill black -draw 'rectangle 220,50 579,161' "$T/$f.masked.png"
@@ -155,10 +140,10 @@ left=$(compare -metric AE "$T/menu.masked.png" "$T/after_about.masked.png" null:
 
 # 7. Game number 42 shows in the corner; Start goes to the game screen.
 pick Game "Select Game Number..." || fail "no Select Game Number..."
-settle $REST_X $REST_Y
+rest
 xdotool type --delay 120 42
 xdotool key Return
-settle $REST_X $REST_Y
+rest
 shot number.png
 [ "$(yellow menu.png 200x40+600+560)" = 0 ] || fail "a number shows before one is chosen"
 [ "$(yellow number.png 200x40+600+560)" -gt 20 ] || fail "no game number in the corner"

@@ -11,6 +11,13 @@
 #   overlay_wait FROM KIND TITLE
 #                      waits for a KIND TITLE line after line FROM and prints
 #                      its "X Y"; fails after OVERLAY_TIMEOUT seconds (20)
+#   trace_wait FROM REGEX
+#                      waits for a line after line FROM that matches the
+#                      extended regular expression (the time stamp is not
+#                      matched); fails after OVERLAY_TIMEOUT seconds
+#   settle X Y         moves the pointer to window pixel (X, Y) and waits
+#                      until the frame after it is shown ("pointer X Y"):
+#                      everything sent before is on screen then
 
 overlay_mark() {
   wc -l < "$TRACE" | tr -d ' '
@@ -43,6 +50,25 @@ overlay_wait() {
     sleep 0.05
   done
   overlay_after "$1" "$2" "$3"
+}
+
+trace_wait() {
+  _limit=$(( ${OVERLAY_TIMEOUT:-20} * 20 ))
+  _i=0
+  until tail -n +"$(($1 + 1))" "$TRACE" | cut -d' ' -f2- | grep -Eq "$2"; do
+    _i=$((_i + 1))
+    if [ "$_i" -gt "$_limit" ]; then
+      echo "overlay: no '$2' in the trace" >&2
+      return 1
+    fi
+    sleep 0.05
+  done
+}
+
+settle() {
+  _settled=$(overlay_mark)
+  xdotool mousemove --window "$W" $(($1 + 1)) "$2" mousemove --window "$W" "$1" "$2"
+  trace_wait "$_settled" "^pointer $1 $2\$"
 }
 
 pick() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/DialogMenuHandler.h"
+#include "frontend/MainAppMenu.h"
 #include "frontend/MainMenuState.h"
 #include "frontend/ShowAboutDialogMenuHandler.h"
 #include "frontend/ShowHelpDialogMenuHandler.h"
@@ -112,6 +113,27 @@ TEST(ProgramEntry, TheGameScreensBarShowsTheFrontEndsHelpAndAbout) {
     showAbout->hideDialog();
     EXPECT_FALSE(showAbout->getDialog()->isShown());
     shutDown(run);
+}
+
+TEST(ProgramEntry, QuittingWithHelpOrAboutUpLeavesNeitherOnTheLists) {
+    for (const bool about : {false, true}) {
+        SCOPED_TRACE(about ? "about" : "help");
+        UiApp ui;
+        for (int slot = 2; slot <= 53; ++slot) {
+            ui.theme()->setImage(slot, 40, 20);
+        }
+        ProgramRun run;
+        startUp(run, ui.app());
+        MainAppMenu* bar = run.mainMenu->getMainAppMenu();
+        ASSERT_NE(bar, nullptr);
+        DialogMenuHandler* command = about ? bar->getAboutCommand() : bar->getHelpCommand();
+        command->selected(ui.app());
+        ASSERT_TRUE(ui.app()->isDialogShown());
+        // The application keeps the bar, and with it the window, past the screens.
+        shutDown(run);
+        EXPECT_FALSE(ui.app()->isDialogShown());
+        ui.advance(16);
+    }
 }
 
 // Stands in for the game screen: counts its entries and leaves.

@@ -1,16 +1,21 @@
 // What the game screen costs while nobody touches it, on the real clock: a
 // Child game paused after its fade-in, measured as CPU time (every thread)
-// per second of wall time and as presents, for a while (10 s unless given).
-// The loop must not draw without a request, so a paused game presents
-// nothing. Then, without a goal, the same game running untouched, which
-// presents about ten times a second for its 100 ms pacer.
+// per second of wall time, as draw passes and as frames shown in the window,
+// for a while (10 s unless given). The loop draws only when asked; a paused
+// game carries the play-time countdown, which asks once a second for its
+// corner alone: without a limit that corner is empty and nothing is shown,
+// with a five-minute limit (the second run) one frame a second shows no more
+// than the countdown's box. Then, without a goal, the same game running
+// untouched, which presents about ten times a second for its 100 ms pacer.
 //
 // Run plainly it runs itself twice: with no audio device
 // (ALSOFT_DRIVERS=bogus, the silent player), where the goal applies, and on
 // the audio library's null device (ALSOFT_DRIVERS=null), whose mixer thread
 // shows as its own share. Each run lists its busiest threads.
 //
-// Goal (paused, silent player): under 1 % of one core and no present.
+// Goals (paused, silent player): under 1 % of one core, at most one draw
+// pass a second, no frame shown without a limit, and with one no frame
+// larger than the countdown's box.
 //
 //   xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp -noreset" build/bin/idle_cpu
 //       [--seconds S] [--shot PATH] [--one]
@@ -19,6 +24,9 @@
 #include "bench/PresentCounter.h"
 #include "core/RefPtr.h"
 #include "gameview/GameplayState.h"
+#include "gameview/PlayTimeLimit.h"
+#include "gameview/TimerDisplay.h"
+#include "graphics/GLGraphics.h"
 #include "shell/SDLApplication.h"
 #include "sound/ALSoundPlayer.h"
 #include "tests/gameview/harness/WindowHarness.h"
@@ -97,7 +105,11 @@ std::map<pid_t, std::pair<std::string, int64_t>> threadTimes() {
 struct Measure {
     double wall = 0.0;
     double percent = 0.0;
+    // Draw passes; frames that reached the window, and the largest of them.
     long presents = 0;
+    long shown = 0;
+    int widest = 0;
+    int tallest = 0;
     long passes = 0;
     // Threads by name with their share of one core, busiest first.
     std::vector<std::pair<std::string, double>> threads;
@@ -107,14 +119,23 @@ Measure measure(WindowHarness& harness, const PresentCounter& counter, double se
     using Clock = std::chrono::steady_clock;
     const auto threadsBefore = threadTimes();
     const long presentsBefore = counter.count();
+    const GLGraphics* graphics = dynamic_cast<const GLGraphics*>(harness.app().getGraphics());
+    const uint64_t shownBefore = graphics != nullptr ? graphics->getShownFrameCount() : 0;
+    uint64_t shownSeen = shownBefore;
     const int64_t cpuStart = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
     const Clock::time_point wallStart = Clock::now();
     Measure m;
     while (m.wall < seconds) {
         harness.step();
         ++m.passes;
+        if (graphics != nullptr && graphics->getShownFrameCount() != shownSeen) {
+            shownSeen = graphics->getShownFrameCount();
+            m.widest = std::max(m.widest, graphics->getLastShownBox().width);
+            m.tallest = std::max(m.tallest, graphics->getLastShownBox().height);
+        }
         m.wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
     }
+    m.shown = static_cast<long>(shownSeen - shownBefore);
     const int64_t cpu = nanoseconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
     m.percent = 100.0 * static_cast<double>(cpu) / 1e9 / m.wall;
     m.presents = counter.count() - presentsBefore;
@@ -190,20 +211,49 @@ int runOne(double seconds, const std::string& shot) {
     const RefPtr<PresentCounter> counter = RefPtr<PresentCounter>::adopt(new PresentCounter);
     harness.app().addDrawHandler(counter.get());
 
-    const Measure paused = measure(harness, *counter, seconds);
-    const bool met = paused.percent < kGoalPercent && paused.presents == 0;
+    const bool silent = drivers != nullptr && std::strcmp(drivers, "bogus") == 0;
+    const char* const missed = silent ? "MISSED" : "missed (the goal is for the silent player)";
+    // One draw pass a second, and the one at the start of the stretch.
+    const long passLimit = static_cast<long>(seconds) + 2;
     std::printf("ALSOFT_DRIVERS=%s (sound %s)\n", audio.c_str(), sound);
-    std::printf("  paused:  %.2f%% of a core over %.1f s, %ld presents, %ld passes; goal: under "
-                "%.0f%% and no present -- %s\n",
-                paused.percent, paused.wall, paused.presents, paused.passes, kGoalPercent,
-                met ? "met"
-                    : (drivers != nullptr && std::strcmp(drivers, "bogus") == 0
-                           ? "MISSED"
-                           : "missed (the goal is for the silent player)"));
+
+    const Measure paused = measure(harness, *counter, seconds);
+    const bool met =
+        paused.percent < kGoalPercent && paused.presents <= passLimit && paused.shown == 0;
+    std::printf("  paused, no limit:  %.2f%% of a core over %.1f s, %ld draw passes, %ld frames "
+                "shown, %ld passes; goal: under %.0f%%, at most %ld draw passes, none shown -- "
+                "%s\n",
+                paused.percent, paused.wall, paused.presents, paused.shown, paused.passes,
+                kGoalPercent, passLimit, met ? "met" : missed);
     printThreads(paused);
     if (!shot.empty() && harness.grabFrame().writePng(shot)) {
         // Drawn on purpose, after the measurement.
         std::printf("  screenshot of the paused game: %s\n", shot.c_str());
+    }
+
+    // Five minutes: the corner shows the time left, once a second.
+    if (PlayTimeLimit::instance() != nullptr) {
+        PlayTimeLimit::instance()->setMinutes(5);
+    }
+    harness.runFor(1500);
+    const TimerDisplay* timer = harness.screen().getTimerDisplay();
+    const Rect box = timer != nullptr ? timer->nextBox() : Rect();
+    // The box in window pixels (one a unit in the 800 x 600 window), and a
+    // pixel for the rounding out of its edges.
+    const int boxWidth = static_cast<int>(box.x2 - box.x1) + 1;
+    const int boxHeight = static_cast<int>(box.y2 - box.y1) + 1;
+    const Measure limited = measure(harness, *counter, seconds);
+    const bool limitMet = limited.percent < kGoalPercent && limited.presents <= passLimit &&
+                          limited.widest <= boxWidth && limited.tallest <= boxHeight;
+    std::printf("  paused, 5 minutes: %.2f%% of a core over %.1f s, %ld draw passes, %ld frames "
+                "shown, largest %dx%d; goal: under %.0f%%, at most %ld draw passes, none larger "
+                "than the countdown's %dx%d -- %s\n",
+                limited.percent, limited.wall, limited.presents, limited.shown, limited.widest,
+                limited.tallest, kGoalPercent, passLimit, boxWidth, boxHeight,
+                limitMet ? "met" : missed);
+    printThreads(limited);
+    if (PlayTimeLimit::instance() != nullptr) {
+        PlayTimeLimit::instance()->clear();
     }
 
     harness.tapKey(SDLK_p);

@@ -1,8 +1,10 @@
 #!/bin/sh
 # Start-up time and CPU share of the main menu under Xvfb with llvmpipe.
 # Prints first_frame_s, cycle_cpu_pct (one whole 30 s peek cycle after the
-# first frame), quiet_cpu_pct (21 s to 29 s of that cycle, between peeks) and
-# peak_rss_mb, each the median of RUNS runs (5 by default).
+# first frame), quiet_cpu_pct (21 s to 29 s of that cycle, between peeks;
+# the play-time countdown still asks once a second for its corner, which
+# shows nothing without a limit) and peak_rss_mb, each the median of RUNS
+# runs (5 by default).
 # Usage: bench/menu_startup.sh [path to bin/bloopland]
 here=$(cd "$(dirname "$0")/.." && pwd)
 game=${1:-$here/build/bin/bloopland}

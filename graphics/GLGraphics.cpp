@@ -700,15 +700,18 @@ void GLGraphics::present() {
     if (m_captureRequested) {
         captureFrame();
     }
+    ++m_shownFrames;
     if (m_regionFrame) {
         m_regionFrame = false;
         m_cutToRegion = false;
         m_driver->copySubBuffer(m_regionBox.x, m_regionBox.y, m_regionBox.width,
                                 m_regionBox.height);
+        m_lastShown = m_regionBox;
         m_backHoldsPicture = true;
         return;
     }
     m_driver->swapBuffers();
+    m_lastShown = PixelBox(0, 0, m_windowWidth, m_windowHeight);
     m_backHoldsPicture = false;
 }
 

@@ -109,6 +109,11 @@ public:
 
     void clear() override;
     bool clearRegion(const Rect& logicalRect) override;
+    // Frames that reached the window (a region frame whose box is empty
+    // shows nothing and is not counted), and the window pixels the last one
+    // showed; for benchmarks.
+    uint64_t getShownFrameCount() const { return m_shownFrames; }
+    const PixelBox& getLastShownBox() const { return m_lastShown; }
     void present() override;
 
     int getLogicalWidth() const override { return m_logicalWidth; }
@@ -197,6 +202,8 @@ private:
     bool m_regionFrame = false;
     bool m_cutToRegion = false;
     PixelBox m_regionBox;
+    uint64_t m_shownFrames = 0;
+    PixelBox m_lastShown;
     bool m_backHoldsPicture = false;
     bool m_captureRequested = false;
     bool m_hasCapture = false;

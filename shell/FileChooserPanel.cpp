@@ -263,9 +263,6 @@ bool FileChooserPanel::keyUp(Application*, int key, char, int) {
     if (m_done) {
         return false;
     }
-    // A script types the next key only after this one is up: SDL takes a release and a press of
-    // one key within 2 ms for the keyboard's repeat and drops the press.
-    ProgramTrace::write("chooser key up");
     if (key == m_pressedKey) {
         m_pressedKey = 0;
         if (key == SDLK_ESCAPE) {
@@ -274,6 +271,11 @@ bool FileChooserPanel::keyUp(Application*, int key, char, int) {
             confirm();
         }
     }
+    // A script types the next key only after this one is up: SDL takes a release and a press of
+    // one key within 2 ms for the keyboard's repeat and drops the press. Written after the key
+    // has acted (the panel may be gone by now, so nothing of it is touched), so that a release
+    // traced without its outcome tells the script that the press never arrived.
+    ProgramTrace::write("chooser key up");
     return true;
 }
 

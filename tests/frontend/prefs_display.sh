@@ -147,7 +147,7 @@ shoot_pages() {
 # The in-window file panel: the path is typed key by key, each once the
 # panel has seen the last one go up (SDL drops the second of two equal keys
 # that come within 2 ms, taking them for the keyboard's repeat), then Return
-# once, and the program reports the choice.
+# until the program reports the choice.
 choose() {
   after " chooser open$" click "$1" "$2"
   local path="$3" i up
@@ -161,9 +161,22 @@ choose() {
       n=$((n + 1))
     done
   done
-  local before
+  # Now and then SDL drops the synthetic Return's press, taking the key for
+  # one already down; the panel then sees only the release, which it writes
+  # after acting: a release with no choice before it is sent again.
+  local before attempt
   before=$(count " chooser chosen$")
-  xdotool key Return
+  for attempt in 1 2 3; do
+    up=$(count " chooser key up$")
+    xdotool key Return
+    n=0
+    while [ "$(count " chooser key up$")" -le "$up" ]; do
+      [ $n -ge 400 ] && fail "the panel never saw Return go up"
+      sleep 0.05
+      n=$((n + 1))
+    done
+    [ "$(count " chooser chosen$")" -gt "$before" ] && break
+  done
   wait_for " chooser chosen$" "$before"
 }
 

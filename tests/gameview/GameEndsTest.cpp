@@ -36,12 +36,8 @@ struct EndWatch {
         seen = now;
     }
     void answer(bool ok) {
-        HighScoreEntryDialog* dialog = game.state()->getEntryDialog();
-        ASSERT_NE(dialog, nullptr);
-        BWButton* button = ok ? dialog->getOkButton() : dialog->getCancelButton();
-        const Vector3& offset = dialog->getDialog()->getContentOffset();
-        game.clickAt(offset.x + button->getPosition().x + button->getWidth() / 2,
-                     offset.y + button->getPosition().y + button->getHeight() / 2);
+        ASSERT_NE(game.state()->getEntryDialog(), nullptr);
+        game.answerEntry(ok);
         note();
     }
     // Until the menu is entered (answering a dialog with ok), at most ms. A
@@ -60,27 +56,6 @@ struct EndWatch {
     HighScoreEntryDialog* seen = nullptr;
     int dialogs = 0;
 };
-
-void pickFromBar(InGame& game, const char* menu, const char* title) {
-    MenuBarOverlay* overlay = game.app().getMenuOverlay();
-    game.app().queueMouseMove(5, 40, 0, 0);
-    game.app().step(16);
-    game.app().queueMouseMove(5, 2, 0, 0);
-    game.app().step(16);
-    for (const MenuBarOverlay::Shown& shown : overlay->getTitles()) {
-        if (std::string(menu) == shown.title.c_str()) {
-            game.clickAt(static_cast<float>(shown.box.left + shown.box.right) / 2, 10);
-        }
-    }
-    for (const MenuBarOverlay::Shown& shown : overlay->getOpenItems()) {
-        if (std::string(title) == shown.title.c_str()) {
-            game.clickAt(static_cast<float>(shown.box.left + shown.box.right) / 2,
-                         static_cast<float>(shown.box.top + shown.box.bottom) / 2);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no " << title;
-}
 
 void waitReady(InGame& game) {
     ASSERT_TRUE(
@@ -104,7 +79,7 @@ TEST(GameEnds, EveryWayOutReachesTheRulesOnceAndTheNextGameStartsClean) {
         {"paused, Abort Game with no dialog", 0, false, true,
          [](InGame& g, EndWatch&) {
              g.state()->pause();
-             pickFromBar(g, "Game", "Abort Game");
+             Bar(g).pick("Game", "Abort Game");
          }},
         {"E, entry Ok", 500, false, true, [](InGame& g, EndWatch&) { pauseAndEnd(g); }},
         {"E, entry Cancel", 500, false, false, [](InGame& g, EndWatch&) { pauseAndEnd(g); }},
@@ -212,7 +187,7 @@ TEST(GameEnds, LeavingTakesDownWhatShowsOverTheScreen) {
             break;
         case kHelp:
             game.state()->pause();
-            pickFromBar(game, "Help", "Game Help...");
+            Bar(game).pick("Help", "Game Help...");
             ASSERT_TRUE(game.helpFactory.help.back()->shown);
             break;
         }

@@ -63,61 +63,6 @@ AppMenuItem* findItem(AppMenuBar* bar, const std::string& title) {
     return nullptr;
 }
 
-// Chooses an item as the player does: through the bar's own boxes.
-struct Bar {
-    explicit Bar(InGame& game) : game(game), overlay(game.app().getMenuOverlay()) {}
-    // Opens menu and returns the entries it lists.
-    std::vector<MenuBarOverlay::Shown> open(const std::string& menu) {
-        game.app().queueMouseMove(5, 40, 0, 0);
-        game.app().step(16);
-        game.app().queueMouseMove(5, 2, 0, 0);
-        game.app().step(16);
-        for (const MenuBarOverlay::Shown& title : overlay->getTitles()) {
-            if (menu == title.title.c_str()) {
-                game.clickAt(static_cast<float>(title.box.left + title.box.right) / 2, 10);
-                break;
-            }
-        }
-        return overlay->getOpenItems();
-    }
-    MenuBarOverlay::Shown item(const std::string& menu, const std::string& title) {
-        for (const MenuBarOverlay::Shown& shown : open(menu)) {
-            if (title == shown.title.c_str()) {
-                return shown;
-            }
-        }
-        ADD_FAILURE() << "no " << title << " in " << menu;
-        return MenuBarOverlay::Shown();
-    }
-    bool enabled(const std::string& menu, const std::string& title) {
-        const bool on = item(menu, title).enabled;
-        close();
-        return on;
-    }
-    void pick(const std::string& menu, const std::string& title) {
-        const MenuBarOverlay::Shown shown = item(menu, title);
-        game.clickAt(static_cast<float>(shown.box.left + shown.box.right) / 2,
-                     static_cast<float>(shown.box.top + shown.box.bottom) / 2);
-    }
-    // Hovers the item and presses Return.
-    void pickWithReturn(const std::string& menu, const std::string& title) {
-        const MenuBarOverlay::Shown shown = item(menu, title);
-        game.app().queueMouseMove((shown.box.left + shown.box.right) / 2,
-                                  (shown.box.top + shown.box.bottom) / 2, 0, 0);
-        game.app().step(16);
-        game.press(KeyCodes::kReturn);
-        game.release(KeyCodes::kReturn);
-    }
-    void close() {
-        if (overlay->isMenuOpen()) {
-            game.press(KeyCodes::kEscape);
-            game.release(KeyCodes::kEscape);
-        }
-    }
-    InGame& game;
-    MenuBarOverlay* overlay;
-};
-
 TEST(GameMenu, FiveMenusInTheirOrder) {
     InGame game;
     game.open();

@@ -28,12 +28,6 @@ void askEntry(InGame& game, bool won = false, int32_t score = kScore) {
     game.state()->askHighScore(won);
 }
 
-void clickButton(InGame& game, BWButton* button) {
-    const Vector3& offset = game.state()->getEntryDialog()->getDialog()->getContentOffset();
-    game.clickAt(offset.x + button->getPosition().x + button->getWidth() / 2,
-                 offset.y + button->getPosition().y + button->getHeight() / 2);
-}
-
 TEST(HighScoreEntry, WhatEachWayOutStores) {
     enum Action { kOk, kReturn, kCancel, kEscape };
     const struct {
@@ -58,10 +52,10 @@ TEST(HighScoreEntry, WhatEachWayOutStores) {
         dialog->getTextBox()->setText(c.text);
         switch (c.action) {
         case kOk:
-            clickButton(game, dialog->getOkButton());
+            game.answerEntry(true);
             break;
         case kCancel:
-            clickButton(game, dialog->getCancelButton());
+            game.answerEntry(false);
             break;
         case kReturn:
         case kEscape: {
@@ -98,7 +92,7 @@ TEST(HighScoreEntry, TheLastNameIsOfferedAndTheMarksAreKept) {
         HighScoreEntryDialog* dialog = game.state()->getEntryDialog();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(str(dialog->getTextBox()->getText()), "Grace");
-        clickButton(game, dialog->getOkButton());
+        game.answerEntry(true);
         const HighScoreEntry& top = game.list().at(0);
         EXPECT_EQ(str(top.name), "Grace");
         EXPECT_EQ(top.score, static_cast<uint32_t>(kScore));

@@ -1,22 +1,30 @@
 #pragma once
 // Stand-ins for the in-game commands' tests: a preferences front end that
 // records what is opened, a main menu under transition 2 that counts its
-// entries, and a game screen wired to both with a high-score table and a
-// current profile, as the program entry wires the real one.
+// entries, a game screen wired to both with a high-score table and a
+// current profile, as the program entry wires the real one, and Bar, which
+// chooses from the game's menu bar through the overlay's own boxes.
 
 #include "app/DialogMenuHandler.h"
 #include "app/GameState.h"
+#include "app/KeyCodes.h"
 #include "game/Game.h"
 #include "gameview/GameplayState.h"
 #include "gameview/HelpMenuFactory.h"
+#include "gameview/HighScoreEntryDialog.h"
 #include "gameview/PlayTimeLimit.h"
 #include "records/HighScoreTable.h"
 #include "records/Profile.h"
 #include "records/ProfileList.h"
 #include "settings/Preferences.h"
 #include "settings/PreferencesFrontEnd.h"
+#include "shell/MenuBarOverlay.h"
 #include "tests/gameview/GameviewTestSupport.h"
+#include "ui/BWButton.h"
+#include "ui/BWDialog.h"
 #include "ui/BWPanel.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -148,6 +156,14 @@ struct InGame {
         app().step(16);
     }
     HighScoreList& list() { return table.getList(state()->getGameTypeKey()); }
+    // Ok or Cancel of the entry dialog, clicked.
+    void answerEntry(bool ok) {
+        HighScoreEntryDialog* dialog = state()->getEntryDialog();
+        BWButton* button = ok ? dialog->getOkButton() : dialog->getCancelButton();
+        const Vector3& offset = dialog->getDialog()->getContentOffset();
+        clickAt(offset.x + button->getPosition().x + button->getWidth() / 2,
+                offset.y + button->getPosition().y + button->getHeight() / 2);
+    }
 
     // First, so that it outlives the settings store that may point at it.
     RecordingFrontEnd frontEnd;
@@ -156,4 +172,59 @@ struct InGame {
     MenuStandIn menu;
     HighScoreTable table;
     Profile* profile = nullptr;
+};
+
+// Chooses an item as the player does: through the bar's own boxes.
+struct Bar {
+    explicit Bar(InGame& game) : game(game), overlay(game.app().getMenuOverlay()) {}
+    // Opens menu and returns the entries it lists.
+    std::vector<MenuBarOverlay::Shown> open(const std::string& menu) {
+        game.app().queueMouseMove(5, 40, 0, 0);
+        game.app().step(16);
+        game.app().queueMouseMove(5, 2, 0, 0);
+        game.app().step(16);
+        for (const MenuBarOverlay::Shown& title : overlay->getTitles()) {
+            if (menu == title.title.c_str()) {
+                game.clickAt(static_cast<float>(title.box.left + title.box.right) / 2, 10);
+                break;
+            }
+        }
+        return overlay->getOpenItems();
+    }
+    MenuBarOverlay::Shown item(const std::string& menu, const std::string& title) {
+        for (const MenuBarOverlay::Shown& shown : open(menu)) {
+            if (title == shown.title.c_str()) {
+                return shown;
+            }
+        }
+        ADD_FAILURE() << "no " << title << " in " << menu;
+        return MenuBarOverlay::Shown();
+    }
+    bool enabled(const std::string& menu, const std::string& title) {
+        const bool on = item(menu, title).enabled;
+        close();
+        return on;
+    }
+    void pick(const std::string& menu, const std::string& title) {
+        const MenuBarOverlay::Shown shown = item(menu, title);
+        game.clickAt(static_cast<float>(shown.box.left + shown.box.right) / 2,
+                     static_cast<float>(shown.box.top + shown.box.bottom) / 2);
+    }
+    // Hovers the item and presses Return.
+    void pickWithReturn(const std::string& menu, const std::string& title) {
+        const MenuBarOverlay::Shown shown = item(menu, title);
+        game.app().queueMouseMove((shown.box.left + shown.box.right) / 2,
+                                  (shown.box.top + shown.box.bottom) / 2, 0, 0);
+        game.app().step(16);
+        game.press(KeyCodes::kReturn);
+        game.release(KeyCodes::kReturn);
+    }
+    void close() {
+        if (overlay->isMenuOpen()) {
+            game.press(KeyCodes::kEscape);
+            game.release(KeyCodes::kEscape);
+        }
+    }
+    InGame& game;
+    MenuBarOverlay* overlay;
 };

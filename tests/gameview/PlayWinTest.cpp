@@ -10,6 +10,7 @@
 #include "gameview/BoardView.h"
 #include "gameview/FaderSlots.h"
 #include "gameview/GameplayState.h"
+#include "gameview/HighScoreEntryDialog.h"
 #include "gameview/SolidBackgroundLayer.h"
 #include "records/Profile.h"
 #include "records/ProfileList.h"
@@ -165,8 +166,18 @@ TEST(PlayWin, ClearedBoardShowsFireworksAndTallyAndRecordsTheWin) {
         EXPECT_GT(plain, sparks) << "the emptied board shows its background";
     }
 
-    // The tally ends the level at 8001 ms; the game is over, won, once.
-    ASSERT_TRUE(harness.runUntil([&harness] { return harness.returnedToMenu(); }, 10000));
+    // The tally ends the level at 8001 ms; the game is over, won, once. Its
+    // score makes the empty list: the entry dialog asks for a name first.
+    ASSERT_TRUE(harness.runUntil(
+        [&harness] {
+            HighScoreEntryDialog* entry = harness.screen().getEntryDialog();
+            return harness.returnedToMenu() || (entry != nullptr && entry->isShown());
+        },
+        10000));
+    if (!harness.returnedToMenu()) {
+        harness.tapKey(SDLK_ESCAPE);
+    }
+    ASSERT_TRUE(harness.runUntil([&harness] { return harness.returnedToMenu(); }, 2000));
     EXPECT_EQ(harness.game(), nullptr);
     harness.runFor(500);
     EXPECT_EQ(harness.menuEntries(), 2);

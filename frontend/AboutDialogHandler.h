@@ -31,6 +31,8 @@ public:
     bool keyUp(Application* app, int key, char unicode, int modifiers) override;
     bool mouseUp(Application* app, int buttonMask, int modifiers) override;
     void update(Application* app, uint32_t milliseconds) override;
+    // The menu bars grey what would start a game under the box.
+    bool isDialog() const override { return true; }
 
     // Milliseconds for the last line to go from the bottom of the scroll
     // area to a pitch above its top: 22000 for 17 lines.

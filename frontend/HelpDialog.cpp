@@ -28,6 +28,13 @@ constexpr int kTitleFontSize = 24;
 const Color kYellow(1, 1, 0, 1);
 const Color kGreen(0, 1, 0, 1);
 
+// The window's modal panel; the menu bars grey what would start a game under
+// it.
+class HelpPanel : public BWPanel {
+public:
+    bool isDialog() const override { return true; }
+};
+
 class TopicSwitcher : public BWEventHandler {
 public:
     TopicSwitcher(HelpDialog* dialog, const String& title) : m_dialog(dialog), m_title(title) {}
@@ -60,17 +67,21 @@ void traceCentre(Graphics* graphics, const char* kind, const BWControl& control,
 } // namespace
 
 HelpDialog::HelpDialog(Application* app, HelpData* data) : m_app(app), m_data(data) {
-    m_panel = RefPtr<BWPanel>::adopt(new BWPanel());
+    m_panel = RefPtr<BWPanel>::adopt(new HelpPanel());
     m_panel->setModal(true);
     Graphics* const graphics = app->getGraphics();
     m_listFont = RefPtr<Font>::adopt(graphics->getFont("VeraBd.ttf", kListFontSize));
     m_textFont = RefPtr<Font>::adopt(graphics->getFont("VeraBd.ttf", kTextFontSize));
 
-    const RefPtr<BWImage> background =
-        RefPtr<BWImage>::adopt(new BWImage(app->getTheme()->getImage(kBackgroundSlot)));
-    background->setPosition(kBackgroundPosition);
-    background->setSize(kBackgroundWidth, kBackgroundHeight);
-    m_panel->addControl(background.get());
+    // Every bar makes its window, over whatever theme the screen has (a
+    // test's may lack the picture).
+    Theme* const theme = app->getTheme();
+    if (Image* const picture = theme != nullptr ? theme->getImage(kBackgroundSlot) : nullptr) {
+        const RefPtr<BWImage> background = RefPtr<BWImage>::adopt(new BWImage(picture));
+        background->setPosition(kBackgroundPosition);
+        background->setSize(kBackgroundWidth, kBackgroundHeight);
+        m_panel->addControl(background.get());
+    }
 
     const RefPtr<Font> titleFont =
         RefPtr<Font>::adopt(graphics->getFont("VeraBd.ttf", kTitleFontSize));

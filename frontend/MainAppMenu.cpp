@@ -1,14 +1,239 @@
 #include "frontend/MainAppMenu.h"
 
 #include "app/AppMenuBar.h"
+#include "app/AppMenuItem.h"
 #include "app/AppSubMenu.h"
 #include "app/Application.h"
+#include "app/DialogMenuHandler.h"
 #include "app/WindowMenu.h"
+#include "frontend/FrontEndHelpMenuFactory.h"
+#include "frontend/MainMenuState.h"
+#include "gameview/ClearTimerMenuHandler.h"
+#include "gameview/PlayTimeLimit.h"
+#include "gameview/SetTimerMenuHandler.h"
+#include "records/HighScoreTable.h"
+#include "settings/Preferences.h"
 
-MainAppMenu::MainAppMenu(Application* app) {
+#include <vector>
+
+namespace {
+
+// The menus in the order of the bar; Window is the shared one.
+enum Menu { kGame, kMode, kPreferences, kTimer, kWindow, kHelp, kMenuCount };
+
+const char* const kMenuTitles[kMenuCount] = {"Game",  "Mode",   "Preferences",
+                                             "Timer", "Window", "Help"};
+
+bool startsAllowed(Application* app) {
+    // A game started now would open under the dialog, which would go on
+    // taking the clicks the game passes on.
+    return !app->isDialogShown();
+}
+
+} // namespace
+
+void NewGameMenuHandler::selected(Application* app) {
+    if (isAvailable(app)) {
+        m_screen->startGame();
+    }
+}
+
+bool NewGameMenuHandler::isAvailable(Application* app) {
+    return startsAllowed(app);
+}
+
+void JustOneMoreMenuHandler::selected(Application* app) {
+    if (!isAvailable(app)) {
+        return;
+    }
+    if (PlayTimeLimit* limit = PlayTimeLimit::instance()) {
+        limit->expireNow();
+    }
+    m_screen->startGame();
+}
+
+bool JustOneMoreMenuHandler::isAvailable(Application* app) {
+    return startsAllowed(app);
+}
+
+void ReplayGameMenuHandler::selected(Application* app) {
+    if (!isAvailable(app)) {
+        return;
+    }
+    // Before any launch the last number is -1, which fixes game 0.
+    m_screen->setSeed(m_screen->getLastSeed());
+    m_screen->startGame();
+}
+
+bool ReplayGameMenuHandler::isAvailable(Application* app) {
+    return startsAllowed(app);
+}
+
+void SelectGameNumberHandler::selected(Application* app) {
+    m_screen->showGameNumberDialog();
+    app->requestRedraw();
+}
+
+void ClearScoresMenuHandler::selected(Application* app) {
+    if (HighScoreTable* table = m_screen->getHighScores()) {
+        table->clear();
+    }
+    app->requestRedraw();
+}
+
+void ClearCheesyScoresMenuHandler::selected(Application* app) {
+    if (HighScoreTable* table = m_screen->getHighScores()) {
+        table->removeCheesy();
+    }
+    app->requestRedraw();
+}
+
+void SetModeMenuHandler::selected(Application* app) {
+    if (!isAvailable(app)) {
+        return;
+    }
+    m_screen->setMode(m_mode);
+    app->requestRedraw();
+}
+
+bool SetModeMenuHandler::isAvailable(Application*) {
+    return MainMenuState::isModePlayable(m_mode);
+}
+
+void SetDiffMenuHandler::selected(Application* app) {
+    m_screen->setDifficulty(m_difficulty);
+    app->requestRedraw();
+}
+
+void SetupCustomMenuHandler::selected(Application*) {
+    m_screen->showCustomDifficulty();
+}
+
+void GenericPrefMenuHandler::selected(Application* app) {
+    // Over the open dialog this only switches the tab.
+    if (Preferences* preferences = app->getPreferences()) {
+        preferences->openDialogAtTab(m_tab);
+    }
+}
+
+bool GenericPrefMenuHandler::isAvailable(Application* app) {
+    Preferences* preferences = app->getPreferences();
+    return preferences != nullptr && preferences->getFrontEnd() != nullptr;
+}
+
+MainAppMenu::MainAppMenu(Application* app, MainMenuState* screen) : m_screen(screen) {
+    buildMainMenuBar(app);
+}
+
+MainAppMenu::~MainAppMenu() {
+    // The bar may outlive this holder on the application; the windows it
+    // shows may not stay on the lists.
+    if (m_help) {
+        m_help->hideDialog();
+    }
+    if (m_about) {
+        m_about->hideDialog();
+    }
+}
+
+void MainAppMenu::buildMainMenuBar(Application* app) {
     m_bar = RefPtr<AppMenuBar>::adopt(app->createMenuBar());
     if (!m_bar) {
         return;
     }
-    m_bar->addSubMenu(makeWindowMenu(m_bar.get()).get());
+    AppMenuBar* const bar = m_bar.get();
+    MainMenuState* const screen = m_screen;
+
+    // Each build makes fresh windows, as the game's bar does.
+    FrontEndHelpMenuFactory dialogs;
+    m_help = RefPtr<DialogMenuHandler>::adopt(dialogs.createHelpHandler(app));
+    m_about = RefPtr<DialogMenuHandler>::adopt(dialogs.createAboutHandler(app));
+
+    struct Line {
+        Menu menu;
+        // Null for a separator.
+        const char* title;
+        RefPtr<MenuHandler> command;
+    };
+    const auto own = [](MenuHandler* command) { return RefPtr<MenuHandler>::adopt(command); };
+    const Line lines[] = {
+        {kGame, "Start Game", own(new NewGameMenuHandler(screen))},
+        {kGame, "Just One More Game", own(new JustOneMoreMenuHandler(screen))},
+        {kGame, "Replay Last Game", own(new ReplayGameMenuHandler(screen))},
+        {kGame, "Select Game Number...", own(new SelectGameNumberHandler(screen))},
+        {kGame, nullptr, nullptr},
+        {kGame, "Clear High Scores", own(new ClearScoresMenuHandler(screen))},
+        {kGame, "Clear Cheesy Scores", own(new ClearCheesyScoresMenuHandler(screen))},
+        {kMode, "Single Game", own(new SetModeMenuHandler(screen, 0))},
+        {kMode, "Puzzle", own(new SetModeMenuHandler(screen, 2))},
+        {kMode, "Journey", own(new SetModeMenuHandler(screen, 3))},
+        {kMode, "Armageddon", own(new SetModeMenuHandler(screen, 1))},
+        {kMode, nullptr, nullptr},
+        {kMode, "Spider", own(new SetModeMenuHandler(screen, 4))},
+        {kMode, "Tournament", own(new SetModeMenuHandler(screen, 5))},
+        {kMode, nullptr, nullptr},
+        {kMode, "Child", own(new SetDiffMenuHandler(screen, 0))},
+        {kMode, "Easy", own(new SetDiffMenuHandler(screen, 1))},
+        {kMode, "Medium", own(new SetDiffMenuHandler(screen, 2))},
+        {kMode, "Hard", own(new SetDiffMenuHandler(screen, 3))},
+        {kMode, "Evil", own(new SetDiffMenuHandler(screen, 4))},
+        {kMode, "Custom", own(new SetDiffMenuHandler(screen, 5))},
+        {kMode, nullptr, nullptr},
+        {kMode, "Custom Setup...", own(new SetupCustomMenuHandler(screen))},
+        {kPreferences, "General...", own(new GenericPrefMenuHandler(screen, "General"))},
+        {kPreferences, "Bloops...", own(new GenericPrefMenuHandler(screen, "Bloops"))},
+        {kPreferences, "Sound...", own(new GenericPrefMenuHandler(screen, "Sound"))},
+        {kPreferences, "Background...", own(new GenericPrefMenuHandler(screen, "Background"))},
+        {kPreferences, "Puzzle...", own(new GenericPrefMenuHandler(screen, "Puzzle"))},
+        {kTimer, "Play for 5 Minutes", own(new SetTimerMenuHandler(5))},
+        {kTimer, "Play for 10 Minutes", own(new SetTimerMenuHandler(10))},
+        {kTimer, "Play for 15 Minutes", own(new SetTimerMenuHandler(15))},
+        {kTimer, "Play for 20 Minutes", own(new SetTimerMenuHandler(20))},
+        {kTimer, "Play for 30 Minutes", own(new SetTimerMenuHandler(30))},
+        {kTimer, "Play for 60 Minutes", own(new SetTimerMenuHandler(60))},
+        {kTimer, nullptr, nullptr},
+        {kTimer, "Cancel Time Limit", own(new ClearTimerMenuHandler)},
+        {kHelp, "Game Help", RefPtr<MenuHandler>(m_help.get())},
+        {kHelp, "About Bloopland", RefPtr<MenuHandler>(m_about.get())},
+    };
+
+    RefPtr<AppSubMenu> menus[kMenuCount];
+    for (int i = 0; i < kMenuCount; ++i) {
+        if (i == kWindow) {
+            // The size commands every screen's bar shares.
+            menus[i] = makeWindowMenu(bar);
+            continue;
+        }
+        menus[i] = RefPtr<AppSubMenu>::adopt(bar->createSubMenu());
+        menus[i]->setTitle(kMenuTitles[i]);
+    }
+
+    // Every item first, then the menus fill in the order of the table.
+    const auto makeItem = [bar](const char* title, MenuHandler* command) {
+        const RefPtr<AppMenuItem> item = RefPtr<AppMenuItem>::adopt(bar->createMenuItem());
+        item->setTitle(title);
+        item->setHandler(command);
+        return item;
+    };
+    std::vector<RefPtr<AppMenuItem>> items;
+    for (const Line& line : lines) {
+        items.push_back(line.title != nullptr ? makeItem(line.title, line.command.get()) : nullptr);
+    }
+    // Built like the rest and shown in no menu: quitting goes through the
+    // window's own "Bloopland" menu and the hot keys, and there is no saved
+    // game to open from here.
+    makeItem("Open Saved Game...", nullptr);
+    makeItem("Exit Bloop", RefPtr<MenuHandler>::adopt(new ExitGameMenuHandler).get());
+
+    for (size_t i = 0; i < items.size(); ++i) {
+        AppSubMenu* menu = menus[lines[i].menu].get();
+        if (items[i]) {
+            menu->addItem(items[i].get());
+        } else {
+            menu->addSeparator();
+        }
+    }
+    for (const RefPtr<AppSubMenu>& menu : menus) {
+        bar->addSubMenu(menu.get());
+    }
 }

@@ -23,6 +23,7 @@
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "platform/Platform.h"
+#include "platform/UrlOpener.h"
 #include "records/ProgressStore.h"
 #include "settings/Preferences.h"
 #include "settings/PuzzleSetInfo.h"
@@ -49,6 +50,12 @@ constexpr int kDifficultyMedium = 2;
 constexpr int kPleaseSound = 141;
 uint32_t g_playableModes = MainMenuState::kModesWithRules;
 bool g_editorOffered = true;
+// The packager's address by default.
+std::string g_gearUrl = BLOOPLAND_GEAR_URL;
+
+bool gearUrlOpenable() {
+    return isOpenableUrl(MainMenuState::getGearUrl());
+}
 
 bool isMultiplayerMode(int mode) {
     return mode == kModeSpider || mode == kModeTournament;
@@ -125,15 +132,10 @@ private:
     MainMenuState* m_screen;
 };
 
+// The gear shows only for an address the browser may be handed.
 class GearHandler : public BWEventHandler {
 public:
-    void onClick(Application*, int) override {
-        // Only a web page: the address must not start some other program.
-        const std::string url = MainMenuState::getGearUrl();
-        if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) {
-            openUrl(String(url.c_str()));
-        }
-    }
+    void onClick(Application*, int) override { openUrl(MainMenuState::getGearUrl()); }
 };
 
 class SwitchMusicHandler : public BWEventHandler {
@@ -195,7 +197,10 @@ bool MainMenuState::isEditorOffered() {
     return g_editorOffered;
 }
 const char* MainMenuState::getGearUrl() {
-    return BLOOPLAND_GEAR_URL;
+    return g_gearUrl.c_str();
+}
+void MainMenuState::setGearUrl(const char* url) {
+    g_gearUrl = url != nullptr ? url : "";
 }
 
 MainMenuState::MainMenuState(Application* app)
@@ -349,7 +354,7 @@ void MainMenuState::buildPanel(Application* app) {
             Vector3(static_cast<float>(100 - w / 2), static_cast<float>(100 - h / 2), 0));
     }
     const bool gearWanted = preferences != nullptr && preferences->getValue(kPrefGearLink) != 0;
-    m_gearButton->setVisible(gearWanted && getGearUrl()[0] != '\0');
+    m_gearButton->setVisible(gearWanted && gearUrlOpenable());
     attach(m_gearButton.get(), new GearHandler());
     m_panel->addControl(m_gearButton.get());
 }
@@ -378,7 +383,7 @@ void MainMenuState::enter(Application* app) {
     app->addUpdateHandler(m_timerDisplay.get());
 
     delete m_menuBar;
-    m_menuBar = new MainAppMenu(app);
+    m_menuBar = new MainAppMenu(app, this);
     app->setMenuBar(m_menuBar->getMenuBar());
 
     delete m_customDialog;
@@ -610,7 +615,7 @@ void MainMenuState::showTournamentSetup() {
 }
 
 void MainMenuState::showGearLink() {
-    if (m_gearButton && getGearUrl()[0] != '\0') {
+    if (m_gearButton && gearUrlOpenable()) {
         m_gearButton->setVisible(true);
         m_app->requestRedraw();
     }

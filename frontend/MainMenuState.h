@@ -55,8 +55,10 @@ public:
     // Whether the puzzle editor may be opened from the menu.
     static void setEditorOffered(bool offered);
     static bool isEditorOffered();
-    // The gear link's address; empty keeps the gear picture hidden.
+    // The gear link's address (the build's by default); one the browser may
+    // not be handed (empty, not http:// or https://) keeps the gear hidden.
     static const char* getGearUrl();
+    static void setGearUrl(const char* url);
 
     explicit MainMenuState(Application* app);
     ~MainMenuState() override;
@@ -113,6 +115,8 @@ public:
     CustomDifficultyDialog* getCustomDifficultyDialog() const { return m_customDialog; }
     TournamentSetupDialog* getTournamentSetupDialog() const { return m_tournamentDialog; }
     GameNumberDialog* getGameNumberDialog() const { return m_gameNumberDialog; }
+    // The holder of this visit's menu bar; null while the screen is not entered.
+    MainAppMenu* getMainAppMenu() const { return m_menuBar; }
     PeekBloopCollection* getPeekCollection() const { return m_peekCollection.get(); }
     PeekBloopDispatcher* getPeekDispatcher() const { return m_peekDispatcher.get(); }
     BloopSet* getBloopSet() const { return m_bloopSet.get(); }

@@ -3,3 +3,7 @@
 void ShowAboutDialogMenuHandler::selected(Application*) {
     m_dialog->show();
 }
+
+void ShowAboutDialogMenuHandler::hideDialog() {
+    m_dialog->hide();
+}

@@ -3,3 +3,7 @@
 void ShowHelpDialogMenuHandler::selected(Application*) {
     m_dialog->show();
 }
+
+void ShowHelpDialogMenuHandler::hideDialog() {
+    m_dialog->hide();
+}

@@ -82,6 +82,7 @@ public:
     // Where the bar's About and Help commands come from; not owned. Without
     // one both items are greyed.
     void setHelpMenuFactory(HelpMenuFactory* factory) { m_helpFactory = factory; }
+    HelpMenuFactory* getHelpMenuFactory() const { return m_helpFactory; }
     // Where the package's puzzle sets are read from; empty (the default)
     // reads the asset manager's package. For screen tests, whose asset
     // manager has none.

@@ -4,6 +4,7 @@
 #include "assets/AssetManager.h"
 #include "core/FatalAlert.h"
 #include "editor/PuzzleEditState.h"
+#include "frontend/FrontEndHelpMenuFactory.h"
 #include "frontend/MainMenuState.h"
 #include "frontend/PreferenceDialogFrontEnd.h"
 #include "gameview/GameplayState.h"
@@ -52,6 +53,11 @@ void startUp(ProgramRun& run, Application* app) {
     run.highScores = std::make_unique<HighScoreTable>();
     run.mainMenu = std::make_unique<MainMenuState>(app);
     run.game.reset(run.makeGameScreen(app, run.highScores.get()));
+    // The game screen's bar shows the front end's help window and about box.
+    run.helpMenus = std::make_unique<FrontEndHelpMenuFactory>();
+    if (auto* gameplay = dynamic_cast<GameplayState*>(run.game.get())) {
+        gameplay->setHelpMenuFactory(run.helpMenus.get());
+    }
     run.editor = std::make_unique<PuzzleEditState>(app);
     MainMenuState* menu = run.mainMenu.get();
     menu->setTransition(MainMenuState::kStateId, menu);
@@ -158,6 +164,7 @@ void shutDown(ProgramRun& run) {
     run.highScores.reset();
     run.editor.reset();
     run.game.reset();
+    run.helpMenus.reset();
     run.mainMenu.reset();
     run.ownApp.reset();
     run.app = nullptr;

@@ -13,6 +13,7 @@
 
 class Application;
 class GameState;
+class HelpMenuFactory;
 class MainMenuState;
 class PreferencesFrontEnd;
 class PuzzleEditState;
@@ -42,6 +43,8 @@ struct ProgramRun {
     GameScreenFactory makeGameScreen = makeGameplayState;
     // The preferences dialog's builder, installed in the settings store for the run.
     std::unique_ptr<PreferencesFrontEnd> preferencesFrontEnd;
+    // Where the game screen's bar gets its help window and about box.
+    std::unique_ptr<HelpMenuFactory> helpMenus;
     // Only while a timing trace is wanted.
     RefPtr<ScreenTraceWatcher> traceWatcher;
 };

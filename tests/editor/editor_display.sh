@@ -36,21 +36,7 @@ TRACE="$T/trace.txt"
 
 # Waits for a trace line after line FROM that matches the extended regular
 # expression; the time stamp is not part of what is matched.
-wait_trace() {
-  i=0
-  until tail -n +"$(($1 + 1))" "$TRACE" | cut -d' ' -f2- | grep -Eq "$2"; do
-    i=$((i + 1))
-    [ $i -gt 400 ] && fail "no '$2' in the trace"
-    sleep 0.05
-  done
-}
-# Moves the pointer to (X, Y) and waits until the program has shown the
-# frame after it: everything sent before is on screen then.
-settle() {
-  _settled=$(overlay_mark)
-  xdotool mousemove --window "$W" $(($1 + 1)) "$2" mousemove --window "$W" "$1" "$2"
-  wait_trace "$_settled" "^pointer $1 $2\$"
-}
+wait_trace() { overlay_until "$@" || fail "no '$2' in the trace"; }
 click() { xdotool mousemove --window "$W" "$1" "$2" click 1; }
 shot() { import -window "$W" "$out/$1" || fail "no picture $1"; }
 # The board area: 350 x 600 from x 150.
@@ -74,7 +60,7 @@ from=$(overlay_mark)
 click 400 520
 wait_trace "$from" '^enter 6$'
 wait_trace "$from" '^button [0-9]+ [0-9]+ Ok$'
-settle 560 580
+settle 560 580 || fail "no frame after the pointer came to 560 580"
 shot 01_enter.png
 
 # 2. Ok at its traced centre.
@@ -91,7 +77,7 @@ click 336 72
 click 725 60
 xdotool type Zig
 xdotool key Return
-settle 560 580
+settle 560 580 || fail "no frame after the pointer came to 560 580"
 shot 02_painted.png
 
 # 4. Saved through the chooser.
@@ -128,7 +114,7 @@ pick File "Open Puzzle Set..." || fail "no Open Puzzle Set..."
 overlay_until "$OVERLAY_PICKED" "^chooser open$" || fail "no chooser for the open"
 chooser_type "$T/mine.bpz" || fail "the chooser did not take $T/mine.bpz"
 chooser_return "^chooser chosen$" || fail "Return did not open"
-settle 560 580
+settle 560 580 || fail "no frame after the pointer came to 560 580"
 shot 03_reopened.png
 same_board 02_painted.png 03_reopened.png
 
@@ -138,13 +124,13 @@ pick File "Save Puzzle Set..." || fail "no Save Puzzle Set..."
 overlay_until "$OVERLAY_PICKED" "^chooser open$" || fail "no chooser for the failed save"
 chooser_type "$T/mine.bpz/x" || fail "the chooser did not take $T/mine.bpz/x"
 chooser_return "^chooser chosen$" || fail "Return did not choose"
-settle 560 580
+settle 560 580 || fail "no frame after the pointer came to 560 580"
 shot 04_save_failed.png
 convert "$out/03_reopened.png" -crop 300x120+250+240 +repage "$T/a.png"
 convert "$out/04_save_failed.png" -crop 300x120+250+240 +repage "$T/b.png"
 [ "$(compare -metric AE "$T/a.png" "$T/b.png" null: 2>&1)" != 0 ] || fail "no box over the editor"
 xdotool key Return
-settle 561 580
+settle 561 580 || fail "no frame after the pointer came to 561 580"
 shot 04_then_ok.png
 same_board 03_reopened.png 04_then_ok.png
 tail -n +"$((from + 1))" "$TRACE" | grep -q ' enter ' && fail "the editor was left"

@@ -42,14 +42,7 @@ fresh() {
 
 # Waits for a trace line after line FROM that matches the extended regular
 # expression; the time stamp is not part of what is matched.
-wait_trace() {
-  i=0
-  until tail -n +"$(($1 + 1))" "$TRACE" | cut -d' ' -f2- | grep -Eq "$2"; do
-    i=$((i + 1))
-    [ $i -gt 400 ] && fail "no '$2' in the trace"
-    sleep 0.05
-  done
-}
+wait_trace() { overlay_until "$@" || fail "no '$2' in the trace"; }
 
 start() {
   from=$(overlay_mark)

@@ -34,14 +34,7 @@ printf 'BWS1\0\0\0\0' > "$D/FullScreen.dat"
 TRACE="$T/trace.txt"
 : > "$TRACE"
 
-wait_trace() {
-  i=0
-  until tail -n +"$(($1 + 1))" "$TRACE" | cut -d' ' -f2- | grep -Eq "$2"; do
-    i=$((i + 1))
-    [ $i -gt 400 ] && fail "no '$2' in the trace"
-    sleep 0.05
-  done
-}
+wait_trace() { overlay_until "$@" || fail "no '$2' in the trace"; }
 # Pixels of the countdown's corner in picture $1 that are yellow, or red.
 corner() {
   case "$2" in
@@ -120,8 +113,7 @@ until grep -q '^high-score' "$S"; do
   sleep 0.05
 done
 HW=$(timeout 20 xdotool search --onlyvisible --name '^Bloopland$' | head -1)
-xdotool mousemove --window "$HW" 400 300
-sleep 0.2
+xdotool mousemove --sync --window "$HW" 400 300
 xdotool type --delay 120 Ada
 xdotool key Return
 status=0

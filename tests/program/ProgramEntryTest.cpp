@@ -7,7 +7,13 @@
 #include <cstdio>
 #include <string>
 
+#include "app/DialogMenuHandler.h"
+#include "frontend/MainAppMenu.h"
 #include "frontend/MainMenuState.h"
+#include "frontend/ShowAboutDialogMenuHandler.h"
+#include "frontend/ShowHelpDialogMenuHandler.h"
+#include "gameview/GameplayState.h"
+#include "gameview/HelpMenuFactory.h"
 #include "gameview/PlayTimeLimit.h"
 #include "platform/SupportFolder.h"
 #include "program/ProgramEntry.h"
@@ -93,6 +99,58 @@ TEST(ProgramEntry, TheLastChoiceComesBackAndEveryFileIsWritten) {
         EXPECT_EQ(saved.mode, c.mode);
     }
     MainMenuState::setPlayableModes(1);
+}
+
+TEST(ProgramEntry, TheGameScreensBarShowsTheFrontEndsHelpAndAbout) {
+    UiApp ui;
+    for (int slot = 2; slot <= 53; ++slot) {
+        ui.theme()->setImage(slot, 40, 20);
+    }
+    ProgramRun run;
+    startUp(run, ui.app());
+    auto* game = dynamic_cast<GameplayState*>(run.game.get());
+    ASSERT_NE(game, nullptr);
+    HelpMenuFactory* factory = game->getHelpMenuFactory();
+    ASSERT_NE(factory, nullptr) << "without one the game's Help items are greyed";
+    const RefPtr<DialogMenuHandler> help =
+        RefPtr<DialogMenuHandler>::adopt(factory->createHelpHandler(ui.app()));
+    const RefPtr<DialogMenuHandler> about =
+        RefPtr<DialogMenuHandler>::adopt(factory->createAboutHandler(ui.app()));
+    auto* showHelp = dynamic_cast<ShowHelpDialogMenuHandler*>(help.get());
+    auto* showAbout = dynamic_cast<ShowAboutDialogMenuHandler*>(about.get());
+    ASSERT_NE(showHelp, nullptr);
+    ASSERT_NE(showAbout, nullptr);
+    // Each command its own window.
+    const RefPtr<DialogMenuHandler> second =
+        RefPtr<DialogMenuHandler>::adopt(factory->createHelpHandler(ui.app()));
+    EXPECT_NE(static_cast<ShowHelpDialogMenuHandler*>(second.get())->getDialog(),
+              showHelp->getDialog());
+    showAbout->selected(ui.app());
+    EXPECT_TRUE(showAbout->getDialog()->isShown());
+    showAbout->hideDialog();
+    EXPECT_FALSE(showAbout->getDialog()->isShown());
+    shutDown(run);
+}
+
+TEST(ProgramEntry, QuittingWithHelpOrAboutUpLeavesNeitherOnTheLists) {
+    for (const bool about : {false, true}) {
+        SCOPED_TRACE(about ? "about" : "help");
+        UiApp ui;
+        for (int slot = 2; slot <= 53; ++slot) {
+            ui.theme()->setImage(slot, 40, 20);
+        }
+        ProgramRun run;
+        startUp(run, ui.app());
+        MainAppMenu* bar = run.mainMenu->getMainAppMenu();
+        ASSERT_NE(bar, nullptr);
+        DialogMenuHandler* command = about ? bar->getAboutCommand() : bar->getHelpCommand();
+        command->selected(ui.app());
+        ASSERT_TRUE(ui.app()->isDialogShown());
+        // The application keeps the bar, and with it the window, past the screens.
+        shutDown(run);
+        EXPECT_FALSE(ui.app()->isDialogShown());
+        ui.advance(16);
+    }
 }
 
 TEST(ProgramEntry, StartGoesToTheGameScreenAndQuittingThereStillSavesEverything) {

@@ -14,6 +14,10 @@ void FakePlatform::hideOtherApplications() {
     record("hideOthers");
 }
 
+void FakePlatform::openUrl(const String& url) {
+    record(std::string("openUrl ") + url.c_str());
+}
+
 void FakePlatform::hideCursor() {
     record("hideCursor");
 }

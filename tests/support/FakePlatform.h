@@ -26,6 +26,8 @@ public:
     void setContentAspectRatio(int width, int height) override;
     void showMessageBox(const String& title, const String& text) override;
     String getClipboardText() override { return clipboard; }
+    // Recorded as "openUrl URL".
+    void openUrl(const String& url) override;
     // Panels are the fake's own (the test finishes them) unless cleared, when
     // the application's in-window chooser is used.
     bool hasFilePanels() const override { return filePanels; }

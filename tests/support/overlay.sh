@@ -29,6 +29,10 @@
 #                      (its outcome) comes before the panel reports the key
 #                      up; at most three times, as SDL now and then drops a
 #                      synthetic press, taking the key for one already down
+#   settle X Y         moves the pointer to window pixel (X, Y) and waits
+#                      until the frame after it is shown ("pointer X Y"):
+#                      everything sent before is on screen then; fails after
+#                      OVERLAY_TIMEOUT
 
 overlay_mark() {
   wc -l < "$TRACE" | tr -d ' '
@@ -67,6 +71,12 @@ overlay_wait() {
     return 1
   fi
   overlay_after "$1" "$2" "$3"
+}
+
+settle() {
+  _settled=$(overlay_mark)
+  xdotool mousemove --window "$W" $(($1 + 1)) "$2" mousemove --window "$W" "$1" "$2"
+  overlay_until "$_settled" "^pointer $1 $2\$"
 }
 
 pick() {

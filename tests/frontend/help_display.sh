@@ -1,0 +1,160 @@
+#!/bin/sh
+# The main menu's bar in the real game under X, as a player tries it: the
+# help window and three of its topics, "Start Game" greyed under it, the
+# about box scrolling and closing with a space, a chosen game number and a
+# start, then Ctrl+Q. Every step waits on the program's trace; the pictures
+# go to $BLOOP_TEST_OUTPUT/frontend/.
+# Usage: help_display.sh <path to bin/bloopland>
+game="$1"
+[ -n "${DISPLAY:-}" ] || { echo "no DISPLAY"; exit 77; }
+for tool in xdotool import convert compare; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "no $tool"; exit 77; }
+done
+export BLOOPLAND_ALERTS=stderr ALSOFT_DRIVERS=null
+T=$(mktemp -d)
+out="${BLOOP_TEST_OUTPUT:-$T}/frontend"
+mkdir -p "$out"
+pid=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$T"' EXIT
+fail() {
+  echo "FAIL: $*"
+  [ -f "$TRACE" ] && cut -d" " -f2- "$TRACE" | tail -20
+  import -window root "$out/help_failure.png" 2>/dev/null
+  exit 1
+}
+
+# A windowed start: one logical unit a pixel.
+export XDG_DATA_HOME="$T/data"
+D="$XDG_DATA_HOME/bloopland"
+mkdir -p "$D"
+printf 'BWS1\0\0\0\0' > "$D/FullScreen.dat"
+
+. "${BLOOP_SOURCE_DIR:-.}/tests/support/overlay.sh"
+TRACE="$T/trace.txt"
+: > "$TRACE"
+
+wait_trace() { overlay_until "$@" || fail "no '$2' in the trace"; }
+# Lines after line FROM that match.
+count_trace() {
+  tail -n +"$(($1 + 1))" "$TRACE" | cut -d' ' -f2- | grep -Ec "$2"
+}
+click() { xdotool mousemove --window "$W" "$1" "$2" click 1; }
+shot() { import -window "$W" "$out/$1" || fail "no picture $1"; }
+# Pixels that differ between two pictures (or a crop WxH+X+Y of both).
+differing() {
+  if [ -n "${3:-}" ]; then
+    convert "$out/$1" -crop "$3" +repage "$T/a.png"
+    convert "$out/$2" -crop "$3" +repage "$T/b.png"
+  else
+    cp "$out/$1" "$T/a.png"
+    cp "$out/$2" "$T/b.png"
+  fi
+  compare -metric AE "$T/a.png" "$T/b.png" null: 2>&1
+}
+# Yellow pixels in a crop of a picture.
+yellow() {
+  convert "$out/$1" -crop "$2" +repage -fx '(r>0.8&&g>0.8&&b<0.3)?1:0' \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+# Where the pointer rests between steps: on no control, under no menu.
+REST_X=40
+REST_Y=585
+rest() { settle $REST_X $REST_Y || fail "no frame after the pointer came to rest"; }
+
+BLOOPLAND_TRACE_FD=3 "$game" 3>>"$TRACE" 2>"$T/err" &
+pid=$!
+W=$(timeout 20 xdotool search --sync --onlyvisible --name '^Bloopland$' | head -1)
+[ -n "$W" ] || fail "no window titled Bloopland"
+wait_trace 0 '^present 2$'
+
+# 1. The menu, then the help window at its first topic with eleven topics.
+rest
+shot menu.png
+from=$(overlay_mark)
+pick Help "Game Help" || fail "no Game Help"
+wait_trace "$from" '^button [0-9]+ [0-9]+ Close Help$'
+topics=$(count_trace "$from" '^topic ')
+[ "$topics" = 11 ] || fail "$topics topic lines, wanted 11"
+rest
+shot help_1.png
+[ "$(differing menu.png help_1.png)" -gt 0 ] || fail "the help window did not show"
+
+# 2. Three topics at their traced centres, one picture each.
+for topic in Controls Score "Spider Mode"; do
+  # shellcheck disable=SC2046
+  click $(overlay_after "$from" topic "$topic") || fail "no topic $topic"
+  rest
+  name=$(echo "$topic" | tr 'A-Z ' 'a-z_')
+  shot "help_$name.png"
+done
+[ "$(differing help_controls.png help_score.png)" -gt 0 ] || fail "Score looks like Controls"
+[ "$(differing help_score.png help_spider_mode.png)" -gt 0 ] || fail "Spider Mode looks like Score"
+
+# 3. Under the help window the bar offers no start.
+from=$(overlay_mark)
+xdotool mousemove --window "$W" 5 40
+xdotool mousemove --window "$W" 5 2
+# shellcheck disable=SC2046
+xdotool mousemove --window "$W" $(overlay_wait "$from" menu Game) click 1
+at=$(overlay_wait "$from" item-off "Start Game") || fail "Start Game is live under help"
+overlay_wait "$from" item "Select Game Number..." > /dev/null || fail "the rest went grey too"
+# shellcheck disable=SC2086
+settle $at || fail "no frame with the Game menu"
+shot help_game_menu.png
+
+# 4. Escape closes the menu, "Close Help" the window: Start is live again.
+xdotool key Escape
+# shellcheck disable=SC2046
+click $(xy button "Close Help")
+rest
+shot help_closed.png
+[ "$(differing menu.png help_closed.png 360x420+220+170)" = 0 ] || fail "help is still showing"
+from=$(overlay_mark)
+xdotool mousemove --window "$W" 5 40
+xdotool mousemove --window "$W" 5 2
+# shellcheck disable=SC2046
+xdotool mousemove --window "$W" $(overlay_wait "$from" menu Game) click 1
+overlay_wait "$from" item "Start Game" > /dev/null || fail "Start Game is still grey"
+xdotool key Escape
+
+# 5. The about box scrolls: its area differs 5 s later.
+from=$(overlay_mark)
+pick Help "About Bloopland" || fail "no About Bloopland"
+rest
+sleep 1
+shot about_1.png
+sleep 5
+shot about_6.png
+scrolled=$(differing about_1.png about_6.png 600x370+100+130)
+[ "$scrolled" -gt 0 ] || fail "the about box did not scroll"
+
+# 6. A space release closes it: the menu as before, the peek window aside.
+xdotool key space
+rest
+shot after_about.png
+for f in menu after_about; do
+  convert "$out/$f.png" -fill black -draw 'rectangle 220,50 579,161' "$T/$f.masked.png"
+done
+left=$(compare -metric AE "$T/menu.masked.png" "$T/after_about.masked.png" null: 2>&1)
+[ "$left" = 0 ] || fail "after About, $left pixels differ from the menu"
+
+# 7. Game number 42 shows in the corner; Start goes to the game screen.
+pick Game "Select Game Number..." || fail "no Select Game Number..."
+rest
+xdotool type --delay 120 42
+xdotool key Return
+rest
+shot number.png
+[ "$(yellow menu.png 200x40+600+560)" = 0 ] || fail "a number shows before one is chosen"
+[ "$(yellow number.png 200x40+600+560)" -gt 20 ] || fail "no game number in the corner"
+from=$(overlay_mark)
+pick Game "Start Game" || fail "no Start Game"
+wait_trace "$from" '^enter 4$'
+
+# 8. Ctrl+Q ends the program cleanly.
+xdotool key ctrl+q
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" = 0 ] || fail "the program ended with $status"
+echo "help display ok"

@@ -248,6 +248,10 @@ int runOne(double seconds, const std::string& shot) {
     harness.runFor(1000);
     const RefPtr<PresentCounter> counter = RefPtr<PresentCounter>::adopt(new PresentCounter);
     harness.app().addDrawHandler(counter.get());
+    // One more handler moves every other one to another depth, so the next frame differs
+    // everywhere from the one before: it is drawn now, before anything is measured.
+    harness.app().requestChangedRedraw();
+    harness.runFor(100);
 
     const bool silentRun = drivers != nullptr && std::strcmp(drivers, "bogus") == 0;
     const auto verdict = [silentRun](bool met) {

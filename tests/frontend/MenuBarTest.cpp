@@ -33,6 +33,7 @@
 #include "tests/frontend/MenuTestSupport.h"
 #include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/ScratchFile.h"
+#include "tests/support/TabRecordingFrontEnd.h"
 #include "ui/BWComboMenuOption.h"
 #include "ui/BWImageButton.h"
 #include "ui/BWPanel.h"
@@ -41,54 +42,12 @@ namespace {
 
 const char* const kAboutMusic = "BGM/Tobo's Glide.ogg";
 
-// A preferences dialog that is a bare modal panel standing for the real one
-// (a dialog to the menu bars); it keeps the tabs asked for.
-class TabFrontEnd : public PreferencesFrontEnd {
-public:
-    class Panel : public BWPanel {
-    public:
-        bool isDialog() const override { return true; }
-    };
-    class Dialog : public PreferencesDialog {
-    public:
-        explicit Dialog(TabFrontEnd* owner) : m_owner(owner), m_panel(new Panel) {
-            m_panel->release();
-            m_panel->setModal(true);
-        }
-        DrawHandler* viewDrawHandler() override { return m_panel.get(); }
-        InputHandler* viewInputHandler() override { return m_panel.get(); }
-        BWPanel* panel() override { return m_panel.get(); }
-        DrawHandler* panelDrawHandler() override { return m_panel.get(); }
-        InputHandler* panelInputHandler() override { return m_panel.get(); }
-        void selectTab(const String& caption) override { m_owner->tabs.push_back(caption.c_str()); }
-
-    private:
-        TabFrontEnd* m_owner;
-        RefPtr<BWPanel> m_panel;
-    };
-
-    std::unique_ptr<PreferencesDialog> buildDialog(Preferences&) override {
-        ++opened;
-        return std::make_unique<Dialog>(this);
-    }
-    void addPieceSetRow(Preferences&, PrefBloopItem*) override {}
-    void removePieceSetRow(Preferences&, BloopBuilderListBoxItem*) override {}
-    StringListBoxItem* addPuzzleSetRow(Preferences&, const String&) override { return nullptr; }
-    StringListBoxItem* selectedPuzzleRow(Preferences&) override { return nullptr; }
-    String soundPageMusicTitle(Preferences&) override { return String(); }
-    void refreshMusicLabel(MainMenuState*) override {}
-    void showMessage(Application*, const String&, const String&) override {}
-    UpdateHandler* makeController(Preferences&) override { return nullptr; }
-
-    int opened = 0;
-    std::vector<std::string> tabs;
-};
-
 // What outlives the menu: the sound player, the preferences dialog's builder
 // and the high scores.
 struct BarParts {
     RecordingSoundPlayer sound;
-    TabFrontEnd frontEnd;
+    // Modal, and a dialog to the menu bars, as the real one.
+    TabRecordingFrontEnd frontEnd{true};
     HighScoreTable scores;
 };
 

@@ -20,6 +20,7 @@
 #include "settings/PreferencesFrontEnd.h"
 #include "shell/MenuBarOverlay.h"
 #include "tests/gameview/GameviewTestSupport.h"
+#include "tests/support/TabRecordingFrontEnd.h"
 #include "ui/BWButton.h"
 #include "ui/BWDialog.h"
 #include "ui/BWPanel.h"
@@ -29,42 +30,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// Opens a bare panel and keeps the tabs asked for.
-class RecordingFrontEnd : public PreferencesFrontEnd {
-public:
-    class Dialog : public PreferencesDialog {
-    public:
-        explicit Dialog(RecordingFrontEnd* owner)
-            : m_owner(owner), m_panel(RefPtr<BWPanel>::adopt(new BWPanel)) {}
-        DrawHandler* viewDrawHandler() override { return m_panel.get(); }
-        InputHandler* viewInputHandler() override { return m_panel.get(); }
-        BWPanel* panel() override { return m_panel.get(); }
-        DrawHandler* panelDrawHandler() override { return m_panel.get(); }
-        InputHandler* panelInputHandler() override { return m_panel.get(); }
-        void selectTab(const String& caption) override { m_owner->tabs.push_back(caption.c_str()); }
-
-    private:
-        RecordingFrontEnd* m_owner;
-        RefPtr<BWPanel> m_panel;
-    };
-
-    std::unique_ptr<PreferencesDialog> buildDialog(Preferences&) override {
-        ++opened;
-        return std::unique_ptr<PreferencesDialog>(new Dialog(this));
-    }
-    void addPieceSetRow(Preferences&, PrefBloopItem*) override {}
-    void removePieceSetRow(Preferences&, BloopBuilderListBoxItem*) override {}
-    StringListBoxItem* addPuzzleSetRow(Preferences&, const String&) override { return nullptr; }
-    StringListBoxItem* selectedPuzzleRow(Preferences&) override { return nullptr; }
-    String soundPageMusicTitle(Preferences&) override { return String(); }
-    void refreshMusicLabel(MainMenuState*) override {}
-    void showMessage(Application*, const String&, const String&) override {}
-    UpdateHandler* makeController(Preferences&) override { return nullptr; }
-
-    int opened = 0;
-    std::vector<std::string> tabs;
-};
 
 // A help or about command that counts what it is asked.
 class RecordingDialogHandler : public DialogMenuHandler {
@@ -166,7 +131,7 @@ struct InGame {
     }
 
     // First, so that it outlives the settings store that may point at it.
-    RecordingFrontEnd frontEnd;
+    TabRecordingFrontEnd frontEnd;
     RecordingHelpFactory helpFactory;
     Screen screen;
     MenuStandIn menu;

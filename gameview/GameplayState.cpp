@@ -607,12 +607,9 @@ void GameplayState::nextLevel() {
         return;
     }
     if (!m_rules->hasNextLevel()) {
-        if (m_endTold) {
-            return;
+        if (takeEnd()) {
+            m_rules->gameOver(&m_services, m_game, this, highScoreList(), true);
         }
-        m_endTold = true;
-        HighScoreList* list = m_highScores != nullptr ? &m_highScores->getList(m_key) : nullptr;
-        m_rules->gameOver(&m_services, m_game, this, list, true);
         return;
     }
     m_rules->nextLevel();
@@ -681,24 +678,31 @@ void GameplayState::startNextLevel() {
     oldEffects.reset();
 }
 
-void GameplayState::gameOver() {
+bool GameplayState::takeEnd() {
     if (m_game == nullptr || m_endTold) {
-        return;
+        return false;
     }
     m_endTold = true;
-    HighScoreList* list = m_highScores != nullptr ? &m_highScores->getList(m_key) : nullptr;
-    m_rules->gameOver(&m_services, m_game, this, list, false);
+    return true;
+}
+
+HighScoreList* GameplayState::highScoreList() {
+    return m_highScores != nullptr ? &m_highScores->getList(m_key) : nullptr;
+}
+
+void GameplayState::gameOver() {
+    if (takeEnd()) {
+        m_rules->gameOver(&m_services, m_game, this, highScoreList(), false);
+    }
 }
 
 void GameplayState::endGame() {
     // A level or turn the game has already decided ends through what follows
     // it (its own sequence, a tally, a table, a message), not an abandon.
-    if (m_game == nullptr || m_game->isEnded() || m_endTold) {
+    if (m_game == nullptr || m_game->isEnded() || !takeEnd()) {
         return;
     }
-    m_endTold = true;
-    HighScoreList* list = m_highScores != nullptr ? &m_highScores->getList(m_key) : nullptr;
-    m_rules->gameAbandoned(&m_services, m_game, this, list);
+    m_rules->gameAbandoned(&m_services, m_game, this, highScoreList());
 }
 
 void GameplayState::askHighScore(bool won) {
@@ -706,7 +710,7 @@ void GameplayState::askHighScore(bool won) {
     if (m_entryDialog && m_entryDialog->isShown()) {
         return;
     }
-    HighScoreList* list = m_highScores != nullptr ? &m_highScores->getList(m_key) : nullptr;
+    HighScoreList* list = highScoreList();
     const int32_t score = m_game != nullptr ? m_game->getScore() : 0;
     const bool cheesy = m_game != nullptr && m_game->isCheesy();
     const RefPtr<HighScoreEntryDialog> dialog =

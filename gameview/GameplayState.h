@@ -40,6 +40,7 @@ class HelpMenuFactory;
 class GameplayControl;
 class BWEventHandler;
 class HighScoreEntryDialog;
+class HighScoreList;
 class HighScoreTable;
 class MapDisplay;
 class MessageDialog;
@@ -173,6 +174,10 @@ private:
     void applyAimer(bool atResume);
     // The table and the message between turns go, shown or not.
     void dropTournamentDialogs();
+    // True once for each Game: the caller then tells the rules of its end.
+    bool takeEnd();
+    // The high-score list of the game type being played; null without a table.
+    HighScoreList* highScoreList();
     void releaseGroup(AssetGroup* group);
     void runRetired();
     void destroyGame();

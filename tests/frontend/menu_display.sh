@@ -44,15 +44,7 @@ start() {
   W=$win
   overlay_until "$from" "^enter 2$" || fail "the main menu was never entered"
   overlay_until "$from" "^present 2$" || fail "the main menu was never shown"
-  settle 50 580
-}
-
-# Moves the pointer to (X, Y) and waits until the program has shown the
-# frame after it: everything sent before is on screen then.
-settle() {
-  _settled=$(overlay_mark)
-  xdotool mousemove --window "$win" $(($1 + 1)) "$2" mousemove --window "$win" "$1" "$2"
-  overlay_until "$_settled" "^pointer $1 $2\$" || fail "the move to $1 $2 never came back"
+  settle 50 580 || fail "the move to 50 580 never came back"
 }
 
 size() { xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
@@ -94,7 +86,7 @@ fresh 2 windowed
 start
 [ "$(size)" = "800x600" ] || fail "windowed start is $(size)"
 xdotool mousemove --window "$win" 400 520 click 1
-settle 50 580
+settle 50 580 || fail "the move to 50 580 never came back"
 import -window "$win" -crop 400x200+200+360 "$work/before.png"
 stop_with ctrl+q
 magics_ok "a windowed run"

@@ -147,7 +147,9 @@ private:
 
 GameplayState::GameplayState(Application* app)
     : GameState(app, kStateId), m_app(app), m_services(app),
-      m_ownGroup(app->getAssetManager()->newGroup()) {
+      // The group as newGroup makes it, without a call on a missing manager (the
+      // screen tests' applications have none).
+      m_ownGroup(new AssetGroup(app->getAssetManager())) {
     m_retirer = RefPtr<UpdateHandler>::adopt(new GroupRetirer(this));
 }
 

@@ -55,8 +55,7 @@ GLFont::GLFont(Graphics* owner, const String& path, int size)
     if (s_library == nullptr || FT_New_Face(s_library, path.c_str(), 0, &face) != 0) {
         // Every screen draws text; without the font there is nothing to show, so the player is
         // told as for any other missing file the game ships with.
-        showFatalAlert("Missing data file", "The application could not find a required file.\n"
-                                            "Please re-install and try again.");
+        showMissingDataFile();
     }
     m_face = face;
     setCharSize(static_cast<long>(size) * 64);

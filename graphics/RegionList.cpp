@@ -4,8 +4,12 @@
 
 namespace {
 
-// A joined box may cover this share more than the two boxes it joins.
+// A joined box may cover this share of the smaller box more than the two boxes cover...
 constexpr float kJoinSlack = 0.25f;
+// ...or this much area (logical units squared), whichever is more. A box costs a renderer that
+// draws in software about as much as this many more pixels would: each is cleared, drawn quad by
+// quad and copied on its own. So small boxes that meet join, as a moving line's slices do.
+constexpr float kJoinArea = 4096.0f;
 
 } // namespace
 
@@ -43,8 +47,10 @@ void RegionList::settle(int i) {
             if (j == i || !meet(m_boxes[i], m_boxes[j])) {
                 continue;
             }
-            const float covered = areaOf(m_boxes[i]) + areaOf(m_boxes[j]);
-            if (joinWaste(m_boxes[i], m_boxes[j]) > kJoinSlack * covered) {
+            // Against the smaller of the two: against both, a large box could take in a small
+            // one that sticks out of it, grow, and so take in the next, up a line of them.
+            const float smaller = std::min(areaOf(m_boxes[i]), areaOf(m_boxes[j]));
+            if (joinWaste(m_boxes[i], m_boxes[j]) > std::max(kJoinSlack * smaller, kJoinArea)) {
                 continue;
             }
             m_boxes[i] = Rect::bounding(m_boxes[i], m_boxes[j]);

@@ -4,11 +4,13 @@
 
 // The short list of boxes one frame repaints, in logical units, each box never reversed. A
 // rectangle added joins a box it meets when the box holding both covers little more than the
-// two do (a quarter of their area at most; so touching cells in a row join, and a thin line
-// beside a wide box does not), and the joined box then joins those it so meets in turn. Boxes
-// may overlap otherwise; a renderer draws each box whole. When the list would grow past its
-// capacity, the two boxes whose joined box adds the least area are joined first. Every
-// rectangle ever added lies inside one box of the list. A plain value; nothing in it allocates.
+// two do: a quarter of the smaller one's area, or a box's worth of drawing cost, at most. So
+// touching cells in a row join, and so do the slices of a moving line; a thin line beside a wide
+// box does not, nor does a wide box take in, one by one, a line of small boxes that each stick
+// out of it. The joined box then joins those it so meets in turn. Boxes may overlap otherwise; a
+// renderer draws each box whole. When the list would grow past its capacity, the two boxes whose
+// joined box adds the least area are joined first. Every rectangle ever added lies inside one
+// box of the list. A plain value; nothing in it allocates.
 class RegionList {
 public:
     static constexpr int kCapacity = 12;

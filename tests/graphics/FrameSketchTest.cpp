@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -88,6 +89,38 @@ INSTANTIATE_TEST_SUITE_P(
                   Rect(116, 0, 126, 10), Rect(135, 0, 145, 10), Rect(155, 0, 165, 10),
                   Rect(176, 0, 186, 10), Rect(198, 0, 208, 10)}}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
+
+// One frame of aiming as the game screen's sketch found it (x, y, width, height): the aiming
+// line's slices where it was and where it is now, a few units over, and the barrel's boxes, in
+// the order of the marks' fingerprints. The boxes must follow the line: when a join could waste
+// a quarter of both boxes' area, the barrel's wide box took in a slice that stuck out of it,
+// grew, took in the next, and so on up the line, and the frame repainted the box around the
+// whole line.
+TEST(RegionListTest, AMovedAimingLineStaysInBoxesAlongIt) {
+    const float marks[][4] = {
+        {353, 445, 17, 24}, {476, 192, 17, 24}, {341, 467, 17, 24}, {406, 340, 17, 24},
+        {424, 298, 17, 24}, {323, 463, 74, 72}, {320, 509, 17, 24}, {460, 234, 17, 24},
+        {372, 403, 17, 24}, {374, 403, 17, 24}, {456, 234, 17, 24}, {320, 509, 17, 24},
+        {428, 297, 17, 24}, {404, 340, 17, 24}, {323, 464, 74, 72}, {342, 467, 17, 24},
+        {482, 192, 17, 24}, {351, 446, 17, 24}, {396, 361, 17, 24}, {435, 276, 17, 24},
+        {300, 510, 74, 72}, {299, 510, 74, 72}, {449, 255, 17, 24}, {383, 382, 17, 24},
+        {363, 424, 17, 24}, {466, 213, 17, 24}, {331, 488, 17, 24}, {417, 319, 17, 24},
+        {414, 319, 17, 24}, {346, 417, 74, 72}, {346, 417, 74, 72}, {331, 488, 17, 24},
+        {471, 213, 17, 24}, {362, 424, 17, 24}, {385, 382, 17, 24}, {445, 255, 17, 24},
+        {439, 276, 17, 24}, {393, 361, 17, 24}};
+    RegionList list;
+    float marksArea = 0.0f;
+    for (const auto& m : marks) {
+        list.add(Rect(m[0], m[1], m[0] + m[2], m[1] + m[3]));
+        marksArea += m[2] * m[3];
+    }
+    ASSERT_LE(list.size(), RegionList::kCapacity);
+    for (const auto& m : marks) {
+        EXPECT_GE(list.find(Rect(m[0], m[1], m[0] + m[2], m[1] + m[3])), 0) << m[0] << "," << m[1];
+    }
+    EXPECT_LE(list.area(), 0.7f * RegionList::areaOf(list.bounds()));
+    EXPECT_LE(list.area(), 1.25f * marksArea);
+}
 
 // ---- What a sketched frame finds ----
 
@@ -250,7 +283,12 @@ TEST_F(FrameSketchTest, AShotCrossingItsBounceRepaintsItsOldAndNewPlaceOnly) {
                 0)
                 << what;
         }
-        EXPECT_LE(area, 2.0f * 32 * 32 + 1.0f) << what;
+        // The two places, apart or, as they overlap, in the one box around both.
+        const Vector3& a = places[i - 1];
+        const Vector3& b = places[i];
+        const float both = (std::max(a.x, b.x) - std::min(a.x, b.x) + 32.0f) *
+                           (std::max(a.y, b.y) - std::min(a.y, b.y) + 32.0f);
+        EXPECT_LE(area, std::max(2.0f * 32 * 32, both) + 1.0f) << what;
     }
     // The same frame again changes nothing.
     frame(scene(places[2]));

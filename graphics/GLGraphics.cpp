@@ -740,7 +740,10 @@ PixelBox GLGraphics::reachOf(const DrawCommand& command) const {
     // One pixel more on every side, so that rounding can never drop a quad that reaches in.
     const PixelBox box = PixelBox::covering(bounds, m_logicalWidth, m_logicalHeight,
                                             getViewportBox(), m_windowWidth, m_windowHeight);
-    return PixelBox(box.x - 1, box.y - 1, box.width + 2, box.height + 2);
+    const PixelBox reach(box.x - 1, box.y - 1, box.width + 2, box.height + 2);
+    // The scissor cuts it to its clip in every box (a picture stretched under the window and
+    // clipped to each margin around the board reaches only that margin).
+    return isNoClip(command.clip) ? reach : reach.intersect(clipBox(command.clip));
 }
 
 void GLGraphics::setScissorBox(const PixelBox& box) {

@@ -197,12 +197,13 @@ TEST_F(RegionFrameTest, EveryDrawIsCutToTheBoxAndAClipOnlyNarrowsIt) {
     for (const auto& call : m_driver.callsNamed("setScissor")) {
         boxes.push_back(call.args);
     }
+    // The quad clipped outside the box is not drawn at all: the scissor would leave nothing of it.
     const std::vector<std::vector<float>> expected = {
         {100, 400, 200, 100}, // the region, for the unclipped quad
         {250, 400, 50, 100},  // the clip (250..401) cut to the region (..300)
-        {500, 400, 0, 100},   // nothing of the region: drawn nowhere
     };
     EXPECT_EQ(boxes, expected);
+    EXPECT_EQ(m_driver.count("beginQuads"), 2);
     EXPECT_EQ(m_driver.indexOf("disable scissor", m_driver.indexOf("enable scissor")),
               m_driver.indexOf("disable scissor"));
     EXPECT_EQ(copied(), (std::vector<float>{100, 400, 200, 100}));

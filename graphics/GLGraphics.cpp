@@ -827,12 +827,50 @@ void GLGraphics::present() {
     m_backHoldsPicture = false;
 }
 
+const GLGraphics::Queued* GLGraphics::findCover(const PixelBox& box) const {
+    if (m_depthTestOn) {
+        return nullptr;
+    }
+    const Queued* cover = nullptr;
+    for (const auto& group : m_queue) {
+        for (const Queued& queued : group.second) {
+            const DrawCommand& command = queued.command;
+            if (command.picture != 0) {
+                // A picture taken here needs what is drawn under it.
+                cover = nullptr;
+                continue;
+            }
+            const float* const m = command.matrix;
+            if (!command.opaque || m[1] != 0.0f || m[4] != 0.0f || m[3] != 0.0f || m[7] != 0.0f ||
+                m[15] != 1.0f) {
+                continue;
+            }
+            const float* const q = command.quad;
+            const Vector3 a = transformPoint(m, Vector3(q[0], q[1], 0.0f));
+            const Vector3 b = transformPoint(m, Vector3(q[2], q[3], 0.0f));
+            PixelBox filled =
+                PixelBox::filledBy(Rect(a.x, a.y, b.x, b.y), m_logicalWidth, m_logicalHeight,
+                                   getViewportBox(), m_windowWidth, m_windowHeight);
+            if (!isNoClip(command.clip)) {
+                filled = filled.intersect(clipBox(command.clip));
+            }
+            if (!box.isEmpty() && filled.contains(box)) {
+                cover = &queued;
+            }
+        }
+    }
+    return cover;
+}
+
 bool GLGraphics::drawQueue(const PixelBox& box, bool scissorOn) {
+    // What an opaque quad over the whole box hides, the clear included, is not drawn.
+    const Queued* cover = nullptr;
     if (m_cutToRegion) {
         setScissorBox(box);
-        if (m_depthTestOn) {
+        cover = findCover(box);
+        if (cover == nullptr && m_depthTestOn) {
             m_driver->clearBuffers();
-        } else {
+        } else if (cover == nullptr) {
             m_driver->clearColour();
         }
     }
@@ -851,6 +889,12 @@ bool GLGraphics::drawQueue(const PixelBox& box, bool scissorOn) {
 
     for (const auto& group : m_queue) {
         for (const Queued& queued : group.second) {
+            if (cover != nullptr) {
+                if (&queued != cover) {
+                    continue;
+                }
+                cover = nullptr;
+            }
             if (m_cutToRegion && queued.reach.intersect(box).isEmpty()) {
                 continue;
             }

@@ -260,8 +260,11 @@ private:
     PixelBox reachOf(const DrawCommand& command) const;
     // Adds a box to the frame's boxes, unless one holds it already.
     void addRegionBox(PixelBox box);
-    // Draws the queue cut to box (when cutting, after clearing the box); returns whether the
-    // scissor is on.
+    // The last quad in drawing order, after every capture, that is drawn opaque, unturned and
+    // fills the whole box; null when there is none or the depth test is on.
+    const Queued* findCover(const PixelBox& box) const;
+    // Draws the queue cut to box (when cutting, after clearing the box, unless a quad covers it:
+    // then from that quad on); returns whether the scissor is on.
     bool drawQueue(const PixelBox& box, bool scissorOn);
     // The pixels of a picture under a clip: the clip's scissor box in the window, the viewport
     // without one.

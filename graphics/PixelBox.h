@@ -32,4 +32,8 @@ struct PixelBox {
     // windowWidth x windowHeight window. A reversed rectangle is taken corner to corner.
     static PixelBox covering(const Rect& logical, int logicalWidth, int logicalHeight,
                              const PixelBox& viewport, int windowWidth, int windowHeight);
+    // The pixels a draw of the logical rectangle surely fills: those whose centres lie half a
+    // pixel or more inside it (rounded inward), cut to the window.
+    static PixelBox filledBy(const Rect& logical, int logicalWidth, int logicalHeight,
+                             const PixelBox& viewport, int windowWidth, int windowHeight);
 };

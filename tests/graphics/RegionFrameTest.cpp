@@ -74,6 +74,20 @@ INSTANTIATE_TEST_SUITE_P(
             "NoArea", 800, 600, {0, 0, 800, 600}, Rect(100, 100, 100, 300), {100, 300, 0, 0}}),
     [](const ::testing::TestParamInfo<CoverCase>& info) { return std::string(info.param.name); });
 
+// What a draw surely fills is rounded inward, where what it can touch is rounded outward.
+TEST(PixelBox, FilledPixelsAreRoundedInward) {
+    const PixelBox window(0, 0, 800, 600);
+    EXPECT_EQ(PixelBox::filledBy(Rect(220, 50, 580, 220), 800, 600, window, 800, 600),
+              PixelBox(220, 380, 360, 170));
+    // 10 units = 11.66 pixels: the edges at 44.66 and 56.33 (x), 676.66 and 688.33 (y, up).
+    EXPECT_EQ(
+        PixelBox::filledBy(Rect(10, 10, 20, 20), 800, 600, PixelBox(33, 0, 933, 700), 1000, 700),
+        PixelBox(45, 677, 11, 11));
+    EXPECT_TRUE(
+        PixelBox::filledBy(Rect(100.2f, 0, 100.9f, 600), 800, 600, window, 800, 600).isEmpty());
+    EXPECT_TRUE(PixelBox::filledBy(Rect(900, 0, 1000, 100), 800, 600, window, 800, 600).isEmpty());
+}
+
 TEST(PixelBox, IntersectionKeepsWhatBothCoverAndIsEmptyWhenApart) {
     const PixelBox a(0, 0, 10, 10);
     EXPECT_EQ(a.intersect(PixelBox(5, 5, 10, 10)), PixelBox(5, 5, 5, 5));
@@ -237,6 +251,49 @@ TEST_F(RegionFrameTest, OnlyQuadsThatCanReachTheBoxAreDrawn) {
     EXPECT_EQ(kept, (std::vector<float>{1, 3, 4}));
     m_graphics->present();
     EXPECT_EQ(m_driver.count("quad"), 3);
+}
+
+// The board's kept picture is drawn opaque: in a box it fills whole, the clear and what lies
+// under it are never seen, and are not drawn. A box reaching past its edge is drawn as before.
+TEST_F(RegionFrameTest, WhatTheKeptPictureHidesInABoxIsNotDrawn) {
+    ASSERT_TRUE(regionFrame(Rect(0, 0, 800, 600)));
+    const int32_t picture = m_graphics->createPicture();
+    const auto scene = [this, picture](bool shown) {
+        m_graphics->fillRect(Color(1, 0, 0, 1), Vector3(0, 0, 0), Vector3(800, 600, 0));
+        m_graphics->setClipRect(Rect(100, 100, 500, 400));
+        if (shown) {
+            EXPECT_TRUE(m_graphics->drawPicture(picture));
+        } else {
+            m_graphics->capturePicture(picture);
+        }
+        m_graphics->clearClipRect();
+        m_graphics->fillRect(Color(3, 0, 0, 1), Vector3(0, 0, 0), Vector3(800, 600, 0));
+    };
+    const auto drawnTags = [this]() {
+        std::vector<float> tags;
+        for (const auto& call : m_driver.callsNamed("quad")) {
+            tags.push_back(call.args[0]);
+        }
+        return tags;
+    };
+    ASSERT_TRUE(m_graphics->clearRegion(Rect(0, 0, 800, 600)));
+    scene(false);
+    m_graphics->present();
+
+    m_driver.clearCalls();
+    ASSERT_TRUE(m_graphics->clearRegion(Rect(200, 200, 260, 260)));
+    scene(true);
+    m_graphics->present();
+    EXPECT_EQ(m_driver.count("clearBuffers"), 0);
+    // The picture (white) and what lies over it.
+    EXPECT_EQ(drawnTags(), (std::vector<float>{1, 3}));
+
+    m_driver.clearCalls();
+    ASSERT_TRUE(m_graphics->clearRegion(Rect(80, 200, 140, 260)));
+    scene(true);
+    m_graphics->present();
+    EXPECT_EQ(m_driver.count("clearBuffers"), 1);
+    EXPECT_EQ(drawnTags(), (std::vector<float>{1, 1, 3}));
 }
 
 TEST_F(RegionFrameTest, ARegionOutsideTheWindowDrawsAndShowsNothing) {

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glx.h>
 #include <SDL.h>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/Precondition.h"
@@ -12,6 +13,12 @@ namespace {
 const int kVideoInitAttempts = 20;
 const Uint32 kVideoInitRetryMs = 100;
 const char* const kCopySubBufferExtension = "GLX_MESA_copy_sub_buffer";
+// Mesa's software rasteriser starts a thread per core and wakes every one for each frame shown.
+// The game's frames are mostly a few small boxes, where the waking costs more than the drawing it
+// shares out: aiming cost about twice as much with fifteen threads as with two. Two keep a whole
+// frame quick. Other drivers never read it.
+const char* const kRasterThreadsVariable = "LP_NUM_THREADS";
+const char* const kRasterThreads = "2";
 
 using GlxCopySubBuffer = void (*)(Display*, GLXDrawable, int, int, int, int);
 
@@ -56,6 +63,8 @@ void SdlGlDriver::checkThread() const {
 }
 
 bool SdlGlDriver::initVideo() {
+    // Read when the first context is made; a player's own setting stands.
+    setenv(kRasterThreadsVariable, kRasterThreads, 0);
     // An X server whose last client has just gone resets and refuses connections for a moment;
     // leaving full screen closes our connection, so the next one can land in that moment.
     for (int attempt = 0; attempt < kVideoInitAttempts; ++attempt) {

@@ -22,7 +22,7 @@ same_board() {
 int_at() { od -An -td4 -j"$2" -N4 "$1" | tr -d ' '; }
 bytes_at() { od -An -tu1 -j"$2" -N"$3" "$1" | tr -s ' ' | sed 's/^ //'; }
 
-launch_game "$game"
+launch_menu "$game"
 
 # 1. Edit opens the editor with the size dialog.
 from=$(overlay_mark)

@@ -7,7 +7,8 @@
 #   D      the per-user folder, XDG_DATA_HOME's "bloopland"
 #   TRACE  the file the trace goes to
 # and launch_game sets W, the game's window id.
-# Every wait is on a line the program writes, never on a fixed delay.
+# Every wait is on what the program reports (its trace, its window, its
+# exit), never on a fixed delay.
 #
 #   display_setup [--own-server] AREA TOOL...
 #                      skips (77) without a DISPLAY (unless the script starts

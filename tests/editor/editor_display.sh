@@ -6,39 +6,12 @@
 # $BLOOP_TEST_OUTPUT/editor/.
 # Usage: editor_display.sh <path to bin/bloopland>
 game="$1"
-[ -n "$DISPLAY" ] || { echo "no DISPLAY"; exit 77; }
-for tool in xdotool import convert compare od; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "no $tool"; exit 77; }
-done
-export BLOOPLAND_ALERTS=stderr ALSOFT_DRIVERS=null
-T=$(mktemp -d)
-out="${BLOOP_TEST_OUTPUT:-$T}/editor"
-mkdir -p "$out"
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$T"' EXIT
-fail() {
-  echo "FAIL: $*"
-  cut -d" " -f2- "$TRACE" | tail -20
-  import -window root "$out/failure.png" 2>/dev/null
-  exit 1
-}
-
-# A windowed start (one unit a pixel) on Puzzle: players 0, mode 2, difficulty 2.
-export XDG_DATA_HOME="$T/data"
-D="$XDG_DATA_HOME/bloopland"
-mkdir -p "$D"
-printf 'BWS1\0\0\0\0' > "$D/FullScreen.dat"
+. "${BLOOP_SOURCE_DIR:-.}/tests/support/overlay.sh"
+display_setup editor xdotool import convert compare od
+FAIL_PICTURE="$out/failure.png"
+# On Puzzle: players 0, mode 2, difficulty 2.
 printf 'BMS0\0\0\0\0\2\0\0\0\2\0\0\0' > "$D/Menu.dat"
 
-. "${BLOOP_SOURCE_DIR:-.}/tests/support/overlay.sh"
-TRACE="$T/trace.txt"
-: > "$TRACE"
-
-# Waits for a trace line after line FROM that matches the extended regular
-# expression; the time stamp is not part of what is matched.
-wait_trace() { overlay_until "$@" || fail "no '$2' in the trace"; }
-click() { xdotool mousemove --window "$W" "$1" "$2" click 1; }
-shot() { import -window "$W" "$out/$1" || fail "no picture $1"; }
 # The board area: 350 x 600 from x 150.
 same_board() {
   convert "$out/$1" -crop 350x600+150+0 +repage "$T/a.png"
@@ -49,11 +22,7 @@ same_board() {
 int_at() { od -An -td4 -j"$2" -N4 "$1" | tr -d ' '; }
 bytes_at() { od -An -tu1 -j"$2" -N"$3" "$1" | tr -s ' ' | sed 's/^ //'; }
 
-BLOOPLAND_TRACE_FD=3 "$game" 3>>"$TRACE" 2>"$T/err" &
-pid=$!
-W=$(timeout 20 xdotool search --sync --onlyvisible --name '^Bloopland$' | head -1)
-[ -n "$W" ] || fail "no window titled Bloopland"
-wait_trace 0 '^present 2$'
+launch_menu "$game"
 
 # 1. Edit opens the editor with the size dialog.
 from=$(overlay_mark)
@@ -85,12 +54,7 @@ pick File "Save Puzzle Set..." || fail "no Save Puzzle Set..."
 overlay_until "$OVERLAY_PICKED" "^chooser open$" || fail "no chooser for the save"
 chooser_type "$T/mine" || fail "the chooser did not take $T/mine"
 chooser_return "^chooser chosen$" || fail "Return did not save"
-i=0
-until [ -f "$T/mine.bpz" ]; do
-  i=$((i + 1))
-  [ $i -gt 400 ] && fail "no $T/mine.bpz"
-  sleep 0.05
-done
+overlay_poll test -f "$T/mine.bpz" || fail "no $T/mine.bpz"
 f="$T/mine.bpz"
 [ "$(wc -c < "$f" | tr -d ' ')" = 105 ] || fail "mine.bpz is $(wc -c < "$f") bytes"
 [ "$(head -c4 "$f")" = BPZ0 ] || fail "mine.bpz does not start with BPZ0"
@@ -138,11 +102,5 @@ tail -n +"$((from + 1))" "$TRACE" | grep -q ' enter ' && fail "the editor was le
 
 # 8. Ctrl+Q ends the program.
 xdotool key ctrl+q
-i=0
-while kill -0 "$pid" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
-kill -0 "$pid" 2>/dev/null && fail "still running after Ctrl+Q"
-wait "$pid"
-status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "exit status $status"
+game_ended "Ctrl+Q"
 echo "editor display: ok"

@@ -6,40 +6,14 @@
 # go to $BLOOP_TEST_OUTPUT/frontend/.
 # Usage: help_display.sh <path to bin/bloopland>
 game="$1"
-[ -n "${DISPLAY:-}" ] || { echo "no DISPLAY"; exit 77; }
-for tool in xdotool import convert compare; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "no $tool"; exit 77; }
-done
-export BLOOPLAND_ALERTS=stderr ALSOFT_DRIVERS=null
-T=$(mktemp -d)
-out="${BLOOP_TEST_OUTPUT:-$T}/frontend"
-mkdir -p "$out"
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$T"' EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -f "$TRACE" ] && cut -d" " -f2- "$TRACE" | tail -20
-  import -window root "$out/help_failure.png" 2>/dev/null
-  exit 1
-}
-
-# A windowed start: one logical unit a pixel.
-export XDG_DATA_HOME="$T/data"
-D="$XDG_DATA_HOME/bloopland"
-mkdir -p "$D"
-printf 'BWS1\0\0\0\0' > "$D/FullScreen.dat"
-
 . "${BLOOP_SOURCE_DIR:-.}/tests/support/overlay.sh"
-TRACE="$T/trace.txt"
-: > "$TRACE"
+display_setup frontend xdotool import convert compare
+FAIL_PICTURE="$out/help_failure.png"
 
-wait_trace() { overlay_until "$@" || fail "no '$2' in the trace"; }
 # Lines after line FROM that match.
 count_trace() {
   tail -n +"$(($1 + 1))" "$TRACE" | cut -d' ' -f2- | grep -Ec "$2"
 }
-click() { xdotool mousemove --window "$W" "$1" "$2" click 1; }
-shot() { import -window "$W" "$out/$1" || fail "no picture $1"; }
 # Pixels that differ between two pictures (or a crop WxH+X+Y of both).
 differing() {
   if [ -n "${3:-}" ]; then
@@ -61,11 +35,7 @@ REST_X=40
 REST_Y=585
 rest() { settle $REST_X $REST_Y || fail "no frame after the pointer came to rest"; }
 
-BLOOPLAND_TRACE_FD=3 "$game" 3>>"$TRACE" 2>"$T/err" &
-pid=$!
-W=$(timeout 20 xdotool search --sync --onlyvisible --name '^Bloopland$' | head -1)
-[ -n "$W" ] || fail "no window titled Bloopland"
-wait_trace 0 '^present 2$'
+launch_game "$game"
 
 # 1. The menu, then the help window at its first topic with eleven topics.
 rest
@@ -92,10 +62,7 @@ done
 
 # 3. Under the help window the bar offers no start.
 from=$(overlay_mark)
-xdotool mousemove --window "$W" 5 40
-xdotool mousemove --window "$W" 5 2
-# shellcheck disable=SC2046
-xdotool mousemove --window "$W" $(overlay_wait "$from" menu Game) click 1
+open_menu Game || fail "no Game menu"
 at=$(overlay_wait "$from" item-off "Start Game") || fail "Start Game is live under help"
 overlay_wait "$from" item "Select Game Number..." > /dev/null || fail "the rest went grey too"
 # shellcheck disable=SC2086
@@ -110,10 +77,7 @@ rest
 shot help_closed.png
 [ "$(differing menu.png help_closed.png 360x420+220+170)" = 0 ] || fail "help is still showing"
 from=$(overlay_mark)
-xdotool mousemove --window "$W" 5 40
-xdotool mousemove --window "$W" 5 2
-# shellcheck disable=SC2046
-xdotool mousemove --window "$W" $(overlay_wait "$from" menu Game) click 1
+open_menu Game || fail "no Game menu"
 overlay_wait "$from" item "Start Game" > /dev/null || fail "Start Game is still grey"
 xdotool key Escape
 
@@ -153,8 +117,5 @@ wait_trace "$from" '^enter 4$'
 
 # 8. Ctrl+Q ends the program cleanly.
 xdotool key ctrl+q
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" = 0 ] || fail "the program ended with $status"
+game_ended "Ctrl+Q"
 echo "help display ok"

@@ -11,34 +11,16 @@ set -u
 game="$1"
 assets="$2"
 recdump="$3"
-[ -n "${DISPLAY:-}" ] || { echo "no DISPLAY"; exit 77; }
-for tool in xdotool xwininfo import compare convert; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "no $tool"; exit 77; }
-done
-export BLOOPLAND_ALERTS=stderr ALSOFT_DRIVERS=null
+. "${BLOOP_SOURCE_DIR:-.}/tests/support/overlay.sh"
+OVERLAY_TIMEOUT=30
+display_setup - xdotool xwininfo import compare convert
 out="${BLOOP_TEST_OUTPUT:-build/test-output}/prefs"
 mkdir -p "$out"
-work=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -n "$pid" ] && import -window "$win" "$out/failure.png" 2>/dev/null
-  grep -v " frame$" "$trace" | tail -8
-  cp "$trace" "$out/failure-trace.txt"
-  exit 1
-}
-
-export XDG_DATA_HOME="$work/data"
-data="$XDG_DATA_HOME/bloopland"
-mkdir -p "$data"
-printf 'BWS1\0\0\0\0' > "$data/FullScreen.dat"
-trace="$work/trace.txt"
-: > "$trace"
+FAIL_PICTURE="$out/failure.png"
 
 # ---- waiting on the trace ---------------------------------------------------
 # Lines of the trace matching an extended pattern.
-count() { grep -cE "$1" "$trace"; }
+count() { grep -cE "$1" "$TRACE"; }
 # Waits until more lines than before match; then until a picture was shown
 # after the last of them, so that a screenshot holds what the line reported.
 wait_for() {
@@ -49,9 +31,9 @@ wait_for() {
     i=$((i + 1))
   done
   local line
-  line=$(grep -nE "$pattern" "$trace" | tail -1 | cut -d: -f1)
+  line=$(grep -nE "$pattern" "$TRACE" | tail -1 | cut -d: -f1)
   i=0
-  while ! tail -n +$((line + 1)) "$trace" | grep -q " frame$"; do
+  while ! tail -n +$((line + 1)) "$TRACE" | grep -q " frame$"; do
     [ $i -ge 600 ] && fail "no picture after \"$pattern\""
     sleep 0.05
     i=$((i + 1))
@@ -67,25 +49,18 @@ after() {
   wait_for "$pattern" "$before"
 }
 
+# Starts the game; returns once a picture has followed the menu's first.
 start() {
-  BLOOPLAND_TRACE_FD=3 "$game" 3>>"$trace" 2>>"$work/stderr.txt" &
-  pid=$!
-  win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Bloopland$' | head -1)
-  [ -n "$win" ] || fail "no window titled Bloopland"
+  launch_game "$game"
   wait_for " present 2$" "$1"
 }
 
 quit() {
-  xdotool key --window "$win" ctrl+q
-  local i=0
-  while kill -0 "$pid" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
-  kill -0 "$pid" 2>/dev/null && fail "still running 5 s after Ctrl+Q"
-  wait "$pid" || fail "exit status $? after Ctrl+Q"
-  pid=""
+  xdotool key --window "$W" ctrl+q
+  game_ended "Ctrl+Q"
 }
 
 # ---- pixels -----------------------------------------------------------------
-shot() { import -window "$win" "$out/$1.png" || fail "no screenshot $1"; }
 # "R G B" of a pixel of a picture file.
 pixel() {
   convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- | tail -1 |
@@ -108,7 +83,6 @@ red_cross() {
   [ "${p[0]}" -ge 170 ] && [ "${p[1]}" -le 110 ] && [ "${p[2]}" -le 110 ]
 }
 
-click() { xdotool mousemove --window "$win" "$1" "$2" click 1; }
 # The tab row: General 79, Bloops 200, Sound 321, Background 442, Puzzle 563.
 tab_x() {
   case "$1" in
@@ -133,22 +107,19 @@ shoot_pages() {
   local run="$1"
   for name in $pages; do
     show_tab "$name"
-    shot "$run-$name"
+    shot "$run-$name.png"
     for other in General Bloops Sound Background Puzzle; do
       local want="$tab_back"
       [ "$other" = "$name" ] && want="$tab_front"
       expect_near "$name page, tab $other" "$(pixel "$out/$run-$name.png" $(($(tab_x "$other") + 8)) 62)" "$want"
     done
     expect_near "$name page, backdrop" "$(pixel "$out/$run-$name.png" 109 540)" "$backdrop"
-    convert "$out/$run-$name.png" -crop 672x500+95+72 +repage "$work/$run-$name.png"
+    convert "$out/$run-$name.png" -crop 672x500+95+72 +repage "$T/$run-$name.png"
   done
 }
 
 # The in-window file panel: the path typed and Return, through the shared
-# helpers (tests/support/overlay.sh), which wait on the panel's own lines.
-. "${BLOOP_SOURCE_DIR:-.}/tests/support/overlay.sh"
-TRACE="$trace"
-OVERLAY_TIMEOUT=30
+# helpers, which wait on the panel's own lines.
 choose() {
   after " chooser open$" click "$1" "$2"
   chooser_type "$3" || fail "the panel did not take $3"
@@ -159,7 +130,7 @@ choose() {
 }
 
 # ---- the files to import ----------------------------------------------------
-odd="$work/odd dir & co"
+odd="$T/odd dir & co"
 mkdir -p "$odd"
 sheet="$odd/my sheet.png"
 picture="$odd/lake & sky.png"
@@ -173,14 +144,14 @@ picture_colour="48 176 96"
 # ---- first run --------------------------------------------------------------
 start 0
 after " prefs thumbnails$" click 400 330
-grep -q " prefs previews$" "$trace" || wait_for " prefs previews$" 0
+grep -q " prefs previews$" "$TRACE" || wait_for " prefs previews$" 0
 
 # The first thumbnail, then crossed out. Its cell starts at (141, 150).
 show_tab Background
-shot background-before
+shot background-before.png
 expect_near "first thumbnail" "$(pixel "$out/background-before.png" 172 181)" "$grid" 4
 after " frame$" click 191 200
-shot background-crossed
+shot background-crossed.png
 red_cross "$(pixel "$out/background-crossed.png" 191 200)" || fail "no cross over the first thumbnail"
 
 # A piece set: row 4 shows its colour, then a click chooses it.
@@ -188,12 +159,12 @@ show_tab Bloops
 before=$(count " prefs previews$")
 choose 630 210 "$sheet"
 wait_for " prefs previews$" "$before"
-shot bloops-imported
+shot bloops-imported.png
 expect_near "imported set in row 4" "$(pixel "$out/bloops-imported.png" 178 368)" "$sheet_colour"
 unchosen=$(pixel "$out/bloops-imported.png" 570 370)
 after " frame$" click 300 365
-after " frame$" xdotool mousemove --window "$win" 700 120
-shot bloops-chosen
+after " frame$" xdotool mousemove --window "$W" 700 120
+shot bloops-chosen.png
 near "$(pixel "$out/bloops-chosen.png" 570 370)" "$unchosen" 3 && fail "row 4 did not become the chosen set"
 
 # A background: the last cell, once the grid is scrolled to its end.
@@ -203,7 +174,7 @@ choose 630 390 "$picture"
 wait_for " prefs imported background$" "$before"
 # A press on the scroll bar's track puts the ball there: at the bottom, the last line shows.
 after " frame$" click 600 480
-shot background-imported
+shot background-imported.png
 expect_near "imported background, last cell" "$(pixel "$out/background-imported.png" 191 440)" "$picture_colour"
 
 # A text file and a FIFO: a message each, nothing added, and the game answers.
@@ -211,7 +182,7 @@ for bad in "$odd/notes.txt" "$odd/pipe.png"; do
   before=$(count " message Loading failed.$")
   choose 630 390 "$bad"
   wait_for " message Loading failed.$" "$before"
-  shot "failed-$(basename "$bad" | tr . -)"
+  shot "failed-$(basename "$bad" | tr . -).png"
   after " frame$" xdotool key Return
   show_tab Sound
   show_tab Background
@@ -224,8 +195,8 @@ after " frame$" click 120 210
 after " frame$" click 120 250
 shoot_pages first
 after " message Warning$" click 660 457
-shot warning
-grep -q " prefs closed$" "$trace" || fail "the dialog did not close with OK"
+shot warning.png
+grep -q " prefs closed$" "$TRACE" || fail "the dialog did not close with OK"
 after " frame$" xdotool key Return
 quit
 
@@ -238,11 +209,11 @@ wait_for " prefs thumbnails$" "$thumbnails"
 wait_for " prefs previews$" "$previews"
 shoot_pages second
 for name in $pages; do
-  diff=$(compare -metric AE "$work/first-$name.png" "$work/second-$name.png" null: 2>&1)
+  diff=$(compare -metric AE "$T/first-$name.png" "$T/second-$name.png" null: 2>&1)
   [ "$diff" = "0" ] || fail "the $name page differs after a restart ($diff pixels)"
 done
 quit
-dump=$("$recdump" "$data/PrefSaver.dat")
+dump=$("$recdump" "$D/PrefSaver.dat")
 echo "$dump" | grep -qF "$sheet  (selected)" || fail "recdump lacks the chosen piece set: $dump"
 echo "$dump" | grep -qF "$picture  enabled 1 imported 1" || fail "recdump lacks the background: $dump"
 echo "$dump" | grep -qF "notes.txt" && fail "the text file was kept"

@@ -9,32 +9,9 @@
 # Usage: ingame_xdotool.sh <bin/bloopland> <bin/game_harness>
 game="$1"
 harness="$2"
-[ -n "${DISPLAY:-}" ] || { echo "no DISPLAY"; exit 77; }
-for tool in xdotool import convert; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "no $tool"; exit 77; }
-done
-export BLOOPLAND_ALERTS=stderr ALSOFT_DRIVERS=null
-T=$(mktemp -d)
-out="${BLOOP_TEST_OUTPUT:-$T}/gamescreen"
-mkdir -p "$out"
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$T"' EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -f "$TRACE" ] && cut -d" " -f2- "$TRACE" | tail -20
-  exit 1
-}
-
-export XDG_DATA_HOME="$T/data"
-D="$XDG_DATA_HOME/bloopland"
-mkdir -p "$D"
-printf 'BWS1\0\0\0\0' > "$D/FullScreen.dat"
-
 . "${BLOOP_SOURCE_DIR:-.}/tests/support/overlay.sh"
-TRACE="$T/trace.txt"
-: > "$TRACE"
+display_setup gamescreen xdotool import convert
 
-wait_trace() { overlay_until "$@" || fail "no '$2' in the trace"; }
 # Pixels of the countdown's corner in picture $1 that are yellow, or red.
 corner() {
   case "$2" in
@@ -43,23 +20,16 @@ corner() {
   esac
   convert "$1" -crop 80x20+0+0 +repage -fx "$fx" -format '%[fx:round(mean*w*h)]' info:
 }
-shot() { import -window "$W" "$out/$1" || fail "no picture $1"; }
 
-BLOOPLAND_TRACE_FD=3 "$game" 3>>"$TRACE" 2>"$T/err" &
-pid=$!
-W=$(timeout 20 xdotool search --sync --onlyvisible --name '^Bloopland$' | head -1)
-[ -n "$W" ] || fail "no window titled Bloopland"
-wait_trace 0 '^present 2$'
+launch_menu "$game"
 
 # Start, and Esc once play has begun: the pause menu.
 from=$(overlay_mark)
-xdotool mousemove --window "$W" 400 270 click 1
+click 400 270
 wait_trace "$from" '^play 4$'
 xdotool key Escape
 pick Timer "Play for 5 Minutes" || fail "no Timer menu over the paused game"
-from=$(overlay_mark)
-xdotool mousemove --window "$W" 700 560 mousemove --window "$W" 701 560
-wait_trace "$from" '^pointer 701 560$'
+settle 701 560 || fail "no frame after the pointer came to 701 560"
 shot ingame_paused.png
 [ "$(corner "$out/ingame_paused.png" yellow)" -gt 20 ] || fail "no yellow countdown in the game"
 
@@ -72,7 +42,7 @@ shot ingame_menu.png
 
 # The next game holds the pointer inside the window.
 from=$(overlay_mark)
-xdotool mousemove --window "$W" 400 270 click 1
+click 400 270
 wait_trace "$from" '^play 4$'
 xdotool mousemove 5000 5000
 inside=0
@@ -94,10 +64,7 @@ done
 xdotool key Escape
 pick Game "Last Game" || fail "no Last Game"
 pick Game "Abort Game" || fail "no Abort Game in the last game"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" = 0 ] || fail "the program ended with $status"
+game_ended "the last game's end"
 entries=$(grep -c ' enter 2$' "$TRACE")
 [ "$entries" = 2 ] || fail "the menu was entered $entries times, wanted 2"
 
@@ -116,8 +83,7 @@ HW=$(timeout 20 xdotool search --onlyvisible --name '^Bloopland$' | head -1)
 xdotool mousemove --sync --window "$HW" 400 300
 xdotool type --delay 120 Ada
 xdotool key Return
-status=0
-wait "$pid" || status=$?
+wait "$pid" || true
 pid=""
 top=$(tail -1 "$S")
 [ "$top" = "top Ada 10 cheesy=0 won=0" ] || { cat "$S"; fail "stored: $top"; }

@@ -6,68 +6,42 @@
 # Usage: display_lost_display.sh <path to bin/bloopland> <path to bin/recdump>
 game="$1"
 recdump="$2"
-command -v Xvfb >/dev/null 2>&1 || { echo "no Xvfb"; exit 77; }
-export BLOOPLAND_ALERTS=stderr ALSOFT_DRIVERS=null
-work=$(mktemp -d)
-pid=""
+. "${BLOOP_SOURCE_DIR:-.}/tests/support/overlay.sh"
+# The program's own reports are what is waited on, never a fixed delay; the
+# window comes up on a server started for it alone, which may be slow.
+OVERLAY_TIMEOUT=60
+# Its per-user folder starts windowed, so that the window's file is written too.
+display_setup --own-server - Xvfb
 server=""
-trap 'kill $pid $server 2>/dev/null; rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/err" ] && tail -5 "$work/err"
-  exit 1
-}
-# Waits up to 60 s for the command to succeed; the program's own reports
-# are what is waited on, never a fixed delay.
-wait_until() {
-  what="$1"
-  shift
-  i=0
-  until "$@"; do
-    i=$((i + 1))
-    [ $i -le 1200 ] || fail "no $what within 60 s"
-    sleep 0.05
-  done
-}
-
-# A windowed start, so that the window's file is written too.
-export XDG_DATA_HOME="$work/data"
-data="$XDG_DATA_HOME/bloopland"
-mkdir -p "$data"
-printf 'BWS1\0\0\0\0' > "$data/FullScreen.dat"
+trap 'kill $pid $server 2>/dev/null; rm -rf "$T"' EXIT
 
 # The server picks a free display and writes its number once it listens.
-Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4> "$work/display" 2> /dev/null &
+Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4> "$T/display" 2> /dev/null &
 server=$!
-wait_until "display from Xvfb" test -s "$work/display"
-DISPLAY=":$(head -1 "$work/display")"
+overlay_poll test -s "$T/display" || fail "no display from Xvfb within 60 s"
+DISPLAY=":$(head -1 "$T/display")"
 export DISPLAY
 
-trace="$work/trace"
-BLOOPLAND_TRACE_FD=3 "$game" 3> "$trace" 2> "$work/err" &
+BLOOPLAND_TRACE_FD=3 "$game" 3> "$TRACE" 2> "$T/err" &
 pid=$!
-wait_until "main menu on screen" grep -q " present 2$" "$trace"
+wait_trace 0 '^present 2$'
 
 kill -KILL "$server"
 wait "$server" 2> /dev/null
 server=""
 # The game notices at its next call into X, at the latest its next event poll.
-wait_until "exit after the server went" sh -c "! kill -0 $pid 2> /dev/null"
-wait "$pid"
-status=$?
-pid=""
-[ "$status" -eq 1 ] || fail "exit status $status, expected 1"
-grep -q "connection to the display was lost" "$work/err" || fail "stderr says nothing of the display"
-grep -q " quit$" "$trace" && fail "the loop ended as at a quit"
+game_ended "the server went" 1
+grep -q "connection to the display was lost" "$T/err" || fail "stderr says nothing of the display"
+grep -q " quit$" "$TRACE" && fail "the loop ended as at a quit"
 
 for name in HighScores Profiles Progress WindowState FullScreen Menu; do
-  file="$data/$name.dat"
+  file="$D/$name.dat"
   [ -f "$file" ] || fail "$name.dat was not written"
-  "$recdump" "$file" > "$work/dump" 2>&1 || fail "recdump cannot read $name.dat"
-  grep -q "complete" "$work/dump" || fail "$name.dat does not read complete: $(cat "$work/dump")"
+  "$recdump" "$file" > "$T/dump" 2>&1 || fail "recdump cannot read $name.dat"
+  grep -q "complete" "$T/dump" || fail "$name.dat does not read complete: $(cat "$T/dump")"
 done
-[ -e "$data/PrefSaver.dat" ] && fail "PrefSaver.dat written, as only the dialog's OK does"
+[ -e "$D/PrefSaver.dat" ] && fail "PrefSaver.dat written, as only the dialog's OK does"
 # The window's size as it was: the place is the last one known.
-[ "$(od -An -td4 -j12 -N8 "$data/WindowState.dat" | tr -s ' ')" = " 800 600" ] ||
-  fail "window state $(od -An -td4 "$data/WindowState.dat")"
+[ "$(od -An -td4 -j12 -N8 "$D/WindowState.dat" | tr -s ' ')" = " 800 600" ] ||
+  fail "window state $(od -An -td4 "$D/WindowState.dat")"
 echo "display lost: every file written"

@@ -1,12 +1,48 @@
-# Helpers for scripts that drive the game's in-window menu bar under X, read
-# from the program's trace (BLOOPLAND_TRACE_FD). Source it, then set
+# shellcheck shell=sh
+# Helpers for the scripts that run the game under X, read from the
+# program's trace (BLOOPLAND_TRACE_FD). Source it first, then call
+# display_setup, which sets
+#   T      a scratch folder, removed at exit (the game, pid, killed first)
+#   out    the folder for the pictures, when an area is given
+#   D      the per-user folder, XDG_DATA_HOME's "bloopland"
 #   TRACE  the file the trace goes to
-#   W      the game's window id (xdotool search)
-# Every wait is on a line the program writes, never on a fixed delay.
+# and launch_game sets W, the game's window id.
+# Every wait is on what the program reports (its trace, its window, its
+# exit), never on a fixed delay.
 #
+#   display_setup [--own-server] AREA TOOL...
+#                      skips (77) without a DISPLAY (unless the script starts
+#                      a server of its own) or without any TOOL; makes T,
+#                      out as $BLOOP_TEST_OUTPUT/AREA (none for "-") and a
+#                      fresh_data folder
+#   fresh_data NAME [full]
+#                      a fresh per-user folder $T/dataNAME, exported as
+#                      XDG_DATA_HOME, that starts windowed (one unit a pixel)
+#                      unless "full", and an empty trace $T/traceNAME.txt
+#   fail TEXT          says TEXT, the trace's last lines, the game's last
+#                      words on stderr ($T/err) and, if FAIL_PICTURE names a
+#                      file, saves the screen and the trace beside it; exits 1
+#   wait_trace FROM ERE
+#                      overlay_until, failing the script
+#   launch_game GAME   starts GAME, its trace to TRACE and its stderr to
+#                      $T/err, both appended; pid and W; returns once the main
+#                      menu is shown (after the lines the trace held before)
+#   launch_menu GAME   launch_game, then settles the pointer at (50, 580), on
+#                      no control of the menu
+#   game_ended WHAT [STATUS]
+#                      waits for the game to end and fails unless it ended
+#                      with STATUS (0); WHAT says what ended it
+#   click X Y          a click at window pixel (X, Y)
+#   shot NAME          the window's picture, as $out/NAME
+#   window_size        "WxH", the size of the window
+#   size_is WxH        whether the window has that size
+#   wait_size WxH      waits until it has; fails after OVERLAY_TIMEOUT
 #   xy KIND TITLE      "X Y", the window pixel of the last traced centre of
 #                      KIND (menu, item, item-off, button, ...) titled TITLE
-#   pick MENU ITEM     opens the bar at the top edge, then MENU, and chooses ITEM;
+#   open_menu MENU     opens the bar at the top edge, then MENU; OVERLAY_OPENED
+#                      is then the trace's line count just before MENU was
+#                      clicked
+#   pick MENU ITEM     opens MENU as open_menu does and chooses ITEM;
 #                      OVERLAY_PICKED is then the trace's line count just
 #                      before the item was clicked
 #   overlay_mark       the trace's line count, for overlay_wait
@@ -33,6 +69,104 @@
 #                      until the frame after it is shown ("pointer X Y"):
 #                      everything sent before is on screen then; fails after
 #                      OVERLAY_TIMEOUT
+# Every bound (OVERLAY_TIMEOUT seconds, 20 unless set) only ends a failing run.
+
+display_setup() {
+  if [ "$1" = --own-server ]; then
+    shift
+  else
+    [ -n "${DISPLAY:-}" ] || { echo "no DISPLAY"; exit 77; }
+  fi
+  _area=$1
+  shift
+  for _tool in "$@"; do
+    command -v "$_tool" >/dev/null 2>&1 || { echo "no $_tool"; exit 77; }
+  done
+  export BLOOPLAND_ALERTS=stderr ALSOFT_DRIVERS=null
+  T=$(mktemp -d)
+  pid=""
+  trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$T"' EXIT
+  if [ "$_area" != - ]; then
+    out="${BLOOP_TEST_OUTPUT:-$T}/$_area"
+    mkdir -p "$out"
+  fi
+  fresh_data ""
+}
+
+fresh_data() {
+  export XDG_DATA_HOME="$T/data$1"
+  D="$XDG_DATA_HOME/bloopland"
+  mkdir -p "$D"
+  [ "${2:-}" = full ] || printf 'BWS1\0\0\0\0' > "$D/FullScreen.dat"
+  TRACE="$T/trace$1.txt"
+  : > "$TRACE"
+}
+
+fail() {
+  echo "FAIL: $*"
+  # Frame lines come one a picture and would crowd out what happened.
+  grep -v " frame$" "$TRACE" | cut -d" " -f2- | tail -20
+  [ -s "$T/err" ] && tail -5 "$T/err"
+  if [ -n "${FAIL_PICTURE:-}" ]; then
+    import -window root "$FAIL_PICTURE" 2>/dev/null
+    cp "$TRACE" "${FAIL_PICTURE%.png}-trace.txt"
+  fi
+  exit 1
+}
+
+wait_trace() {
+  overlay_until "$@" || fail "no '$2' in the trace"
+}
+
+launch_game() {
+  _launched=$(overlay_mark)
+  BLOOPLAND_TRACE_FD=3 "$1" 3>>"$TRACE" 2>>"$T/err" &
+  pid=$!
+  W=$(timeout "${OVERLAY_TIMEOUT:-20}" xdotool search --sync --onlyvisible --name '^Bloopland$' |
+    head -1)
+  [ -n "$W" ] || fail "no window titled Bloopland"
+  wait_trace "$_launched" '^present 2$'
+}
+
+launch_menu() {
+  launch_game "$1"
+  # A press goes to the control the last move went over: a menu that came up
+  # under a resting pointer has none until it moves, and a click there from
+  # where the last run left the pointer would be lost.
+  settle 50 580 || fail "the move to 50 580 never came back"
+}
+
+game_gone() {
+  ! kill -0 "$pid" 2>/dev/null
+}
+
+game_ended() {
+  overlay_poll game_gone || fail "still running ${OVERLAY_TIMEOUT:-20} s after $1"
+  _status=0
+  wait "$pid" || _status=$?
+  pid=""
+  [ "$_status" -eq "${2:-0}" ] || fail "exit status $_status after $1"
+}
+
+click() {
+  xdotool mousemove --window "$W" "$1" "$2" click 1
+}
+
+shot() {
+  import -window "$W" "$out/$1" || fail "no picture $1"
+}
+
+window_size() {
+  xwininfo -id "$W" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
+}
+
+size_is() {
+  [ "$(window_size)" = "$1" ]
+}
+
+wait_size() {
+  overlay_poll size_is "$1" || fail "size is $(window_size), expected $1"
+}
 
 overlay_mark() {
   wc -l < "$TRACE" | tr -d ' '
@@ -79,17 +213,21 @@ settle() {
   overlay_until "$_settled" "^pointer $1 $2\$"
 }
 
-pick() {
+open_menu() {
   _from=$(overlay_mark)
   # Below the bar first, so that the top edge shows it afresh and its
   # titles are traced again.
   xdotool mousemove --window "$W" 5 40
   xdotool mousemove --window "$W" 5 2
   _at=$(overlay_wait "$_from" menu "$1") || return 1
-  _from=$(overlay_mark)
+  OVERLAY_OPENED=$(overlay_mark)
   # shellcheck disable=SC2086
   xdotool mousemove --window "$W" $_at click 1
-  _at=$(overlay_wait "$_from" item "$2") || return 1
+}
+
+pick() {
+  open_menu "$1" || return 1
+  _at=$(overlay_wait "$OVERLAY_OPENED" item "$2") || return 1
   # What the item does is traced after this line.
   OVERLAY_PICKED=$(overlay_mark)
   # shellcheck disable=SC2086

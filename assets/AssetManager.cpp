@@ -236,8 +236,11 @@ void AssetManager::deliverCompletion(LoadCompletion& completion) {
         } else if (told) {
             fatalAssetError(completion.m_path);
         }
-    } else if (completion.m_status == LoadCompletion::kFresh) {
-        completion.m_asset->finishLoad();
+    } else if (completion.m_status == LoadCompletion::kFresh ||
+               completion.m_status == LoadCompletion::kShared) {
+        if (completion.m_status == LoadCompletion::kFresh) {
+            completion.m_asset->finishLoad();
+        }
         m_loadedLock.wait();
         // Two entries of one path can both load fresh before either is delivered; each
         // delivery is one holder, so the first unload cannot drop an asset still held.
@@ -498,9 +501,28 @@ void AssetManager::loadGroup(LoadRequest& request) {
         m_loadedLock.post();
 
         if (loaded == nullptr) {
-            entry.m_asset = loadEntry(entry);
-            completion.m_asset = entry.m_asset;
-            completion.m_status = entry.m_asset ? LoadCompletion::kFresh : LoadCompletion::kFailed;
+            // A path the group names twice (a theme's screen may bind two slots to one picture)
+            // is read and kept once.
+            const AssetEntry* earlier = nullptr;
+            for (const AssetEntry& other : *group) {
+                if (&other == &entry) {
+                    break;
+                }
+                if (other.m_id == entry.m_id && other.m_asset) {
+                    earlier = &other;
+                    break;
+                }
+            }
+            if (earlier != nullptr) {
+                entry.m_asset = earlier->m_asset;
+                completion.m_asset = entry.m_asset;
+                completion.m_status = LoadCompletion::kShared;
+            } else {
+                entry.m_asset = loadEntry(entry);
+                completion.m_asset = entry.m_asset;
+                completion.m_status =
+                    entry.m_asset ? LoadCompletion::kFresh : LoadCompletion::kFailed;
+            }
         }
         m_completionLock.wait();
         completion.m_countSoFar = ++countSoFar;

@@ -127,7 +127,9 @@ private:
         int32_t m_delivered = 0;
     };
     struct LoadCompletion {
-        enum Status { kFresh = 0, kAlreadyLoaded = 1, kFailed = 2 };
+        // kShared: the group named the path before and that entry's fresh asset serves; like
+        // a fresh one it is one holder from its delivery on, and it is finished only once.
+        enum Status { kFresh = 0, kAlreadyLoaded = 1, kFailed = 2, kShared = 3 };
         RefPtr<Asset> m_asset;
         int32_t m_status = kFresh;
         String m_path;

@@ -149,24 +149,49 @@ TEST_F(AssetManagerTest, GroupsSharingPathsReadEachFileOnceAndKeepItUntilBothUnl
 }
 
 TEST_F(AssetManagerTest, APathDecodedTwiceBeforeDeliveryCountsBothHolders) {
-    // Both groups read a.png before either is delivered, so both deliveries are fresh.
+    // Both groups read a.png before either is delivered, so both deliveries are fresh; the
+    // second group names it twice and reads it once.
     m_images->latch();
     AssetGroup* first = group({"Images/a.png"});
     AssetGroup* second = group({"Images/a.png", "Images/a.png"});
     m_manager->loadGroupAsync(first, nullptr);
     m_manager->loadGroupAsync(second, nullptr);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {
         m_images->letOneThrough();
     }
-    m_images->waitForLoads(3);
+    m_images->waitForLoads(2);
     m_manager->waitForGroup(second);
     EXPECT_TRUE(first->isLoaded());
-    EXPECT_EQ(3, m_images->getLoadCount());
+    EXPECT_EQ(2, m_images->getLoadCount());
 
     m_manager->unloadGroup(first);
     ASSERT_NE(nullptr, image("Images/a.png")) << "still held by the second group";
     EXPECT_TRUE(image("Images/a.png")->isFinished());
     m_manager->unloadGroup(second);
+    EXPECT_EQ(nullptr, image("Images/a.png"));
+    EXPECT_EQ(0, g_liveAssets.load());
+}
+
+// A theme's screen binds some pictures to two slots: the group reads such a path once and
+// keeps one asset for both entries, each entry still one holder.
+TEST_F(AssetManagerTest, APathAGroupNamesTwiceIsReadAndKeptOnce) {
+    AssetGroup* twice = group({"Images/a.png", "Images/b.png", "Images/a.png"});
+    AssetGroup* other = group({"Images/a.png"});
+    const RefPtr<RecordingHandler> handler =
+        RefPtr<RecordingHandler>::adopt(new RecordingHandler());
+    loadNow(twice, handler.get());
+    EXPECT_EQ(2, m_images->getLoadCount());
+    EXPECT_EQ(2, g_liveAssets.load());
+    EXPECT_EQ((Events{"loaded 1", "loaded 2", "loaded 3", "group"}), handler->m_events);
+    LoadedImage* const a = image("Images/a.png");
+    ASSERT_NE(nullptr, a);
+    EXPECT_TRUE(a->isFinished());
+
+    loadNow(other);
+    m_manager->unloadGroup(twice);
+    EXPECT_EQ(a, image("Images/a.png")) << "the other group still holds it";
+    EXPECT_EQ(nullptr, image("Images/b.png"));
+    m_manager->unloadGroup(other);
     EXPECT_EQ(nullptr, image("Images/a.png"));
     EXPECT_EQ(0, g_liveAssets.load());
 }

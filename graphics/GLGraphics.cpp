@@ -763,10 +763,15 @@ void GLGraphics::present() {
     if (!m_hasContext) {
         return;
     }
-    if (m_releasedBytes >= kTrimAfterBytes) {
+    // The heap is handed back once a burst of uploads is over (nothing let go since the last
+    // frame), and in the middle of a long one: a screen's pictures are decoded in one arena and
+    // let go in another, and glibc returns neither by itself.
+    if (m_releasedBytes >= kTrimAfterBytes ||
+        (m_releasedBytes > 0 && m_releasedBytes == m_releasedBeforeFrame)) {
         m_releasedBytes = 0;
         malloc_trim(0);
     }
+    m_releasedBeforeFrame = m_releasedBytes;
     if (m_regionFrame && m_regionBoxCount == 0) {
         // Nothing of the frame lands in the window; the window already shows the rest.
         m_regionFrame = false;

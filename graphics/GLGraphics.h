@@ -314,6 +314,8 @@ private:
     bool m_depthTestOn = false;
     long m_lastFramePixels = 0;
     size_t m_releasedBytes = 0;
+    // m_releasedBytes as the last frame was shown.
+    size_t m_releasedBeforeFrame = 0;
     // Read by createImage on the loader thread.
     std::atomic<bool> m_anySizeTextures{false};
     uint64_t m_shownFrames = 0;

@@ -20,6 +20,10 @@ const char* const kCopySubBufferExtension = "GLX_MESA_copy_sub_buffer";
 const char* const kRasterThreadsVariable = "LP_NUM_THREADS";
 const char* const kRasterThreads = "2";
 
+// Sixteen changes bin about half a megabyte. The count starts again with every frame shown, so
+// the few boxes of an aiming frame never wait: each wait costs a pass of the rasteriser threads.
+const int kStateChangesPerSettle = 16;
+
 using GlxCopySubBuffer = void (*)(Display*, GLXDrawable, int, int, int, int);
 
 // A whole word of the space-separated list: "GLX_MESA_copy_sub_buffer_x" is another extension.
@@ -111,12 +115,32 @@ bool SdlGlDriver::setVideoMode(int width, int height, int bitsPerPixel, bool ful
         return false;
     }
     findCopySubBuffer();
+    m_stateChangesPerSettle =
+        stateChangesPerSettle(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    m_stateChanges = 0;
     // Every GL from 2.0 on takes textures of any size; the extension says so for older ones.
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     m_anySizeTextures = (version != nullptr && version[0] >= '2' && version[0] <= '9') ||
                         hasExtension(extensions, "GL_ARB_texture_non_power_of_two");
     return true;
+}
+
+int SdlGlDriver::stateChangesPerSettle(const char* renderer) {
+    if (renderer == nullptr || std::strncmp(renderer, "llvmpipe", 8) != 0) {
+        return 0;
+    }
+    return kStateChangesPerSettle;
+}
+
+void SdlGlDriver::noteStateChange() {
+    if (m_stateChangesPerSettle == 0) {
+        return;
+    }
+    if (++m_stateChanges >= m_stateChangesPerSettle) {
+        m_stateChanges = 0;
+        glFinish();
+    }
 }
 
 void SdlGlDriver::findCopySubBuffer() {
@@ -148,6 +172,8 @@ void SdlGlDriver::copySubBuffer(int x, int y, int width, int height) {
     // The copy flushes what was drawn first, as a swap would.
     const GlxCopySubBuffer copy = reinterpret_cast<GlxCopySubBuffer>(m_copySubBuffer);
     copy(static_cast<Display*>(m_display), m_drawable, x, y, width, height);
+    // The frame has been drawn to be shown; the next one starts its count afresh.
+    m_stateChanges = 0;
 }
 
 bool SdlGlDriver::getDesktopSize(int& width, int& height) {
@@ -167,6 +193,7 @@ const char* SdlGlDriver::getError() {
 void SdlGlDriver::swapBuffers() {
     checkThread();
     SDL_GL_SwapBuffers();
+    m_stateChanges = 0;
 }
 
 void SdlGlDriver::setViewport(int x, int y, int width, int height) {
@@ -190,6 +217,9 @@ void SdlGlDriver::loadModelview(const float* matrix) {
 
 void SdlGlDriver::setEnabled(Capability capability, bool enabled) {
     checkThread();
+    if (capability == Capability::Blend) {
+        noteStateChange();
+    }
     if (enabled) {
         glEnable(toGL(capability));
     } else {
@@ -261,6 +291,7 @@ uint32_t SdlGlDriver::createTexture() {
 
 void SdlGlDriver::bindTexture(uint32_t texture) {
     checkThread();
+    noteStateChange();
     glBindTexture(GL_TEXTURE_2D, texture);
 }
 
@@ -275,22 +306,25 @@ void SdlGlDriver::uploadTexture(int width, int height, PixelFormat format, const
     checkThread();
     const GLint glFilter = filter == Filter::Linear ? GL_LINEAR : GL_NEAREST;
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0,
-                 format == PixelFormat::BGRA ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    // The filter comes before the picture: Mesa sizes a texture's storage when its first level is
+    // defined, and for GL's default, mipmapped filter it sets aside a whole chain of smaller
+    // levels (a third more) that this game never fills.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, glFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, glFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0,
+                 format == PixelFormat::BGRA ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
 }
 
 void SdlGlDriver::defineCopyTexture(int width, int height) {
     checkThread();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
 }
 
 void SdlGlDriver::copyToTexture(int textureX, int textureY, int x, int y, int width, int height) {

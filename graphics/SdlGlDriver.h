@@ -11,6 +11,12 @@
 // A partial present uses GLX_MESA_copy_sub_buffer when the window's GLX offers it (Mesa's
 // software rasterisers do); it is looked up again after every set-mode, since a new window may
 // sit on another display connection.
+//
+// Mesa's llvmpipe bins a whole frame before it draws any of it, and each time a texture or the
+// blending changes it stores a copy of the fragment state (about 35 KB) with the frame. A frame
+// that changes them a hundred times, as a whole redraw of the game screen does, took megabytes,
+// and the heap kept them afterwards. On that renderer the driver waits for what is binned to be
+// drawn after every few changes, so that the next changes reuse the memory.
 class SdlGlDriver : public RenderDriver {
 public:
     SdlGlDriver();
@@ -55,9 +61,14 @@ public:
 
     void readPixels(int x, int y, int width, int height, uint8_t* rgba) override;
 
+    // How many texture or blend changes the named renderer may bin before the driver waits for
+    // them to be drawn; 0 for a renderer that needs no waiting.
+    static int stateChangesPerSettle(const char* renderer);
+
 private:
     void checkThread() const;
     void findCopySubBuffer();
+    void noteStateChange();
 
     pthread_t m_mainThread;
     // glXCopySubBufferMESA, and the current context's display and drawable, taken at set-mode;
@@ -66,4 +77,6 @@ private:
     void* m_display = nullptr;
     unsigned long m_drawable = 0;
     bool m_anySizeTextures = false;
+    int m_stateChangesPerSettle = 0;
+    int m_stateChanges = 0;
 };

@@ -1,5 +1,7 @@
 #include "platform/Platform.h"
 
+#include <malloc.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +49,11 @@ void platformPreInit() {
     }
     // A closed pipe (a helper program gone) must not end the game.
     std::signal(SIGPIPE, SIG_IGN);
+    // Pictures are decoded on the loader thread and let go on the main thread once uploaded.
+    // With an arena per thread the memory goes back to the loader's arena, where the main
+    // thread's own allocations cannot reuse it, and every screen's load left megabytes
+    // resident. One arena serves all threads; they seldom allocate at the same time.
+    mallopt(M_ARENA_MAX, 1);
 }
 
 void openFileDialog(const String& message, const String& types, FileDialogCompletion completion,

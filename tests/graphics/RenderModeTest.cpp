@@ -328,4 +328,30 @@ TEST(SdlGlDriverTest, GLCallOffTheMainThreadEndsTheProgram) {
         "OpenGL call off the main thread");
 }
 
+// Only llvmpipe keeps a copy of the fragment state per change in the frame it bins; waiting
+// for any other renderer would only slow it down.
+TEST(SdlGlDriverTest, OnlyMesasBinningRasteriserWaitsBetweenStateChanges) {
+    const struct {
+        const char* renderer;
+        bool waits;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"llvmpipe", true},
+        {"softpipe", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 580 (llvmpipe-free)", false},
+        {"", false},
+        {nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.renderer != nullptr ? c.renderer : "(null)");
+        const int changes = SdlGlDriver::stateChangesPerSettle(c.renderer);
+        if (c.waits) {
+            EXPECT_GT(changes, 1);
+        } else {
+            EXPECT_EQ(changes, 0);
+        }
+    }
+}
+
 } // namespace

@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "tests/support/ChildProcess.h"
@@ -53,6 +58,41 @@ TEST(PlatformPreInit, NamesX11UnlessADriverIsNamed) {
                      (c.display ? c.display : "(null)"));
         EXPECT_EQ(preInitInChild(c.driver, c.display), c.expected);
     }
+}
+
+// The loader thread decodes what the main thread lets go; both must share one arena, or the
+// main thread cannot reuse what the loader's arena gets back.
+TEST(PlatformPreInit, ThreadsStartedAfterItAllocateFromTheMainArena) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer brings its own allocator";
+#endif
+    const ChildResult result = runInChild([](std::string& answer) {
+        platformPreInit();
+        std::vector<void*> blocks;
+        std::thread loader([&blocks] {
+            for (int i = 0; i < 64; ++i) {
+                blocks.push_back(std::malloc(512));
+            }
+        });
+        loader.join();
+        char* report = nullptr;
+        size_t length = 0;
+        FILE* out = open_memstream(&report, &length);
+        malloc_info(0, out);
+        std::fclose(out);
+        int heaps = 0;
+        for (const char* at = report; (at = std::strstr(at, "<heap nr=")) != nullptr; ++at) {
+            ++heaps;
+        }
+        std::free(report);
+        for (void* block : blocks) {
+            std::free(block);
+        }
+        answer = std::to_string(heaps);
+        return 0;
+    });
+    ASSERT_TRUE(result.exited);
+    EXPECT_EQ(result.answer, "1");
 }
 
 } // namespace

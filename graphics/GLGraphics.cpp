@@ -764,8 +764,8 @@ void GLGraphics::present() {
         return;
     }
     // The heap is handed back once a burst of uploads is over (nothing let go since the last
-    // frame), and in the middle of a long one: a screen's pictures are decoded in one arena and
-    // let go in another, and glibc returns neither by itself.
+    // frame), and in the middle of a long one: the decoded pictures let go lie between what
+    // stays, and glibc returns only the free memory at the heap's top by itself.
     if (m_releasedBytes >= kTrimAfterBytes ||
         (m_releasedBytes > 0 && m_releasedBytes == m_releasedBeforeFrame)) {
         m_releasedBytes = 0;

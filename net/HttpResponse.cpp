@@ -118,9 +118,10 @@ bool parseContentLength(const String& text, uint64_t& length) {
         if (c < '0' || c > '9') {
             return false;
         }
-        if (length < kLengthCeiling) {
-            length = length * 10 + static_cast<uint64_t>(c - '0');
-        }
+        // Saturating before the multiply: past the ceiling every length is the same refusal,
+        // and a wrapped one could pass as short.
+        const uint64_t digit = static_cast<uint64_t>(c - '0');
+        length = length > (kLengthCeiling - digit) / 10 ? kLengthCeiling : length * 10 + digit;
     }
     return true;
 }

@@ -7,6 +7,8 @@
 #include "game/Puzzle.h"
 #include "game/PuzzleArray.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 namespace {
@@ -72,6 +74,26 @@ bool recordOffset(ByteReader& reader, int32_t index, uint32_t& offset) {
            reader.readUInt32(offset);
 }
 
+// Where one record lies in the file: [start, end[.
+struct RecordSpan {
+    size_t start;
+    size_t end;
+};
+
+// Whether no two of the records share a byte. The writer never makes a set whose records
+// overlap, and one that does would let a few kilobytes of file stand for a thousand copies
+// of one long name.
+bool noneOverlap(RecordSpan* spans, size_t count) {
+    std::sort(spans, spans + count,
+              [](const RecordSpan& a, const RecordSpan& b) { return a.start < b.start; });
+    for (size_t i = 1; i < count; ++i) {
+        if (spans[i].start < spans[i - 1].end) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Whether the reader takes the whole set, allocating nothing; count is its
 // number of puzzles then.
 bool checkSet(ByteReader& reader, int32_t& count) {
@@ -84,6 +106,7 @@ bool checkSet(ByteReader& reader, int32_t& count) {
         !reader.skip(4u * static_cast<size_t>(count))) {
         return false;
     }
+    std::array<RecordSpan, PuzzleSetFile::kMaxPuzzles> spans;
     for (int32_t i = 0; i < count; ++i) {
         uint32_t offset = 0;
         RecordLayout layout;
@@ -91,8 +114,9 @@ bool checkSet(ByteReader& reader, int32_t& count) {
             !checkRecord(reader, layout)) {
             return false;
         }
+        spans[static_cast<size_t>(i)] = RecordSpan{offset, reader.offset()};
     }
-    return true;
+    return noneOverlap(spans.data(), static_cast<size_t>(count));
 }
 
 } // namespace

@@ -5,10 +5,10 @@
 // allowance (i32 each) and rows x columns cell kinds, one byte each,
 // row-major. All integers are little-endian. The writer places the records
 // one after the other behind the offsets; the reader follows the offsets, so
-// records may lie anywhere.
+// records may lie anywhere, in any order, but no two share a byte.
 //
 // The reader takes only what the game itself makes: 0 to 1000 puzzles, every
-// record wholly inside the file, 1 to 30 rows, 3 to 20 columns, a danger
+// record wholly inside the file and apart from the others, 1 to 30 rows, 3 to 20 columns, a danger
 // limit of at least 1 and kinds 0 to 12. Anything else refuses the whole set
 // with no partial result, and nothing is allocated for it beyond the file's
 // own bytes. The shot allowance is taken as read.

@@ -187,30 +187,75 @@ TEST(PuzzleSetFileTest, AThousandPuzzlesAreReadAndOneMoreIsRefused) {
     EXPECT_EQ(read(setBytes(1001, 4)), nullptr);
 }
 
+// A set file of the given records, stored one after the other behind the table, and the
+// offsets to write into the table (a record's index stands for where it was stored; anything
+// else is an offset as it is).
+Bytes setOf(const std::vector<Bytes>& records, const std::vector<uint32_t>& pointers) {
+    Bytes file = hex("42505a30");
+    file.resize(8 + 4 * pointers.size());
+    putWord(file, 4, static_cast<uint32_t>(pointers.size()));
+    std::vector<uint32_t> at;
+    for (const Bytes& record : records) {
+        at.push_back(static_cast<uint32_t>(file.size()));
+        file.insert(file.end(), record.begin(), record.end());
+    }
+    for (size_t i = 0; i < pointers.size(); ++i) {
+        const uint32_t pointer = pointers[i];
+        putWord(file, 8 + 4 * i, pointer < at.size() ? at[pointer] : pointer);
+    }
+    return file;
+}
+
 TEST(PuzzleSetFileTest, RecordsAreFoundWhereTheOffsetsPoint) {
-    // Two offsets to the second record, one to the first, the records
-    // stored in reverse.
+    // The records stored in reverse.
     const Bytes a = hex("01000000 41 01000000 03000000 01000000 00000000 010203");
     const Bytes b = hex("02000000 4242 01000000 03000000 02000000 00000000 040506");
-    Bytes file = hex("42505a30 03000000");
-    const uint32_t bAt = 8 + 12;
-    const uint32_t aAt = bAt + static_cast<uint32_t>(b.size());
-    for (const uint32_t offset : {bAt, aAt, bAt}) {
-        file.resize(file.size() + 4);
-        putWord(file, file.size() - 4, offset);
-    }
-    file.insert(file.end(), b.begin(), b.end());
-    file.insert(file.end(), a.begin(), a.end());
+    const Bytes file = setOf({b, a}, {1, 0});
     const std::unique_ptr<PuzzleArray> set = read(file);
     ASSERT_NE(set, nullptr);
-    EXPECT_EQ(set->at(0).getName(), String("BB"));
-    EXPECT_EQ(set->at(1).getName(), String("A"));
-    EXPECT_EQ(set->at(2).getName(), String("BB"));
-    EXPECT_EQ(set->at(1).getCells(), (Bytes{1, 2, 3}));
-    // The writer lays them out one after the other.
+    EXPECT_EQ(set->at(0).getName(), String("A"));
+    EXPECT_EQ(set->at(1).getName(), String("BB"));
+    EXPECT_EQ(set->at(0).getCells(), (Bytes{1, 2, 3}));
+    // The writer lays them out one after the other, in the table's order.
     const Bytes written = serializePuzzleSet(*set);
-    EXPECT_EQ(written.size(), 8u + 12u + 2 * b.size() + a.size());
+    EXPECT_EQ(written, setOf({a, b}, {0, 1}));
     EXPECT_EQ(serializePuzzleSet(*read(written)), written);
+}
+
+TEST(PuzzleSetFileTest, RecordsThatShareBytesRefuseTheSet) {
+    // A record whose name holds a whole record of its own: each of the two reads on its own,
+    // but an offset into the name makes the two overlap.
+    const Bytes inner = hex("01000000 41 01000000 03000000 01000000 00000000 010203");
+    Bytes outer = hex("00000000");
+    putWord(outer, 0, static_cast<uint32_t>(inner.size()));
+    outer.insert(outer.end(), inner.begin(), inner.end());
+    const Bytes fields = hex("01000000 03000000 01000000 00000000 040506");
+    outer.insert(outer.end(), fields.begin(), fields.end());
+    // Where the outer record lies behind a table of two offsets, and behind one.
+    const uint32_t outerAt = 8 + 4 * 2;
+    const uint32_t aloneAt = 8 + 4;
+
+    const struct {
+        const char* what;
+        Bytes file;
+        bool accepted;
+    } cases[] = {
+        {"one after the other", setOf({inner, outer}, {0, 1}), true},
+        {"in reverse", setOf({inner, outer}, {1, 0}), true},
+        {"the name's record alone", setOf({outer}, {aloneAt + 4}), true},
+        {"one offset twice", setOf({inner, outer}, {1, 1}), false},
+        {"the same record a thousand times", setOf({inner}, std::vector<uint32_t>(1000, 0)), false},
+        {"an offset into another's name", setOf({outer}, {0, outerAt + 4}), false},
+        {"the same, the inner one named first", setOf({outer}, {outerAt + 4, 0}), false},
+    };
+    for (const auto& c : cases) {
+        long allocations = -1;
+        const std::unique_ptr<PuzzleArray> set = readCounted(c.file, allocations);
+        EXPECT_EQ(set != nullptr, c.accepted) << c.what;
+        if (!c.accepted) {
+            EXPECT_EQ(allocations, 0) << c.what;
+        }
+    }
 }
 
 TEST(PuzzleSetFileTest, EveryPrefixIsRefusedWithoutAllocating) {

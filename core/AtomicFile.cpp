@@ -1,5 +1,6 @@
 #include "core/AtomicFile.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
@@ -49,30 +50,108 @@ void syncFolderOf(const String& path) {
     }
 }
 
+// Records the first failure's reason; later steps of the clean-up must not overwrite it.
+void noteFailure(int& error) {
+    if (error == 0) {
+        error = errno != 0 ? errno : EIO;
+    }
+}
+
 } // namespace
+
+SaveTarget inspectSaveTarget(const String& linkOrPath) {
+    if (linkOrPath.length() == 0) {
+        return SaveTarget::Unreachable;
+    }
+    const String path = followLinks(linkOrPath);
+    if (path.length() == 0) {
+        return SaveTarget::Unreachable;
+    }
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0) {
+        return errno == ENOENT ? SaveTarget::Nothing : SaveTarget::Unreachable;
+    }
+    if (S_ISREG(info.st_mode)) {
+        return SaveTarget::RegularFile;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return SaveTarget::Folder;
+    }
+    return S_ISFIFO(info.st_mode)                           ? SaveTarget::Fifo
+           : S_ISSOCK(info.st_mode)                         ? SaveTarget::Socket
+           : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? SaveTarget::Device
+                                                            : SaveTarget::OtherNode;
+}
+
+const char* describeSaveTarget(SaveTarget target) {
+    switch (target) {
+    case SaveTarget::Nothing:
+        return "nothing";
+    case SaveTarget::RegularFile:
+        return "a file";
+    case SaveTarget::Folder:
+        return "a folder";
+    case SaveTarget::Fifo:
+        return "a FIFO";
+    case SaveTarget::Socket:
+        return "a socket";
+    case SaveTarget::Device:
+        return "a device";
+    case SaveTarget::OtherNode:
+        return "something that is not a file";
+    case SaveTarget::Unreachable:
+        break;
+    }
+    return "a path that cannot be followed";
+}
 
 bool writeFileAtomically(const String& linkOrPath, const void* data, size_t size) {
     if (linkOrPath.length() == 0) {
+        errno = ENOENT;
         return false;
     }
     const String path = followLinks(linkOrPath);
     if (path.length() == 0) {
+        errno = ELOOP;
+        return false;
+    }
+    // Only a file, or nothing, is ever replaced: the rename would put a file of ours in the
+    // place of a FIFO, a socket or a device node that someone made there on purpose.
+    const SaveTarget target = inspectSaveTarget(path);
+    if (target == SaveTarget::Folder) {
+        errno = EISDIR;
+        return false;
+    }
+    if (target != SaveTarget::Nothing && target != SaveTarget::RegularFile &&
+        target != SaveTarget::Unreachable) {
+        errno = EEXIST;
         return false;
     }
     const String temporary = path + ".tmp";
+    errno = 0;
     FILE* const file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr) {
         return false;
     }
-    bool ok = size == 0 || std::fwrite(data, size, 1, file) == 1;
-    ok = std::fflush(file) == 0 && ok;
-    ok = ::fsync(fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (ok) {
-        ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+    int error = 0;
+    if (size != 0 && std::fwrite(data, size, 1, file) != 1) {
+        noteFailure(error);
     }
-    if (!ok) {
+    if (std::fflush(file) != 0) {
+        noteFailure(error);
+    }
+    if (::fsync(fileno(file)) != 0) {
+        noteFailure(error);
+    }
+    if (std::fclose(file) != 0) {
+        noteFailure(error);
+    }
+    if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        noteFailure(error);
+    }
+    if (error != 0) {
         std::remove(temporary.c_str());
+        errno = error;
         return false;
     }
     syncFolderOf(path);

@@ -6,7 +6,14 @@
 // On any failure the temporary is removed, the old file stays as it was, and
 // the result is false. Where path is a symbolic link the file it leads to is
 // replaced, with its temporary beside it, and the link stays; links that go
-// round in a loop fail the write.
+// round in a loop fail the write. Only a regular file or nothing is replaced:
+// where the links end at a folder, a FIFO, a socket or a device, nothing is
+// written and the node stays as it was.
+//
+// On false, errno holds the reason of the step that failed (ENOSPC, EROFS,
+// EACCES, EFBIG, ...): EISDIR for a folder in the file's place, EEXIST for
+// another node that is not a file there, ELOOP for links in a loop and
+// ENOENT for an empty path. Nothing is printed; callers say what failed.
 //
 // A process that may hit its file-size limit should ignore SIGXFSZ, or the
 // limit kills it before the failed write can be seen.
@@ -16,6 +23,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+// What stands where a save to a path would write, once its links are followed.
+enum class SaveTarget {
+    Nothing,     // no such file yet: a save makes it
+    RegularFile, // a save replaces it
+    Folder,
+    Fifo,
+    Socket,
+    Device,      // a character or block device
+    OtherNode,   // anything else that is not a file
+    Unreachable, // links in a loop, or a folder on the way that cannot be searched
+};
+
+SaveTarget inspectSaveTarget(const String& path);
+// "a FIFO", "a folder", ... for a terminal line.
+const char* describeSaveTarget(SaveTarget target);
 
 bool writeFileAtomically(const String& path, const std::vector<uint8_t>& bytes);
 bool writeFileAtomically(const String& path, const void* data, size_t size);

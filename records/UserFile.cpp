@@ -48,9 +48,22 @@ void holdFolder(const String& path) {
     }
 }
 
-bool isFolder(const String& path) {
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+// A FIFO, a socket or a device where the file should be, or at the end of its links: the
+// player (or a program of theirs) put it there, and a save would replace it with a file.
+void holdNode(const String& path, SaveTarget target) {
+    if (hold(path)) {
+        struct stat info;
+        const bool link = ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+        std::fprintf(stderr,
+                     "Bloopland: %s %s %s, not a file; it is left as it is and not saved "
+                     "this run.\n",
+                     path.c_str(), link ? "leads to" : "is", describeSaveTarget(target));
+    }
+}
+
+bool isNode(SaveTarget target) {
+    return target == SaveTarget::Fifo || target == SaveTarget::Socket ||
+           target == SaveTarget::Device || target == SaveTarget::OtherNode;
 }
 
 } // namespace
@@ -65,8 +78,16 @@ UserFileData readUserFile(const String& path) {
     if (fd < 0) {
         // Missing (or below a missing folder) is the first run; anything else is a file that is
         // there and that the game must not replace.
-        if (errno != ENOENT && errno != ENOTDIR) {
-            holdUnreadable(path, errno);
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) {
+            return data;
+        }
+        // A socket does not open at all.
+        const SaveTarget target = inspectSaveTarget(path);
+        if (isNode(target)) {
+            holdNode(path, target);
+        } else {
+            holdUnreadable(path, error);
         }
         return data;
     }
@@ -79,6 +100,8 @@ UserFileData readUserFile(const String& path) {
     if (!S_ISREG(info.st_mode)) {
         if (S_ISDIR(info.st_mode)) {
             holdFolder(path);
+        } else {
+            holdNode(path, inspectSaveTarget(path));
         }
         ::close(fd);
         return data;
@@ -112,11 +135,23 @@ UserFileData readUserFile(const String& path) {
 }
 
 bool writeUserFile(const String& path, const std::vector<uint8_t>& bytes) {
-    if (path.length() == 0 || isHeld(path)) {
+    if (path.length() == 0) {
+        errno = ENOENT;
         return false;
     }
-    if (isFolder(path)) {
+    if (isHeld(path)) {
+        errno = EPERM;
+        return false;
+    }
+    const SaveTarget target = inspectSaveTarget(path);
+    if (target == SaveTarget::Folder) {
         holdFolder(path);
+        errno = EISDIR;
+        return false;
+    }
+    if (isNode(target)) {
+        holdNode(path, target);
+        errno = EEXIST;
         return false;
     }
     return writeFileAtomically(path, bytes);

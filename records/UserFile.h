@@ -35,15 +35,18 @@ constexpr size_t kUserFileCap = 4u * 1024u * 1024u;
 
 // Reads a whole file. A path that is not a regular file (a FIFO, a folder)
 // counts as missing; the open never blocks. A file that exists but cannot be
-// read (its permissions, a read error), and a folder in the file's place, are
-// held for the rest of the run: the terminal says so once, and
-// writeUserFile never writes there.
+// read (its permissions, a read error), and a folder, a FIFO, a socket or a
+// device in the file's place or at the end of its links, are held for the
+// rest of the run: the terminal says so once, and writeUserFile never writes
+// there.
 UserFileData readUserFile(const String& path);
 
 // Atomic replace of path with bytes (a symbolic link keeps its link and its
 // target is replaced); false when anything failed, in which case the old
-// file is unchanged. False without writing for a held path, and for a folder
-// in the file's place (which is then held and reported once).
+// file is unchanged and errno says why (as writeFileAtomically). False
+// without writing for a held path (errno EPERM), and for a folder (EISDIR) or
+// a FIFO, socket or device (EEXIST) in the file's place or at the end of its
+// links, which is then held and reported once.
 bool writeUserFile(const String& path, const std::vector<uint8_t>& bytes);
 
 // True when a loaded file was not taken whole (foreign, damaged, trailing

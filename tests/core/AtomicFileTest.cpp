@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -69,6 +71,50 @@ TEST_F(AtomicFileTest, FailsWhereNothingCanBeWritten) {
     EXPECT_FALSE(exists(folder + ".tmp"));
 }
 
+TEST_F(AtomicFileTest, OnlyAFileOrNothingIsReplacedAndTheFailureSaysWhy) {
+    // Each stands at the end of a link from the file's place, or in it, and stays what it was.
+    const std::string fifo = m_folder + "/pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = m_path + ".dir";
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const struct {
+        const char* what;
+        std::string path;
+        std::string link; // made to point at target, when not empty
+        SaveTarget target;
+        int error;
+    } cases[] = {
+        {"a FIFO", fifo, "", SaveTarget::Fifo, EEXIST},
+        {"a link to a FIFO", m_path, fifo, SaveTarget::Fifo, EEXIST},
+        {"a link to a folder", m_path, folder, SaveTarget::Folder, EISDIR},
+        {"below a missing folder", m_folder + "/missing/x.dat", "", SaveTarget::Nothing, ENOENT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.link.empty()) {
+            ASSERT_EQ(symlink(c.link.c_str(), c.path.c_str()), 0);
+        }
+        EXPECT_EQ(inspectSaveTarget(String(c.path.c_str())), c.target);
+        errno = 0;
+        EXPECT_FALSE(writeFileAtomically(String(c.path.c_str()), Bytes{1, 2}));
+        EXPECT_EQ(errno, c.error) << std::strerror(errno);
+        struct stat info;
+        ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the FIFO was replaced";
+        ASSERT_EQ(lstat(folder.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_FALSE(exists(fifo + ".tmp"));
+        EXPECT_FALSE(exists(folder + ".tmp"));
+        if (!c.link.empty()) {
+            unlink(c.path.c_str());
+        }
+    }
+    EXPECT_EQ(inspectSaveTarget(path()), SaveTarget::Nothing);
+    ASSERT_TRUE(writeFileAtomically(path(), Bytes{1}));
+    EXPECT_EQ(inspectSaveTarget(path()), SaveTarget::RegularFile);
+    unlink(fifo.c_str());
+}
+
 TEST_F(AtomicFileTest, ALinkStaysALinkAndItsTargetGetsTheBytes) {
     // Targets in a folder of their own, reached from the file's place by relative and absolute
     // links, one link or a chain of two; a target that does not exist yet is made.
@@ -125,10 +171,13 @@ TEST_F(AtomicFileTest, AFailedWriteKeepsTheOldFileByteForByte) {
     // real; SIGXFSZ is ignored so that the failure shows as EFBIG.
     const ChildResult result = runUnderFileLimit(1000, [this] {
         const Bytes big(100000, 0xAA);
-        return writeFileAtomically(String(m_path.c_str()), big) ? 1 : 0;
+        if (writeFileAtomically(String(m_path.c_str()), big)) {
+            return 1;
+        }
+        return errno == EFBIG ? 0 : 2;
     });
     ASSERT_TRUE(result.exited) << "child ended by a signal";
-    EXPECT_EQ(result.status, 0) << "1: reported success, 124: no limit";
+    EXPECT_EQ(result.status, 0) << "1: reported success, 2: another reason, 124: no limit";
 
     EXPECT_EQ(contents(m_path), old);
     EXPECT_FALSE(exists(m_path + ".tmp"));

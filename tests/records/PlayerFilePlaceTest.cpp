@@ -1,6 +1,7 @@
 // What stands in a player file's place: a file the player cannot read is left alone for the
-// whole run and named once on the terminal, a folder there is named once, and a symbolic link
-// keeps its link while its target takes the save. Every record file goes through its own load
+// whole run and named once on the terminal, a folder, a FIFO or a socket there (or at the end
+// of its links) is named once and never replaced, and a symbolic link keeps its link while its
+// target takes the save. Every record file goes through its own load
 // and save, twice, as the game's start and its saves would.
 #include "records/HighScoreTable.h"
 #include "records/MenuChoices.h"
@@ -14,12 +15,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <pwd.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -218,6 +223,98 @@ TEST(PlayerFilePlaceTest, APlayerFileThatIsALinkKeepsItsLinkAndItsTargetTakesThe
         EXPECT_FALSE(readBytes(target).empty());
         EXPECT_FALSE(exists(temp.file(file.name) + ".tmp"));
         EXPECT_FALSE(exists(target + ".tmp"));
+    }
+}
+
+// A node made in the scratch folder: a FIFO or a bound local socket (kept open by the test).
+struct Node {
+    const char* kind;
+    bool socket;
+};
+
+bool makeNode(const Node& node, const std::string& path, std::vector<int>& sockets) {
+    if (!node.socket) {
+        return ::mkfifo(path.c_str(), 0600) == 0;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (fd < 0 || path.size() >= sizeof address.sun_path) {
+        return false;
+    }
+    sockets.push_back(fd);
+    std::copy(path.begin(), path.end(), address.sun_path);
+    return ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+TEST(PlayerFilePlaceTest, AFifoOrASocketInAFilesPlaceOrAtItsLinksEndIsNeverReplaced) {
+    const struct {
+        const char* what;
+        Node node;
+        int links;   // 0: the node is in the file's place; else a chain of links to it
+        bool loaded; // the start-of-run load met it before the first save
+        const char* said;
+    } cases[] = {
+        {"a FIFO in the file's place", {"FIFO", false}, 0, true, " is a FIFO"},
+        {"a FIFO that was not there at the load", {"FIFO", false}, 0, false, " is a FIFO"},
+        {"a link to a FIFO", {"FIFO", false}, 1, true, " leads to a FIFO"},
+        {"two links to a FIFO, made after the load", {"FIFO", false}, 2, false, " leads to a FIFO"},
+        {"a link to a socket", {"socket", true}, 1, true, " leads to a socket"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder temp;
+        TempFolder elsewhere;
+        RecordsFakeApplication app;
+        const std::vector<RecordFile> files = recordFiles(app);
+        std::vector<int> sockets;
+        std::vector<std::string> nodes;
+        const auto place = [&](const RecordFile& file) {
+            const std::string node =
+                c.links == 0 ? temp.file(file.name) : elsewhere.file(std::string(file.name) + ".n");
+            ASSERT_TRUE(makeNode(c.node, node, sockets)) << node;
+            nodes.push_back(node);
+            std::string to = node;
+            for (int link = c.links; link > 0; --link) {
+                const std::string from =
+                    link == 1
+                        ? temp.file(file.name)
+                        : elsewhere.file(std::string(file.name) + ".hop" + std::to_string(link));
+                ASSERT_EQ(::symlink(to.c_str(), from.c_str()), 0);
+                to = from;
+            }
+        };
+        testing::internal::CaptureStderr();
+        for (const RecordFile& file : files) {
+            if (c.loaded) {
+                place(file);
+            }
+            file.load(temp.folder());
+            if (!c.loaded) {
+                place(file);
+            }
+            for (int save = 0; save < 2; ++save) {
+                errno = 0;
+                EXPECT_FALSE(file.save(temp.folder())) << file.name;
+                EXPECT_NE(errno, 0) << file.name;
+            }
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        for (int fd : sockets) {
+            ::close(fd);
+        }
+        for (size_t i = 0; i < files.size(); ++i) {
+            SCOPED_TRACE(files[i].name);
+            struct stat info;
+            ASSERT_EQ(::lstat(nodes[i].c_str(), &info), 0);
+            EXPECT_TRUE(c.node.socket ? S_ISSOCK(info.st_mode) : S_ISFIFO(info.st_mode))
+                << "the " << c.node.kind << " was replaced";
+            ASSERT_EQ(::lstat(temp.file(files[i].name).c_str(), &info), 0);
+            EXPECT_EQ(S_ISLNK(info.st_mode), c.links > 0);
+            EXPECT_EQ(countLines(said, temp.file(files[i].name) + c.said), 1) << said;
+            EXPECT_FALSE(exists(nodes[i] + ".tmp"));
+            EXPECT_FALSE(exists(temp.file(files[i].name) + ".tmp"));
+        }
     }
 }
 

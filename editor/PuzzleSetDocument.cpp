@@ -12,18 +12,17 @@
 
 #include <utility>
 
-namespace {
-
-void showFailure(Application* app, const char* title, const char* text) {
-    MessageDialog::showMessage(app, String(title), String(text), MessageDialog::kFirstButton,
-                               nullptr, nullptr);
-}
-
-} // namespace
-
 PuzzleSetDocument::PuzzleSetDocument(Application* app) : m_app(app), m_clock(app) {}
 
-PuzzleSetDocument::~PuzzleSetDocument() = default;
+PuzzleSetDocument::~PuzzleSetDocument() {
+    // A box about this set would otherwise stay up over the next screen.
+    MessageDialog::closeBoxesOf(this);
+}
+
+void PuzzleSetDocument::showFailure(const char* title, const char* text) const {
+    MessageDialog::showMessage(m_app, String(title), String(text), MessageDialog::kFirstButton,
+                               nullptr, nullptr, this);
+}
 
 void PuzzleSetDocument::clear() {
     m_puzzles.clear();
@@ -48,7 +47,7 @@ bool PuzzleSetDocument::load(const String& path) {
     // leaves the open set as it was.
     const std::unique_ptr<PuzzleArray> set = readPuzzleSetFile(path);
     if (!set) {
-        showFailure(m_app, "Loading failed.", "Could not read this puzzle set.  ");
+        showFailure("Loading failed.", "Could not read this puzzle set.  ");
         return false;
     }
     clear();
@@ -108,7 +107,10 @@ bool PuzzleSetDocument::save() {
     storeOpenPuzzle(puzzles);
     const PuzzleArray set(std::move(puzzles));
     if (!writePuzzleSet(m_fileName, set)) {
-        showFailure(m_app, "Saving failed.", "The puzzle set could not be written.  ");
+        showFailure("Saving failed.", "The puzzle set could not be written.  ");
+        // The player asked for a save that did not happen: leaving must ask again, even when
+        // nothing changed since the set was last saved elsewhere.
+        m_saved = false;
         return false;
     }
     commit();

@@ -13,7 +13,8 @@
 //
 // Board units: 64 per cell, as Board's. Sets are read and written as ".bpz"
 // files; a failed load or save shows its message box, returns false and
-// leaves the document as it was. The open board stamps its changes with the
+// leaves the document as it was (a failed save marks it unsaved). A box the
+// document showed goes with the document. The open board stamps its changes with the
 // application's clock. Owned by the editor screen for one visit;
 // it owns its board and holds a reference to each listener. Main thread only.
 
@@ -58,8 +59,9 @@ public:
     // Stores the open board at the current index; nothing without a board.
     void commit();
     // Stores the open board and writes the whole set to the file name. A
-    // failed write changes nothing, leaves the set unsaved and shows the
-    // save message; false.
+    // failed write (any step of it, or a target that is not a file) changes
+    // nothing but marking the set unsaved, leaves the old file as it was and
+    // shows the save message; false.
     bool save();
     // save() to path; on failure the file name stays as it was.
     bool saveAs(const String& path);
@@ -109,6 +111,8 @@ public:
     void addListener(PuzzleEditorChangeHandler* listener);
 
 private:
+    // A message box about this set; it goes with the document.
+    void showFailure(const char* title, const char* text) const;
     // The open board into puzzles: over the record at the current index,
     // which keeps its shot allowance, or appended on the new-puzzle slot.
     void storeOpenPuzzle(std::vector<Puzzle>& puzzles) const;

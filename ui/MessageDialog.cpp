@@ -42,6 +42,7 @@ private:
 struct OpenBox {
     MessageDialog* m_box;
     RefPtr<CleanupHandler> m_cleanup;
+    const void* m_owner;
 };
 std::vector<OpenBox> g_openBoxes;
 
@@ -121,7 +122,7 @@ void MessageDialog::hide() {
 
 void MessageDialog::showMessage(Application* app, const String& title, const String& text,
                                 int flags, BWEventHandler* firstHandler,
-                                BWEventHandler* secondHandler) {
+                                BWEventHandler* secondHandler, const void* owner) {
     MessageDialog* box = new MessageDialog(app, title, text, flags);
     if (firstHandler != nullptr && box->m_firstButton) {
         box->m_firstButton->addEventHandler(firstHandler);
@@ -136,7 +137,7 @@ void MessageDialog::showMessage(Application* app, const String& title, const Str
     if (box->m_secondButton) {
         box->m_secondButton->addEventHandler(cleanup.get());
     }
-    g_openBoxes.push_back(OpenBox{box, cleanup});
+    g_openBoxes.push_back(OpenBox{box, cleanup, owner});
     box->show();
 }
 
@@ -156,5 +157,20 @@ void MessageDialog::closeOpenBoxes(Application* app) {
         }
         // Its destructor takes it off the list.
         delete box;
+    }
+}
+
+void MessageDialog::closeBoxesOf(const void* owner) {
+    if (owner == nullptr) {
+        return;
+    }
+    for (;;) {
+        const auto open = std::find_if(g_openBoxes.begin(), g_openBoxes.end(),
+                                       [owner](const OpenBox& o) { return o.m_owner == owner; });
+        if (open == g_openBoxes.end()) {
+            return;
+        }
+        // Its destructor hides it and takes it off the list.
+        delete open->m_box;
     }
 }

@@ -26,8 +26,15 @@ public:
     static constexpr int kSecondButton = 2;
     static constexpr int kYesNo = 4;
 
+    // owner, when given, names who the box speaks for, so that closeBoxesOf can take it down
+    // with its owner; it is never used as a pointer.
     static void showMessage(Application* app, const String& title, const String& text, int flags,
-                            BWEventHandler* firstHandler, BWEventHandler* secondHandler);
+                            BWEventHandler* firstHandler, BWEventHandler* secondHandler,
+                            const void* owner = nullptr);
+    // Closes, as its button would but without running its handlers, every box showMessage made
+    // for owner that is still open: the screen it spoke for is going, and the next must not
+    // find it on top.
+    static void closeBoxesOf(const void* owner);
     // Deletes every box showMessage made for app that is still open, without running its
     // handlers or giving the pointer capture back: what lay behind it is going too.
     static void closeOpenBoxes(Application* app);

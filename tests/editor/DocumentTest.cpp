@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
+#include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "editor/PuzzleEditState.h"
@@ -15,6 +19,7 @@
 #include "game/PuzzleArray.h"
 #include "game/PuzzleSetFile.h"
 #include "tests/editor/EditorHarness.h"
+#include "ui/BWButton.h"
 
 namespace {
 
@@ -276,14 +281,48 @@ TEST(DocumentTest, ALoadThatFailsLeavesTheOpenSetAndTheDialogAsTheyWere) {
     EXPECT_TRUE(doc->isSaved());
 }
 
+// While it lives, files this process writes stop at bytes: a write past them fails as on a full
+// disk (SIGXFSZ ignored, so the failure is seen instead of ending the test).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        const struct rlimit cap = {bytes, m_old.rlim_max};
+        m_set = bytes != 0 && setrlimit(RLIMIT_FSIZE, &cap) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool set() const { return m_set; }
+
+private:
+    struct rlimit m_old = {};
+    void (*m_signal)(int) = SIG_DFL;
+    bool m_set = false;
+};
+
+bool isFifo(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
 TEST(DocumentTest, ASaveThatFailsKeepsTheOldFileAndTheEditorUntilAGoodOne) {
+    enum Target { kUnderThePlainFile, kThePlainFile, kAFifo, kALinkToAFifo };
     const struct {
         const char* name;
         bool overTheCap;
-        bool underAPlainFile;
+        Target target;
+        rlim_t fileLimit; // 0: none
     } cases[] = {
-        {"a path under a plain file", false, true},
-        {"a set over the reader's cap", true, false},
+        {"a path under a plain file", false, kUnderThePlainFile, 0},
+        {"a set over the reader's cap", true, kThePlainFile, 0},
+        {"a write that runs out of room", false, kThePlainFile, 60},
+        {"a FIFO in the file's place", false, kAFifo, 0},
+        {"a link to a FIFO", false, kALinkToAFifo, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,11 +333,23 @@ TEST(DocumentTest, ASaveThatFailsKeepsTheOldFileAndTheEditorUntilAGoodOne) {
         const std::string plain = world.file("plain");
         const Bytes old = setFile(1);
         writeBytes(plain, old);
-        const std::string target = c.underAPlainFile ? plain + "/mine.bpz" : plain;
+        const std::string fifo = world.file("pipe");
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        const std::string link = world.file("link.bpz");
+        ASSERT_EQ(symlink(fifo.c_str(), link.c_str()), 0);
+        const std::string target = c.target == kUnderThePlainFile ? plain + "/mine.bpz"
+                                   : c.target == kThePlainFile    ? plain
+                                   : c.target == kAFifo           ? fifo
+                                                                  : link;
         if (c.overTheCap) {
             doc->setName(String(std::string(4 * 1024 * 1024, 'n').c_str()));
         }
         const std::string before = describe(*doc);
+        std::unique_ptr<FileSizeLimit> limit;
+        if (c.fileLimit != 0) {
+            limit.reset(new FileSizeLimit(c.fileLimit));
+            ASSERT_TRUE(limit->set());
+        }
 
         // A plain save.
         world.runMenuItem("Save Puzzle Set...");
@@ -318,7 +369,11 @@ TEST(DocumentTest, ASaveThatFailsKeepsTheOldFileAndTheEditorUntilAGoodOne) {
         EXPECT_TRUE(world.inEditor());
         EXPECT_FALSE(world.inMenu());
         EXPECT_EQ(readBytes(plain), old);
+        EXPECT_TRUE(isFifo(fifo));
+        EXPECT_FALSE(records_test::exists(fifo + ".tmp"));
+        EXPECT_FALSE(records_test::exists(plain + ".tmp"));
         EXPECT_EQ(describe(*world.doc()), before);
+        limit.reset();
 
         // A good path saves and leaves.
         doc->setName(String("Fine"));
@@ -331,6 +386,76 @@ TEST(DocumentTest, ASaveThatFailsKeepsTheOldFileAndTheEditorUntilAGoodOne) {
             readPuzzleSetFile(String(world.file("fine.bpz").c_str()));
         ASSERT_NE(saved, nullptr);
         EXPECT_EQ(saved->at(0).getName(), String("Fine"));
+    }
+}
+
+TEST(DocumentTest, AFailedSaveOfASavedSetLeavesItUnsavedSoLeavingAsks) {
+    EditorWorld world;
+    world.openEditor();
+    writeBytes(world.file("set.bpz"), setFile(2));
+    world.runMenuItem("Open Puzzle Set...");
+    world.choose(world.file("set.bpz"));
+    ASSERT_TRUE(world.doc()->isSaved());
+    const String fileName = world.doc()->getFileName();
+    const std::string fifo = world.file("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+    world.runMenuItem("Save Puzzle Set...");
+    world.choose(fifo);
+    EXPECT_EQ(world.shownTexts("Saving failed."), 1);
+    EXPECT_FALSE(world.doc()->isSaved());
+    EXPECT_EQ(world.doc()->getFileName(), fileName);
+    EXPECT_TRUE(isFifo(fifo));
+    world.closeBoxes();
+
+    const int panels = world.panelsRequested();
+    world.runMenuItem("Exit Puzzle Editor");
+    EXPECT_EQ(world.panelsRequested(), panels + 1) << "leaving did not ask to save";
+    world.cancelPanel();
+    world.settle();
+    EXPECT_TRUE(world.inMenu());
+}
+
+TEST(DocumentTest, ABoxStillOpenWhenTheEditorIsLeftGoesWithIt) {
+    // Each way out of the editor, taken with "Saving failed." still up.
+    const struct {
+        const char* what;
+        std::function<void(EditorWorld&)> leave;
+    } ways[] = {
+        {"the bar's exit, the save panel cancelled",
+         [](EditorWorld& world) {
+             world.runMenuItem("Exit Puzzle Editor");
+             world.cancelPanel();
+         }},
+        {"the bar's exit, saved to a good file",
+         [](EditorWorld& world) {
+             world.runMenuItem("Exit Puzzle Editor");
+             world.choose(world.file("good.bpz"));
+         }},
+        {"Cancel on the size dialog of an empty set",
+         [](EditorWorld& world) {
+             world.doc()->clear();
+             world.runMenuItem("Resize Puzzle...");
+             world.editor->getSizeDialog()->getCancelButton()->click(world.app(), 1);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        EditorWorld world;
+        const std::string menuLists = world.lists();
+        world.openWithBoard();
+        world.doc()->setCell(1, 1, 3);
+        world.runMenuItem("Save Puzzle Set...");
+        world.choose(world.file("missing/set.bpz"));
+        ASSERT_EQ(world.shownTexts("Saving failed."), 1);
+
+        way.leave(world);
+        world.settle();
+        ASSERT_TRUE(world.inMenu());
+        EXPECT_EQ(world.shownTexts("Saving failed."), 0) << "the box stayed over the menu";
+        // Nothing of the box is left to draw or to take the menu's input.
+        EXPECT_EQ(world.lists(), menuLists);
+        EXPECT_EQ(world.shownTexts("Ok"), 0);
     }
 }
 

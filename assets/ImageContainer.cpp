@@ -247,6 +247,9 @@ const char* checkGif(const uint8_t* bytes, size_t size) {
         !in.skip(2) || !in.skip(gifColourTableSize(packed))) {
         return "GIF cut short in its header";
     }
+    if (width > kMaxImageSide || height > kMaxImageSide) {
+        return "GIF screen wider or taller than the game takes";
+    }
     int images = 0;
     while (true) {
         uint8_t block = 0;
@@ -273,6 +276,9 @@ const char* checkGif(const uint8_t* bytes, size_t size) {
             }
             if (imageWidth == 0 || imageHeight == 0) {
                 return "GIF image of no size";
+            }
+            if (imageWidth > kMaxImageSide || imageHeight > kMaxImageSide) {
+                return "GIF image wider or taller than the game takes";
             }
             if (codeSize < 1 || codeSize > kGifLargestCodeSize) {
                 return "GIF image with an impossible code size";
@@ -383,10 +389,17 @@ const char* readJpegHeader(Cursor& in, ImageHeader& header) {
 }
 
 const char* readGifHeader(Cursor& in, ImageHeader& header) {
+    uint16_t screenWidth = 0;
+    uint16_t screenHeight = 0;
     uint8_t packed = 0;
     in.skip(6);
-    if (!in.skip(4) || !in.byte(packed) || !in.skip(2) || !in.skip(gifColourTableSize(packed))) {
+    if (!in.littleEndian16(screenWidth) || !in.littleEndian16(screenHeight) || !in.byte(packed) ||
+        !in.skip(2) || !in.skip(gifColourTableSize(packed))) {
         return "GIF cut short in its header";
+    }
+    // The decoder sizes its frames by the screen as well as by the image.
+    if (screenWidth > kMaxImageSide || screenHeight > kMaxImageSide) {
+        return "picture wider or taller than the game takes";
     }
     // What SDL_image decodes, and allocates, is the first image.
     while (true) {
@@ -577,6 +590,9 @@ const char* readImageHeader(const uint8_t* bytes, size_t size, ImageHeader& head
     }
     if (header.width == 0 || header.height == 0) {
         return "picture of no size";
+    }
+    if (header.width > kMaxImageSide || header.height > kMaxImageSide) {
+        return "picture wider or taller than the game takes";
     }
     if (uint64_t(header.width) * header.height > kMaxImagePixels) {
         return "picture of more pixels than the game takes";

@@ -179,11 +179,11 @@ TEST_F(HostileImageTest, AHeaderClaimingTooManyPixelsIsRefusedBeforeDecoding) {
     Bytes gif = files[2].bytes;
     // The first image's descriptor follows the header and the four-colour table.
     ASSERT_EQ(gif[13 + 12], 0x2c);
-    gif[13 + 12 + 5] = 0xff;
-    gif[13 + 12 + 6] = 0xff;
-    gif[13 + 12 + 7] = 0xff;
-    gif[13 + 12 + 8] = 0xff;
-    cases.push_back({"GIF image of 65535 x 65535", gif});
+    gif[13 + 12 + 5] = 0x80;
+    gif[13 + 12 + 6] = 0x3e;
+    gif[13 + 12 + 7] = 0x80;
+    gif[13 + 12 + 8] = 0x3e;
+    cases.push_back({"GIF image of 16000 x 16000", gif});
     Bytes bmp = files[3].bytes;
     putLittleEndian32(bmp, 18, 16000);
     putLittleEndian32(bmp, 22, uint32_t(-16000));
@@ -201,7 +201,68 @@ TEST_F(HostileImageTest, AHeaderClaimingTooManyPixelsIsRefusedBeforeDecoding) {
     }
 }
 
-TEST(ImageHeader, KindsAndTheLimitOfPixels) {
+GifPicture thinGif(int width, int height) {
+    GifPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.palette = {0, 0, 0, 255, 255, 255};
+    picture.indices.assign(size_t(width) * size_t(height), 1);
+    return picture;
+}
+
+TEST_F(HostileImageTest, ASideOf16384OrMoreIsRefusedBeforeAnyDecoderSeesIt) {
+    const GifPicture small = thinGif(4, 3);
+    Bytes wideScreen = gifOf(small);
+    wideScreen[6] = 0x00;
+    wideScreen[7] = 0x40;
+    const Bytes rgba(size_t(16384) * 4, 200);
+    Bytes widePng = encodePng(rgba.data(), 16383, 1, 16383 * 4);
+    const Bytes wideHeader = pngChunk("IHDR", pngHeaderData(16384, 1, 8, 6));
+    const struct {
+        const char* what;
+        Bytes bytes;
+        bool taken;
+    } cases[] = {
+        {"GIF of 16383 x 1", gifOf(thinGif(16383, 1)), true},
+        {"GIF of 16384 x 1", gifOf(thinGif(16384, 1)), false},
+        {"GIF of 1 x 16384", gifOf(thinGif(1, 16384)), false},
+        {"GIF whose screen is 16384 wide, its image 4 x 3", wideScreen, false},
+        {"GIF whose second image is 16384 x 1",
+         joined({gifHeader(small), gifImage(small), gifImage(thinGif(16384, 1), true), {0x3b}}),
+         false},
+        {"PNG of 16383 x 1", widePng, true},
+        {"PNG of 16384 x 1",
+         [&] {
+             Bytes png = widePng;
+             std::copy(wideHeader.begin(), wideHeader.end(), png.begin() + 8);
+             return png;
+         }(),
+         false},
+        {"BMP of 16384 x 1", bmpOf(16384, 1, Bytes(size_t(16384) * 3, 90)), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // In a child: a decoder that is given one of these may crash.
+        const ChildResult outcome = runInChildWithin(20000, [&](std::string& said) {
+            const int loaded = loadError(c.bytes);
+            said = m_lastOutput;
+            const int tinted = tintedError(c.bytes);
+            if (c.taken) {
+                return loaded == -1 && tinted == -1 ? 0 : 1;
+            }
+            return loaded == kFileLoaderBadData && tinted == kFileLoaderBadData ? 0 : 2;
+        });
+        ASSERT_TRUE(outcome.exited) << "the picture took the decoder down";
+        EXPECT_EQ(outcome.status, 0) << "1: not taken, 2: not refused";
+        if (!c.taken) {
+            EXPECT_NE(outcome.answer.find("wider or taller than the game takes"), std::string::npos)
+                << outcome.answer;
+        }
+    }
+    EXPECT_EQ(loadError(smallPng()), -1) << "the next picture still loads";
+}
+
+TEST(ImageHeader, KindsAndTheLimitsOfPixelsAndSides) {
     const std::vector<SmallFile> files = smallFiles();
     const ImageKind kinds[] = {ImageKind::kPng, ImageKind::kJpeg, ImageKind::kGif, ImageKind::kBmp,
                                ImageKind::kTiff};
@@ -216,8 +277,17 @@ TEST(ImageHeader, KindsAndTheLimitOfPixels) {
     const struct {
         uint32_t width, height;
         bool taken;
-    } sizes[] = {{5000, 5000, true},   {5000, 5001, false}, {25000000, 1, true},
-                 {1, 25000001, false}, {0, 10, false},      {0x7fffffff, 0x7fffffff, false}};
+    } sizes[] = {{5000, 5000, true},
+                 {5000, 5001, false},
+                 {16383, 1525, true},
+                 {16383, 1526, false},
+                 {16383, 1, true},
+                 {16384, 1, false},
+                 {1, 16384, false},
+                 {25000000, 1, false},
+                 {1, 25000001, false},
+                 {0, 10, false},
+                 {0x7fffffff, 0x7fffffff, false}};
     for (const auto& size : sizes) {
         Bytes png = pngFile({pngChunk("IHDR", pngHeaderData(size.width, size.height, 8, 6))});
         ImageHeader header;

@@ -5,3 +5,8 @@
 bloop_require_pkg(BENCHMARK benchmark)
 add_executable(bench_game ${CMAKE_CURRENT_LIST_DIR}/bench_game.cpp)
 target_link_libraries(bench_game PRIVATE bloop_testsupport_game PkgConfig::BENCHMARK)
+
+# bench_puzzle_memory: the peak heap of reading a puzzle set against its file
+# size. It replaces malloc, so it is a program of its own.
+add_executable(bench_puzzle_memory ${CMAKE_CURRENT_LIST_DIR}/bench_puzzle_memory.cpp)
+target_link_libraries(bench_puzzle_memory PRIVATE bloop_game PkgConfig::BENCHMARK)

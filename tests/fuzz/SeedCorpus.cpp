@@ -1,8 +1,8 @@
 // Writes the starting corpus of every fuzz target: files the game itself
 // saves, from a first run and from a well-used one, so that the fuzzer starts
 // from the layouts that matter instead of finding each magic on its own.
-// Puzzle sets: the smallest interesting one, the empty one and three that
-// ship, made by the generator's own code.
+// Puzzle sets: the smallest interesting one, the empty one, three that ship,
+// made by the generator's own code, and one whose two offsets name one record.
 // Usage: fuzz_seeds OUTDIR; writes OUTDIR/<target>/seed-<n>.
 
 #include "tests/fuzz/PuzzleSetRoundTrip.h"
@@ -114,11 +114,25 @@ bool puzzleSetSeeds(std::vector<std::vector<uint8_t>>& seeds) {
             return false;
         }
     }
+    // Two offsets to one record, which no writer makes and the reader refuses: the fuzzer
+    // starts beside the check for records that share bytes.
+    std::vector<uint8_t> shared = seeds[0];
+    const uint8_t secondOffset[4] = {shared[8], shared[9], shared[10], shared[11]};
+    shared[4] = 2;
+    shared.insert(shared.begin() + 12, secondOffset, secondOffset + 4);
+    for (size_t i = 8; i < 16; ++i) {
+        shared[i] = i % 4 == 0 ? static_cast<uint8_t>(shared[i] + 4) : shared[i];
+    }
+    if (roundTripPuzzleSet(shared.data(), shared.size()).accepted) {
+        std::fprintf(stderr, "fuzz_seeds: the set of one record named twice was taken\n");
+        return false;
+    }
+    seeds.push_back(shared);
     return true;
 }
 
 // The start of a picture of each kind the game takes, as far as the header check reads.
-std::vector<std::vector<uint8_t>> imageHeadSeeds() {
+std::vector<std::vector<uint8_t>> baseImageHeadSeeds() {
     return {
         // PNG: signature, IHDR of 4 x 3, IDAT, IEND.
         {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0,   0,   0,   13, 'I', 'H', 'D',
@@ -144,6 +158,31 @@ std::vector<std::vector<uint8_t>> imageHeadSeeds() {
         {'I', 'I', '*', 0, 8, 0, 0, 0, 2, 0, 0, 1, 3, 0, 1, 0, 0, 0, 4,
          0,   0,   0,   1, 1, 4, 0, 1, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0},
     };
+}
+
+// Those, then the PNG and the GIF at the widest side the check takes and at one more.
+std::vector<std::vector<uint8_t>> imageHeadSeeds() {
+    std::vector<std::vector<uint8_t>> seeds = baseImageHeadSeeds();
+    const std::vector<uint8_t> png = seeds[0];
+    const std::vector<uint8_t> gif = seeds[2];
+    for (const uint32_t width : {16383u, 16384u}) {
+        std::vector<uint8_t> wide = png;
+        // IHDR's width, big-endian, behind the signature and the chunk's length and type.
+        for (int i = 0; i < 4; ++i) {
+            wide[16 + size_t(i)] = uint8_t(width >> (8 * (3 - i)));
+        }
+        seeds.push_back(wide);
+        // The screen's width and the image's, little-endian; the image follows the header,
+        // the screen, its two-colour table and one extension of 8 bytes.
+        std::vector<uint8_t> wideGif = gif;
+        const size_t image = 6 + 7 + 6 + 8;
+        for (const size_t at : {size_t(6), image + 5}) {
+            wideGif[at] = uint8_t(width);
+            wideGif[at + 1] = uint8_t(width >> 8);
+        }
+        seeds.push_back(wideGif);
+    }
+    return seeds;
 }
 
 } // namespace

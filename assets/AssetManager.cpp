@@ -171,6 +171,10 @@ Image* AssetManager::createImage(const void* pixels, int byteCount, int width, i
                                  : nullptr;
 }
 
+int AssetManager::largestImageSide() const {
+    return m_graphics != nullptr ? m_graphics->getLargestImageSide() : 0;
+}
+
 Sound* AssetManager::createSound(std::unique_ptr<int16_t[]> pcm, int byteCount, int channels,
                                  int rate) {
     return m_sounds != nullptr ? m_sounds->createSound(std::move(pcm), byteCount, channels, rate)

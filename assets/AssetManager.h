@@ -158,6 +158,7 @@ private:
     Asset* findLoaded(int id, int32_t kind);
     Image* createImage(const void* pixels, int byteCount, int width, int height,
                        int pitch) override;
+    int largestImageSide() const override;
     Sound* createSound(std::unique_ptr<int16_t[]> pcm, int byteCount, int channels,
                        int rate) override;
 

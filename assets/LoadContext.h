@@ -27,6 +27,9 @@ public:
     // (Graphics::createImage); null when there is no renderer to make it.
     virtual Image* createImage(const void* pixels, int byteCount, int width, int height,
                                int pitch) = 0;
+    // The widest and tallest image createImage can make a texture of (Graphics::
+    // getLargestImageSide); 0 when there is no renderer or it cannot say.
+    virtual int largestImageSide() const { return 0; }
     // A new sound (count 1) that takes the 16-bit samples
     // (SoundPlayer::createSound); null when there is no sound player.
     virtual Sound* createSound(std::unique_ptr<int16_t[]> pcm, int byteCount, int channels,

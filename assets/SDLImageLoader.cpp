@@ -34,6 +34,12 @@ Asset* SDLImageLoader::load(LoadContext& context, AssetIO* stream) {
         throw kFileLoaderBadData;
     }
     const SurfaceOwner owned(limitToMaximumSize(convertToRendererLayout(surface)));
+    // A texture the renderer cannot make would draw as nothing, or not at all.
+    const int largest = context.largestImageSide();
+    if (largest > 0 && (owned->w > largest || owned->h > largest)) {
+        std::printf("\nError is *** picture larger than the renderer's largest texture\n");
+        throw kFileLoaderBadData;
+    }
     SDL_LockSurface(owned.get());
     Image* const image = context.createImage(owned->pixels, owned->pitch * owned->h, owned->w,
                                              owned->h, owned->pitch);

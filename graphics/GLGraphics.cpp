@@ -160,6 +160,7 @@ void GLGraphics::setVideoMode(int width, int height) {
     m_windowWidth = width;
     m_windowHeight = height;
     m_anySizeTextures = m_driver->hasAnySizeTextures();
+    m_largestTexture = m_driver->largestTextureSide();
     setGLState();
     if (resized) {
         // Some GL drivers (Mesa's software rasteriser) pick up the new window size only at a

@@ -114,6 +114,7 @@ public:
 
     Image* createImage(const void* pixels, int byteCount, int width, int height,
                        int pitch) override;
+    int getLargestImageSide() const override { return m_largestTexture.load(); }
     Font* getFont(const String& name, int size) override;
 
     void clear() override;
@@ -318,6 +319,9 @@ private:
     size_t m_releasedBeforeFrame = 0;
     // Read by createImage on the loader thread.
     std::atomic<bool> m_anySizeTextures{false};
+    // The driver's largest texture side (0: not known); a padded side is a power of two, and so
+    // is every GL's largest, so an image fits when its own sides do. Read on the loader thread.
+    std::atomic<int> m_largestTexture{0};
     uint64_t m_shownFrames = 0;
     PixelBox m_lastShown;
     bool m_backHoldsPicture = false;

@@ -89,6 +89,9 @@ public:
     // main thread by Asset::finishLoad. Safe on the loader thread.
     virtual Image* createImage(const void* pixels, int byteCount, int width, int height,
                                int pitch) = 0;
+    // The widest and tallest image whose texture the renderer can make, in pixels; 0 when it
+    // cannot say. Safe on the loader thread.
+    virtual int getLargestImageSide() const { return 0; }
     // A font from the resource folder, shared by name and size; returns a new reference.
     virtual Font* getFont(const String& name, int size) = 0;
 

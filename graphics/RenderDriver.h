@@ -74,6 +74,9 @@ public:
     // Whether a texture may have sides that are not powers of two (GL 2.0 and later); asked after
     // each successful setVideoMode.
     virtual bool hasAnySizeTextures() { return false; }
+    // The widest and tallest texture the driver takes, in texels; 0 when it cannot say. Asked
+    // after each successful setVideoMode.
+    virtual int largestTextureSide() { return 0; }
     // Makes the bound texture an RGB copy target of width x height texels, sampled at the nearest
     // texel and clamped at its edges; what it holds is undefined until copied into.
     virtual void defineCopyTexture(int /*width*/, int /*height*/) {}

@@ -123,6 +123,9 @@ bool SdlGlDriver::setVideoMode(int width, int height, int bitsPerPixel, bool ful
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     m_anySizeTextures = (version != nullptr && version[0] >= '2' && version[0] <= '9') ||
                         hasExtension(extensions, "GL_ARB_texture_non_power_of_two");
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    m_largestTexture = largest > 0 ? largest : 0;
     return true;
 }
 

@@ -55,6 +55,7 @@ public:
                        bool repeat) override;
 
     bool hasAnySizeTextures() override { return m_anySizeTextures; }
+    int largestTextureSide() override { return m_largestTexture; }
     void defineCopyTexture(int width, int height) override;
     void copyToTexture(int textureX, int textureY, int x, int y, int width, int height) override;
     void readTexture(uint8_t* bgra) override;
@@ -77,6 +78,7 @@ private:
     void* m_display = nullptr;
     unsigned long m_drawable = 0;
     bool m_anySizeTextures = false;
+    int m_largestTexture = 0;
     int m_stateChangesPerSettle = 0;
     int m_stateChanges = 0;
 };

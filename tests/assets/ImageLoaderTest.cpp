@@ -140,6 +140,38 @@ TEST_F(ImageLoaderTest, LargeImagesAreScaledIntoTheTextureLimitByNearestNeighbou
     }
 }
 
+TEST_F(ImageLoaderTest, APictureLargerThanTheRenderersLargestTextureAfterScalingIsRefused) {
+    const struct {
+        int width, height, largest;
+        bool taken;
+    } cases[] = {
+        // 0: the renderer cannot say, and the scaling alone decides.
+        {300, 10, 0, true},
+        {300, 10, 512, true},
+        {256, 256, 256, true},
+        {257, 10, 256, false},
+        {10, 257, 256, false},
+        // Scaled to 2048 x 512 first, which a renderer of 2048 takes and one of 1024 does not.
+        {4096, 1024, 2048, true},
+        {4096, 1024, 1024, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " under " +
+                     std::to_string(c.largest));
+        m_context.m_largestImageSide = c.largest;
+        const std::vector<uint8_t> png = pngOf(
+            c.width, c.height, [](int x, int y) { return argb(255, uint8_t(x), uint8_t(y), 9); });
+        const RefPtr<MemoryAssetIO> stream = RefPtr<MemoryAssetIO>::adopt(new MemoryAssetIO(png));
+        testing::internal::CaptureStdout();
+        const int error = errorOf(stream.get());
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(error, c.taken ? -1 : int(kFileLoaderBadData));
+        EXPECT_EQ(out.find("larger than the renderer's largest texture") != std::string::npos,
+                  !c.taken)
+            << out;
+    }
+}
+
 TEST_F(ImageLoaderTest, UndecodableBytesPrintTheDecoderErrorAndFailWithZero) {
     const RefPtr<MemoryAssetIO> stream =
         RefPtr<MemoryAssetIO>::adopt(new MemoryAssetIO(std::string("this is no picture")));

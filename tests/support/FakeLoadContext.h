@@ -23,6 +23,7 @@ public:
                    ? m_graphics->createImage(pixels, byteCount, width, height, pitch)
                    : nullptr;
     }
+    int largestImageSide() const override { return m_largestImageSide; }
     Sound* createSound(std::unique_ptr<int16_t[]> pcm, int byteCount, int channels,
                        int rate) override {
         return m_soundPlayer != nullptr
@@ -34,4 +35,5 @@ public:
     RefPtr<PackageFile> m_package;
     Graphics* m_graphics = nullptr;
     SoundPlayer* m_soundPlayer = nullptr;
+    int m_largestImageSide = 0;
 };

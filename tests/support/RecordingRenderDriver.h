@@ -60,6 +60,7 @@ public:
                        bool repeat) override;
 
     bool hasAnySizeTextures() override { return m_anySizeTextures; }
+    int largestTextureSide() override { return m_largestTexture; }
     void defineCopyTexture(int width, int height) override;
     void copyToTexture(int textureX, int textureY, int x, int y, int width, int height) override;
     void readTexture(uint8_t* bgra) override;
@@ -98,6 +99,8 @@ public:
     // Whether textures of any size are offered (GL 2.0 on); off unless asked, as for a GL that
     // takes only powers of two.
     void setAnySizeTextures(bool available) { m_anySizeTextures = available; }
+    // The largest texture side the driver names; 0 (it cannot say) unless asked.
+    void setLargestTextureSide(int side) { m_largestTexture = side; }
 
 private:
     void record(const char* name, std::vector<float> args);
@@ -119,4 +122,5 @@ private:
     bool m_desktopKnown = true;
     bool m_copySubBuffer = false;
     bool m_anySizeTextures = false;
+    int m_largestTexture = 0;
 };

@@ -4,7 +4,9 @@
 # the tab row over the menu and the backdrop under the controls, a thumbnail
 # is crossed out, a piece set, a background, a text file and a FIFO are
 # imported from a folder named "odd dir & co", and OK warns of a cheesy score.
-# After a restart the pages look the same and recdump lists both imports.
+# After a restart the pages look the same and recdump lists both imports;
+# after another, with both files turned into pictures too wide to decode, the
+# dialog opens and the set is removed.
 # Every step waits on the program's timing trace, never on a sleep.
 # Usage: prefs_display.sh <bin/bloopland> <generated assets folder> <bin/recdump>
 set -u
@@ -217,4 +219,37 @@ dump=$("$recdump" "$D/PrefSaver.dat")
 echo "$dump" | grep -qF "$sheet  (selected)" || fail "recdump lacks the chosen piece set: $dump"
 echo "$dump" | grep -qF "$picture  enabled 1 imported 1" || fail "recdump lacks the background: $dump"
 echo "$dump" | grep -qF "notes.txt" && fail "the text file was kept"
+
+# ---- third run: both imports have become pictures no decoder may see ---------
+# A GIF of 16384 x 1 in 35 bytes, over the piece set and the background: the
+# dialog still opens, the set's preview fails with a message, the background
+# leaves the grid, and the set can be removed.
+wide_gif() {
+  printf 'GIF89a\x00\x40\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff'
+  printf '\x2c\x00\x00\x00\x00\x00\x40\x01\x00\x00\x02\x02\x4c\x01\x00\x3b'
+}
+wide_gif > "$sheet"
+wide_gif > "$picture"
+[ "$(stat -c %s "$sheet")" = 35 ] || fail "the wide GIF is not 35 bytes"
+start "$(count " present 2$")"
+thumbnails=$(count " prefs thumbnails$")
+previews=$(count " prefs previews$")
+failed=$(count " message Loading failed.$")
+after " prefs open$" click 400 330
+wait_for " prefs thumbnails$" "$thumbnails"
+wait_for " prefs previews$" "$previews"
+[ "$(count " message Loading failed.$")" -gt "$failed" ] || fail "the set's failed preview said nothing"
+shot undecodable-open.png
+after " frame$" xdotool key Return
+show_tab Bloops
+after " frame$" click 300 365
+after " frame$" click 630 245
+shot undecodable-removed.png
+after " message Warning$" click 660 457
+grep -q " prefs closed$" "$TRACE" || fail "the dialog did not close with OK"
+after " frame$" xdotool key Return
+quit
+dump=$("$recdump" "$D/PrefSaver.dat")
+echo "$dump" | grep -qF "$sheet" && fail "the undecodable piece set was not removed: $dump"
+echo "$dump" | grep -qF "$picture" && fail "the undecodable background stayed: $dump"
 echo "prefs display: ok"

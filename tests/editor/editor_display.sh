@@ -2,7 +2,7 @@
 # The puzzle editor in the real game under X: from the main menu's Edit
 # button, paint a puzzle, name it, save it through the in-window chooser,
 # leave, come back and open it again over the size dialog, then fail a save
-# and stay. Every step waits on the program's trace; the pictures go to
+# and stay, fail one over a FIFO and leave. Every step waits on the program's trace; the pictures go to
 # $BLOOP_TEST_OUTPUT/editor/.
 # Usage: editor_display.sh <path to bin/bloopland>
 game="$1"
@@ -100,7 +100,28 @@ same_board 03_reopened.png 04_then_ok.png
 tail -n +"$((from + 1))" "$TRACE" | grep -q ' enter ' && fail "the editor was left"
 [ -e "$T/mine.bpz/x.bpz" ] && fail "something was written"
 
-# 8. Ctrl+Q ends the program.
+# 8. A save over a FIFO fails as well and leaves the FIFO. The set was saved
+#    when it was opened; after the failed save it is not, so Return to Menu
+#    asks, and a cancel leaves without the box.
+mkfifo "$T/pipe.bpz"
+pick File "Save Puzzle Set..." || fail "no Save Puzzle Set..."
+overlay_until "$OVERLAY_PICKED" "^chooser open$" || fail "no chooser for the save over a FIFO"
+chooser_type "$T/pipe.bpz" || fail "the chooser did not take $T/pipe.bpz"
+chooser_return "^chooser chosen$" || fail "Return did not choose"
+settle 560 580 || fail "no frame after the pointer came to 560 580"
+shot 05_fifo_failed.png
+[ -p "$T/pipe.bpz" ] || fail "the FIFO was replaced"
+xdotool key Return
+settle 561 580 || fail "no frame after the pointer came to 561 580"
+from=$(overlay_mark)
+click 725 15
+overlay_until "$from" "^chooser open$" || fail "Return to Menu did not ask to save"
+xdotool key Escape
+wait_trace "$from" '^enter 2$'
+settle 560 580 || fail "no frame after the pointer came to 560 580"
+shot 06_menu.png
+
+# 9. Ctrl+Q ends the program.
 xdotool key ctrl+q
 game_ended "Ctrl+Q"
 echo "editor display: ok"

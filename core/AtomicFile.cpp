@@ -30,11 +30,13 @@ String followLinks(const String& path) {
         char target[PATH_MAX];
         const ssize_t length = ::readlink(current.c_str(), target, sizeof target - 1);
         if (length <= 0) {
+            errno = length == 0 ? ENOENT : errno;
             return String();
         }
         target[length] = '\0';
         current = target[0] == '/' ? String(target) : folderOf(current) + "/" + target;
     }
+    errno = ELOOP;
     return String();
 }
 
@@ -112,7 +114,6 @@ bool writeFileAtomically(const String& linkOrPath, const void* data, size_t size
     }
     const String path = followLinks(linkOrPath);
     if (path.length() == 0) {
-        errno = ELOOP;
         return false;
     }
     // Only a file, or nothing, is ever replaced: the rename would put a file of ours in the

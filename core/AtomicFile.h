@@ -12,8 +12,9 @@
 //
 // On false, errno holds the reason of the step that failed (ENOSPC, EROFS,
 // EACCES, EFBIG, ...): EISDIR for a folder in the file's place, EEXIST for
-// another node that is not a file there, ELOOP for links in a loop and
-// ENOENT for an empty path. Nothing is printed; callers say what failed.
+// another node that is not a file there, ELOOP for links in a loop, the
+// reason a link could not be read, and ENOENT for an empty path. Nothing is
+// printed; callers say what failed.
 //
 // A process that may hit its file-size limit should ignore SIGXFSZ, or the
 // limit kills it before the failed write can be seen.

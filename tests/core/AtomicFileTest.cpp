@@ -155,7 +155,10 @@ TEST_F(AtomicFileTest, ALinkStaysALinkAndItsTargetGetsTheBytes) {
     // Links that lead round in a loop write nothing.
     ASSERT_EQ(symlink("loop", m_path.c_str()), 0);
     ASSERT_EQ(symlink("Profiles.dat", (m_folder + "/loop").c_str()), 0);
+    errno = 0;
     EXPECT_FALSE(writeFileAtomically(path(), Bytes{1}));
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_EQ(inspectSaveTarget(path()), SaveTarget::Unreachable);
     unlink((m_folder + "/loop").c_str());
     rmdir(store.c_str());
 }

@@ -130,8 +130,23 @@ bool writeFileAtomically(const String& linkOrPath, const void* data, size_t size
     }
     const String temporary = path + ".tmp";
     errno = 0;
-    FILE* const file = std::fopen(temporary.c_str(), "wb");
+    // The temporary's name is ours alone: whatever a crash or someone else left there (a link
+    // to a device, a FIFO that would block the open) is taken away, and the new one is made
+    // fresh, never opened through a link.
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+        return false;
+    }
+    const int descriptor =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        return false;
+    }
+    FILE* const file = ::fdopen(descriptor, "wb");
     if (file == nullptr) {
+        const int reason = errno;
+        ::close(descriptor);
+        std::remove(temporary.c_str());
+        errno = reason;
         return false;
     }
     int error = 0;

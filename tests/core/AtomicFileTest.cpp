@@ -115,6 +115,33 @@ TEST_F(AtomicFileTest, OnlyAFileOrNothingIsReplacedAndTheFailureSaysWhy) {
     unlink(fifo.c_str());
 }
 
+TEST_F(AtomicFileTest, ALeftoverTemporaryIsReplacedNeverFollowed) {
+    // What a crash or another process left at the temporary's name: a FIFO would block the
+    // open for ever, and a link would carry the bytes to whatever it names.
+    const std::string fifo = m_folder + "/pipe";
+    const std::string temporary = m_path + ".tmp";
+    const struct {
+        const char* what;
+        bool asLink;
+    } cases[] = {{"a FIFO", false}, {"a link to a FIFO", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(mkfifo(c.asLink ? fifo.c_str() : temporary.c_str(), 0600), 0);
+        if (c.asLink) {
+            ASSERT_EQ(symlink(fifo.c_str(), temporary.c_str()), 0);
+        }
+        ASSERT_TRUE(writeFileAtomically(path(), Bytes{7, 8}));
+        EXPECT_EQ(contents(m_path), (Bytes{7, 8}));
+        EXPECT_FALSE(exists(temporary));
+        if (c.asLink) {
+            struct stat info;
+            ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+            EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the link's FIFO was replaced";
+            unlink(fifo.c_str());
+        }
+    }
+}
+
 TEST_F(AtomicFileTest, ALinkStaysALinkAndItsTargetGetsTheBytes) {
     // Targets in a folder of their own, reached from the file's place by relative and absolute
     // links, one link or a chain of two; a target that does not exist yet is made.

@@ -71,8 +71,9 @@ public:
                                 FileDialogCompletion completion, void* context);
 
     // From now on onLost (null: nothing) runs when the display goes away,
-    // before the process ends with status 1. Asked again after every video
-    // start, as the video driver puts a handler of its own in place then.
+    // before the process ends with status 1, and protocol errors are noted
+    // without ending it. Asked again after every video start, as the video
+    // driver puts handlers of its own in place then.
     virtual void watchDisplay(DisplayLostFunction onLost) { (void)onLost; }
 
     // Called once by the application's constructor.

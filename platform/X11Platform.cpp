@@ -3,6 +3,7 @@
 #include "platform/UrlOpener.h"
 #include "platform/X11Alert.h"
 #include "platform/X11Clipboard.h"
+#include "platform/X11Errors.h"
 #include "platform/X11HideOthers.h"
 
 #include <SDL.h>
@@ -183,8 +184,13 @@ void X11Platform::getWindowPosition(int& x, int& y) {
         return;
     }
     Window child = 0;
-    XTranslateCoordinates(window.display(), window.window(), DefaultRootWindow(window.display()), 0,
-                          0, &x, &y, &child);
+    X11RequestCheck check(window.display());
+    if (!XTranslateCoordinates(window.display(), window.window(),
+                               DefaultRootWindow(window.display()), 0, 0, &x, &y, &child) ||
+        check.failed()) {
+        x = 0;
+        y = 0;
+    }
 }
 
 void X11Platform::setWindowPosition(int x, int y) {
@@ -308,4 +314,5 @@ void X11Platform::frame() {
 void X11Platform::watchDisplay(DisplayLostFunction onLost) {
     g_onDisplayLost = onLost;
     XSetIOErrorHandler(onBrokenConnection);
+    installX11ErrorHandler();
 }

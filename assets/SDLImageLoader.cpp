@@ -33,7 +33,8 @@ Asset* SDLImageLoader::load(LoadContext& context, AssetIO* stream) {
         std::printf("\nError is *** %s\n", SDL_GetError());
         throw kFileLoaderBadData;
     }
-    const SurfaceOwner owned(limitToMaximumSize(convertToRendererLayout(surface)));
+    const SurfaceOwner owned(
+        limitToMaximumSize(convertToRendererLayout(surface, decodedBytes(surface, kind))));
     SDL_LockSurface(owned.get());
     Image* const image = context.createImage(owned->pixels, owned->pitch * owned->h, owned->w,
                                              owned->h, owned->pitch);

@@ -22,6 +22,7 @@ const char* const kRasterThreads = "2";
 // sdl12-compat draws an OpenGL window into a framebuffer object of its own and scales it into the
 // window at a swap, where a region copy never reaches; asked not to, it draws into the window.
 const char* const kCompatScalingVariable = "SDL12COMPAT_OPENGL_SCALING";
+const int kErrorsDropped = 8;
 
 // Sixteen changes bin about half a megabyte. The count starts again with every frame shown, so
 // the few boxes of an aiming frame never wait: each wait costs a pass of the rasteriser threads.
@@ -152,10 +153,10 @@ void SdlGlDriver::noteStateChange() {
 
 bool SdlGlDriver::drawsOffscreen() {
     // A GL without framebuffer objects leaves the answer at 0 and notes an error, dropped here so
-    // that it is not taken for a later call's.
+    // that it is not taken for a later call's (a few at most: a lost context repeats its own).
     GLint framebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-    while (glGetError() != GL_NO_ERROR) {
+    for (int i = 0; i < kErrorsDropped && glGetError() != GL_NO_ERROR; ++i) {
     }
     return framebuffer != 0;
 }

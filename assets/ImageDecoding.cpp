@@ -48,8 +48,9 @@ int streamClose(SDL_RWops* context) {
     return result;
 }
 
-// Two whole bytes with no room for blue: SDL_image's layout for grey and alpha (a grey PNG with
-// a transparent value, expanded). The red mask holds the grey and the green mask the alpha.
+// Two whole bytes with no room for blue: how the classic library describes SDL_image's grey and
+// alpha (a grey PNG with a transparent value, expanded). The red mask holds the grey and the green
+// mask the alpha.
 bool isGreyAndAlpha(const SDL_PixelFormat* format) {
     return format->BytesPerPixel == 2 && format->Amask == 0 && format->Rloss == 0 &&
            format->Gloss == 0 && format->Rmask != 0 && format->Gmask != 0;
@@ -67,8 +68,8 @@ Uint32 rendererWord(Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
     return Uint32(a) << 24 | Uint32(r) << 16 | Uint32(g) << 8 | b;
 }
 
-// Copies every pixel that write turns into a renderer word; write returns false for a pixel
-// that stays transparent black.
+// Copies every pixel that write turns into a renderer word, given the pixel's bytes; write
+// returns false for a pixel that stays transparent black.
 template <class Write> void copyPixels(SDL_Surface* source, SDL_Surface* target, Write write) {
     SDL_LockSurface(source);
     SDL_LockSurface(target);
@@ -79,13 +80,99 @@ template <class Write> void copyPixels(SDL_Surface* source, SDL_Surface* target,
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);
         for (int x = 0; x < source->w; ++x) {
             Uint32 word = 0;
-            if (write(readPixel(from + x * bytesPerPixel, bytesPerPixel), word)) {
+            if (write(from + x * bytesPerPixel, word)) {
                 to[x] = word;
             }
         }
     }
     SDL_UnlockSurface(target);
     SDL_UnlockSurface(source);
+}
+
+// One channel of a packed pixel. Its value is stretched over 0..255 with rounding (a 5-bit 31 is
+// 255), the same on both libraries: the classic one shifts (31 becomes 248) where SDL2 stretches.
+struct Channel {
+    explicit Channel(Uint32 channelMask) : mask(channelMask) {
+        if (mask != 0) {
+            while (((mask >> shift) & 1u) == 0) {
+                ++shift;
+            }
+            top = mask >> shift;
+        }
+    }
+    Uint8 of(Uint32 pixel) const {
+        if (mask == 0) {
+            return 0;
+        }
+        const Uint32 value = (pixel & mask) >> shift;
+        // Whole bytes, as nearly every picture has, need no stretching.
+        if (top == 255) {
+            return Uint8(value);
+        }
+        return Uint8((uint64_t(value) * 255 + top / 2) / top);
+    }
+    Uint32 mask;
+    int shift = 0;
+    Uint32 top = 1;
+};
+
+// Grey then alpha in every pixel's two bytes, read from the format's masks or, for a surface the
+// library could not describe, from the bytes' order in memory.
+void copyGreyAndAlpha(SDL_Surface* source, SDL_Surface* target, bool byMasks) {
+    const SDL_PixelFormat* const format = source->format;
+    const Channel grey(byMasks ? format->Rmask : 0);
+    const Channel alpha(byMasks ? format->Gmask : 0);
+    copyPixels(source, target, [byMasks, &grey, &alpha](const Uint8* at, Uint32& word) {
+        if (!byMasks) {
+            word = rendererWord(at[0], at[0], at[0], at[1]);
+            return true;
+        }
+        const Uint32 pixel = readPixel(at, 2);
+        const Uint8 value = grey.of(pixel);
+        word = rendererWord(value, value, value, alpha.of(pixel));
+        return true;
+    });
+}
+
+// A palette's index or a packed pixel: its colour key and the 24-bit rule make it transparent
+// black; otherwise the alpha is its own, else the surface's (per-surface alpha), else opaque.
+void copyByFormat(SDL_Surface* source, SDL_Surface* target) {
+    const SDL_PixelFormat* const format = source->format;
+    const int bytesPerPixel = format->BytesPerPixel;
+    const bool keyed = (source->flags & SDL_SRCCOLORKEY) != 0;
+    const Uint32 notAlpha = ~format->Amask;
+    const Uint32 key = format->colorkey & notAlpha;
+    const Uint8 surfaceAlpha = (source->flags & SDL_SRCALPHA) != 0 ? format->alpha : 255;
+    if (format->palette != nullptr) {
+        const SDL_Palette* const palette = format->palette;
+        copyPixels(source, target, [=](const Uint8* at, Uint32& word) {
+            const int index = at[0];
+            if ((keyed && Uint32(index) == key) || index >= palette->ncolors) {
+                return false;
+            }
+            const SDL_Color& colour = palette->colors[index];
+            word = rendererWord(colour.r, colour.g, colour.b, surfaceAlpha);
+            return true;
+        });
+        return;
+    }
+    const Channel red(format->Rmask);
+    const Channel green(format->Gmask);
+    const Channel blue(format->Bmask);
+    const Channel alpha(format->Amask);
+    // Pure black stays transparent in a 24-bit picture, as the colour the file itself names
+    // transparent does; everything else arrives opaque.
+    const bool blackKeyed = bytesPerPixel == 3;
+    const Uint32 colourBits = format->Rmask | format->Gmask | format->Bmask;
+    copyPixels(source, target, [&, bytesPerPixel](const Uint8* at, Uint32& word) {
+        const Uint32 pixel = readPixel(at, bytesPerPixel);
+        if ((keyed && (pixel & notAlpha) == key) || (blackKeyed && (pixel & colourBits) == 0)) {
+            return false;
+        }
+        word = rendererWord(red.of(pixel), green.of(pixel), blue.of(pixel),
+                            format->Amask != 0 ? alpha.of(pixel) : surfaceAlpha);
+        return true;
+    });
 }
 
 Uint8 scaleChannel(Uint8 value, float factor) {
@@ -149,8 +236,15 @@ SDL_Surface* createRendererSurface(int width, int height) {
     return surface;
 }
 
-SDL_Surface* convertToRendererLayout(SDL_Surface* source) {
-    if (hasRendererLayout(source)) {
+SurfaceBytes decodedBytes(const SDL_Surface* surface, ImageKind kind) {
+    // SDL_image's PNG decoder gives two bytes a pixel for nothing else.
+    return kind == ImageKind::kPng && surface->format->BytesPerPixel == 2
+               ? SurfaceBytes::GreyThenAlpha
+               : SurfaceBytes::AsFormatted;
+}
+
+SDL_Surface* convertToRendererLayout(SDL_Surface* source, SurfaceBytes bytes) {
+    if (bytes == SurfaceBytes::AsFormatted && hasRendererLayout(source)) {
         return source;
     }
     SDL_Surface* const converted = createRendererSurface(source->w, source->h);
@@ -159,33 +253,16 @@ SDL_Surface* convertToRendererLayout(SDL_Surface* source) {
         throw kFileLoaderBadData;
     }
     const SDL_PixelFormat* const format = source->format;
-    if (isGreyAndAlpha(format)) {
-        copyPixels(source, converted, [format](Uint32 pixel, Uint32& word) {
-            const Uint8 value = Uint8((pixel & format->Rmask) >> format->Rshift);
-            word =
-                rendererWord(value, value, value, Uint8((pixel & format->Gmask) >> format->Gshift));
-            return true;
-        });
-    } else if (format->BytesPerPixel == 3) {
-        // Pure black stays transparent, and so does the colour the file itself names
-        // transparent (SDL_image's colour key); everything else arrives opaque.
-        const bool keyed = (source->flags & SDL_SRCCOLORKEY) != 0;
-        const Uint32 key = format->colorkey;
-        copyPixels(source, converted, [format, keyed, key](Uint32 pixel, Uint32& word) {
-            Uint8 r, g, b;
-            SDL_GetRGB(pixel, const_cast<SDL_PixelFormat*>(format), &r, &g, &b);
-            if ((r == 0 && g == 0 && b == 0) || (keyed && pixel == key)) {
-                return false;
-            }
-            word = rendererWord(r, g, b, 255);
-            return true;
-        });
+    if (bytes == SurfaceBytes::GreyThenAlpha || isGreyAndAlpha(format)) {
+        copyGreyAndAlpha(source, converted, bytes == SurfaceBytes::AsFormatted);
+    } else if (format->BitsPerPixel >= 8 &&
+               (format->BytesPerPixel > 1 || format->palette != nullptr)) {
+        copyByFormat(source, converted);
     } else {
+        // Fewer bits than a byte a pixel: left to SDL's blit, which honours a colour key.
         if (format->Amask != 0) {
-            // Without per-surface alpha the blit copies the source's alpha instead of blending.
             SDL_SetAlpha(source, 0, 255);
         }
-        // The blit honours a colour key (a GIF's or a palette PNG's transparent entry).
         SDL_BlitSurface(source, nullptr, converted, nullptr);
     }
     SDL_FreeSurface(source);
@@ -256,7 +333,7 @@ SDL_Surface* decodeTintedImage(AssetIO* stream, const ImageTint& tint) {
     if (decoded == nullptr) {
         throw kFileLoaderBadData;
     }
-    SDL_Surface* const surface = convertToRendererLayout(decoded);
+    SDL_Surface* const surface = convertToRendererLayout(decoded, decodedBytes(decoded, kind));
     SDL_LockSurface(surface);
     for (int y = 0; y < surface->h; ++y) {
         Uint32* row =

@@ -37,13 +37,23 @@ std::vector<uint8_t> readWholeStream(AssetIO* stream);
 // A zero-filled surface of the given size in the renderer's layout, or null.
 SDL_Surface* createRendererSurface(int width, int height);
 
+// How a surface's bytes are read: as its format says, or as two bytes a pixel, grey then alpha in
+// memory, whatever the format says. SDL_image hands a grey PNG with a transparent value over in
+// that layout; the classic library describes it (red mask the grey, green mask the alpha) but
+// sdl12-compat cannot and labels the surface as 16-bit RGB.
+enum class SurfaceBytes { AsFormatted, GreyThenAlpha };
+
+// How to read the bytes of a surface decodeImageOfKind gave for that kind.
+SurfaceBytes decodedBytes(const SDL_Surface* surface, ImageKind kind);
+
 // The surface in the renderer's layout: returned as it is when it already is, otherwise a new
-// surface replaces it (the source is freed). What a pixel means is read from the surface's
-// format (its bytes per pixel and masks), whatever file it came from. A 24-bit source keys out
-// pure black and its own colour key, so those pixels stay transparent and all others arrive
-// opaque; a source with alpha keeps its alpha; two whole bytes with no room for blue are grey
-// and alpha; palette and other layouts are blitted, honouring their colour key.
-SDL_Surface* convertToRendererLayout(SDL_Surface* source);
+// surface replaces it (the source is freed). What a pixel means is read from its bytes as said,
+// whatever file it came from, the same on both libraries. A pixel of the surface's colour key is
+// transparent black, and so is pure black in a 24-bit surface; a palette's entry gives the
+// colour; packed channels are stretched over 0..255 with rounding; the alpha is the pixel's own,
+// else the per-surface alpha, else opaque. Fewer bits than a byte a pixel are left to SDL's blit.
+SDL_Surface* convertToRendererLayout(SDL_Surface* source,
+                                     SurfaceBytes bytes = SurfaceBytes::AsFormatted);
 
 // Why the bytes may not go to a decoder, in a few words, or null: the header must name one of
 // the kinds the game takes, at a size it takes (ImageContainer.h), and the container must hold

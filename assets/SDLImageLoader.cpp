@@ -33,7 +33,8 @@ Asset* SDLImageLoader::load(LoadContext& context, AssetIO* stream) {
         std::printf("\nError is *** %s\n", SDL_GetError());
         throw kFileLoaderBadData;
     }
-    const SurfaceOwner owned(limitToMaximumSize(convertToRendererLayout(surface)));
+    const SurfaceOwner owned(
+        limitToMaximumSize(convertToRendererLayout(surface, decodedBytes(surface, kind))));
     // A texture the renderer cannot make would draw as nothing, or not at all.
     const int largest = context.largestImageSide();
     if (largest > 0 && (owned->w > largest || owned->h > largest)) {

@@ -175,6 +175,7 @@ void GLGraphics::setVideoMode(int width, int height) {
         }
     }
     if (m_host != nullptr) {
+        m_host->presentWayChosen(m_driver->presentWay());
         m_host->videoModeSet(setFullScreen, width, height);
     }
 }

@@ -40,6 +40,9 @@ public:
     // Shows the box (x from the left, y up from the bottom) of the back buffer in the window,
     // after finishing what was drawn. Unlike a swap it leaves the back buffer as it was.
     virtual void copySubBuffer(int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
+    // How frames reach the current window, in a few words for the program trace: "regions", or
+    // "whole" and why not regions.
+    virtual const char* presentWay() { return canCopySubBuffer() ? "regions" : "whole"; }
 
     // Fixed-state GL
     virtual void setViewport(int x, int y, int width, int height) = 0;

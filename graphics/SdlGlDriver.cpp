@@ -19,6 +19,10 @@ const char* const kCopySubBufferExtension = "GLX_MESA_copy_sub_buffer";
 // frame quick. Other drivers never read it.
 const char* const kRasterThreadsVariable = "LP_NUM_THREADS";
 const char* const kRasterThreads = "2";
+// sdl12-compat draws an OpenGL window into a framebuffer object of its own and scales it into the
+// window at a swap, where a region copy never reaches; asked not to, it draws into the window.
+const char* const kCompatScalingVariable = "SDL12COMPAT_OPENGL_SCALING";
+const int kErrorsDropped = 8;
 
 // Sixteen changes bin about half a megabyte. The count starts again with every frame shown, so
 // the few boxes of an aiming frame never wait: each wait costs a pass of the rasteriser threads.
@@ -69,6 +73,7 @@ void SdlGlDriver::checkThread() const {
 bool SdlGlDriver::initVideo() {
     // Read when the first context is made; a player's own setting stands.
     setenv(kRasterThreadsVariable, kRasterThreads, 0);
+    setenv(kCompatScalingVariable, "0", 0);
     // An X server whose last client has just gone resets and refuses connections for a moment;
     // leaving full screen closes our connection, so the next one can land in that moment.
     for (int attempt = 0; attempt < kVideoInitAttempts; ++attempt) {
@@ -114,7 +119,10 @@ bool SdlGlDriver::setVideoMode(int width, int height, int bitsPerPixel, bool ful
     if (SDL_SetVideoMode(width, height, bitsPerPixel, flags) == nullptr) {
         return false;
     }
-    findCopySubBuffer();
+    m_offscreen = drawsOffscreen();
+    if (!m_offscreen) {
+        findCopySubBuffer();
+    }
     m_stateChangesPerSettle =
         stateChangesPerSettle(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     m_stateChanges = 0;
@@ -144,6 +152,23 @@ void SdlGlDriver::noteStateChange() {
         m_stateChanges = 0;
         glFinish();
     }
+}
+
+bool SdlGlDriver::drawsOffscreen() {
+    // A GL without framebuffer objects leaves the answer at 0 and notes an error, dropped here so
+    // that it is not taken for a later call's (a few at most: a lost context repeats its own).
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    for (int i = 0; i < kErrorsDropped && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    return framebuffer != 0;
+}
+
+const char* SdlGlDriver::presentWay() {
+    if (m_copySubBuffer != nullptr) {
+        return "regions";
+    }
+    return m_offscreen ? "whole offscreen" : "whole nocopy";
 }
 
 void SdlGlDriver::findCopySubBuffer() {
@@ -330,9 +355,16 @@ void SdlGlDriver::defineCopyTexture(int width, int height) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
 }
 
+void SdlGlDriver::selectBackBuffer() {
+    // A framebuffer object has no back buffer to name; what is drawn is read from it as it is.
+    if (!m_offscreen) {
+        glReadBuffer(GL_BACK);
+    }
+}
+
 void SdlGlDriver::copyToTexture(int textureX, int textureY, int x, int y, int width, int height) {
     checkThread();
-    glReadBuffer(GL_BACK);
+    selectBackBuffer();
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, textureX, textureY, x, y, width, height);
 }
 
@@ -345,6 +377,6 @@ void SdlGlDriver::readTexture(uint8_t* bgra) {
 void SdlGlDriver::readPixels(int x, int y, int width, int height, uint8_t* rgba) {
     checkThread();
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadBuffer(GL_BACK);
+    selectBackBuffer();
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }

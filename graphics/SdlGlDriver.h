@@ -10,7 +10,9 @@
 //
 // A partial present uses GLX_MESA_copy_sub_buffer when the window's GLX offers it (Mesa's
 // software rasterisers do); it is looked up again after every set-mode, since a new window may
-// sit on another display connection.
+// sit on another display connection. A library that draws the window into a framebuffer object
+// of its own (sdl12-compat's OpenGL scaling) shows only what a swap hands over, so there every
+// frame is presented whole; this too is asked after every set-mode.
 //
 // Mesa's llvmpipe bins a whole frame before it draws any of it, and each time a texture or the
 // blending changes it stores a copy of the fragment state (about 35 KB) with the frame. A frame
@@ -32,6 +34,7 @@ public:
     void swapBuffers() override;
     bool canCopySubBuffer() override { return m_copySubBuffer != nullptr; }
     void copySubBuffer(int x, int y, int width, int height) override;
+    const char* presentWay() override;
 
     void setViewport(int x, int y, int width, int height) override;
     void setProjection(int logicalWidth, int logicalHeight) override;
@@ -69,6 +72,8 @@ public:
 private:
     void checkThread() const;
     void findCopySubBuffer();
+    static bool drawsOffscreen();
+    void selectBackBuffer();
     void noteStateChange();
 
     pthread_t m_mainThread;
@@ -77,6 +82,8 @@ private:
     void* m_copySubBuffer = nullptr;
     void* m_display = nullptr;
     unsigned long m_drawable = 0;
+    // Whether the current window is drawn through a framebuffer object SDL bound.
+    bool m_offscreen = false;
     bool m_anySizeTextures = false;
     int m_largestTexture = 0;
     int m_stateChangesPerSettle = 0;

@@ -24,6 +24,10 @@ public:
     // failed mode falls back to an 800 x 600 window.
     virtual void videoModeSet(bool fullScreen, int width, int height) = 0;
 
+    // Called after each successful set-mode, just before videoModeSet: how frames reach this
+    // window (the driver's presentWay), which may change with every video start.
+    virtual void presentWayChosen(const char* /*way*/) {}
+
     // The window's icon, handed to SDL each time video starts, before its first mode: SDL takes
     // an icon only then. Null or empty when there is none; it must stay while the host does.
     virtual const WindowIcon* getWindowIcon() const { return nullptr; }

@@ -47,6 +47,10 @@ void platformPreInit() {
     if (driver == nullptr || driver[0] == '\0') {
         setenv("SDL_VIDEODRIVER", "x11", 1);
     }
+    // sdl12-compat would draw the window into a framebuffer of its own, shown
+    // only at a whole swap, so that region frames never reached the screen; a
+    // player's own setting stands (the renderer then shows whole frames).
+    setenv("SDL12COMPAT_OPENGL_SCALING", "0", 0);
     // A closed pipe (a helper program gone) must not end the game.
     std::signal(SIGPIPE, SIG_IGN);
     // Pictures are decoded on the loader thread and let go on the main thread once uploaded.

@@ -71,8 +71,9 @@ public:
                                 FileDialogCompletion completion, void* context);
 
     // From now on onLost (null: nothing) runs when the display goes away,
-    // before the process ends with status 1. Asked again after every video
-    // start, as the video driver puts a handler of its own in place then.
+    // before the process ends with status 1, and protocol errors are noted
+    // without ending it. Asked again after every video start, as the video
+    // driver puts handlers of its own in place then.
     virtual void watchDisplay(DisplayLostFunction onLost) { (void)onLost; }
 
     // Called once by the application's constructor.
@@ -89,7 +90,8 @@ Platform* getInstalledPlatform();
 
 // Runs first of all, before SDL starts: SDL_MOUSE_RELATIVE=0 (relative mode
 // would fight the warp point), the window class, the x11 video driver unless
-// SDL_VIDEODRIVER names one, and SIGPIPE ignored.
+// SDL_VIDEODRIVER names one, sdl12-compat's OpenGL scaling off unless
+// SDL12COMPAT_OPENGL_SCALING is set, and SIGPIPE ignored.
 void platformPreInit();
 
 void openFileDialog(const String& message, const String& types, FileDialogCompletion completion,

@@ -3,6 +3,7 @@
 #include "platform/UrlOpener.h"
 #include "platform/X11Alert.h"
 #include "platform/X11Clipboard.h"
+#include "platform/X11Errors.h"
 #include "platform/X11HideOthers.h"
 
 #include <SDL.h>
@@ -23,13 +24,18 @@ constexpr int kMinHeight = 600;
 constexpr int kClipboardTimeoutMs = 500;
 
 // SDL's X connection and windows, held under SDL's display lock for the
-// lifetime of the object.
+// lifetime of the object. The window is the top-level one the window manager
+// manages: SDL 1.2 draws into a child of it (wmwindow is the top), while
+// sdl12-compat has a single window and gives wmwindow as 0.
 class LockedWindow {
 public:
     LockedWindow() {
         SDL_VERSION(&m_info.version);
         m_valid = SDL_GetWMInfo(&m_info) > 0 && m_info.subsystem == SDL_SYSWM_X11 &&
-                  m_info.info.x11.display != nullptr && m_info.info.x11.wmwindow != 0;
+                  m_info.info.x11.display != nullptr;
+        m_window =
+            m_info.info.x11.wmwindow != 0 ? m_info.info.x11.wmwindow : m_info.info.x11.window;
+        m_valid = m_valid && m_window != 0;
         if (m_valid) {
             m_info.info.x11.lock_func();
         }
@@ -45,10 +51,11 @@ public:
 
     bool valid() const { return m_valid; }
     Display* display() const { return m_info.info.x11.display; }
-    Window window() const { return m_info.info.x11.wmwindow; }
+    Window window() const { return m_window; }
 
 private:
     SDL_SysWMinfo m_info;
+    Window m_window = 0;
     bool m_valid = false;
 };
 
@@ -177,8 +184,13 @@ void X11Platform::getWindowPosition(int& x, int& y) {
         return;
     }
     Window child = 0;
-    XTranslateCoordinates(window.display(), window.window(), DefaultRootWindow(window.display()), 0,
-                          0, &x, &y, &child);
+    X11RequestCheck check(window.display());
+    if (!XTranslateCoordinates(window.display(), window.window(),
+                               DefaultRootWindow(window.display()), 0, 0, &x, &y, &child) ||
+        check.failed()) {
+        x = 0;
+        y = 0;
+    }
 }
 
 void X11Platform::setWindowPosition(int x, int y) {
@@ -302,4 +314,5 @@ void X11Platform::frame() {
 void X11Platform::watchDisplay(DisplayLostFunction onLost) {
     g_onDisplayLost = onLost;
     XSetIOErrorHandler(onBrokenConnection);
+    installX11ErrorHandler();
 }

@@ -39,7 +39,9 @@ public:
     void openUrl(const String& url) override;
     // Collects finished browser helpers.
     void frame() override;
-    // Xlib's handler of a broken connection: onLost, a line on stderr, exit 1.
+    // Xlib's handler of a broken connection: onLost, a line on stderr, exit 1;
+    // and the handler of protocol errors that notes them and goes on
+    // (X11Errors.h).
     void watchDisplay(DisplayLostFunction onLost) override;
 
 private:

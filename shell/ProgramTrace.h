@@ -4,7 +4,11 @@
 // writes one line per event to it, each stamped with CLOCK_REALTIME in
 // nanoseconds: "NS enter ID" when a screen is entered, "NS present ID" at the
 // first picture after that, "NS frame" after every picture shown, "NS mode W
-// H" once a video mode of W x H window pixels is set, "NS quit" when the main
+// H" once a video mode of W x H window pixels is set, "NS frames WAY" before
+// the first "mode" and whenever a later video start changes how frames reach
+// the window ("regions": changed boxes are copied; "whole offscreen": the
+// library draws off-screen and only a whole swap shows; "whole nocopy": the
+// driver cannot copy a box), "NS quit" when the main
 // loop ends; the file panel, the preferences dialog and the menu's peeks add
 // lines of their own ("chooser open", "prefs tab Sound", "peek done", ...).
 // Without the variable nothing is written.

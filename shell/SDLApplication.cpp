@@ -1103,6 +1103,14 @@ void SDLApplication::prepareVideoMode(bool fullScreen, bool restart, int& width,
     }
 }
 
+void SDLApplication::presentWayChosen(const char* way) {
+    if (m_presentWay == way) {
+        return;
+    }
+    m_presentWay = way;
+    ProgramTrace::write((String("frames ") + way).c_str());
+}
+
 void SDLApplication::videoModeSet(bool fullScreen, int width, int height) {
     ProgramTrace::writeAt("mode", width, height);
     m_windowOpen = true;

@@ -148,6 +148,8 @@ public:
     // VideoHost
     void prepareVideoMode(bool fullScreen, bool restart, int& width, int& height) override;
     void videoModeSet(bool fullScreen, int width, int height) override;
+    // Writes "frames WAY" to the program trace when the way differs from the last one written.
+    void presentWayChosen(const char* way) override;
     // The theme's application picture, read from the package before the window opens.
     const WindowIcon* getWindowIcon() const override { return &m_windowIcon; }
 
@@ -317,6 +319,8 @@ private:
     int m_windowX = 0;
     int m_windowY = 0;
     bool m_windowOpen = false;
+    // How frames reached the window at the last mode, as last written to the trace.
+    String m_presentWay;
     // Set once the display is gone: nothing may reach X or GL any more.
     bool m_displayLost = false;
     // What the last mode actually set (a failed full screen falls back to a

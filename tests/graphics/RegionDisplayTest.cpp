@@ -99,6 +99,24 @@ const Motion kSteps[] = {
 // and the depth order meet the region's cut; its edges fall inside pixels when letterboxed.
 const Rect kRegion(240.3f, 160.6f, 559.5f, 419.2f);
 
+void drawMotion(GLGraphics* graphics, TestScene* scene, const Motion& motion) {
+    scene->draw(graphics);
+    graphics->fillRect(Color(motion.veil, 0.2f, 1 - motion.veil, 0.5f),
+                       Vector3(-kRegion.x1, -kRegion.y1, 0.1f),
+                       Vector3(kRegion.x2 - kRegion.x1, kRegion.y2 - kRegion.y1, 0));
+    graphics->pushMatrix();
+    graphics->translate(motion.square);
+    graphics->rotate(motion.squareTurn);
+    graphics->fillRect(Color(0.2f, 0.9f, 0.4f, 0.8f), Vector3(25, 25, -0.5f), Vector3(50, 50, 0));
+    graphics->popMatrix();
+    graphics->pushMatrix();
+    graphics->translate(motion.image);
+    graphics->rotate(motion.imageTurn);
+    graphics->drawImageScaled(scene->getFlipImage(), Vector3(30, 15, 0.6f), Vector3(60, 30, 0), 0,
+                              Color(1, 1, 1, 1));
+    graphics->popMatrix();
+}
+
 class RegionDisplayTest : public ::testing::TestWithParam<std::pair<int, int>> {
 protected:
     void SetUp() override {
@@ -126,24 +144,7 @@ protected:
         SDL_Quit();
     }
 
-    void draw(const Motion& motion) {
-        m_scene->draw(m_graphics.get());
-        m_graphics->fillRect(Color(motion.veil, 0.2f, 1 - motion.veil, 0.5f),
-                             Vector3(-kRegion.x1, -kRegion.y1, 0.1f),
-                             Vector3(kRegion.x2 - kRegion.x1, kRegion.y2 - kRegion.y1, 0));
-        m_graphics->pushMatrix();
-        m_graphics->translate(motion.square);
-        m_graphics->rotate(motion.squareTurn);
-        m_graphics->fillRect(Color(0.2f, 0.9f, 0.4f, 0.8f), Vector3(25, 25, -0.5f),
-                             Vector3(50, 50, 0));
-        m_graphics->popMatrix();
-        m_graphics->pushMatrix();
-        m_graphics->translate(motion.image);
-        m_graphics->rotate(motion.imageTurn);
-        m_graphics->drawImageScaled(m_scene->getFlipImage(), Vector3(30, 15, 0.6f),
-                                    Vector3(60, 30, 0), 0, Color(1, 1, 1, 1));
-        m_graphics->popMatrix();
-    }
+    void draw(const Motion& motion) { drawMotion(m_graphics.get(), m_scene.get(), motion); }
     void wholeFrame(const Motion& motion) {
         m_graphics->clear();
         draw(motion);
@@ -226,6 +227,61 @@ TEST_P(RegionDisplayTest, ARegionFrameLeavesTheWindowOutsideItsBoxAsItWas) {
     }
     EXPECT_EQ(changedOutside, 0);
     EXPECT_EQ(whiteInside, box[2] * box[3]);
+}
+
+// sdl12-compat, asked for its OpenGL scaling, draws the window into a framebuffer of its own that
+// reaches the screen only at a swap; the classic library has no such setting. Either way every
+// frame drawn as the application draws it (a region frame where the renderer takes one, else a
+// whole one) reaches the window, and the driver names the way it chose.
+TEST(FramesReachTheWindow, WhateverTheLibrarysOpenGLScaling) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no DISPLAY";
+    }
+    const char* const variable = "SDL12COMPAT_OPENGL_SCALING";
+    const char* const given = std::getenv(variable);
+    const std::string kept = given != nullptr ? given : "";
+    const bool compat = SDL_Linked_Version()->patch >= 50;
+    for (const char* scaling : {"1", "0"}) {
+        SCOPED_TRACE(std::string("scaling ") + scaling);
+        setenv(variable, scaling, 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_NOPARACHUTE), 0) << SDL_GetError();
+        {
+            WatchedDriver driver;
+            GLGraphics graphics(testResourceDir(), 800, 600, false, &driver);
+            const RefPtr<TestScene> scene = RefPtr<TestScene>::adopt(new TestScene(&graphics));
+            const std::string way = driver.presentWay();
+            if (compat && scaling[0] == '1') {
+                EXPECT_EQ(way, "whole offscreen");
+            } else {
+                EXPECT_EQ(way, driver.canCopySubBuffer() ? "regions" : "whole nocopy");
+            }
+            for (const Motion& motion : kSteps) {
+                if (!graphics.clearRegion(kRegion)) {
+                    graphics.clear();
+                }
+                drawMotion(&graphics, scene.get(), motion);
+                graphics.present();
+            }
+            const WindowPixels shown = grabWindow(800, 600);
+            graphics.clear();
+            drawMotion(&graphics, scene.get(), kSteps[2]);
+            graphics.present();
+            const WindowPixels whole = grabWindow(800, 600);
+            ASSERT_FALSE(shown.rgb.empty());
+            const int differing = differingPixels(shown, whole);
+            EXPECT_EQ(differing, 0);
+            if (differing != 0) {
+                shown.save(std::string("frames-shown-scaling-") + scaling);
+                whole.save(std::string("frames-whole-scaling-") + scaling);
+            }
+        }
+        SDL_Quit();
+    }
+    if (given != nullptr) {
+        setenv(variable, kept.c_str(), 1);
+    } else {
+        unsetenv(variable);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, RegionDisplayTest,

@@ -60,6 +60,28 @@ TEST(PlatformPreInit, NamesX11UnlessADriverIsNamed) {
     }
 }
 
+// sdl12-compat's OpenGL scaling hides region frames, so it is turned off, but a player who asks
+// for it keeps it (the renderer then shows whole frames).
+TEST(PlatformPreInit, TurnsCompatScalingOffUnlessThePlayerSetsIt) {
+    const struct {
+        const char* given;
+        const char* expected;
+    } cases[] = {{nullptr, "0"}, {"1", "1"}, {"0", "0"}, {"", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given != nullptr ? c.given : "(unset)");
+        const ChildResult result = runInChild([&c](std::string& answer) {
+            c.given != nullptr ? setenv("SDL12COMPAT_OPENGL_SCALING", c.given, 1)
+                               : unsetenv("SDL12COMPAT_OPENGL_SCALING");
+            platformPreInit();
+            const char* value = std::getenv("SDL12COMPAT_OPENGL_SCALING");
+            answer = value != nullptr ? value : "(unset)";
+            return 0;
+        });
+        ASSERT_TRUE(result.exited);
+        EXPECT_EQ(result.answer, c.expected);
+    }
+}
+
 // The loader thread decodes what the main thread lets go; both must share one arena, or the
 // main thread cannot reuse what the loader's arena gets back.
 TEST(PlatformPreInit, ThreadsStartedAfterItAllocateFromTheMainArena) {

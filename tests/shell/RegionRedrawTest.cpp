@@ -11,6 +11,7 @@
 #include "tests/shell/AppHarness.h"
 #include "tests/support/AllocationHook.h"
 #include "tests/support/RecordingRenderDriver.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
 
@@ -181,9 +182,9 @@ struct GLLoop {
         };
         return seams;
     }
-    GLLoop()
+    explicit GLLoop(bool copySubBuffer = true)
         : app(0, nullptr, "Bloopland", 800, 600, false,
-              (driver.setCopySubBuffer(true), seams(this))) {}
+              (driver.setCopySubBuffer(copySubBuffer), seams(this))) {}
 
     QuietClock clock;
     ScriptedEventSource events;
@@ -304,6 +305,49 @@ TEST(RegionRedraw, AChangedRedrawRepaintsWhereSomethingMovedAndAQuietOneNothing)
     driver.clearCalls();
     app.runIteration();
     EXPECT_TRUE(driver.calls().empty());
+}
+
+// Where no region copy reaches the window (the driver has none, or the library draws off-screen
+// and shows only what a swap hands over), every change is drawn and swapped whole. The trace says
+// how frames go before the first mode's line, and again only when a later mode changes it.
+TEST(RegionRedraw, WithoutARegionCopyEveryChangeIsShownWholeAndTheTraceSaysHow) {
+    TraceCapture trace;
+    GLLoop loop(false);
+    SDLApplication& app = loop.app;
+    RecordingRenderDriver& driver = loop.driver;
+    EXPECT_EQ(trace.take(), (std::vector<std::string>{"frames whole", "mode 800 600"}));
+    RefPtr<MovingSquare> square = RefPtr<MovingSquare>::adopt(new MovingSquare());
+    app.addDrawHandler(square.get());
+    app.addUpdateHandler(square.get());
+    for (int i = 0; i < 3; ++i) {
+        app.runIteration();
+    }
+    driver.clearCalls();
+    square->x = 140;
+    app.runIteration();
+    EXPECT_EQ(driver.count("copySubBuffer"), 0);
+    EXPECT_EQ(driver.count("swapBuffers"), 1);
+    EXPECT_EQ(driver.count("enable scissor"), 0);
+    // The field and the square, both drawn.
+    EXPECT_EQ(driver.count("quad"), 2);
+
+    app.getGraphics()->setVideoMode(1000, 750);
+    driver.setCopySubBuffer(true);
+    app.getGraphics()->setVideoMode(1200, 900);
+    std::vector<std::string> lines;
+    for (const std::string& line : trace.take()) {
+        if (line != "frame") {
+            lines.push_back(line);
+        }
+    }
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"mode 1000 750", "frames regions", "mode 1200 900"}));
+    app.runIteration();
+    driver.clearCalls();
+    square->x = 100;
+    app.runIteration();
+    EXPECT_GT(driver.count("copySubBuffer"), 0);
+    EXPECT_EQ(driver.count("swapBuffers"), 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The application on a real X display: window position, full screen on the
-// actual screen and back, and a mouse capture that survives the switch.
+// actual screen and back, and a mouse capture that survives the switch and
+// holds the pointer while leaving the keyboard to the desktop.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,30 @@ protected:
         const SDL_Surface* surface = SDL_GetVideoSurface();
         width = surface != nullptr ? surface->w : 0;
         height = surface != nullptr ? surface->h : 0;
+    }
+
+    // Whether another client's grab of the pointer (or of the keyboard) is
+    // refused, as the window manager's would be.
+    static bool heldFromOthers(bool keyboard) {
+        Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr) {
+            ADD_FAILURE() << "no second connection to the display";
+            return false;
+        }
+        const Window root = DefaultRootWindow(display);
+        const int result = keyboard ? XGrabKeyboard(display, root, False, GrabModeAsync,
+                                                    GrabModeAsync, CurrentTime)
+                                    : XGrabPointer(display, root, False, 0, GrabModeAsync,
+                                                   GrabModeAsync, None, None, CurrentTime);
+        if (result == GrabSuccess) {
+            if (keyboard) {
+                XUngrabKeyboard(display, CurrentTime);
+            } else {
+                XUngrabPointer(display, CurrentTime);
+            }
+        }
+        XCloseDisplay(display);
+        return result == AlreadyGrabbed;
     }
 
     void screenSize(int& width, int& height) {
@@ -89,7 +114,7 @@ TEST_F(ApplicationDisplay, FullScreenCoversTheScreenAndLeavingRestoresTheWindow)
     EXPECT_EQ(m_app->getWindowPosition(), Vector3(0, 0, 0));
     EXPECT_TRUE(m_app->isFullScreen());
     // The re-created window is captured again.
-    EXPECT_EQ(SDL_WM_GrabInput(SDL_GRAB_QUERY), SDL_GRAB_ON);
+    EXPECT_TRUE(heldFromOthers(false));
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
     const char* title = nullptr;
     SDL_WM_GetCaption(const_cast<char**>(&title), nullptr);
@@ -102,10 +127,12 @@ TEST_F(ApplicationDisplay, FullScreenCoversTheScreenAndLeavingRestoresTheWindow)
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 600);
     EXPECT_EQ(m_app->getWindowPosition(), Vector3(100, 40, 0));
-    EXPECT_EQ(SDL_WM_GrabInput(SDL_GRAB_QUERY), SDL_GRAB_ON);
+    EXPECT_TRUE(heldFromOthers(false));
+    // Alt+Tab and the desktop's other keys stay the desktop's.
+    EXPECT_FALSE(heldFromOthers(true));
 
     m_app->captureMouse(false);
-    EXPECT_EQ(SDL_WM_GrabInput(SDL_GRAB_QUERY), SDL_GRAB_OFF);
+    EXPECT_FALSE(heldFromOthers(false));
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
 

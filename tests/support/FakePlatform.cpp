@@ -41,6 +41,18 @@ void FakePlatform::setWindowPosition(int x, int y) {
     record("position " + std::to_string(x) + " " + std::to_string(y));
 }
 
+bool FakePlatform::getWindowSize(int& width, int& height) {
+    width = m_width;
+    height = m_height;
+    return m_haveSize;
+}
+
+bool FakePlatform::getUsableSize(int& width, int& height) {
+    width = m_usableWidth;
+    height = m_usableHeight;
+    return m_haveUsable;
+}
+
 void FakePlatform::enterFullScreen(int& width, int& height) {
     width = m_screenWidth;
     height = m_screenHeight;

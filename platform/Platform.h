@@ -52,9 +52,12 @@ public:
         (void)height;
         return false;
     }
-    // The largest window (without its frame) that the desktop's work area
-    // around the window holds; false when unknown.
-    virtual bool getUsableSize(int& width, int& height) {
+    // Where the window (without its frame) may stand and how large it may
+    // be so that all of it, frame and all, lies in the desktop's work area
+    // around the window; false when unknown.
+    virtual bool getUsableArea(int& x, int& y, int& width, int& height) {
+        (void)x;
+        (void)y;
         (void)width;
         (void)height;
         return false;

@@ -298,9 +298,7 @@ bool X11Platform::getWindowSize(int& width, int& height) {
     return true;
 }
 
-bool X11Platform::getUsableSize(int& width, int& height) {
-    int x = 0;
-    int y = 0;
+bool X11Platform::getUsableArea(int& x, int& y, int& width, int& height) {
     getWindowPosition(x, y);
     MonitorArea monitor;
     if (!monitorAt(x, y, monitor)) {
@@ -325,6 +323,8 @@ bool X11Platform::getUsableSize(int& width, int& height) {
         right = std::min(right, areaX + areaWidth);
         bottom = std::min(bottom, areaY + areaHeight);
     }
+    x = left + m_frameLeft;
+    y = top + m_frameTop;
     width = right - left - m_frameLeft - m_frameRight;
     height = bottom - top - m_frameTop - m_frameBottom;
     return width > 0 && height > 0;

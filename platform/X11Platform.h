@@ -31,7 +31,7 @@ public:
     bool getWindowSize(int& width, int& height) override;
     // The work area (_NET_WORKAREA) within the window's monitor, less the
     // window's frame.
-    bool getUsableSize(int& width, int& height) override;
+    bool getUsableArea(int& x, int& y, int& width, int& height) override;
     // _NET_WM_ICON, read by the desktops that ignore the old icon pixmap.
     void setWindowIcon(int width, int height, const uint32_t* pixels) override;
     void enterFullScreen(int& width, int& height) override;

@@ -1120,11 +1120,22 @@ void SDLApplication::resetLargeWindowSize() {
 
 void SDLApplication::setPresetWindowSize(int width, int height) {
     m_fullScreen = false;
-    // A window taller than the screen would lose its bottom edge.
-    int usableWidth = 0;
-    int usableHeight = 0;
-    if (m_windowOpen && !m_displayLost && m_platform->getUsableSize(usableWidth, usableHeight)) {
-        fitWindowPreset(width, height, usableWidth, usableHeight);
+    // A window taller than the screen, or one that runs past its edge,
+    // would lose its bottom.
+    int areaX = 0;
+    int areaY = 0;
+    int areaWidth = 0;
+    int areaHeight = 0;
+    if (m_windowOpen && !m_displayLost &&
+        m_platform->getUsableArea(areaX, areaY, areaWidth, areaHeight)) {
+        fitWindowPreset(width, height, areaWidth, areaHeight);
+        rememberWindowPlace();
+        int x = m_windowX;
+        int y = m_windowY;
+        keepWindowInside(x, y, width, height, areaX, areaY, areaWidth, areaHeight);
+        if (m_haveWindowPosition && (x != m_windowX || y != m_windowY)) {
+            setWindowPosition(Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f));
+        }
     }
     setWindowSize(Vector3(static_cast<float>(width), static_cast<float>(height), 0.0f));
 }

@@ -20,6 +20,12 @@ void fitWindowPreset(int& width, int& height, int usableWidth, int usableHeight)
     height = std::max(fitted / 4 * 3, kMinHeight);
 }
 
+void keepWindowInside(int& x, int& y, int width, int height, int areaX, int areaY, int areaWidth,
+                      int areaHeight) {
+    x = std::max(std::min(x, areaX + areaWidth - width), areaX);
+    y = std::max(std::min(y, areaY + areaHeight - height), areaY);
+}
+
 void ResizeFilter::modeSet(int width, int height) {
     if (width == m_width && height == m_height) {
         return;

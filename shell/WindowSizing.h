@@ -10,6 +10,12 @@
 // than the 800 x 600 minimum; a preset that fits is left as it is.
 void fitWindowPreset(int& width, int& height, int usableWidth, int usableHeight);
 
+// Moves the place (x, y) of a window of width x height up and left as far as
+// needed for it to end inside the usable area at (areaX, areaY), and never
+// above or left of that area.
+void keepWindowInside(int& x, int& y, int width, int height, int areaX, int areaY, int areaWidth,
+                      int areaHeight);
+
 // A window manager answers each request about the window (a move, a resize)
 // with a configure notice that may still carry the size from before the
 // game's last mode; SDL reports every notice that differs from its surface

@@ -237,12 +237,42 @@ TEST(ApplicationWindow, PresetsThatDoNotFitBecomeTheLargest4By3ThatDoes) {
 
     // The menu's sizes ask the desktop; a set size does not.
     RendererHarness r;
-    r.h.platform.setUsableSize(1438, 876);
+    r.h.platform.setUsableArea(1, 20, 1438, 876);
+    r.h.app->setWindowPosition(Vector3(100, 100, 0));
     r.h.app->resetLargeWindowSize();
     r.h.app->resetMedWindowSize();
     r.h.app->setWindowSize(Vector3(1280, 960, 0));
     EXPECT_EQ(driverModes(r.driver),
               (std::vector<std::string>{"800 600", "1168 876", "1040 780", "1280 960"}));
+}
+
+// A size from the menu that would run past the work area's edge moves the
+// window back inside it, but never past its top or left.
+TEST(ApplicationWindow, PresetsMoveTheWindowInsideTheWorkArea) {
+    const struct {
+        int x, y;
+        bool large;
+        int expectedX, expectedY;
+    } cases[] = {
+        {100, 100, false, 100, 100}, // Medium fits where it stands
+        {100, 300, false, 100, 116}, // 300 + 780 would pass 20 + 876
+        {600, 100, false, 399, 100}, // 600 + 1040 would pass 1 + 1438
+        {100, 100, true, 100, 20},   // Large fitted to 876 high: the top of the area
+        {-50, 5, false, 1, 20},      // above and left of the area
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        RendererHarness r;
+        r.h.platform.setUsableArea(1, 20, 1438, 876);
+        r.h.app->setWindowPosition(Vector3(static_cast<float>(c.x), static_cast<float>(c.y), 0));
+        if (c.large) {
+            r.h.app->resetLargeWindowSize();
+        } else {
+            r.h.app->resetMedWindowSize();
+        }
+        EXPECT_EQ(r.h.app->getWindowPosition(),
+                  Vector3(static_cast<float>(c.expectedX), static_cast<float>(c.expectedY), 0));
+    }
 }
 
 TEST(ApplicationWindow, PositionGoesThroughThePlatform) {

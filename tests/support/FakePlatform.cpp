@@ -47,7 +47,9 @@ bool FakePlatform::getWindowSize(int& width, int& height) {
     return m_haveSize;
 }
 
-bool FakePlatform::getUsableSize(int& width, int& height) {
+bool FakePlatform::getUsableArea(int& x, int& y, int& width, int& height) {
+    x = m_usableX;
+    y = m_usableY;
     width = m_usableWidth;
     height = m_usableHeight;
     return m_haveUsable;

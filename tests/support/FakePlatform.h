@@ -20,9 +20,9 @@ public:
     void warpMouse(int x, int y) override;
     void getWindowPosition(int& x, int& y) override;
     void setWindowPosition(int x, int y) override;
-    // What setReportedSize and setUsableSize gave; false before.
+    // What setReportedSize and setUsableArea gave; false before.
     bool getWindowSize(int& width, int& height) override;
-    bool getUsableSize(int& width, int& height) override;
+    bool getUsableArea(int& x, int& y, int& width, int& height) override;
     void enterFullScreen(int& width, int& height) override;
     void showFullScreen() override;
     void leaveFullScreen() override;
@@ -56,8 +56,10 @@ public:
         m_width = width;
         m_height = height;
     }
-    void setUsableSize(int width, int height) {
+    void setUsableArea(int x, int y, int width, int height) {
         m_haveUsable = true;
+        m_usableX = x;
+        m_usableY = y;
         m_usableWidth = width;
         m_usableHeight = height;
     }
@@ -83,6 +85,8 @@ private:
     int m_width = 0;
     int m_height = 0;
     bool m_haveUsable = false;
+    int m_usableX = 0;
+    int m_usableY = 0;
     int m_usableWidth = 0;
     int m_usableHeight = 0;
     int m_screenWidth = 1440;

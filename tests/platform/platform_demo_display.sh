@@ -180,6 +180,9 @@ BLOOPLAND_ALERTS= "$work/alone/bin/platform-demo" 2> "$work/alert.err" & pid=$!
 alert=$(timeout 20 xdotool search --sync --name '^Missing data file$' | head -1)
 [ -n "$alert" ] || fail "no alert window"
 xprop -id "$alert" _NET_WM_NAME | grep -q '"Missing data file"' || fail "no _NET_WM_NAME"
+# The game window's class, so that a desktop groups the two.
+xprop -id "$alert" WM_CLASS | grep -q '= "bloopland", "bloopland"$' ||
+  fail "alert class: $(xprop -id "$alert" WM_CLASS)"
 xdotool key --window "$alert" Return
 wait "$pid"; status=$?; pid=""
 [ "$status" -eq 1 ] || fail "exit status $status after the alert"

@@ -3,7 +3,8 @@
 # BLOOP_WM names), on an X server of its own, as a player meets it:
 #   - a restart stored windowed at each of the three sizes: at most two mode
 #     changes (the first window, then the stored size) over the 5 s after
-#     the first frame, and the window at the stored size and place;
+#     the first frame, the window at the stored size and place, and its
+#     icon in _NET_WM_ICON;
 #   - Small -> Medium -> Large -> Full Screen -> Small from the Window menu,
 #     three times: one mode change each, the size still held some seconds
 #     later, and the window back at its place after every round trip;
@@ -99,6 +100,10 @@ for size in "800 600" "1040 780" "1280 960"; do
   [ "$(last_mode)" = "$size" ] || fail "the restart stored at $size ended at $(last_mode)"
   size_is "$(echo "$size" | tr ' ' x)" || fail "the window is $(window_size), stored $size"
   [ "$(place)" = "100,100" ] || fail "the window stands at $(place), stored at 100,100"
+  # The icon task lists read, beside the old pixmap: width, height, pixels.
+  [ "$n" -gt 1 ] || xprop -id "$W" _NET_WM_ICON |
+    grep -Eq 'Icon \([1-9][0-9]* x [1-9][0-9]*\)|= [1-9][0-9]*, [1-9][0-9]*, ' ||
+    fail "no _NET_WM_ICON: $(xprop -id "$W" _NET_WM_ICON | cut -c1-80)"
   xdotool key --window "$W" ctrl+q
   game_ended "Ctrl+Q"
   [ "$(stored)" = "100 100 $size" ] || fail "stored $(stored) after a restart at 100 100 $size"

@@ -85,10 +85,13 @@ TEST_F(ApplicationDisplay, PositionReadsBackAsSet) {
     settle();
     EXPECT_EQ(m_app->getWindowPosition(), Vector3(100, 40, 0));
 
-    // A windowed resize keeps the place.
+    // A windowed resize keeps the place. SDL would move the window at the
+    // mode, by its frame under a window manager, if it were told a place
+    // for a window to come.
     m_app->resetMedWindowSize();
     settle();
     EXPECT_EQ(m_app->getWindowPosition(), Vector3(100, 40, 0));
+    EXPECT_EQ(std::getenv("SDL_VIDEO_WINDOW_POS"), nullptr);
     int width = 0;
     int height = 0;
     windowSize(width, height);
@@ -127,6 +130,7 @@ TEST_F(ApplicationDisplay, FullScreenCoversTheScreenAndLeavingRestoresTheWindow)
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 600);
     EXPECT_EQ(m_app->getWindowPosition(), Vector3(100, 40, 0));
+    EXPECT_EQ(std::getenv("SDL_VIDEO_WINDOW_POS"), nullptr);
     EXPECT_TRUE(heldFromOthers(false));
     // Alt+Tab and the desktop's other keys stay the desktop's.
     EXPECT_FALSE(heldFromOthers(true));

@@ -87,18 +87,23 @@ check_properties() {
 start
 wait_size 800x600
 check_properties
-choose Window "Reset to Medium Size"; find_window; wait_size 1040x780; check_properties
 root=$(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-# Without a window manager the whole screen is usable: a screen that does
-# not hold 1280 x 960 gets the largest 4:3 window it does.
-large=$(echo "$root" | awk -Fx '{
-  w = 1280
-  if ($1 < 1280 || $2 < 960) { w = int($2 * 4 / 3); if ($1 < w) w = $1; w = int(w / 4) * 4 }
-  if (w > 1280) w = 1280
-  if (w < 800) w = 800
-  h = w / 4 * 3; if (h < 600) h = 600
-  print w "x" h }')
-choose Window "Reset to Large Size"; find_window; wait_size "$large"; check_properties
+# Without a window manager the whole screen is usable: a size the screen
+# does not hold becomes the largest 4:3 window it does.
+fitted() {
+  echo "$root" | awk -Fx -v pw="$1" -v ph="$2" '{
+    w = pw
+    h = ph
+    if ($1 < pw || $2 < ph) {
+      w = int($2 * 4 / 3); if ($1 < w) w = $1; w = int(w / 4) * 4
+      if (w > pw) w = pw
+      if (w < 800) w = 800
+      h = w / 4 * 3; if (h < 600) h = 600
+    }
+    print w "x" h }'
+}
+choose Window "Reset to Medium Size"; find_window; wait_size "$(fitted 1040 780)"; check_properties
+choose Window "Reset to Large Size"; find_window; wait_size "$(fitted 1280 960)"; check_properties
 choose Window "Reset to Small Size"; find_window; wait_size 800x600; check_properties
 # A new window: the first frame after the choice is drawn in it.
 choose Window "Set to Full Screen"; find_window; wait_size "$root"

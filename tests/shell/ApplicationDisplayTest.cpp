@@ -11,6 +11,7 @@
 #include "shell/Clock.h"
 #include "shell/EventSource.h"
 #include "shell/SDLApplication.h"
+#include "shell/WindowSizing.h"
 
 namespace {
 
@@ -85,18 +86,30 @@ TEST_F(ApplicationDisplay, PositionReadsBackAsSet) {
     settle();
     EXPECT_EQ(m_app->getWindowPosition(), Vector3(100, 40, 0));
 
-    // A windowed resize keeps the place. SDL would move the window at the
-    // mode, by its frame under a window manager, if it were told a place
-    // for a window to come.
+    // A windowed resize keeps the place, unless the window would run past
+    // the screen: without a window manager the whole screen is usable. SDL
+    // would move the window at the mode, by its frame under a window
+    // manager, if it were told a place for a window to come.
+    int screenWidth = 0;
+    int screenHeight = 0;
+    screenSize(screenWidth, screenHeight);
+    int expectedWidth = 1040;
+    int expectedHeight = 780;
+    fitWindowPreset(expectedWidth, expectedHeight, screenWidth, screenHeight);
+    int expectedX = 100;
+    int expectedY = 40;
+    keepWindowInside(expectedX, expectedY, expectedWidth, expectedHeight, 0, 0, screenWidth,
+                     screenHeight);
     m_app->resetMedWindowSize();
     settle();
-    EXPECT_EQ(m_app->getWindowPosition(), Vector3(100, 40, 0));
+    EXPECT_EQ(m_app->getWindowPosition(),
+              Vector3(static_cast<float>(expectedX), static_cast<float>(expectedY), 0));
     EXPECT_EQ(std::getenv("SDL_VIDEO_WINDOW_POS"), nullptr);
     int width = 0;
     int height = 0;
     windowSize(width, height);
-    EXPECT_EQ(width, 1040);
-    EXPECT_EQ(height, 780);
+    EXPECT_EQ(width, expectedWidth);
+    EXPECT_EQ(height, expectedHeight);
 }
 
 TEST_F(ApplicationDisplay, FullScreenCoversTheScreenAndLeavingRestoresTheWindow) {

@@ -135,8 +135,9 @@ endforeach()
 endfunction()
 
 # One target per test area, bloop_tests_<label>, building every program its
-# tests run (words of script commands that name targets count too) and the
-# resources they read. Called once, after every folder has registered.
+# tests run (words of script commands that name targets count too, as do
+# their $<TARGET_FILE:...> words) and the resources they read. Called once,
+# after every folder has registered.
 function(bloop_add_label_targets)
   get_property(labels GLOBAL PROPERTY BLOOP_TEST_LABELS)
   list(REMOVE_DUPLICATES labels)
@@ -144,6 +145,7 @@ function(bloop_add_label_targets)
     get_property(words GLOBAL PROPERTY BLOOP_TESTS_${label})
     set(deps bloop_resources)
     foreach(word IN LISTS words)
+      string(REGEX REPLACE "^\\$<TARGET_FILE:([^>]+)>$" "\\1" word "${word}")
       if(TARGET ${word})
         list(APPEND deps ${word})
       endif()

@@ -774,6 +774,8 @@ void GameplayState::pause() {
     m_pauseMenu->show();
     m_game->pause();
     dropCapture();
+    // Scripts wait on this for a pause they did not ask for (a lost focus).
+    ProgramTrace::write("paused", kStateId);
     if (SoundPlayer* sound = m_app->getSoundPlayer()) {
         sound->pauseMusic();
     }

@@ -10,6 +10,8 @@
 //
 // Coordinates are root-window pixels of the client area's top-left corner.
 
+#include <cstdint>
+
 #include "core/String.h"
 #include "platform/SupportFolder.h"
 
@@ -30,8 +32,9 @@ public:
     // Iconifies the window.
     virtual void hideApplication() = 0;
     virtual void hideOtherApplications() = 0;
-    // Hides the cursor and grabs the pointer and keyboard, so a fast flick
-    // cannot leave the window; showCursor undoes both.
+    // Hides the cursor and holds the pointer inside the window, so a fast
+    // flick cannot leave it; the keyboard stays free for the desktop's own
+    // keys (Alt+Tab). showCursor undoes both.
     virtual void hideCursor() = 0;
     virtual void showCursor() = 0;
     // Moves the pointer to window pixel (x, y).
@@ -39,8 +42,33 @@ public:
 
     // (0, 0) when there is no window.
     virtual void getWindowPosition(int& x, int& y) = 0;
-    // Moves the window now, and places the next window created there.
+    // Moves the window now, unless it stands there already, and places the
+    // next window created there.
     virtual void setWindowPosition(int x, int y) = 0;
+    // The window's size as the display has it at this moment, which lags
+    // behind what the window manager was asked; false when unknown.
+    virtual bool getWindowSize(int& width, int& height) {
+        (void)width;
+        (void)height;
+        return false;
+    }
+    // Where the window (without its frame) may stand and how large it may
+    // be so that all of it, frame and all, lies in the desktop's work area
+    // around the window; false when unknown.
+    virtual bool getUsableArea(int& x, int& y, int& width, int& height) {
+        (void)x;
+        (void)y;
+        (void)width;
+        (void)height;
+        return false;
+    }
+    // The desktop's icon of the window beside the one SDL sets: width x
+    // height words 0xAARRGGBB, rows top first. Asked after each new window.
+    virtual void setWindowIcon(int width, int height, const uint32_t* pixels) {
+        (void)width;
+        (void)height;
+        (void)pixels;
+    }
     // Before a full-screen mode is set: answers the size of the monitor that
     // holds the window's centre (or of the screen) and places the next window
     // at that monitor's origin.

@@ -115,6 +115,15 @@ bool showX11Alert(const String& title, const String& text, unsigned long parent)
     const Window window = XCreateSimpleWindow(display, root, x, y, static_cast<unsigned>(width),
                                               static_cast<unsigned>(height), 1, black, white);
     setTitle(display, window, title.c_str());
+    // The game window's class, so that the desktop groups the alert with it.
+    XClassHint* classHint = XAllocClassHint();
+    if (classHint != nullptr) {
+        char name[] = "bloopland";
+        classHint->res_name = name;
+        classHint->res_class = name;
+        XSetClassHint(display, window, classHint);
+        XFree(classHint);
+    }
     if (parent != 0) {
         XSetTransientForHint(display, window, parent);
     }

@@ -12,10 +12,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -52,6 +54,8 @@ public:
     bool valid() const { return m_valid; }
     Display* display() const { return m_info.info.x11.display; }
     Window window() const { return m_window; }
+    // The window SDL draws in: inside the managed one on SDL 1.2, the same one on sdl12-compat.
+    Window inner() const { return m_info.info.x11.window; }
 
 private:
     SDL_SysWMinfo m_info;
@@ -75,10 +79,73 @@ int onBrokenConnection(Display*) {
     std::_Exit(1);
 }
 
+// SDL reads the variable at every mode it sets and moves the window there,
+// after hints of its own without static gravity: a resize would move the
+// window by its frame. So it is set only while a new window is to come.
 void setNextWindowPosition(int x, int y) {
     char text[64];
     std::snprintf(text, sizeof(text), "%d,%d", x, y);
     setenv("SDL_VIDEO_WINDOW_POS", text, 1);
+}
+
+void forgetNextWindowPosition() {
+    unsetenv("SDL_VIDEO_WINDOW_POS");
+}
+
+// A property of 32-bit items: up to count of them, false unless all are there.
+bool readCardinals(Display* display, Window window, const char* name, long* values, long count) {
+    const Atom property = XInternAtom(display, name, True);
+    if (property == None) {
+        return false;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, property, 0, count, False, XA_CARDINAL, &type, &format,
+                           &items, &after, &data) != Success ||
+        data == nullptr) {
+        return false;
+    }
+    const bool whole =
+        type == XA_CARDINAL && format == 32 && items == static_cast<unsigned long>(count);
+    if (whole) {
+        const long* read = reinterpret_cast<const long*>(data);
+        for (long i = 0; i < count; ++i) {
+            values[i] = read[i];
+        }
+    }
+    XFree(data);
+    return whole;
+}
+
+// The work area of the current desktop (the screen less the panels), as an
+// EWMH window manager lists it.
+bool readWorkArea(Display* display, int& x, int& y, int& width, int& height) {
+    const Window root = DefaultRootWindow(display);
+    long desktop = 0;
+    if (!readCardinals(display, root, "_NET_CURRENT_DESKTOP", &desktop, 1)) {
+        desktop = 0;
+    }
+    if (desktop < 0 || desktop > 255) {
+        return false;
+    }
+    long areas[4 * 256] = {};
+    const long count = 4 * (desktop + 1);
+    if (!readCardinals(display, root, "_NET_WORKAREA", areas, count)) {
+        // Some managers list one area only, for every desktop.
+        if (!readCardinals(display, root, "_NET_WORKAREA", areas, 4)) {
+            return false;
+        }
+        desktop = 0;
+    }
+    const long* area = areas + 4 * desktop;
+    x = static_cast<int>(area[0]);
+    y = static_cast<int>(area[1]);
+    width = static_cast<int>(area[2]);
+    height = static_cast<int>(area[3]);
+    return width > 0 && height > 0;
 }
 
 struct MonitorArea {
@@ -162,12 +229,40 @@ void X11Platform::hideOtherApplications() {
 
 void X11Platform::hideCursor() {
     SDL_ShowCursor(SDL_DISABLE);
-    SDL_WM_GrabInput(SDL_GRAB_ON);
+    m_holdPointer = true;
+    holdPointer();
 }
 
 void X11Platform::showCursor() {
-    SDL_WM_GrabInput(SDL_GRAB_OFF);
+    m_holdPointer = false;
+    if (m_sdlGrab) {
+        SDL_WM_GrabInput(SDL_GRAB_OFF);
+        m_sdlGrab = false;
+    }
+    if (m_pointerHeld) {
+        m_pointerHeld = false;
+        LockedWindow window;
+        if (window.valid()) {
+            XUngrabPointer(window.display(), CurrentTime);
+        }
+    }
     SDL_ShowCursor(SDL_ENABLE);
+}
+
+void X11Platform::holdPointer() {
+    // SDL's own grab takes the keyboard as well, and with it the desktop's
+    // keys; the pointer alone is confined here. Motion still arrives as SDL
+    // reports it, absolute, and the game warps back after each.
+    LockedWindow window;
+    if (!window.valid() || window.inner() == 0) {
+        SDL_WM_GrabInput(SDL_GRAB_ON);
+        m_sdlGrab = true;
+        return;
+    }
+    // Refused while the window manager holds the pointer (a drag of a frame)
+    // or the window is not yet viewable: frame() asks again.
+    m_pointerHeld = XGrabPointer(window.display(), window.inner(), True, 0, GrabModeAsync,
+                                 GrabModeAsync, window.inner(), None, CurrentTime) == GrabSuccess;
 }
 
 void X11Platform::warpMouse(int x, int y) {
@@ -191,6 +286,79 @@ void X11Platform::getWindowPosition(int& x, int& y) {
         x = 0;
         y = 0;
     }
+    if (m_windowed) {
+        // Kept for placing a window still to come, which the window manager
+        // places by its frame; a full-screen window has none.
+        long extents[4] = {};
+        if (readCardinals(window.display(), window.window(), "_NET_FRAME_EXTENTS", extents, 4)) {
+            m_frameLeft = static_cast<int>(extents[0]);
+            m_frameRight = static_cast<int>(extents[1]);
+            m_frameTop = static_cast<int>(extents[2]);
+            m_frameBottom = static_cast<int>(extents[3]);
+        }
+    }
+}
+
+bool X11Platform::getWindowSize(int& width, int& height) {
+    LockedWindow window;
+    XWindowAttributes attributes;
+    if (!window.valid() || !XGetWindowAttributes(window.display(), window.window(), &attributes)) {
+        return false;
+    }
+    width = attributes.width;
+    height = attributes.height;
+    return true;
+}
+
+bool X11Platform::getUsableArea(int& x, int& y, int& width, int& height) {
+    getWindowPosition(x, y);
+    MonitorArea monitor;
+    if (!monitorAt(x, y, monitor)) {
+        return false;
+    }
+    LockedWindow window;
+    if (!window.valid()) {
+        return false;
+    }
+    int left = monitor.x;
+    int top = monitor.y;
+    int right = monitor.x + monitor.width;
+    int bottom = monitor.y + monitor.height;
+    int areaX = 0;
+    int areaY = 0;
+    int areaWidth = 0;
+    int areaHeight = 0;
+    if (readWorkArea(window.display(), areaX, areaY, areaWidth, areaHeight)) {
+        // The area spans every monitor; the window's own monitor bounds it.
+        left = std::max(left, areaX);
+        top = std::max(top, areaY);
+        right = std::min(right, areaX + areaWidth);
+        bottom = std::min(bottom, areaY + areaHeight);
+    }
+    x = left + m_frameLeft;
+    y = top + m_frameTop;
+    width = right - left - m_frameLeft - m_frameRight;
+    height = bottom - top - m_frameTop - m_frameBottom;
+    return width > 0 && height > 0;
+}
+
+void X11Platform::setWindowIcon(int width, int height, const uint32_t* pixels) {
+    LockedWindow window;
+    if (!window.valid() || width <= 0 || height <= 0 || pixels == nullptr) {
+        return;
+    }
+    // Format 32 items are longs on the client side, whatever their width.
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    std::vector<long> data(2 + count);
+    data[0] = width;
+    data[1] = height;
+    for (size_t i = 0; i < count; ++i) {
+        data[2 + i] = static_cast<long>(pixels[i]);
+    }
+    const Atom icon = XInternAtom(window.display(), "_NET_WM_ICON", False);
+    XChangeProperty(window.display(), window.window(), icon, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(data.data()),
+                    static_cast<int>(data.size()));
 }
 
 void X11Platform::setWindowPosition(int x, int y) {
@@ -201,13 +369,31 @@ void X11Platform::setWindowPosition(int x, int y) {
         x = monitor.x;
         y = monitor.y;
     }
-    // A window created later (after a switch to or from full screen) is
-    // placed by SDL from this variable.
-    setNextWindowPosition(x, y);
     LockedWindow window;
-    if (window.valid()) {
-        XMoveWindow(window.display(), window.window(), x, y);
+    if (!window.valid() || m_newWindowNext) {
+        // The window to come is placed by SDL, at the place given, and the
+        // window manager takes that for the frame's: the frame known from
+        // earlier windows is allowed for.
+        setNextWindowPosition(x - m_frameLeft, y - m_frameTop);
+        return;
     }
+    forgetNextWindowPosition();
+    // No request when the window stands there already: the window manager
+    // answers each with a configure notice, which may carry a size just left.
+    int nowX = 0;
+    int nowY = 0;
+    Window child = 0;
+    if (XTranslateCoordinates(window.display(), window.window(),
+                              DefaultRootWindow(window.display()), 0, 0, &nowX, &nowY, &child) &&
+        nowX == x && nowY == y) {
+        return;
+    }
+    XMoveWindow(window.display(), window.window(), x, y);
+}
+
+void X11Platform::leaveFullScreen() {
+    // The windowed mode to come is a new window.
+    m_newWindowNext = true;
 }
 
 void X11Platform::enterFullScreen(int& width, int& height) {
@@ -222,6 +408,7 @@ void X11Platform::enterFullScreen(int& width, int& height) {
     if (!monitorAt(centreX, centreY, monitor)) {
         return;
     }
+    m_windowed = false;
     width = monitor.width;
     height = monitor.height;
     m_fullScreenX = monitor.x;
@@ -230,6 +417,9 @@ void X11Platform::enterFullScreen(int& width, int& height) {
 }
 
 void X11Platform::showFullScreen() {
+    forgetNextWindowPosition();
+    m_windowed = false;
+    m_newWindowNext = false;
     LockedWindow window;
     if (!window.valid()) {
         return;
@@ -255,6 +445,10 @@ void X11Platform::showFullScreen() {
 }
 
 void X11Platform::setContentAspectRatio(int width, int height) {
+    // Asked after every windowed mode: the window is there now.
+    forgetNextWindowPosition();
+    m_windowed = true;
+    m_newWindowNext = false;
     LockedWindow window;
     if (!window.valid() || width <= 0 || height <= 0) {
         return;
@@ -309,6 +503,9 @@ void X11Platform::openUrl(const String& url) {
 
 void X11Platform::frame() {
     reapUrlOpeners();
+    if (m_holdPointer && !m_pointerHeld && !m_sdlGrab) {
+        holdPointer();
+    }
 }
 
 void X11Platform::watchDisplay(DisplayLostFunction onLost) {

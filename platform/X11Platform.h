@@ -7,7 +7,11 @@
 //
 // Positions are root coordinates of the client's top-left corner; the window
 // carries StaticGravity, so a move places the client exactly there whatever
-// frame the window manager adds.
+// frame the window manager adds. A new window is placed by SDL before those
+// hints exist, so its place allows for the frame seen on earlier windows.
+//
+// The pointer capture confines the pointer only (the keyboard stays the
+// desktop's); without an X window at hand it falls back to SDL's grab.
 
 #include "platform/Platform.h"
 
@@ -24,9 +28,15 @@ public:
 
     void getWindowPosition(int& x, int& y) override;
     void setWindowPosition(int x, int y) override;
+    bool getWindowSize(int& width, int& height) override;
+    // The work area (_NET_WORKAREA) within the window's monitor, less the
+    // window's frame.
+    bool getUsableArea(int& x, int& y, int& width, int& height) override;
+    // _NET_WM_ICON, read by the desktops that ignore the old icon pixmap.
+    void setWindowIcon(int width, int height, const uint32_t* pixels) override;
     void enterFullScreen(int& width, int& height) override;
     void showFullScreen() override;
-    void leaveFullScreen() override {}
+    void leaveFullScreen() override;
     void setContentAspectRatio(int width, int height) override;
 
     // A window of its own, over the game window when there is one. Without a
@@ -37,7 +47,8 @@ public:
     // Only http:// and https://; the window is iconified once the browser
     // helper has started.
     void openUrl(const String& url) override;
-    // Collects finished browser helpers.
+    // Collects finished browser helpers; asks again for a pointer capture
+    // that was refused.
     void frame() override;
     // Xlib's handler of a broken connection: onLost, a line on stderr, exit 1;
     // and the handler of protocol errors that notes them and goes on
@@ -45,6 +56,19 @@ public:
     void watchDisplay(DisplayLostFunction onLost) override;
 
 private:
+    void holdPointer();
+
     int m_fullScreenX = 0;
     int m_fullScreenY = 0;
+    // The frame around the last windowed window, as its manager reported it.
+    int m_frameLeft = 0;
+    int m_frameRight = 0;
+    int m_frameTop = 0;
+    int m_frameBottom = 0;
+    bool m_windowed = false;
+    // Between leaving full screen and the windowed mode that follows.
+    bool m_newWindowNext = false;
+    bool m_holdPointer = false;
+    bool m_pointerHeld = false;
+    bool m_sdlGrab = false;
 };

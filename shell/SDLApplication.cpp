@@ -38,6 +38,7 @@
 #include "shell/ProgramTrace.h"
 #include "shell/QuitMenuHandler.h"
 #include "shell/ResourceFolder.h"
+#include "shell/WindowSizing.h"
 #include "sound/ALSoundPlayer.h"
 #include "sound/OggSoundStreamerFactory.h"
 #include "sound/SoundPlayer.h"
@@ -70,6 +71,10 @@ constexpr float kWholeFrameShare = 0.6f;
 // The pointer is held a little above the centre: the cannon sits low and the
 // player's hand rests there.
 constexpr float kWarpHeightFactor = 1.08f;
+// How long a place the game asked for may go unseen on the window before the
+// window's own place counts again: a window manager places a window within
+// moments, or never (a place it will not give).
+constexpr uint32_t kPlaceGraceMs = 2000;
 
 const char* const kPerformanceTitle = "Performance Warning";
 const char* const kPerformanceText =
@@ -441,6 +446,12 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
     case SDL_VIDEORESIZE: {
         int width = event.resize.w;
         int height = event.resize.h;
+        int windowWidth = 0;
+        int windowHeight = 0;
+        const bool known = m_platform->getWindowSize(windowWidth, windowHeight);
+        if (!m_resizes.isPlayers(width, height, known, windowWidth, windowHeight)) {
+            return;
+        }
         if (width < kMinWindowWidth || height < kMinWindowHeight) {
             width = kMinWindowWidth;
             height = kMinWindowHeight;
@@ -450,6 +461,15 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
         return;
     }
     case SDL_VIDEOEXPOSE:
+        // SDL reports a configure notice of the surface's own size as an
+        // expose: the window may show the last mode now.
+        if (m_resizes.awaitingWindow()) {
+            int windowWidth = 0;
+            int windowHeight = 0;
+            if (m_platform->getWindowSize(windowWidth, windowHeight)) {
+                m_resizes.windowSeen(windowWidth, windowHeight);
+            }
+        }
         requestRedraw();
         return;
     default:
@@ -1012,19 +1032,41 @@ Vector3 SDLApplication::getWindowPosition() {
     int x = 0;
     int y = 0;
     m_platform->getWindowPosition(x, y);
-    if (!m_platformFullScreen) {
-        m_windowX = x;
-        m_windowY = y;
-        m_haveWindowPosition = true;
+    if (m_platformFullScreen) {
+        return Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f);
     }
-    return Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f);
+    takeWindowPlace(x, y);
+    return Vector3(static_cast<float>(m_windowX), static_cast<float>(m_windowY), 0.0f);
 }
 
 void SDLApplication::rememberWindowPlace() {
     if (m_windowOpen && !m_displayLost && !m_platformFullScreen) {
-        m_platform->getWindowPosition(m_windowX, m_windowY);
-        m_haveWindowPosition = true;
+        int x = 0;
+        int y = 0;
+        m_platform->getWindowPosition(x, y);
+        takeWindowPlace(x, y);
     }
+}
+
+void SDLApplication::askWindowPlace() {
+    m_placeAsked = true;
+    m_placeAskedAt = getTicks();
+}
+
+void SDLApplication::takeWindowPlace(int x, int y) {
+    if (m_placeAsked) {
+        // Until the window manager has put the window where the game asked,
+        // the window stands where it was mapped or where it was before: that
+        // place is nobody's choice.
+        const bool there = x == m_windowX && y == m_windowY;
+        if (!there && getTicks() - m_placeAskedAt < kPlaceGraceMs) {
+            return;
+        }
+        m_placeAsked = false;
+    }
+    m_windowX = x;
+    m_windowY = y;
+    m_haveWindowPosition = true;
 }
 
 void SDLApplication::displayLost() {
@@ -1047,6 +1089,7 @@ void SDLApplication::setWindowPosition(const Vector3& position) {
     m_windowX = static_cast<int>(position.x);
     m_windowY = static_cast<int>(position.y);
     m_haveWindowPosition = true;
+    askWindowPlace();
     // A full-screen window stays on its monitor; the place is for the window
     // that comes back when full screen is left.
     if (!m_platformFullScreen) {
@@ -1064,18 +1107,37 @@ void SDLApplication::setWindowSize(const Vector3& size) {
 }
 
 void SDLApplication::resetWindowSize() {
-    m_fullScreen = false;
-    setWindowSize(Vector3(800.0f, 600.0f, 0.0f));
+    setPresetWindowSize(800, 600);
 }
 
 void SDLApplication::resetMedWindowSize() {
-    m_fullScreen = false;
-    setWindowSize(Vector3(1040.0f, 780.0f, 0.0f));
+    setPresetWindowSize(1040, 780);
 }
 
 void SDLApplication::resetLargeWindowSize() {
+    setPresetWindowSize(1280, 960);
+}
+
+void SDLApplication::setPresetWindowSize(int width, int height) {
     m_fullScreen = false;
-    setWindowSize(Vector3(1280.0f, 960.0f, 0.0f));
+    // A window taller than the screen, or one that runs past its edge,
+    // would lose its bottom.
+    int areaX = 0;
+    int areaY = 0;
+    int areaWidth = 0;
+    int areaHeight = 0;
+    if (m_windowOpen && !m_displayLost &&
+        m_platform->getUsableArea(areaX, areaY, areaWidth, areaHeight)) {
+        fitWindowPreset(width, height, areaWidth, areaHeight);
+        rememberWindowPlace();
+        int x = m_windowX;
+        int y = m_windowY;
+        keepWindowInside(x, y, width, height, areaX, areaY, areaWidth, areaHeight);
+        if (m_haveWindowPosition && (x != m_windowX || y != m_windowY)) {
+            setWindowPosition(Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f));
+        }
+    }
+    setWindowSize(Vector3(static_cast<float>(width), static_cast<float>(height), 0.0f));
 }
 
 void SDLApplication::setFullScreenWindowSize() {
@@ -1113,6 +1175,8 @@ void SDLApplication::presentWayChosen(const char* way) {
 
 void SDLApplication::videoModeSet(bool fullScreen, int width, int height) {
     ProgramTrace::writeAt("mode", width, height);
+    const bool newWindow = !m_windowOpen;
+    m_resizes.modeSet(width, height);
     m_windowOpen = true;
     m_windowPixelWidth = width;
     m_windowPixelHeight = height;
@@ -1126,12 +1190,19 @@ void SDLApplication::videoModeSet(bool fullScreen, int width, int height) {
     // SDL drops the title and the cursor state with a re-created window, and
     // rewrites the size hints at every mode.
     m_platform->setTitle(m_title);
+    if (newWindow && !m_windowIcon.empty()) {
+        m_platform->setWindowIcon(m_windowIcon.width, m_windowIcon.height,
+                                  m_windowIcon.pixels.data());
+    }
     if (fullScreen) {
         m_platform->showFullScreen();
     } else {
         m_platform->setContentAspectRatio(width, height);
         if (m_haveWindowPosition) {
             m_platform->setWindowPosition(m_windowX, m_windowY);
+            if (newWindow) {
+                askWindowPlace();
+            }
         }
     }
     if (m_mouseCaptured) {

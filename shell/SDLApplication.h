@@ -51,6 +51,7 @@
 #include "graphics/RegionList.h"
 #include "graphics/VideoHost.h"
 #include "shell/EventSource.h"
+#include "shell/WindowSizing.h"
 
 class Clock;
 class DialogOverlayHandler;
@@ -234,6 +235,13 @@ private:
     // Reads where the window stands while it is up and windowed, for a save
     // that may have to do without the display.
     void rememberWindowPlace();
+    // The game asked for the place in m_windowX, m_windowY just now.
+    void askWindowPlace();
+    // The window was read at (x, y): kept, unless a place asked for is still
+    // to come.
+    void takeWindowPlace(int x, int y);
+    // A size of the Window menu, fitted to the desktop.
+    void setPresetWindowSize(int width, int height);
     // The platform's call when the display goes away: the player's files,
     // with nothing asked of X.
     static void displayLost();
@@ -272,6 +280,8 @@ private:
     int m_pointerY = 0;
     bool m_resizePending = false;
     Vector3 m_pendingSize;
+    // Tells the player's resizes from the window manager's late answers.
+    ResizeFilter m_resizes;
     // The modifiers each key's press carried (keysym.mod), -1 while the key
     // is up: its release is handed the same ones.
     static constexpr size_t kKeySymbols = 512;
@@ -318,6 +328,10 @@ private:
     bool m_haveWindowPosition = false;
     int m_windowX = 0;
     int m_windowY = 0;
+    // A place the game asked for (m_windowX, m_windowY) and has not yet
+    // seen the window at, and when it asked.
+    bool m_placeAsked = false;
+    uint32_t m_placeAskedAt = 0;
     bool m_windowOpen = false;
     // How frames reached the window at the last mode, as last written to the trace.
     String m_presentWay;

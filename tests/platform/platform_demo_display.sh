@@ -87,10 +87,24 @@ check_properties() {
 start
 wait_size 800x600
 check_properties
-choose Window "Reset to Medium Size"; find_window; wait_size 1040x780; check_properties
-choose Window "Reset to Large Size"; find_window; wait_size 1280x960; check_properties
-choose Window "Reset to Small Size"; find_window; wait_size 800x600; check_properties
 root=$(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+# Without a window manager the whole screen is usable: a size the screen
+# does not hold becomes the largest 4:3 window it does.
+fitted() {
+  echo "$root" | awk -Fx -v pw="$1" -v ph="$2" '{
+    w = pw
+    h = ph
+    if ($1 < pw || $2 < ph) {
+      w = int($2 * 4 / 3); if ($1 < w) w = $1; w = int(w / 4) * 4
+      if (w > pw) w = pw
+      if (w < 800) w = 800
+      h = w / 4 * 3; if (h < 600) h = 600
+    }
+    print w "x" h }'
+}
+choose Window "Reset to Medium Size"; find_window; wait_size "$(fitted 1040 780)"; check_properties
+choose Window "Reset to Large Size"; find_window; wait_size "$(fitted 1280 960)"; check_properties
+choose Window "Reset to Small Size"; find_window; wait_size 800x600; check_properties
 # A new window: the first frame after the choice is drawn in it.
 choose Window "Set to Full Screen"; find_window; wait_size "$root"
 wait_place "0,0"
@@ -171,6 +185,9 @@ BLOOPLAND_ALERTS= "$work/alone/bin/platform-demo" 2> "$work/alert.err" & pid=$!
 alert=$(timeout 20 xdotool search --sync --name '^Missing data file$' | head -1)
 [ -n "$alert" ] || fail "no alert window"
 xprop -id "$alert" _NET_WM_NAME | grep -q '"Missing data file"' || fail "no _NET_WM_NAME"
+# The game window's class, so that a desktop groups the two.
+xprop -id "$alert" WM_CLASS | grep -q '= "bloopland", "bloopland"$' ||
+  fail "alert class: $(xprop -id "$alert" WM_CLASS)"
 xdotool key --window "$alert" Return
 wait "$pid"; status=$?; pid=""
 [ "$status" -eq 1 ] || fail "exit status $status after the alert"

@@ -1,5 +1,6 @@
 // The application on a real X display: window position, full screen on the
-// actual screen and back, and a mouse capture that survives the switch.
+// actual screen and back, and a mouse capture that survives the switch and
+// holds the pointer while leaving the keyboard to the desktop.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "shell/Clock.h"
 #include "shell/EventSource.h"
 #include "shell/SDLApplication.h"
+#include "shell/WindowSizing.h"
 
 namespace {
 
@@ -41,6 +43,30 @@ protected:
         height = surface != nullptr ? surface->h : 0;
     }
 
+    // Whether another client's grab of the pointer (or of the keyboard) is
+    // refused, as the window manager's would be.
+    static bool heldFromOthers(bool keyboard) {
+        Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr) {
+            ADD_FAILURE() << "no second connection to the display";
+            return false;
+        }
+        const Window root = DefaultRootWindow(display);
+        const int result = keyboard ? XGrabKeyboard(display, root, False, GrabModeAsync,
+                                                    GrabModeAsync, CurrentTime)
+                                    : XGrabPointer(display, root, False, 0, GrabModeAsync,
+                                                   GrabModeAsync, None, None, CurrentTime);
+        if (result == GrabSuccess) {
+            if (keyboard) {
+                XUngrabKeyboard(display, CurrentTime);
+            } else {
+                XUngrabPointer(display, CurrentTime);
+            }
+        }
+        XCloseDisplay(display);
+        return result == AlreadyGrabbed;
+    }
+
     void screenSize(int& width, int& height) {
         Display* display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
@@ -60,15 +86,30 @@ TEST_F(ApplicationDisplay, PositionReadsBackAsSet) {
     settle();
     EXPECT_EQ(m_app->getWindowPosition(), Vector3(100, 40, 0));
 
-    // A windowed resize keeps the place.
+    // A windowed resize keeps the place, unless the window would run past
+    // the screen: without a window manager the whole screen is usable. SDL
+    // would move the window at the mode, by its frame under a window
+    // manager, if it were told a place for a window to come.
+    int screenWidth = 0;
+    int screenHeight = 0;
+    screenSize(screenWidth, screenHeight);
+    int expectedWidth = 1040;
+    int expectedHeight = 780;
+    fitWindowPreset(expectedWidth, expectedHeight, screenWidth, screenHeight);
+    int expectedX = 100;
+    int expectedY = 40;
+    keepWindowInside(expectedX, expectedY, expectedWidth, expectedHeight, 0, 0, screenWidth,
+                     screenHeight);
     m_app->resetMedWindowSize();
     settle();
-    EXPECT_EQ(m_app->getWindowPosition(), Vector3(100, 40, 0));
+    EXPECT_EQ(m_app->getWindowPosition(),
+              Vector3(static_cast<float>(expectedX), static_cast<float>(expectedY), 0));
+    EXPECT_EQ(std::getenv("SDL_VIDEO_WINDOW_POS"), nullptr);
     int width = 0;
     int height = 0;
     windowSize(width, height);
-    EXPECT_EQ(width, 1040);
-    EXPECT_EQ(height, 780);
+    EXPECT_EQ(width, expectedWidth);
+    EXPECT_EQ(height, expectedHeight);
 }
 
 TEST_F(ApplicationDisplay, FullScreenCoversTheScreenAndLeavingRestoresTheWindow) {
@@ -89,7 +130,7 @@ TEST_F(ApplicationDisplay, FullScreenCoversTheScreenAndLeavingRestoresTheWindow)
     EXPECT_EQ(m_app->getWindowPosition(), Vector3(0, 0, 0));
     EXPECT_TRUE(m_app->isFullScreen());
     // The re-created window is captured again.
-    EXPECT_EQ(SDL_WM_GrabInput(SDL_GRAB_QUERY), SDL_GRAB_ON);
+    EXPECT_TRUE(heldFromOthers(false));
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
     const char* title = nullptr;
     SDL_WM_GetCaption(const_cast<char**>(&title), nullptr);
@@ -102,10 +143,13 @@ TEST_F(ApplicationDisplay, FullScreenCoversTheScreenAndLeavingRestoresTheWindow)
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 600);
     EXPECT_EQ(m_app->getWindowPosition(), Vector3(100, 40, 0));
-    EXPECT_EQ(SDL_WM_GrabInput(SDL_GRAB_QUERY), SDL_GRAB_ON);
+    EXPECT_EQ(std::getenv("SDL_VIDEO_WINDOW_POS"), nullptr);
+    EXPECT_TRUE(heldFromOthers(false));
+    // Alt+Tab and the desktop's other keys stay the desktop's.
+    EXPECT_FALSE(heldFromOthers(true));
 
     m_app->captureMouse(false);
-    EXPECT_EQ(SDL_WM_GrabInput(SDL_GRAB_QUERY), SDL_GRAB_OFF);
+    EXPECT_FALSE(heldFromOthers(false));
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
 

@@ -6,6 +6,7 @@
 #include "app/FileSelectHandler.h"
 #include "graphics/GLGraphics.h"
 #include "shell/ResourceFolder.h"
+#include "shell/WindowSizing.h"
 #include "tests/shell/AppHarness.h"
 #include "tests/support/RecordingRenderDriver.h"
 
@@ -118,6 +119,160 @@ TEST(ApplicationWindow, WindowStateIsPutBackAfterEveryMode) {
               (std::vector<std::string>{"leaveFullScreen", "position 200 50", "title Bloopland",
                                         "aspect 800 600", "position 200 50", "warp 400 277",
                                         "hideCursor"}));
+}
+
+std::vector<std::string> driverModes(const RecordingRenderDriver& driver) {
+    std::vector<std::string> modes;
+    for (const auto& call : driver.callsNamed("setVideoMode")) {
+        modes.push_back(std::to_string(static_cast<int>(call.args[0])) + " " +
+                        std::to_string(static_cast<int>(call.args[1])));
+    }
+    return modes;
+}
+
+// The game has just gone from 800 x 600 to 1040 x 780; what the window
+// manager sends next, and the window's size at that moment, decide whether
+// a notice is the player's resize.
+TEST(ApplicationWindow, OnlyTheWindowsOwnNewSizeIsAResize) {
+    struct Notice {
+        bool expose; // else a resize notice of width x height
+        int width;
+        int height;
+        int windowWidth; // the window's size as the display has it then
+        int windowHeight;
+    };
+    const struct {
+        const char* name;
+        std::vector<Notice> notices;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"the size left, before the window manager resized", {{false, 800, 600, 800, 600}}, {}},
+        {"the size left, after it resized", {{false, 800, 600, 1040, 780}}, {}},
+        {"a size the window does not have", {{false, 900, 675, 1040, 780}}, {}},
+        {"the size just set", {{false, 1040, 780, 1040, 780}}, {}},
+        {"late answers, again and again",
+         {{false, 800, 600, 800, 600},
+          {false, 800, 600, 800, 600},
+          {false, 800, 600, 800, 600},
+          {false, 800, 600, 1040, 780},
+          {false, 800, 600, 1040, 780}},
+         {}},
+        {"the player's drag", {{false, 1100, 825, 1100, 825}}, {"1100 825"}},
+        {"back to the old size once the new one was shown",
+         {{true, 0, 0, 1040, 780}, {false, 800, 600, 800, 600}},
+         {"800 600"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RendererHarness r;
+        r.h.app->resetMedWindowSize();
+        r.driver.clearCalls();
+        for (const Notice& notice : c.notices) {
+            r.h.platform.setReportedSize(notice.windowWidth, notice.windowHeight);
+            r.h.events.push(notice.expose
+                                ? ScriptedEventSource::expose()
+                                : ScriptedEventSource::resize(notice.width, notice.height));
+            r.h.iterate();
+        }
+        EXPECT_EQ(driverModes(r.driver), c.expected);
+    }
+}
+
+// A place the game asks for (the stored one, at start) is the window's
+// until the window manager has put the window there, or plainly will not.
+TEST(ApplicationWindow, AnAskedPlaceHoldsUntilTheWindowStandsThere) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, int>> seen; // where the window is read, in turn
+        uint32_t waitMs;                       // before the last read
+        Vector3 expected;
+    } cases[] = {
+        {"not placed yet", {{10, 10}}, 0, Vector3(300, 200, 0)},
+        {"placed", {{10, 10}, {300, 200}}, 0, Vector3(300, 200, 0)},
+        {"moved by the player once placed", {{300, 200}, {50, 60}}, 0, Vector3(50, 60, 0)},
+        {"never placed", {{10, 10}, {10, 10}}, 2000, Vector3(10, 10, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RendererHarness r;
+        r.h.app->setWindowPosition(Vector3(300, 200, 0));
+        // The size change reads the place before the mode, as a move by the
+        // player would be read.
+        r.h.platform.setReportedPosition(c.seen[0].first, c.seen[0].second);
+        r.h.app->resetMedWindowSize();
+        for (size_t i = 1; i < c.seen.size(); ++i) {
+            r.h.platform.setReportedPosition(c.seen[i].first, c.seen[i].second);
+            if (i + 1 == c.seen.size()) {
+                r.h.clock.advance(c.waitMs);
+            }
+            r.h.app->getWindowPosition();
+        }
+        EXPECT_EQ(r.h.app->getWindowPosition(), c.expected);
+    }
+}
+
+TEST(ApplicationWindow, PresetsThatDoNotFitBecomeTheLargest4By3ThatDoes) {
+    const struct {
+        int width, height, usableWidth, usableHeight, expectedWidth, expectedHeight;
+    } cases[] = {
+        {1280, 960, 1920, 1050, 1280, 960}, // fits: unchanged
+        {1040, 780, 1440, 900, 1040, 780},
+        {1280, 960, 1440, 900, 1200, 900},  // the bare screen
+        {1280, 960, 1438, 876, 1168, 876},  // less a frame
+        {1280, 960, 2560, 900, 1200, 900},  // wide and short
+        {1280, 960, 1100, 1000, 1100, 825}, // narrow and tall
+        {1040, 780, 1024, 740, 984, 738},
+        {1040, 780, 800, 560, 800, 600}, // never below the minimum
+        {800, 600, 800, 560, 800, 600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " in " +
+                     std::to_string(c.usableWidth) + "x" + std::to_string(c.usableHeight));
+        int width = c.width;
+        int height = c.height;
+        fitWindowPreset(width, height, c.usableWidth, c.usableHeight);
+        EXPECT_EQ(width, c.expectedWidth);
+        EXPECT_EQ(height, c.expectedHeight);
+    }
+
+    // The menu's sizes ask the desktop; a set size does not.
+    RendererHarness r;
+    r.h.platform.setUsableArea(1, 20, 1438, 876);
+    r.h.app->setWindowPosition(Vector3(100, 100, 0));
+    r.h.app->resetLargeWindowSize();
+    r.h.app->resetMedWindowSize();
+    r.h.app->setWindowSize(Vector3(1280, 960, 0));
+    EXPECT_EQ(driverModes(r.driver),
+              (std::vector<std::string>{"800 600", "1168 876", "1040 780", "1280 960"}));
+}
+
+// A size from the menu that would run past the work area's edge moves the
+// window back inside it, but never past its top or left.
+TEST(ApplicationWindow, PresetsMoveTheWindowInsideTheWorkArea) {
+    const struct {
+        int x, y;
+        bool large;
+        int expectedX, expectedY;
+    } cases[] = {
+        {100, 100, false, 100, 100}, // Medium fits where it stands
+        {100, 300, false, 100, 116}, // 300 + 780 would pass 20 + 876
+        {600, 100, false, 399, 100}, // 600 + 1040 would pass 1 + 1438
+        {100, 100, true, 100, 20},   // Large fitted to 876 high: the top of the area
+        {-50, 5, false, 1, 20},      // above and left of the area
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        RendererHarness r;
+        r.h.platform.setUsableArea(1, 20, 1438, 876);
+        r.h.app->setWindowPosition(Vector3(static_cast<float>(c.x), static_cast<float>(c.y), 0));
+        if (c.large) {
+            r.h.app->resetLargeWindowSize();
+        } else {
+            r.h.app->resetMedWindowSize();
+        }
+        EXPECT_EQ(r.h.app->getWindowPosition(),
+                  Vector3(static_cast<float>(c.expectedX), static_cast<float>(c.expectedY), 0));
+    }
 }
 
 TEST(ApplicationWindow, PositionGoesThroughThePlatform) {

@@ -41,6 +41,20 @@ void FakePlatform::setWindowPosition(int x, int y) {
     record("position " + std::to_string(x) + " " + std::to_string(y));
 }
 
+bool FakePlatform::getWindowSize(int& width, int& height) {
+    width = m_width;
+    height = m_height;
+    return m_haveSize;
+}
+
+bool FakePlatform::getUsableArea(int& x, int& y, int& width, int& height) {
+    x = m_usableX;
+    y = m_usableY;
+    width = m_usableWidth;
+    height = m_usableHeight;
+    return m_haveUsable;
+}
+
 void FakePlatform::enterFullScreen(int& width, int& height) {
     width = m_screenWidth;
     height = m_screenHeight;

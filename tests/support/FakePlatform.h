@@ -20,6 +20,9 @@ public:
     void warpMouse(int x, int y) override;
     void getWindowPosition(int& x, int& y) override;
     void setWindowPosition(int x, int y) override;
+    // What setReportedSize and setUsableArea gave; false before.
+    bool getWindowSize(int& width, int& height) override;
+    bool getUsableArea(int& x, int& y, int& width, int& height) override;
     void enterFullScreen(int& width, int& height) override;
     void showFullScreen() override;
     void leaveFullScreen() override;
@@ -48,6 +51,18 @@ public:
         m_x = x;
         m_y = y;
     }
+    void setReportedSize(int width, int height) {
+        m_haveSize = true;
+        m_width = width;
+        m_height = height;
+    }
+    void setUsableArea(int x, int y, int width, int height) {
+        m_haveUsable = true;
+        m_usableX = x;
+        m_usableY = y;
+        m_usableWidth = width;
+        m_usableHeight = height;
+    }
     void setScreenSize(int width, int height) {
         m_screenWidth = width;
         m_screenHeight = height;
@@ -66,6 +81,14 @@ private:
     std::vector<std::string> m_calls;
     int m_x = 0;
     int m_y = 0;
+    bool m_haveSize = false;
+    int m_width = 0;
+    int m_height = 0;
+    bool m_haveUsable = false;
+    int m_usableX = 0;
+    int m_usableY = 0;
+    int m_usableWidth = 0;
+    int m_usableHeight = 0;
     int m_screenWidth = 1440;
     int m_screenHeight = 900;
 };

@@ -15,6 +15,7 @@
 #include "shell/MenuBarOverlay.h"
 #include "shell/SDLApplication.h"
 #include "tests/gameview/PlayProbes.h"
+#include "tests/support/BoardFixture.h"
 #include "tests/support/CellProbe.h"
 #include "ui/BWButton.h"
 #include "ui/BWTextBox.h"
@@ -224,6 +225,70 @@ TEST(PlayInGame, ALostGameAsksForANameAndOffersItAgain) {
     h.screenshot("hs_prefill.png");
     h.tapKey(SDLK_ESCAPE);
     ASSERT_TRUE(h.runUntil([&h] { return h.returnedToMenu(); }, 5000));
+}
+
+// The first shot of the default Child game, straight up: the board it
+// leaves once it has landed, played through without a pause.
+std::string boardAfterFirstShot() {
+    WindowHarness h{WindowHarnessOptions()};
+    if (!h.waitReady()) {
+        return "not ready";
+    }
+    h.game()->fire();
+    if (!h.runUntil([&h] { return h.game()->isShotResolved(); }, 10000)) {
+        return "never landed";
+    }
+    return drawBoard(*h.game()->getBoard());
+}
+
+TEST(PlayInGame, F10DuringAShotPausesAndOpensTheBarOverThePausedGame) {
+    REQUIRE_DISPLAY();
+    const std::string unpaused = boardAfterFirstShot();
+    WindowHarness h{WindowHarnessOptions()};
+    ASSERT_TRUE(h.waitReady());
+    MenuBarOverlay* overlay = h.app().getMenuOverlay();
+    h.game()->fire();
+    h.step();
+    h.step();
+    ASSERT_FALSE(h.game()->isShotResolved()) << "the shot is still in flight";
+
+    h.pushKey(SDLK_F10, true);
+    h.step();
+    EXPECT_TRUE(h.screen().isPaused());
+    EXPECT_FALSE(h.app().isMouseCaptured()) << "the pointer is free for the bar";
+    EXPECT_EQ(h.app().getCaptureCount(), 0);
+    EXPECT_TRUE(overlay->isMenuOpen());
+    h.pushKey(SDLK_F10, false);
+    h.step();
+    EXPECT_TRUE(overlay->isMenuOpen()) << "the key's release is the bar's";
+    h.screenshot("f10_bar.png");
+    // Escape closes the bar and leaves the game paused behind its picture.
+    h.tapKey(SDLK_ESCAPE);
+    h.step();
+    EXPECT_FALSE(overlay->isMenuOpen());
+    EXPECT_TRUE(h.screen().isPaused());
+    EXPECT_FALSE(h.app().isMouseCaptured());
+
+    pick(h, "Timer", "Play for 5 Minutes");
+    EXPECT_TRUE(PlayTimeLimit::instance()->isActive());
+    EXPECT_FALSE(overlay->isVisible());
+    EXPECT_TRUE(h.screen().isPaused()) << "the bar closes over the paused game";
+    EXPECT_FALSE(h.app().isMouseCaptured());
+
+    h.tapKey(SDLK_ESCAPE);
+    h.step();
+    ASSERT_FALSE(h.screen().isPaused());
+    EXPECT_EQ(h.app().getCaptureCount(), 1);
+    const uint32_t atResume = PlayTimeLimit::instance()->getRemainingMs();
+    // The shot flies on behind the pause picture and lands once.
+    ASSERT_TRUE(h.runUntil([&h] { return h.game()->isShotResolved(); }, 10000));
+    EXPECT_EQ(h.game()->getShotCount(), 1);
+    EXPECT_EQ(drawBoard(*h.game()->getBoard()), unpaused) << "the shot landed once, as unpaused";
+    h.runFor(2000);
+    EXPECT_LE(PlayTimeLimit::instance()->getRemainingMs() + 1900, atResume) << "it counts down";
+    EXPECT_GT(cornerPixels(h.grabFrame(), true), 20) << "the countdown shows";
+    EXPECT_EQ(h.pauseCount(), 1);
+    EXPECT_FALSE(h.pausedByFocusLoss());
 }
 
 TEST(PlayInGame, TheCountdownInTheCornerAndTheLastGame) {

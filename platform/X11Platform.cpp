@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -289,14 +290,22 @@ String X11Platform::getClipboardText() {
 }
 
 void X11Platform::openUrl(const String& url) {
-    // Hidden only when something will come up in front.
-    if (spawnUrlOpener(url)) {
+    // Hidden later, and only once something has come up in front.
+    spawnUrlOpener(url, clockMs());
+}
+
+void X11Platform::frame() {
+    // A second browser window hides nothing more: the game is iconified once.
+    if (reapUrlOpeners(clockMs()) > 0) {
         hideApplication();
     }
 }
 
-void X11Platform::frame() {
-    reapUrlOpeners();
+uint32_t X11Platform::clockMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u +
+                                 static_cast<uint64_t>(now.tv_nsec) / 1000000u);
 }
 
 void X11Platform::watchDisplay(DisplayLostFunction onLost) {

@@ -11,6 +11,8 @@
 
 #include "platform/Platform.h"
 
+#include <cstdint>
+
 class X11Platform : public Platform {
 public:
     void setTitle(const String& title) override;
@@ -35,12 +37,17 @@ public:
     void showMessageBox(const String& title, const String& text) override;
     String getClipboardText() override;
     // Only http:// and https://; the window is iconified once the browser
-    // helper has started.
+    // helper has brought a browser up (UrlOpener.h), never when it failed.
     void openUrl(const String& url) override;
-    // Collects finished browser helpers.
+    // Collects finished browser helpers and iconifies the window for those
+    // that brought a browser up.
     void frame() override;
     // Xlib's handler of a broken connection: onLost, a line on stderr, exit 1.
     void watchDisplay(DisplayLostFunction onLost) override;
+
+protected:
+    // Milliseconds of the monotonic clock; the browser helpers are timed by it.
+    virtual uint32_t clockMs();
 
 private:
     int m_fullScreenX = 0;

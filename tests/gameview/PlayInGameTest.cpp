@@ -291,6 +291,56 @@ TEST(PlayInGame, F10DuringAShotPausesAndOpensTheBarOverThePausedGame) {
     EXPECT_FALSE(h.pausedByFocusLoss());
 }
 
+// Red text pixels below the score title: the hint, and whatever of it runs
+// off the window. Each is checked against the window picture where it lies.
+TEST(PlayInGame, ThePauseHintLiesInsideTheScoreWindowAtEveryScale) {
+    REQUIRE_DISPLAY();
+    constexpr int kScoreWindow = 80;
+    // The frame drawn round the window picture's edge, in picture pixels.
+    constexpr int kFrame = 3;
+    WindowHarness h{WindowHarnessOptions()};
+    ASSERT_TRUE(h.waitReady());
+    PackageImage window(h.app().getAssetManager(), PackageImage::themeImagePath(kScoreWindow));
+    ASSERT_TRUE(window.isLoaded());
+    // Where the panel puts the window: centred on x 75 of the 150-unit panel
+    // at the right, under the 24-unit score title.
+    const int left = 800 - 150 + 75 - window.width() / 2;
+    const int top = 420 + 24;
+    for (const int pixelsWide : {800, 1200}) {
+        SCOPED_TRACE(pixelsWide);
+        h.app().setWindowSize(
+            Vector3(static_cast<float>(pixelsWide), static_cast<float>(pixelsWide * 3 / 4), 0.0f));
+        h.step();
+        const float scale = static_cast<float>(pixelsWide) / 800.0f;
+        const HarnessFrame frame = h.grabFrame();
+        ASSERT_EQ(frame.width, pixelsWide);
+        play_probes::save(frame, "hint_" + std::to_string(pixelsWide) + ".png");
+        int red = 0;
+        int outside = 0;
+        for (int y = static_cast<int>(430 * scale); y < frame.height; ++y) {
+            for (int x = static_cast<int>(600 * scale); x < frame.width; ++x) {
+                const uint32_t p = frame.at(x, y);
+                if (HarnessFrame::red(p) < 150 || HarnessFrame::green(p) > 90 ||
+                    HarnessFrame::blue(p) > 90) {
+                    continue;
+                }
+                ++red;
+                const int u = static_cast<int>(static_cast<float>(x) / scale) - left;
+                const int v = static_cast<int>(static_cast<float>(y) / scale) - top;
+                const bool inside = u >= kFrame && u < window.width() - kFrame && v >= kFrame &&
+                                    v < window.height() - kFrame && window.alphaAt(u, v) > 0;
+                if (!inside && outside++ < 5) {
+                    ADD_FAILURE() << "hint pixel at window (" << x << ", " << y
+                                  << ") lies outside the score window, at its (" << u << ", " << v
+                                  << ")";
+                }
+            }
+        }
+        EXPECT_GT(red, static_cast<int>(150 * scale * scale)) << "the hint shows";
+        EXPECT_EQ(outside, 0);
+    }
+}
+
 TEST(PlayInGame, TheCountdownInTheCornerAndTheLastGame) {
     REQUIRE_DISPLAY();
     WindowHarness h{WindowHarnessOptions()};

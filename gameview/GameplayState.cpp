@@ -704,6 +704,9 @@ void GameplayState::endGame() {
     if (m_game == nullptr || m_game->isEnded() || !takeEnd()) {
         return;
     }
+    // A shot still in flight must not lose behind the entry dialog: its
+    // skull sequence would take the dialog's first click.
+    m_game->abandon();
     m_rules->gameAbandoned(&m_services, m_game, this, highScoreList());
 }
 

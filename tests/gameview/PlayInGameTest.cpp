@@ -341,6 +341,40 @@ TEST(PlayInGame, ThePauseHintLiesInsideTheScoreWindowAtEveryScale) {
     }
 }
 
+// On the narrowest board the silver bar is drawn short; the floor under it
+// must still reach the board's bottom edge, with no strip of brick below.
+TEST(PlayInGame, TheFloorOfANarrowBoardReachesItsBottomEdge) {
+    REQUIRE_DISPLAY();
+    WindowHarnessOptions options;
+    options.params.difficulty = 5;
+    options.params.customRows = 5;
+    options.params.customColumns = 3;
+    options.params.customStartingRows = 2;
+    options.params.customSkulls = 0;
+    options.params.customDangerSteps = 10;
+    WindowHarness h{options};
+    ASSERT_TRUE(h.waitReady());
+    const HarnessFrame frame = h.grabFrame();
+    play_probes::save(frame, "narrow_floor.png");
+    int brick = 0;
+    int floor = 0;
+    // A 5 x 3 board is 512 units high, drawn nearly the window's height: its
+    // floor starts 448 units down and the bar alone would end at 476, about
+    // 553 pixels; the band below that is the floor's.
+    for (int y = 565; y < 595; ++y) {
+        for (int x = 0; x < 650; ++x) {
+            const uint32_t p = frame.at(x, y);
+            const int r = HarnessFrame::red(p);
+            const int g = HarnessFrame::green(p);
+            const int b = HarnessFrame::blue(p);
+            brick += r > 110 && g < 70 && b < 60 ? 1 : 0;
+            floor += r > 120 && g > 120 && b > 130 && b - r < 60 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(brick, 0) << "brick shows under the floor";
+    EXPECT_GT(floor, 1000) << "the floor runs on to the bottom";
+}
+
 TEST(PlayInGame, TheCountdownInTheCornerAndTheLastGame) {
     REQUIRE_DISPLAY();
     WindowHarness h{WindowHarnessOptions()};

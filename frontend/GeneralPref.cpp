@@ -4,6 +4,7 @@
 #include "assets/Theme.h"
 #include "core/Color.h"
 #include "core/Vector3.h"
+#include "frontend/MainMenuState.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -159,6 +160,8 @@ void GeneralPref::build(Application* app, BWPanel*, BWTab* tab) {
         boxes.push_back(box);
     }
     attach(m_aimerBox, new CheeseIconHandler(m_aimerIcon.get(), m_aimerBox));
+    // Without an address the menu shows no gear whatever the box says.
+    m_gearLinkBox->setEnabled(MainMenuState::hasGearUrl());
 
     const RefPtr<BWLabel> title = RefPtr<BWLabel>::adopt(
         new BWLabel(m_titleFont.get(), Color(1, 1, 0, 1), "Magic Bloop Frequency"));

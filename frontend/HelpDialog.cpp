@@ -161,6 +161,7 @@ void HelpDialog::showTopic(const String& title) {
         const RefPtr<BWLabel> label = RefPtr<BWLabel>::adopt(
             new BWLabel(m_textFont.get(), paragraph.m_colour, paragraph.m_text));
         label->setPosition(origin + paragraph.m_position);
+        label->setLinePitch(paragraph.m_linePitch);
         m_content.push_back(label);
         m_panel->addControl(label.get());
     }

@@ -14,6 +14,11 @@ const Color kGreen(0, 1, 0, 1);
 const Color kYellow(1, 1, 0, 1);
 
 constexpr int32_t kLargestScoredGroup = 8;
+// The score table's lines, heading and eight rows, each as far below the
+// last as a line of running text with room to spare: lines of digits alone
+// are shorter and would touch. The table still ends far above the bonus
+// text at 300.
+constexpr float kScoreTablePitch = 20.0f;
 
 // A column of the score table: its heading, then one line per group size
 // from 1 to 8. A group too small to be carried off scores nothing there.
@@ -83,9 +88,10 @@ const HelpImage kDangerImages[] = {
 
 const HelpParagraph kScore[] = {
     {Vector3(5, 5, 0), kWhite, "You score points during a game according to the following table:"},
-    {Vector3(35, 30, 0), kGreen, scoreColumn("Bloops", groupSize, 1)},
-    {Vector3(135, 30, 0), kGreen, scoreColumn("Transported", transportScore, Board::kMinGroupSize)},
-    {Vector3(255, 30, 0), kGreen, scoreColumn("Dropped", dropScore, 1)},
+    {Vector3(35, 30, 0), kGreen, scoreColumn("Bloops", groupSize, 1), kScoreTablePitch},
+    {Vector3(135, 30, 0), kGreen, scoreColumn("Transported", transportScore, Board::kMinGroupSize),
+     kScoreTablePitch},
+    {Vector3(255, 30, 0), kGreen, scoreColumn("Dropped", dropScore, 1), kScoreTablePitch},
     {Vector3(5, 300, 0), kWhite,
      "Completion Bonus:\n"
      "    1000 points for completing the level\n"

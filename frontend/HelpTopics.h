@@ -19,6 +19,9 @@ struct HelpParagraph {
     Vector3 m_position;
     Color m_colour;
     String m_text;
+    // Units from one line's top to the next; 0 lets each line follow the
+    // height of the one above, as running text does.
+    float m_linePitch = 0.0f;
 };
 
 struct HelpImage {

@@ -202,6 +202,9 @@ const char* MainMenuState::getGearUrl() {
 void MainMenuState::setGearUrl(const char* url) {
     g_gearUrl = url != nullptr ? url : "";
 }
+bool MainMenuState::hasGearUrl() {
+    return gearUrlOpenable();
+}
 
 MainMenuState::MainMenuState(Application* app)
     : GameState(app, kStateId), m_app(app), m_settings(&m_generator) {

@@ -59,6 +59,8 @@ public:
     // not be handed (empty, not http:// or https://) keeps the gear hidden.
     static const char* getGearUrl();
     static void setGearUrl(const char* url);
+    // Whether the gear link has an address it may open.
+    static bool hasGearUrl();
 
     explicit MainMenuState(Application* app);
     ~MainMenuState() override;

@@ -9,11 +9,16 @@
 #include "game/SpiderBonusWatcher.h"
 #include "game/SpiderControl.h"
 
+#include <algorithm>
+
 SpiderRules::SpiderRules(const GameParams& params) : m_difficulty(params.difficulty) {
     const SingleGameRules::Difficulty values = SingleGameRules::difficultyValues(params);
     m_rows = values.rows;
     m_columns = values.columns;
-    m_startingRows = values.startingRows;
+    // The spider starts on the row below the filled ones. It needs a
+    // visible row under it as well: a shot that meets it from below sticks
+    // there, and in the hidden overflow row that shot would lose the game.
+    m_startingRows = std::min(values.startingRows, m_rows - 2);
     m_skulls = values.skulls;
     m_dangerSteps = values.dangerSteps;
     m_shotAllowance = values.shotAllowance;

@@ -30,6 +30,10 @@ constexpr int kGlobe = 93;
 constexpr int kCheese = 7;
 constexpr int kCannonIcon = 119;
 constexpr float kCannonIconScale = 0.3f;
+// "Press ESC to pause" ends this far inside the score window's right edge: at
+// 12 points it is about 130 units wide and needs nearly the whole window.
+constexpr float kHintRightMargin = 10.0f;
+constexpr float kHintCentreY = 60.0f;
 // The player-widget layer hides its elevator on boards this narrow.
 constexpr int32_t kGlobeColumns = 5;
 
@@ -272,7 +276,8 @@ void GameView::drawScore(Graphics* graphics) {
 
     const String hint("Press ESC to pause");
     graphics->pushMatrix();
-    graphics->translate(Vector3(120.0f, 60.0f, 0.0f));
+    graphics->translate(
+        Vector3(width(themeImage(m_app, kScoreWindow)) - kHintRightMargin, kHintCentreY, 0.0f));
     graphics->drawText(hint, m_smallFont.get(), kRed,
                        Vector3(static_cast<float>(textWidth(m_smallFont.get(), hint)),
                                static_cast<float>(textHeight(m_smallFont.get(), hint)) / 2.0f,

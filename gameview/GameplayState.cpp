@@ -673,6 +673,11 @@ void GameplayState::startNextLevel() {
     m_particleLayer->setEffects(m_effects.get());
     m_control->setGame(m_game);
     m_mood->setBoard(m_game->getBoard());
+    // A level that comes behind the pause menu (a journey map that closed by
+    // itself) begins paused: the resume is the player's.
+    if (isPaused()) {
+        m_game->pause();
+    }
 
     // The tally that ended the old level is still in its update, holding
     // itself; the old game and its bursts go last.
@@ -704,6 +709,9 @@ void GameplayState::endGame() {
     if (m_game == nullptr || m_game->isEnded() || !takeEnd()) {
         return;
     }
+    // A shot still in flight must not lose behind the entry dialog: its
+    // skull sequence would take the dialog's first click.
+    m_game->abandon();
     m_rules->gameAbandoned(&m_services, m_game, this, highScoreList());
 }
 

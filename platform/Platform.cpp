@@ -1,4 +1,5 @@
 #include "platform/Platform.h"
+#include "platform/UrlOpener.h"
 
 #include <malloc.h>
 
@@ -37,6 +38,9 @@ Platform* getInstalledPlatform() {
 }
 
 void platformPreInit() {
+    // Before any variable of our own: the browser helper gets the user's
+    // environment, not the settings made for the game's libraries.
+    keepStartEnvironment();
     setenv("SDL_MOUSE_RELATIVE", "0", 1);
     setenv("SDL_VIDEO_X11_WMCLASS", "bloopland", 1);
     // The game draws with GLX and has no other driver. Left to choose, SDL

@@ -116,10 +116,11 @@ public:
 void installPlatform(Platform* platform);
 Platform* getInstalledPlatform();
 
-// Runs first of all, before SDL starts: SDL_MOUSE_RELATIVE=0 (relative mode
-// would fight the warp point), the window class, the x11 video driver unless
-// SDL_VIDEODRIVER names one, sdl12-compat's OpenGL scaling off unless
-// SDL12COMPAT_OPENGL_SCALING is set, and SIGPIPE ignored.
+// Runs first of all, before SDL starts: keeps the environment as the program
+// was started with it (for the browser helper), then SDL_MOUSE_RELATIVE=0
+// (relative mode would fight the warp point), the window class, the x11
+// video driver unless SDL_VIDEODRIVER names one, sdl12-compat's OpenGL
+// scaling off unless SDL12COMPAT_OPENGL_SCALING is set, and SIGPIPE ignored.
 void platformPreInit();
 
 void openFileDialog(const String& message, const String& types, FileDialogCompletion completion,

@@ -14,6 +14,9 @@ constexpr int kMaxTextWidth = 460;
 constexpr int kMinWidth = 320;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 26;
+// Between the title's line and the text, with a rule in the middle: without
+// a window manager the title shows nowhere else.
+constexpr int kTitleGap = 12;
 
 int textWidth(XFontStruct* font, const std::string& text) {
     return XTextWidth(font, text.c_str(), static_cast<int>(text.size()));
@@ -87,14 +90,20 @@ bool showX11Alert(const String& title, const String& text, unsigned long parent)
     const int screen = DefaultScreen(display);
     const Window root = RootWindow(display, screen);
     const std::vector<std::string> lines = wrap(font, text.c_str(), kMaxTextWidth);
+    const std::vector<std::string> titleLines = wrap(font, title.c_str(), kMaxTextWidth);
     const int lineHeight = font->ascent + font->descent + 2;
     int width = kMinWidth;
-    for (const std::string& line : lines) {
-        const int w = textWidth(font, line) + 2 * kMargin;
-        width = w > width ? w : width;
+    for (const std::vector<std::string>* block : {&titleLines, &lines}) {
+        for (const std::string& line : *block) {
+            // One pixel more for the title's bold.
+            const int w = textWidth(font, line) + 1 + 2 * kMargin;
+            width = w > width ? w : width;
+        }
     }
+    const int titleHeight = static_cast<int>(titleLines.size()) * lineHeight + kTitleGap;
+    const int textTop = kMargin + titleHeight;
     const int textHeight = static_cast<int>(lines.size()) * lineHeight;
-    const int height = kMargin + textHeight + kMargin + kButtonHeight + kMargin;
+    const int height = textTop + textHeight + kMargin + kButtonHeight + kMargin;
 
     // Centred over the game window when there is one, else on the screen.
     int x = (DisplayWidth(display, screen) - width) / 2;
@@ -168,9 +177,19 @@ bool showX11Alert(const String& title, const String& text, unsigned long parent)
             }
             XClearWindow(display, window);
             XSetForeground(display, gc, black);
+            for (size_t i = 0; i < titleLines.size(); ++i) {
+                // Drawn twice, a pixel apart: "fixed" has no bold of its own.
+                for (int bold = 0; bold < 2; ++bold) {
+                    XDrawString(display, window, gc, kMargin + bold,
+                                kMargin + font->ascent + static_cast<int>(i) * lineHeight,
+                                titleLines[i].c_str(), static_cast<int>(titleLines[i].size()));
+                }
+            }
+            XDrawLine(display, window, gc, kMargin, textTop - kTitleGap / 2, width - kMargin,
+                      textTop - kTitleGap / 2);
             for (size_t i = 0; i < lines.size(); ++i) {
                 XDrawString(display, window, gc, kMargin,
-                            kMargin + font->ascent + static_cast<int>(i) * lineHeight,
+                            textTop + font->ascent + static_cast<int>(i) * lineHeight,
                             lines[i].c_str(), static_cast<int>(lines[i].size()));
             }
             XDrawRectangle(display, window, gc, buttonX, buttonY, kButtonWidth, kButtonHeight);

@@ -2,8 +2,9 @@
 
 // The game's alert box on X11: a small window of its own, on its own X
 // connection (the package alerts come before the game window exists),
-// centred and transient for the game window when there is one. The text is
-// wrapped in the core font "fixed" above an "OK" button; OK, Return, Escape
+// centred and transient for the game window when there is one. The title
+// (in bold, over a rule: a bare X server shows no title bar) and the text
+// are wrapped in the core font "fixed" above an "OK" button; OK, Return, Escape
 // or the window's close button dismisses it, and the call blocks until then.
 // Returns false at once when no display can be opened.
 

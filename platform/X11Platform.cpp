@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -495,17 +496,25 @@ String X11Platform::getClipboardText() {
 }
 
 void X11Platform::openUrl(const String& url) {
-    // Hidden only when something will come up in front.
-    if (spawnUrlOpener(url)) {
-        hideApplication();
-    }
+    // Hidden later, and only once something has come up in front.
+    spawnUrlOpener(url, clockMs());
 }
 
 void X11Platform::frame() {
-    reapUrlOpeners();
+    // A second browser window hides nothing more: the game is iconified once.
+    if (reapUrlOpeners(clockMs()) > 0) {
+        hideApplication();
+    }
     if (m_holdPointer && !m_pointerHeld && !m_sdlGrab) {
         holdPointer();
     }
+}
+
+uint32_t X11Platform::clockMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u +
+                                 static_cast<uint64_t>(now.tv_nsec) / 1000000u);
 }
 
 void X11Platform::watchDisplay(DisplayLostFunction onLost) {

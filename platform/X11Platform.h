@@ -15,6 +15,8 @@
 
 #include "platform/Platform.h"
 
+#include <cstdint>
+
 class X11Platform : public Platform {
 public:
     void setTitle(const String& title) override;
@@ -45,15 +47,20 @@ public:
     void showMessageBox(const String& title, const String& text) override;
     String getClipboardText() override;
     // Only http:// and https://; the window is iconified once the browser
-    // helper has started.
+    // helper has brought a browser up (UrlOpener.h), never when it failed.
     void openUrl(const String& url) override;
-    // Collects finished browser helpers; asks again for a pointer capture
-    // that was refused.
+    // Collects finished browser helpers, iconifies the window for those that
+    // brought a browser up, and asks again for a pointer capture that was
+    // refused.
     void frame() override;
     // Xlib's handler of a broken connection: onLost, a line on stderr, exit 1;
     // and the handler of protocol errors that notes them and goes on
     // (X11Errors.h).
     void watchDisplay(DisplayLostFunction onLost) override;
+
+protected:
+    // Milliseconds of the monotonic clock; the browser helpers are timed by it.
+    virtual uint32_t clockMs();
 
 private:
     void holdPointer();

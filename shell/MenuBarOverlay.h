@@ -13,7 +13,8 @@
 // The arrows and Return work an open menu; Escape or a click outside closes it
 // and is consumed. The application offers it input before its handlers and
 // draws it after the draw pass, and makes it inert (hidden, taking nothing)
-// while the mouse is captured, a file panel is open or a screen switch waits.
+// while the mouse is captured, a file panel is open or a screen switch waits;
+// F10 over a running game first has the game pause and let the pointer go.
 //
 // Coordinates are logical units. Text is measured with the font once one
 // exists; the measure can be replaced for tests. Whenever the bar or a menu

@@ -783,6 +783,9 @@ void SDLApplication::dispatchKeyDown(int key, char unicode, int modifiers) {
     if (handleAppHotkeys(key, modifiers)) {
         return;
     }
+    if (key == SDLK_F10) {
+        freePointerForMenuBar();
+    }
     if (menuBarLive() && m_menuOverlay->keyDown(key)) {
         return;
     }
@@ -1004,6 +1007,18 @@ AppMenuBar* SDLApplication::createMenuBar() {
 
 bool SDLApplication::isMenuBarInert() const {
     return m_mouseCaptured || !m_fileHandler.isNull() || LoadingActivator::getPending() != nullptr;
+}
+
+void SDLApplication::freePointerForMenuBar() {
+    // Only the held pointer stands between F10 and the bar. The handlers are
+    // told what a lost focus tells them: a running game pauses and lets the
+    // pointer go, so the bar opens over the paused game. A handler that keeps
+    // the pointer keeps the bar shut.
+    if (!m_menuOverlay || !m_mouseCaptured || !m_fileHandler.isNull() ||
+        LoadingActivator::getPending() != nullptr) {
+        return;
+    }
+    dispatchFocusChanged(false);
 }
 
 bool SDLApplication::menuBarLive() {

@@ -205,6 +205,8 @@ private:
     void installMinimalMenuBar();
     // Whether the menu bar may take the event; dismisses it when inert.
     bool menuBarLive();
+    // F10 while the pointer is held: asks the handlers to let it go.
+    void freePointerForMenuBar();
     void openFilePanel(bool save, const String& message, const String& types);
 
     void pollEvents();

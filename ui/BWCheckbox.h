@@ -3,8 +3,10 @@
 // A box picture that shows checked (theme image 54) or unchecked (55) with a
 // white label beside it; a click toggles it. The hit rectangle is whatever
 // size the creator gives (the box picture's, so the label is not part of it).
-// Handlers' onClick reads the old value, onChange the new. The font is held
-// without a reference: the page that creates the box keeps it.
+// Handlers' onClick reads the old value, onChange the new. A box that is not
+// enabled is drawn greyed and takes no press, hover or click, so its handlers
+// hear nothing. The font is held without a reference: the page that creates
+// the box keeps it.
 
 #include "core/String.h"
 #include "core/Vector3.h"
@@ -32,11 +34,15 @@ public:
     void setChecked(bool checked);
     bool isChecked() const { return m_checked; }
     int getState() const { return m_state; }
+    // Enabled at first.
+    void setEnabled(bool enabled);
+    bool isEnabled() const { return m_enabled; }
 
 private:
     Vector3 m_labelOffset;
     int m_state = 0;
     bool m_checked = false;
+    bool m_enabled = true;
     Font* m_font;
     String m_label;
 };

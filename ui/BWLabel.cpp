@@ -3,6 +3,8 @@
 #include "app/Application.h"
 #include "graphics/Graphics.h"
 
+#include <list>
+
 BWLabel::BWLabel()
     : m_normalColour(1, 1, 1, 1), m_hoverColour(1, 1, 1, 1), m_currentColour(1, 1, 1, 1) {}
 
@@ -24,7 +26,17 @@ void BWLabel::mouseLeave(Application* app) {
 }
 
 void BWLabel::draw(Application*, Graphics* graphics) {
-    graphics->drawText(m_text, m_font.get(), m_currentColour, Vector3(0, 0, 0));
+    if (m_linePitch <= 0.0f) {
+        graphics->drawText(m_text, m_font.get(), m_currentColour, Vector3(0, 0, 0));
+        return;
+    }
+    std::list<String> lines;
+    m_text.split('\n', lines);
+    float y = 0.0f;
+    for (const String& line : lines) {
+        graphics->drawText(line, m_font.get(), m_currentColour, Vector3(0, -y, 0));
+        y += m_linePitch;
+    }
 }
 
 void BWLabel::setFont(Font* font) {

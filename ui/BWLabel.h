@@ -1,9 +1,10 @@
 #pragma once
 
 // A line of text (newlines make more lines) with its top-left at the origin,
-// sized to the text's extent in its font. Its colour may change while the
-// pointer is over it; its handlers hear down, up and click, never enter or
-// leave. The font is held with a reference and may be null.
+// sized to the text's extent in its font. The lines follow one another as
+// the renderer steps them, or at a fixed pitch when one is set (a table). Its colour may change
+// while the pointer is over it; its handlers hear down, up and click, never enter or leave. The
+// font is held with a reference and may be null.
 
 #include "core/Color.h"
 #include "core/RefPtr.h"
@@ -27,6 +28,10 @@ public:
     void setColor(const Color& colour);
     void setHoverColor(const Color& colour) { m_hoverColour = colour; }
     String getText() const { return m_text; }
+    // Units from one line's top to the next; 0 (the default) leaves the step
+    // to the renderer, which follows each line's own height.
+    void setLinePitch(float pitch) { m_linePitch = pitch; }
+    float getLinePitch() const { return m_linePitch; }
     const Color& getCurrentColor() const { return m_currentColour; }
 
 private:
@@ -35,4 +40,5 @@ private:
     Color m_normalColour;
     Color m_hoverColour;
     Color m_currentColour;
+    float m_linePitch = 0.0f;
 };

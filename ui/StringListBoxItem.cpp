@@ -3,6 +3,13 @@
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 
+namespace {
+
+// As tall as any letter of a name: capitals and the ascenders.
+const String kTallLetters("Hd");
+
+} // namespace
+
 StringListBoxItem::StringListBoxItem(BWListBox* list, const String& text, Font* font,
                                      const Color& textColour, float width, float height)
     : BWListBoxItem(list), m_text(text), m_font(font), m_textColour(textColour) {
@@ -24,5 +31,9 @@ void StringListBoxItem::drawItem(Application*, Graphics* graphics) {
     } else if (isHovered()) {
         graphics->fillRect(getHoverColor(), Vector3(0, y0, 0), full);
     }
-    graphics->drawText(m_text, m_font, m_textColour, Vector3(0, 0, 0));
+    // A text's picture starts at its own tallest letter, so a name with no
+    // letter as tall as "d" would sit higher in its row than its neighbours:
+    // it is moved down by the difference, and every row keeps one baseline.
+    const int drop = m_font->getHeight(kTallLetters + m_text) - m_font->getHeight(m_text);
+    graphics->drawText(m_text, m_font, m_textColour, Vector3(0, -static_cast<float>(drop), 0));
 }

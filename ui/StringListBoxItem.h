@@ -1,8 +1,8 @@
 #pragma once
 
 // A text row (the puzzle-set list): selected and hovered rows get a fill
-// behind the text. Only a left release selects it, and it tells its handlers
-// nothing of releases. The font is not owned: the page keeps it.
+// behind the text, and every row's text stands on the same baseline. Only a left release selects
+// it, and it tells its handlers nothing of releases. The font is not owned: the page keeps it.
 
 #include "core/Color.h"
 #include "core/String.h"

@@ -8,6 +8,7 @@
 
 #include "frontend/BWPreferenceTab.h"
 #include "frontend/GeneralPref.h"
+#include "frontend/MainMenuState.h"
 #include "frontend/PuzzlePref.h"
 #include "frontend/SoundPref.h"
 #include "settings/Preferences.h"
@@ -51,7 +52,17 @@ struct PagesTest : ::testing::Test, PrefsWorld {
 
 // ---- General -----------------------------------------------------------------------------------
 
+// The gear link's address for a test's length.
+struct GearUrl {
+    explicit GearUrl(const char* url) : before(MainMenuState::getGearUrl()) {
+        MainMenuState::setGearUrl(url);
+    }
+    ~GearUrl() { MainMenuState::setGearUrl(before.c_str()); }
+    std::string before;
+};
+
 TEST(GeneralPage, BoxesShowTheStoredValuesAsTheirKeysRead) {
+    const GearUrl gear("https://example.org/gear");
     struct Case {
         int key;
         int32_t value;
@@ -81,6 +92,37 @@ TEST(GeneralPage, BoxesShowTheStoredValuesAsTheirKeysRead) {
         world.click(box);
         EXPECT_EQ(world.store->getEditedValue(c.key), c.checked ? 1 : 0);
         EXPECT_EQ(world.store->getValue(c.key), c.value) << "nothing counts before OK";
+    }
+}
+
+TEST(GeneralPage, TheGearBoxIsGreyedOutWithoutAnAddressToLinkTo) {
+    const struct {
+        const char* url;
+        bool enabled;
+    } cases[] = {{"https://example.org/gear", true}, {"", false}, {"ftp://example.org", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        const GearUrl gear(c.url);
+        PrefsWorld world;
+        world.store->setValue(kPrefGearLink, 1);
+        world.open();
+        BWCheckbox* box = world.dialog()->getGeneralPage()->getGearLinkBox();
+        EXPECT_EQ(box->isEnabled(), c.enabled);
+        EXPECT_TRUE(box->isChecked()) << "the stored choice still shows";
+        world.click(box);
+        EXPECT_EQ(box->isChecked(), !c.enabled);
+        EXPECT_EQ(world.store->getEditedValue(kPrefGearLink), c.enabled ? 0 : 1);
+        // Greyed: the label is drawn in grey, the others' in white.
+        UiGraphics graphics(800, 600);
+        world.dialog()->panel()->draw(world.ui.app(), &graphics);
+        int labels = 0;
+        for (const DrawCall& call : graphics.drawn) {
+            if (call.op == "text" && call.text == "Show the link to BLOOP Gear") {
+                ++labels;
+                EXPECT_EQ(call.colour.r < 0.9f, !c.enabled);
+            }
+        }
+        EXPECT_EQ(labels, 1);
     }
 }
 

@@ -58,6 +58,26 @@ for topic in Controls Score "Spider Mode"; do
   shot "help_$name.png"
 done
 [ "$(differing help_controls.png help_score.png)" -gt 0 ] || fail "Score looks like Controls"
+# The score table's first column (heading and eight rows, green, from text y
+# 30) in nine bands of ink at one pitch, each clear of the next.
+bands=$(convert "$out/help_score.png" -crop 60x200+240+150 +repage txt:- |
+  awk -F'[,:() ]+' 'NR > 1 && $4 > 150 && $3 < 100 && $5 < 100 { ink[$2] = 1 }
+    END {
+      for (y = 0; y < 200; ++y) {
+        if ((y in ink) && !(y - 1 in ink)) { top[n++] = y }
+        if ((y in ink) && !(y + 1 in ink)) { bottom[m++] = y }
+      }
+      gap = 99; lo = 99; hi = 0
+      for (i = 1; i < n; ++i) {
+        if (top[i] - bottom[i - 1] - 1 < gap) gap = top[i] - bottom[i - 1] - 1
+        p = top[i] - top[i - 1]; if (p < lo) lo = p; if (p > hi) hi = p
+      }
+      print n, gap, hi - lo
+    }')
+set -- $bands
+[ "$1" = 9 ] || fail "the score table's first column shows $1 lines, not 9"
+[ "$2" -ge 4 ] || fail "the score table's lines are $2 pixels apart"
+[ "$3" -le 1 ] || fail "the score table's lines are unevenly spaced ($3 pixels of difference)"
 [ "$(differing help_score.png help_spider_mode.png)" -gt 0 ] || fail "Spider Mode looks like Score"
 
 # 3. Under the help window the bar offers no start.

@@ -352,6 +352,30 @@ TEST(Board, SeededOperationsKeepTheInvariants) {
     }
 }
 
+TEST(BoardInvariants, PiecesHangFromTheCeilingRowOrFromASpider) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> picture;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"a column from the ceiling", {"1 . . .", " 2 . . .", "3 . . ."}, ""},
+        {"a lone piece below the ceiling", {". . . .", " . 1 . ."}, "1 pieces hang from nothing"},
+        {"a spider on its own", {". . . .", " . . . .", "@ . . ."}, ""},
+        {"a piece stuck to a floating spider", {". . . .", " . . . .", "@ 1 . ."}, ""},
+        {"a chain from a floating spider", {". . . .", " . 2 . .", "@ 1 . ."}, ""},
+        {"a piece two cells from a spider",
+         {". . . .", " . . . .", "@ . 1 ."},
+         "1 pieces hang from nothing"},
+    };
+    for (const Case& c : cases) {
+        Board board(nullptr, 6, 4);
+        fillBoard(board, c.picture);
+        EXPECT_EQ(checkBoardInvariants(board, true), c.failure) << c.name;
+        EXPECT_EQ(checkBoardInvariants(board, false), "") << c.name;
+    }
+}
+
 TEST(Scoring, Table) {
     struct Case {
         int32_t n, drop, dropScore, transport, bonus;

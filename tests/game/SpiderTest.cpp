@@ -465,6 +465,43 @@ TEST(SpiderRules, MediumStartsBelowTheFilledRows) {
     EXPECT_EQ(g.host.spiderScore(), g.spider());
 }
 
+TEST(SpiderRules, CustomStartingRowsLeaveTheSpiderAVisibleRow) {
+    struct Case {
+        int32_t rows;
+        int32_t startingRows;
+        int32_t filled;
+    };
+    // What the custom dialog lets through before its rows spinner is first
+    // moved, and what it allows after.
+    const Case cases[] = {{14, 14, 12}, {14, 29, 12}, {14, 13, 12}, {14, 12, 12},
+                          {14, 7, 7},   {5, 5, 3},    {5, 4, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("rows " + std::to_string(c.rows) + ", starting rows " +
+                     std::to_string(c.startingRows));
+        GameParams params = spiderParams(c.rows, 10);
+        params.customStartingRows = c.startingRows;
+        SpiderGame g(params);
+        EXPECT_EQ(g.rules->getStartingRows(), c.filled);
+        EXPECT_EQ(g.spider()->getPosition(), CellCoord(c.filled, 0));
+        EXPECT_EQ(g.board()->getPieceCount(), c.filled * 10 + 1);
+        EXPECT_FALSE(g.board()->overflow()) << "the spider stands on a visible row";
+    }
+
+    // The fullest board's first shots, one of them stuck under the spider
+    // at the board's left wall, do not end the game.
+    for (const uint32_t aimSeed : {7u, 1u, 2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE("aim seed " + std::to_string(aimSeed));
+        GameRunSetup setup;
+        setup.params = spiderParams(14, 10, 10);
+        setup.params.customStartingRows = 14;
+        setup.params.seed = 5;
+        GameRunner runner(setup);
+        std::string error;
+        ASSERT_TRUE(runner.runAuto(3, aimSeed, nullptr, &error)) << error;
+        EXPECT_FALSE(runner.isOver()) << runner.endLine();
+    }
+}
+
 TEST(SpiderRules, AFullDangerBarLetsTheSpiderClimb) {
     // Rows 0 and 2 are not shifted, row 1 is: from (2, c) the upper
     // neighbours are (1, c - 1) and (1, c); from (1, c) they are (0, c) and

@@ -11,6 +11,7 @@
 #include "tests/support/RecordingSoundPlayer.h"
 #include "ui/BWButton.h"
 #include "ui/BWDialog.h"
+#include "ui/BWTextBox.h"
 #include "ui/MessageDialog.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +201,77 @@ TEST(GameEnds, LeavingTakesDownWhatShowsOverTheScreen) {
         EXPECT_EQ(game.state()->getEntryDialog(), nullptr);
         EXPECT_EQ(game.state()->getQuestion(), nullptr);
         EXPECT_FALSE(game.helpFactory.help.back()->shown);
+    }
+}
+
+// Every visible cell holds one colour the cannon's piece is not: the next
+// shot sticks in the hidden overflow row and loses.
+void fillToTheBrim(InGame& game) {
+    Game* model = game.state()->getGame();
+    Board* board = model->getBoard();
+    const uint8_t other = static_cast<uint8_t>(model->getCannonPiece().kind % 7 + 1);
+    board->beginUpdate();
+    for (int32_t r = 0; r < board->getRows(); ++r) {
+        for (int32_t c = 0; c < board->getColumns(); ++c) {
+            board->addPiece(r, c, BloopDesc(other, 0));
+        }
+    }
+    board->endUpdate();
+}
+
+// The first click on the entry's Ok is the dialog's, however the loss before
+// it ended: nothing of the skull sequence is left to take it.
+TEST(GameEnds, TheFirstClickAfterALossIsTheEntryDialogs) {
+    using Script = std::function<void(InGame&)>;
+    const struct {
+        const char* name;
+        Script script;
+    } cases[] = {
+        {"the sequence runs out", [](InGame& g) { g.state()->getGame()->lose(); }},
+        {"a click ends the sequence",
+         [](InGame& g) {
+             g.state()->getGame()->lose();
+             // Every row has turned: the next release ends it.
+             for (int i = 0; i < 100; ++i) {
+                 g.app().step(16);
+             }
+             g.clickAt(400, 300);
+         }},
+        {"a losing shot",
+         [](InGame& g) {
+             fillToTheBrim(g);
+             g.state()->getGame()->fire();
+         }},
+        {"a shot that loses behind the dialog",
+         [](InGame& g) {
+             fillToTheBrim(g);
+             g.state()->getGame()->fire();
+             pauseAndEnd(g);
+             ASSERT_NE(g.state()->getEntryDialog(), nullptr);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InGame game;
+        game.open();
+        waitReady(game);
+        game.state()->getGame()->setScore(500);
+        c.script(game);
+        ASSERT_TRUE(game.screen.stepUntil(
+            [&] {
+                HighScoreEntryDialog* entry = game.state()->getEntryDialog();
+                return entry != nullptr && entry->isShown() &&
+                       game.state()->getGame()->isShotResolved();
+            },
+            10000));
+        // Settled: the pieces in flight are down and every sequence is over.
+        for (int i = 0; i < 100; ++i) {
+            game.app().step(16);
+        }
+        game.state()->getEntryDialog()->getTextBox()->setText("Ada");
+        game.answerEntry(true);
+        EXPECT_EQ(game.menu.entered, 1) << "one click answered";
+        EXPECT_EQ(game.list().at(0).score, 500u);
     }
 }
 

@@ -265,6 +265,42 @@ TEST(NextLevel, TheJourneyMusicChangesWithItsTrackAndTheMapComesAfterTheThird) {
     screen.close();
 }
 
+TEST(NextLevel, AMapThatClosesByItselfInAPauseStartsTheNextLevelPaused) {
+    NextLevelScreen screen(GameModes::kJourney);
+    screen.open();
+    screen.play();
+    for (int32_t level = 1; level <= 3; ++level) {
+        ASSERT_TRUE(screen.ready()) << "level " << level;
+        Game* before = screen.game();
+        screen.winLevel();
+        ASSERT_TRUE(screen.stepUntil(
+            [&] { return screen.game() != before || screen.state->getJourneyMap() != nullptr; },
+            kTallyMs));
+        if (level < 3) {
+            ASSERT_TRUE(screen.fadeIn()) << "level " << level + 1;
+        }
+    }
+    Game* const third = screen.game();
+    ASSERT_NE(screen.state->getJourneyMap(), nullptr);
+    // The window loses the focus under the map (the test's application
+    // never holds the pointer, so it tells the control directly).
+    screen.state->getControl()->focusChanged(&screen.app, false);
+    ASSERT_TRUE(screen.state->isPaused());
+    // Ten seconds on the map closes by itself.
+    ASSERT_TRUE(screen.stepUntil([&] { return screen.game() != third; }, 11000));
+    EXPECT_EQ(screen.state->getJourneyMap(), nullptr);
+    EXPECT_TRUE(screen.state->isPaused()) << "the pause menu still shows";
+    EXPECT_TRUE(screen.game()->isPaused()) << "and the new level is paused behind it";
+    screen.deliverBackground(screen.picture.get());
+    screen.stepUntil([] { return false; }, 2000);
+    EXPECT_TRUE(screen.game()->isPaused());
+
+    screen.state->resume();
+    EXPECT_FALSE(screen.game()->isPaused());
+    EXPECT_TRUE(screen.stepUntil([&] { return screen.ready(); }, 3000)) << "play goes on";
+    screen.close();
+}
+
 TEST(NextLevel, LeavingAtAnyMomentOfTheChangeLeavesNothingActing) {
     enum Moment { kLoading, kCrossFade, kDarkening, kMapShown };
     for (const Moment moment : {kLoading, kCrossFade, kDarkening, kMapShown}) {

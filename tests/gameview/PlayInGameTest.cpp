@@ -15,6 +15,7 @@
 #include "shell/MenuBarOverlay.h"
 #include "shell/SDLApplication.h"
 #include "tests/gameview/PlayProbes.h"
+#include "tests/support/BoardFixture.h"
 #include "tests/support/CellProbe.h"
 #include "ui/BWButton.h"
 #include "ui/BWTextBox.h"
@@ -224,6 +225,154 @@ TEST(PlayInGame, ALostGameAsksForANameAndOffersItAgain) {
     h.screenshot("hs_prefill.png");
     h.tapKey(SDLK_ESCAPE);
     ASSERT_TRUE(h.runUntil([&h] { return h.returnedToMenu(); }, 5000));
+}
+
+// The first shot of the default Child game, straight up: the board it
+// leaves once it has landed, played through without a pause.
+std::string boardAfterFirstShot() {
+    WindowHarness h{WindowHarnessOptions()};
+    if (!h.waitReady()) {
+        return "not ready";
+    }
+    h.game()->fire();
+    if (!h.runUntil([&h] { return h.game()->isShotResolved(); }, 10000)) {
+        return "never landed";
+    }
+    return drawBoard(*h.game()->getBoard());
+}
+
+TEST(PlayInGame, F10DuringAShotPausesAndOpensTheBarOverThePausedGame) {
+    REQUIRE_DISPLAY();
+    const std::string unpaused = boardAfterFirstShot();
+    WindowHarness h{WindowHarnessOptions()};
+    ASSERT_TRUE(h.waitReady());
+    MenuBarOverlay* overlay = h.app().getMenuOverlay();
+    h.game()->fire();
+    h.step();
+    h.step();
+    ASSERT_FALSE(h.game()->isShotResolved()) << "the shot is still in flight";
+
+    h.pushKey(SDLK_F10, true);
+    h.step();
+    EXPECT_TRUE(h.screen().isPaused());
+    EXPECT_FALSE(h.app().isMouseCaptured()) << "the pointer is free for the bar";
+    EXPECT_EQ(h.app().getCaptureCount(), 0);
+    EXPECT_TRUE(overlay->isMenuOpen());
+    h.pushKey(SDLK_F10, false);
+    h.step();
+    EXPECT_TRUE(overlay->isMenuOpen()) << "the key's release is the bar's";
+    h.screenshot("f10_bar.png");
+    // Escape closes the bar and leaves the game paused behind its picture.
+    h.tapKey(SDLK_ESCAPE);
+    h.step();
+    EXPECT_FALSE(overlay->isMenuOpen());
+    EXPECT_TRUE(h.screen().isPaused());
+    EXPECT_FALSE(h.app().isMouseCaptured());
+
+    pick(h, "Timer", "Play for 5 Minutes");
+    EXPECT_TRUE(PlayTimeLimit::instance()->isActive());
+    EXPECT_FALSE(overlay->isVisible());
+    EXPECT_TRUE(h.screen().isPaused()) << "the bar closes over the paused game";
+    EXPECT_FALSE(h.app().isMouseCaptured());
+
+    h.tapKey(SDLK_ESCAPE);
+    h.step();
+    ASSERT_FALSE(h.screen().isPaused());
+    EXPECT_EQ(h.app().getCaptureCount(), 1);
+    const uint32_t atResume = PlayTimeLimit::instance()->getRemainingMs();
+    // The shot flies on behind the pause picture and lands once.
+    ASSERT_TRUE(h.runUntil([&h] { return h.game()->isShotResolved(); }, 10000));
+    EXPECT_EQ(h.game()->getShotCount(), 1);
+    EXPECT_EQ(drawBoard(*h.game()->getBoard()), unpaused) << "the shot landed once, as unpaused";
+    h.runFor(2000);
+    EXPECT_LE(PlayTimeLimit::instance()->getRemainingMs() + 1900, atResume) << "it counts down";
+    EXPECT_GT(cornerPixels(h.grabFrame(), true), 20) << "the countdown shows";
+    EXPECT_EQ(h.pauseCount(), 1);
+    EXPECT_FALSE(h.pausedByFocusLoss());
+}
+
+// Red text pixels below the score title: the hint, and whatever of it runs
+// off the window. Each is checked against the window picture where it lies.
+TEST(PlayInGame, ThePauseHintLiesInsideTheScoreWindowAtEveryScale) {
+    REQUIRE_DISPLAY();
+    constexpr int kScoreWindow = 80;
+    // The frame drawn round the window picture's edge, in picture pixels.
+    constexpr int kFrame = 3;
+    WindowHarness h{WindowHarnessOptions()};
+    ASSERT_TRUE(h.waitReady());
+    PackageImage window(h.app().getAssetManager(), PackageImage::themeImagePath(kScoreWindow));
+    ASSERT_TRUE(window.isLoaded());
+    // Where the panel puts the window: centred on x 75 of the 150-unit panel
+    // at the right, under the 24-unit score title.
+    const int left = 800 - 150 + 75 - window.width() / 2;
+    const int top = 420 + 24;
+    for (const int pixelsWide : {800, 1200}) {
+        SCOPED_TRACE(pixelsWide);
+        h.app().setWindowSize(
+            Vector3(static_cast<float>(pixelsWide), static_cast<float>(pixelsWide * 3 / 4), 0.0f));
+        h.step();
+        const float scale = static_cast<float>(pixelsWide) / 800.0f;
+        const HarnessFrame frame = h.grabFrame();
+        ASSERT_EQ(frame.width, pixelsWide);
+        play_probes::save(frame, "hint_" + std::to_string(pixelsWide) + ".png");
+        int red = 0;
+        int outside = 0;
+        for (int y = static_cast<int>(430 * scale); y < frame.height; ++y) {
+            for (int x = static_cast<int>(600 * scale); x < frame.width; ++x) {
+                const uint32_t p = frame.at(x, y);
+                if (HarnessFrame::red(p) < 150 || HarnessFrame::green(p) > 90 ||
+                    HarnessFrame::blue(p) > 90) {
+                    continue;
+                }
+                ++red;
+                const int u = static_cast<int>(static_cast<float>(x) / scale) - left;
+                const int v = static_cast<int>(static_cast<float>(y) / scale) - top;
+                const bool inside = u >= kFrame && u < window.width() - kFrame && v >= kFrame &&
+                                    v < window.height() - kFrame && window.alphaAt(u, v) > 0;
+                if (!inside && outside++ < 5) {
+                    ADD_FAILURE() << "hint pixel at window (" << x << ", " << y
+                                  << ") lies outside the score window, at its (" << u << ", " << v
+                                  << ")";
+                }
+            }
+        }
+        EXPECT_GT(red, static_cast<int>(150 * scale * scale)) << "the hint shows";
+        EXPECT_EQ(outside, 0);
+    }
+}
+
+// On the narrowest board the silver bar is drawn short; the floor under it
+// must still reach the board's bottom edge, with no strip of brick below.
+TEST(PlayInGame, TheFloorOfANarrowBoardReachesItsBottomEdge) {
+    REQUIRE_DISPLAY();
+    WindowHarnessOptions options;
+    options.params.difficulty = 5;
+    options.params.customRows = 5;
+    options.params.customColumns = 3;
+    options.params.customStartingRows = 2;
+    options.params.customSkulls = 0;
+    options.params.customDangerSteps = 10;
+    WindowHarness h{options};
+    ASSERT_TRUE(h.waitReady());
+    const HarnessFrame frame = h.grabFrame();
+    play_probes::save(frame, "narrow_floor.png");
+    int brick = 0;
+    int floor = 0;
+    // A 5 x 3 board is 512 units high, drawn nearly the window's height: its
+    // floor starts 448 units down and the bar alone would end at 476, about
+    // 553 pixels; the band below that is the floor's.
+    for (int y = 565; y < 595; ++y) {
+        for (int x = 0; x < 650; ++x) {
+            const uint32_t p = frame.at(x, y);
+            const int r = HarnessFrame::red(p);
+            const int g = HarnessFrame::green(p);
+            const int b = HarnessFrame::blue(p);
+            brick += r > 110 && g < 70 && b < 60 ? 1 : 0;
+            floor += r > 120 && g > 120 && b > 130 && b - r < 60 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(brick, 0) << "brick shows under the floor";
+    EXPECT_GT(floor, 1000) << "the floor runs on to the bottom";
 }
 
 TEST(PlayInGame, TheCountdownInTheCornerAndTheLastGame) {

@@ -2,9 +2,9 @@
 # The in-game commands in the real program under X, as a player tries them:
 # Esc shows the pause menu, the bar sets a five-minute limit that counts on
 # in the game and on the menu, "Abort Game" ends a paused game, the next
-# game holds the pointer again, and "Last Game" then "Abort Game" ends the
-# program. Then a lost Child game in the harness asks for a name, and the
-# typed name is stored. Every step waits on the program's trace or printed
+# game holds the pointer again, F10 pauses it and opens the bar, and "Last
+# Game" then "Abort Game" ends the program. Then a lost Child game in the
+# harness asks for a name, and the typed name is stored. Every step waits on the program's trace or printed
 # state; the pictures go to $BLOOP_TEST_OUTPUT/gamescreen/.
 # Usage: ingame_xdotool.sh <bin/bloopland> <bin/game_harness>
 game="$1"
@@ -60,8 +60,16 @@ for _ in $(seq 1 40); do
 done
 [ "$inside" = 1 ] || fail "the pointer left the window during play"
 
-# The last game: its end ends the program.
+# F10 in the running game pauses it and opens the bar over it; Escape closes
+# the bar and the game stays paused.
+from=$(overlay_mark)
+xdotool key F10
+wait_trace "$from" '^menu [0-9-]+ [0-9-]+ Bloopland$'
+settle 701 560 || fail "no frame after F10's bar"
+shot ingame_f10.png
 xdotool key Escape
+
+# The last game: its end ends the program.
 pick Game "Last Game" || fail "no Last Game"
 pick Game "Abort Game" || fail "no Abort Game in the last game"
 game_ended "the last game's end"

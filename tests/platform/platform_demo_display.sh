@@ -188,6 +188,33 @@ xprop -id "$alert" _NET_WM_NAME | grep -q '"Missing data file"' || fail "no _NET
 # The game window's class, so that a desktop groups the two.
 xprop -id "$alert" WM_CLASS | grep -q '= "bloopland", "bloopland"$' ||
   fail "alert class: $(xprop -id "$alert" WM_CLASS)"
+# A bare server shows no title bar: the title is drawn in the box, above a
+# rule across it, the text below. Each dark row as "y left right count".
+if command -v import >/dev/null 2>&1 && command -v convert >/dev/null 2>&1; then
+  ink() {
+    convert "$work/alert.png" -colorspace gray -threshold 50% txt:- |
+      awk -F'[,: ]+' 'NR > 1 && /#000000|black/ {
+          if (!($2 in l) || $1 < l[$2]) l[$2] = $1
+          if ($1 > r[$2]) r[$2] = $1
+          n[$2]++
+        }
+        END { for (y in n) print y, l[y], r[y], n[y] }' | sort -n
+  }
+  i=0
+  until import -window "$alert" "$work/alert.png" 2>/dev/null &&
+    [ "$(ink | awk '$4 > 250' | wc -l)" -gt 0 ]; do
+    i=$((i + 1))
+    [ $i -le 200 ] || fail "the alert never showed its rule"
+    sleep 0.05
+  done
+  [ -n "$BLOOP_TEST_OUTPUT" ] && cp "$work/alert.png" "$BLOOP_TEST_OUTPUT/alert_title.png"
+  rule=$(ink | awk '$4 > 250 { print $1; exit }')
+  # "Missing data file" is 17 characters of "fixed", in bold one pixel wider.
+  title=$(ink | awk -v rule="$rule" '$1 < rule { if (l == "" || $2 < l) l = $2; if ($3 > r) r = $3 }
+    END { print r - l + 1 }')
+  [ "$title" -ge 90 ] && [ "$title" -le 120 ] || fail "the title above the rule is $title pixels wide"
+  ink | awk -v rule="$rule" '$1 > rule + 4 && $4 > 50' | grep -q . || fail "no text below the rule"
+fi
 xdotool key --window "$alert" Return
 wait "$pid"; status=$?; pid=""
 [ "$status" -eq 1 ] || fail "exit status $status after the alert"

@@ -132,10 +132,23 @@ std::string checkBoardInvariants(const Board& constBoard, bool requireAnchored) 
                 return a.row != b.row ? a.row < b.row : a.col < b.col;
             });
         std::vector<CellCoord> work;
+        const auto anchor = [&](int32_t row, int32_t col) {
+            if (anchored.insert(CellCoord(row, col)).second) {
+                work.push_back(CellCoord(row, col));
+            }
+        };
         for (int32_t c = 0; c < board.getColumns(); ++c) {
             if (board.isOccupied(0, c)) {
-                work.push_back(CellCoord(0, c));
-                anchored.insert(CellCoord(0, c));
+                anchor(0, c);
+            }
+        }
+        // The spider never falls: it holds up what touches it, wherever it
+        // stands.
+        for (int32_t r = 0; r < board.getStoredRows(); ++r) {
+            for (int32_t c = 0; c < board.getColumns(); ++c) {
+                if (board.cellAt(r, c)->desc.kind == BloopDesc::kSpider) {
+                    anchor(r, c);
+                }
             }
         }
         while (!work.empty()) {

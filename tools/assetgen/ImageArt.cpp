@@ -22,6 +22,10 @@ const Rgb kSilverLight = {0.97, 0.98, 1.0};
 const Rgb kNavy = {0.09, 0.18, 0.38};
 const Rgb kInk = {0.04, 0.04, 0.06};
 const double kFrameBand = 6.0;
+// The silver bar's own rows, atop the floor that continues it. A board of
+// three columns (224 units) scales the 128-wide picture by 1.75 and shows
+// 64 / 1.75 = 37 rows of it.
+const double kSilverBarRows = 16.0;
 
 std::string joinFrom(const std::vector<std::string>& words, size_t first) {
     std::string out;
@@ -672,9 +676,14 @@ bool paintGame(Canvas& c, const std::vector<std::string>& art) {
             }
         }
     } else if (what == "silver_bar") {
-        silverFill(c, 0, h, 0);
-        cairo_paint(cr);
-        c.fillRect(0, h - 1.5, w, 1.5, kSilverDark);
+        // The bar is its top kSilverBarRows; the floor below it shows only
+        // on a narrow board, where the bar is drawn short and the floor must
+        // still reach the board's bottom edge.
+        cairo_rectangle(cr, 0, 0, w, kSilverBarRows);
+        silverFill(c, 0, kSilverBarRows, 0);
+        cairo_fill(cr);
+        c.fillRect(0, kSilverBarRows - 1.5, w, 1.5, kSilverDark);
+        c.fillRect(0, kSilverBarRows, w, h - kSilverBarRows, silverFace());
     } else if (what == "metalpress") {
         cairo_rectangle(cr, 0, 0, w, h);
         silverFill(c, 0, h, 2);

@@ -114,8 +114,10 @@ public:
                 m_pauseAsked = true;
             }
         } else if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) &&
-                   (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_p)) {
-            // A pause key, pushed or typed by a person, is a request. Other
+                   (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_p ||
+                    event.key.keysym.sym == SDLK_F10)) {
+            // A pause key (F10 pauses a running game to open the menu bar),
+            // pushed or typed by a person, is a request. Other
             // keys are not: losing the focus makes SDL release every key it
             // holds as pressed (a lit Num Lock among them) in the same pass.
             m_pauseAsked = true;

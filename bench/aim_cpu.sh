@@ -9,8 +9,10 @@
 #   untouched  nobody touches it;
 #   paused     after P.
 # Per phase: the game's CPU and the X server's CPU (percent of one core),
-# their sum, presents a second (the trace's "frame" lines) and the peak of
-# the game's RssAnon (looked at every 0.1 s). Then aiming / untouched of
+# their sum, presents a second (the trace's "frame" lines), pointer moves
+# handled a second (its "pointer" lines: a loaded machine that delivers
+# fewer moves makes aiming look cheaper) and the peak of the game's RssAnon
+# (looked at every 0.1 s). Then aiming / untouched of
 # the same round, both as the sum and as the game's part alone. Every
 # figure is printed per round and as min / median / max over RUNS (5)
 # rounds.
@@ -103,11 +105,13 @@ phase() {
   fi
   wait "$sampler"
   frames=$(awk -v a="$t0" -v b="$t1" '$2 == "frame" && $1 >= a && $1 < b' "$TRACE" | wc -l)
+  moves=$(awk -v a="$t0" -v b="$t1" '$2 == "pointer" && $1 >= a && $1 < b' "$TRACE" | wc -l)
   peak=$(sort -n "$anon" | tail -1)
-  echo "$1 $g0 $g1 $x0 $x1 $t0 $t1 $frames ${peak:-0}" | awk -v hz="$hz" '{
+  echo "$1 $g0 $g1 $x0 $x1 $t0 $t1 $frames ${peak:-0} $moves" | awk -v hz="$hz" '{
     wall = ($7 - $6) / 1e9
     g = 100 * ($3 - $2) / hz / wall; x = 100 * ($5 - $4) / hz / wall
-    printf "%s %.2f %.2f %.2f %.1f %.1f\n", $1, g, x, g + x, $8 / wall, $9 / 1024 }' >> "$results"
+    printf "%s %.2f %.2f %.2f %.1f %.1f %.1f\n", $1, g, x, g + x, $8 / wall, $9 / 1024,
+      $10 / wall }' >> "$results"
 }
 
 # Sweeps until $stop exists; the running xdotool's pid in $T/mover.
@@ -162,11 +166,12 @@ stats() {
 # Prints the table of one program's rounds from file $1.
 report() {
   for p in aiming untouched paused; do
-    printf "  %-9s game %s %%, X %s %%, sum %s %%, %s presents/s, peak RssAnon %s MB\n" "$p" \
+    printf "  %-9s game %s %%, X %s %%, sum %s %%, %s presents/s, %s moves handled/s, peak RssAnon %s MB\n" "$p" \
       "$(awk -v p=$p '$2 == p {print $3}' "$1" | stats)" \
       "$(awk -v p=$p '$2 == p {print $4}' "$1" | stats)" \
       "$(awk -v p=$p '$2 == p {print $5}' "$1" | stats)" \
       "$(awk -v p=$p '$2 == p {print $6}' "$1" | stats)" \
+      "$(awk -v p=$p '$2 == p {print $8}' "$1" | stats)" \
       "$(awk -v p=$p '$2 == p {print $7}' "$1" | stats)"
   done
   # Aiming over untouched, the same round.

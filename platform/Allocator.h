@@ -5,5 +5,6 @@
 // made) gets a mapping of its own, given back to the system as soon as it is freed. Left to
 // glibc's sliding threshold, such blocks move onto the heap after the first one is freed, and
 // the heap keeps what they leave: every opening of the preferences dialog, which decodes its
-// thumbnails afresh, would leave the process some megabytes larger.
+// thumbnails afresh, would leave the process some megabytes larger. Up to a megabyte free at
+// the heap's top is kept for the next frame rather than handed back after every one.
 void setUpAllocator();

@@ -1,13 +1,36 @@
 # Libraries from Debian, found through pkg-config as imported targets.
 find_package(PkgConfig REQUIRED)
 
+# SDL 1.2 comes in two implementations, and the game builds and runs on
+# both: the classic library (1.2.15) and the compatibility layer over SDL2
+# (1.2.50 and later). "auto" takes whichever the system's "sdl" module is;
+# "classic" or "compat" insists on one, so that a build machine with the
+# other one fails here and not in a window test.
+set(BLOOPLAND_SDL auto CACHE STRING "SDL 1.2 to build against: auto, classic or compat")
+set_property(CACHE BLOOPLAND_SDL PROPERTY STRINGS auto classic compat)
 pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl)
-# The compatibility layer that poses as 1.2 handles captions, window info
-# and video restarts differently; the window code relies on classic 1.2.
 if(SDL_VERSION VERSION_GREATER_EQUAL 1.2.50)
-  message(FATAL_ERROR "pkg-config 'sdl' is ${SDL_VERSION}, the compatibility build; "
-                      "install the classic libsdl1.2-dev (1.2.15)")
+  set(BLOOP_SDL_KIND compat)
+elseif(SDL_VERSION VERSION_GREATER_EQUAL 1.2.15 AND SDL_VERSION VERSION_LESS 1.3)
+  set(BLOOP_SDL_KIND classic)
+else()
+  message(FATAL_ERROR "pkg-config 'sdl' is ${SDL_VERSION}; the game needs the classic "
+                      "SDL 1.2.15 or sdl12-compat 1.2.50 or later")
 endif()
+if(NOT BLOOPLAND_SDL MATCHES "^(auto|classic|compat)$")
+  message(FATAL_ERROR "BLOOPLAND_SDL is '${BLOOPLAND_SDL}'; it takes auto, classic or compat")
+endif()
+if(NOT BLOOPLAND_SDL STREQUAL auto AND NOT BLOOPLAND_SDL STREQUAL BLOOP_SDL_KIND)
+  if(BLOOPLAND_SDL STREQUAL classic)
+    set(wanted "the classic libsdl1.2-dev (1.2.15)")
+  else()
+    set(wanted "libsdl1.2-compat-dev (1.2.50 or later)")
+  endif()
+  message(FATAL_ERROR "BLOOPLAND_SDL=${BLOOPLAND_SDL}, but pkg-config 'sdl' is ${SDL_VERSION} "
+                      "(${BLOOP_SDL_KIND}); install ${wanted}, point PKG_CONFIG_PATH at its "
+                      "sdl.pc, or configure with -DBLOOPLAND_SDL=auto")
+endif()
+message(STATUS "SDL 1.2: ${SDL_VERSION} (${BLOOP_SDL_KIND})")
 
 # Each folder asks for only what it links; these helpers keep the look-ups in
 # one place.

@@ -47,7 +47,13 @@ function(bloop_add_test name)
       BLOOP_SOURCE_DIR=${CMAKE_SOURCE_DIR}
       BLOOP_BINARY_DIR=${CMAKE_BINARY_DIR})
   set(labels ${T_LABEL})
+  # Every test has a time limit, so that a hang costs minutes and not the
+  # whole run. A window test gets more: it shares the screen lock and the
+  # machine with the rest of the suite, and under the sanitizers a busy run
+  # has taken a script a minute.
+  set(timeout 120)
   if(T_DISPLAY)
+    set(timeout 180)
     list(APPEND labels display)
     # libX11 and Mesa leak at exit and no suppression can name those leaks.
     list(APPEND defaults ASAN_OPTIONS=detect_leaks=0)
@@ -87,7 +93,7 @@ function(bloop_add_test name)
     # Quoted one by one: the lists (labels, environment) must stay whole.
     set_tests_properties(${name} PROPERTIES
       LABELS "${labels}"
-      TIMEOUT 120
+      TIMEOUT ${timeout}
       ENVIRONMENT "${env}"
       SKIP_RETURN_CODE 77
       SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
@@ -125,7 +131,7 @@ foreach(case IN LISTS ${name}_TESTS)
   string(REPLACE \"@CASE@\" \"\${folder}\" case_env \"${env}\")
   set_tests_properties(\"\${case}\" PROPERTIES
     LABELS \"${labels}\"
-    TIMEOUT 120
+    TIMEOUT ${timeout}
     ENVIRONMENT \"\${case_env}\"
     SKIP_REGULAR_EXPRESSION \"\\\\[  SKIPPED \\\\]\"
     ${lock_line})

@@ -101,16 +101,24 @@ open_menu Game || fail "no Game menu"
 overlay_wait "$from" item "Start Game" > /dev/null || fail "Start Game is still grey"
 xdotool key Escape
 
-# 5. The about box scrolls: its area differs 5 s later.
+# 5. The about box scrolls: a later picture of its area differs. Its lines
+# come in from below, so the first pictures may show none yet; each try takes
+# a new picture of the window as it now is.
 from=$(overlay_mark)
 pick Help "About Bloopland" || fail "no About Bloopland"
 rest
-sleep 1
 shot about_1.png
-sleep 5
-shot about_6.png
-scrolled=$(differing about_1.png about_6.png 600x370+100+130)
-[ "$scrolled" -gt 0 ] || fail "the about box did not scroll"
+scrolled() {
+  shot about_later.png
+  [ "$(differing about_1.png about_later.png 600x370+100+130)" -gt 0 ]
+}
+# A picture and its comparison take a good part of a second on a busy
+# machine, so the bound counts tries; it only ends a failing run.
+tries=0
+until scrolled; do
+  tries=$((tries + 1))
+  [ "$tries" -le 60 ] || fail "the about box did not scroll"
+done
 
 # 6. A space release closes it: the menu as before, the peek window aside.
 xdotool key space

@@ -45,10 +45,15 @@ void clickTableButton(WindowHarness& harness) {
                     static_cast<int>(button->getPosition().y + button->getHeight() / 2));
 }
 
+// Clicks the next-player box's OK; a box that is not up (the click before it missed) fails the
+// test instead of taking it down.
 void clickBoxOk(WindowHarness& harness) {
     MessageDialog* box = harness.screen().getNextPlayerBox();
+    ASSERT_NE(box, nullptr) << "no next-player box to click";
     const BWDialog* dialog = box->getDialog();
     const BWButton* ok = box->getFirstButton();
+    ASSERT_NE(dialog, nullptr) << "the next-player box has no dialog";
+    ASSERT_NE(ok, nullptr) << "the next-player box has no button";
     const Vector3 corner = dialog->getContentOffset() + ok->getPosition() - ok->getAnchor();
     harness.clickAt(static_cast<int>(corner.x + ok->getWidth() / 2),
                     static_cast<int>(corner.y + ok->getHeight() / 2));
@@ -90,7 +95,8 @@ TEST(PlayTournament, ThreePlayersOneRoundFromTableToTable) {
     EXPECT_EQ(std::string(NextTourneyRoundHandler::messageFor(2).c_str()),
               "It is Player 2's turn. Get ready!");
     save(harness.grabFrame(), "tournament_next.png");
-    clickBoxOk(harness);
+    ASSERT_NO_FATAL_FAILURE(clickBoxOk(harness));
+    ASSERT_NE(harness.game(), nullptr) << "OK started no game";
     ASSERT_NE(harness.game(), first);
     EXPECT_EQ(drawBoard(*harness.game()->getBoard()), firstBoard) << "player 2 gets the same board";
     EXPECT_TRUE(harness.app().isMouseCaptured());
@@ -98,7 +104,8 @@ TEST(PlayTournament, ThreePlayersOneRoundFromTableToTable) {
     ASSERT_TRUE(playUntilTable(harness));
     EXPECT_EQ(buttonText(harness), "Next Round");
     clickTableButton(harness);
-    clickBoxOk(harness);
+    ASSERT_NO_FATAL_FAILURE(clickBoxOk(harness));
+    ASSERT_NE(harness.game(), nullptr) << "OK started no game";
     EXPECT_EQ(drawBoard(*harness.game()->getBoard()), firstBoard) << "and player 3";
 
     ASSERT_TRUE(playUntilTable(harness));

@@ -19,6 +19,7 @@
 #include "graphics/DrawCommand.h"
 #include "graphics/GLGraphics.h"
 #include "shell/SDLApplication.h"
+#include "tests/graphics/WindowReadback.h"
 #include "tests/support/AimPlanner.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,18 @@ public:
 
     GLGraphics* renderer() { return dynamic_cast<GLGraphics*>(m_harness.app().getGraphics()); }
 
+    // Why the window cannot be read back whole on this screen, or empty when it can. A window
+    // that hangs off a screen it would fit is moved onto it first: where a fresh window goes
+    // is the library's or the window manager's choice.
+    std::string unreadable() {
+        GLGraphics* gl = renderer();
+        if (gl == nullptr) {
+            return "no GL renderer";
+        }
+        bringWindowOnScreen(gl->getWindowWidth(), gl->getWindowHeight());
+        return windowUnreadable(gl->getWindowWidth(), gl->getWindowHeight());
+    }
+
 private:
     WindowHarness m_harness;
     WindowSize m_size;
@@ -204,6 +217,9 @@ TEST_P(RegionPlayTest, ChildGameFromReadyToTheMulligan) {
     ASSERT_TRUE(error.empty()) << error;
     RegionPlay play(options, GetParam());
     ASSERT_TRUE(play.start());
+    if (const std::string why = play.unreadable(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     WindowHarness& harness = play.harness();
     play.saveNext();
     ASSERT_NO_FATAL_FAILURE(play.compareNext("ready"));
@@ -274,6 +290,9 @@ TEST_P(RegionPlayTest, PressedCeilingAndTheSkullBoard) {
     options.params.customDangerSteps = 1;
     RegionPlay play(options, GetParam());
     ASSERT_TRUE(play.start());
+    if (const std::string why = play.unreadable(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     WindowHarness& harness = play.harness();
     Game* game = harness.game();
     const auto ready = [game] {
@@ -328,6 +347,9 @@ TEST_P(RegionPlayTest, TallyWithFireworks) {
     ASSERT_TRUE(error.empty()) << error;
     RegionPlay play(options, GetParam());
     ASSERT_TRUE(play.start());
+    if (const std::string why = play.unreadable(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     WindowHarness& harness = play.harness();
     for (const PlannedShot& shot : plan) {
         const std::string differs = playPlannedShot(harness, shot);
@@ -353,6 +375,9 @@ TEST_P(RegionPlayTest, SpiderWebAndSwap) {
     options.params.seed = 12345;
     RegionPlay play(options, GetParam());
     ASSERT_TRUE(play.start());
+    if (const std::string why = play.unreadable(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     WindowHarness& harness = play.harness();
     Spider* spider = harness.screen().getSpider();
     ASSERT_NE(spider, nullptr);
@@ -401,6 +426,9 @@ TEST(RegionPlayScriptedTest, EveryShotOfAPlannedGameLeavesThePictureAsAWholeRedr
     ASSERT_EQ(plan.size(), static_cast<size_t>(kShots)) << "the game ended early";
     RegionPlay play(options, WindowSize::Small);
     ASSERT_TRUE(play.start());
+    if (const std::string why = play.unreadable(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     WindowHarness& harness = play.harness();
     int changes = 0;
     std::string before;

@@ -1,8 +1,12 @@
 #!/bin/bash
 # The real X path, the warp's own motion events included: ten moves of 20
-# pixels right of the warp point must turn the cannon by 200 x pi/700, so no
-# move was cancelled by the echo of its warp; a move far outside the window
-# must not pause the game. The pointer starts outside the window, so taking
+# pixels to the right must turn the cannon by 200 x pi/700, so no move was
+# cancelled by the echo of its warp; a move far outside the window must not
+# pause the game. The moves are relative: the classic library warps the
+# pointer back to the warp point after each, the compatibility layer keeps a
+# hidden, grabbed pointer in relative mode where it went (and takes no motion
+# from a jump to where it already is), so only a step from wherever it rests
+# is the same move on both. The pointer starts outside the window, so taking
 # the capture must not turn the cannon either. A pause nobody asked for
 # (another client took the focus) makes the harness say so and exit with 1.
 # Skips (77) without a display or xdotool.
@@ -26,21 +30,17 @@ xdotool mousemove 1000 700
 BLOOPLAND_TRACE_FD=3 "$harness" --play --print-state --seed 12345 --difficulty 0 > "$out" 2> /dev/null 3> "$trace" &
 pid=$!
 for _ in $(seq 1 200); do grep -q '^ready' "$out" && break; sleep 0.05; done
-line=$(grep '^ready' "$out") || { echo "no ready line"; kill "$pid"; exit 1; }
-warp=${line#*warp=}
-wx=${warp%,*}
-wy=${warp#*,}
-win=$(xdotool search --name Bloopland | head -1)
-eval "$(xdotool getwindowgeometry --shell "$win")"
+grep -q "^ready" "$out" || { echo "no ready line"; kill "$pid"; exit 1; }
 for _ in $(seq 1 10); do
     before=$(seen)
-    xdotool mousemove $((X + wx + 20)) $((Y + wy))
+    xdotool mousemove_relative -- 20 0
     moved_after "$before"
 done
 xdotool click 1
 for _ in $(seq 1 400); do grep -q '^aim=.* shots=1 ' "$out" && break; sleep 0.05; done
 before=$(seen)
-xdotool mousemove 1000 700
+# From the warp point to beyond the window's far corner.
+xdotool mousemove_relative -- 600 423
 moved_after "$before"
 kill -TERM "$pid"
 wait "$pid"

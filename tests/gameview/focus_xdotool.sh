@@ -15,7 +15,16 @@ for _ in $(seq 1 200); do grep -q '^ready' "$out" && break; sleep 0.05; done
 grep -q '^ready' "$out" || { echo "no ready line"; kill "$pid"; exit 1; }
 # Without a window manager the root window is the one other place focus can
 # go. The window is given the focus first, whatever an earlier client left.
-win=$(xdotool search --name Bloopland | head -1)
+# The search is the harness's own window, asked for again while it has no
+# answer: xdotool ends with an X error when a window it walks (an earlier
+# test's, being taken down) goes away under it.
+win=""
+for _ in $(seq 1 200); do
+    win=$(xdotool search --all --onlyvisible --pid "$pid" --name Bloopland 2> /dev/null | head -1)
+    [ -n "$win" ] && break
+    sleep 0.05
+done
+[ -n "$win" ] || { echo "no harness window"; kill "$pid"; exit 1; }
 root=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
 xdotool windowfocus --sync "$win"
 xdotool windowfocus "$root"

@@ -87,8 +87,12 @@ until grep -q '^high-score' "$S"; do
   [ $i -gt 600 ] && fail "no high-score dialog"
   sleep 0.05
 done
-HW=$(timeout 20 xdotool search --onlyvisible --name '^Bloopland$' | head -1)
-xdotool mousemove --sync --window "$HW" 400 300
+overlay_poll find_game_window || fail "no harness window"
+# The keys go to the window under the pointer. --sync waits for the pointer to
+# move, for ever when it already rests there (the compatibility library puts
+# it back at the window's centre when the game lets it go), so it steps aside
+# first.
+xdotool mousemove --window "$W" 401 300 mousemove --sync --window "$W" 400 300
 xdotool type --delay 120 Ada
 xdotool key Return
 wait "$pid" || true

@@ -135,6 +135,13 @@ protected:
         if (size.first != 800 || size.second != 600) {
             m_graphics->setVideoMode(size.first, size.second);
         }
+        // The server holds no pixels off the screen: a window hanging off a screen it would
+        // fit is moved onto it, one larger than the screen skips.
+        bringWindowOnScreen(size.first, size.second);
+        const std::string unreadable = windowUnreadable(size.first, size.second);
+        if (!unreadable.empty()) {
+            GTEST_SKIP() << unreadable;
+        }
         m_driver->presents.clear();
     }
     void TearDown() override {

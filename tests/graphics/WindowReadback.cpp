@@ -3,13 +3,85 @@
 #include <GL/gl.h>
 #include <GL/glx.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
+
+std::string windowUnreadable(int width, int height) {
+    Display* const display = glXGetCurrentDisplay();
+    const GLXDrawable window = glXGetCurrentDrawable();
+    if (display == nullptr || window == 0) {
+        return "no current GL window";
+    }
+    if (width <= 0 || height <= 0) {
+        return "the window has no size";
+    }
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) == 0) {
+        return "the server does not know the window";
+    }
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, attributes.root, 0, 0, &x, &y, &child);
+    const int screenWidth = WidthOfScreen(attributes.screen);
+    const int screenHeight = HeightOfScreen(attributes.screen);
+    if (x >= 0 && y >= 0 && x + width <= screenWidth && y + height <= screenHeight) {
+        return "";
+    }
+    return "the " + std::to_string(width) + "x" + std::to_string(height) + " window at (" +
+           std::to_string(x) + ", " + std::to_string(y) + ") does not fit the " +
+           std::to_string(screenWidth) + "x" + std::to_string(screenHeight) +
+           " screen, and the server keeps no pixels off it";
+}
+
+bool bringWindowOnScreen(int width, int height) {
+    if (windowUnreadable(width, height).empty()) {
+        return true;
+    }
+    Display* const display = glXGetCurrentDisplay();
+    Window window = glXGetCurrentDrawable();
+    XWindowAttributes attributes;
+    if (display == nullptr || window == 0 ||
+        XGetWindowAttributes(display, window, &attributes) == 0 ||
+        width > WidthOfScreen(attributes.screen) || height > HeightOfScreen(attributes.screen)) {
+        return false;
+    }
+    // The GL window may sit inside a window of the library's own; the one below the root is
+    // the one that is placed.
+    for (;;) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) {
+            return false;
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        if (parent == root || parent == 0) {
+            break;
+        }
+        window = parent;
+    }
+    XMoveWindow(display, window, 0, 0);
+    // Without a window manager the move is done once the server has it; with one, the
+    // manager moves the window when it gets to the request.
+    for (int i = 0; i < 200; ++i) {
+        XSync(display, False);
+        if (windowUnreadable(width, height).empty()) {
+            return true;
+        }
+        usleep(10000);
+    }
+    return false;
+}
 
 std::vector<uint32_t> readWindowPixels(int width, int height) {
     std::vector<uint32_t> rgb;
     glFinish();
     Display* const display = glXGetCurrentDisplay();
     const GLXDrawable window = glXGetCurrentDrawable();
-    if (display == nullptr || window == 0 || width <= 0 || height <= 0) {
+    if (!windowUnreadable(width, height).empty()) {
         return rgb;
     }
     XSync(display, False);

@@ -123,7 +123,11 @@ protected:
         return iconified;
     }
 
-    Window game() const { return m_info.info.x11.wmwindow; }
+    // The game's own top-level window; the compatibility library leaves wmwindow at 0 and
+    // gives it as window.
+    Window game() const {
+        return m_info.info.x11.wmwindow != 0 ? m_info.info.x11.wmwindow : m_info.info.x11.window;
+    }
 
     Display* m_display = nullptr;
     Window m_root = 0;

@@ -68,8 +68,16 @@ while ! grep -q " present 2$" "$trace" && kill -0 "$pid" 2>/dev/null && [ $i -lt
 done
 grep -q " present 2$" "$trace" || fail "the installed game never showed its menu: $(tail -3 "$work/out")"
 
-win=$(xdotool search --name '^Bloopland$' | head -1)
-[ -n "$win" ] || fail "no window titled Bloopland"
+# The installed game's own window, asked for again while the search has no
+# answer: xdotool ends with an X error when a window it walks (an earlier
+# test's, being taken down) goes away under it.
+i=0
+until win=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Bloopland$' 2> /dev/null |
+  head -1) && [ -n "$win" ]; do
+  i=$((i + 1))
+  [ $i -le 200 ] || fail "no window titled Bloopland"
+  sleep 0.05
+done
 hints=$(xprop -id "$win" WM_HINTS _NET_WM_ICON 2>&1)
 echo "$hints" | grep -q -e 'bitmap id # to use for icon' -e '^_NET_WM_ICON(CARDINAL)' ||
   fail "no icon on the window: $hints"

@@ -135,7 +135,9 @@ stop
 # ---- capture: the pointer stays inside ------------------------------------------------------
 start --capture
 from=$(overlay_mark)
-xdotool mousemove 5000 5000
+# A step, not a jump: a hidden, held pointer on the compatibility library is in
+# relative mode, which takes no motion from a jump.
+xdotool mousemove_relative -- 5000 5000
 # The move is seen (and the pointer held) by the frame that traces it.
 overlay_until "$from" "^pointer " || fail "the move was not seen"
 eval "$(xdotool getmouselocation --shell)"

@@ -27,6 +27,8 @@
 #   launch_game GAME   starts GAME, its trace to TRACE and its stderr to
 #                      $T/err, both appended; pid and W; returns once the main
 #                      menu is shown (after the lines the trace held before)
+#   find_game_window   sets W to the visible Bloopland window of process pid;
+#                      false while there is none (for overlay_poll)
 #   launch_menu GAME   launch_game, then settles the pointer at (50, 580), on
 #                      no control of the menu
 #   game_ended WHAT [STATUS]
@@ -118,13 +120,20 @@ wait_trace() {
   overlay_until "$@" || fail "no '$2' in the trace"
 }
 
+# W becomes the visible window titled Bloopland of process pid, if it has one
+# now. One search only: xdotool ends with an X error (BadWindow) when a window
+# it is walking goes away under it, as the last run's does while the server
+# takes it down, and a search by title alone could find that one.
+find_game_window() {
+  W=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Bloopland$' 2>/dev/null | head -1)
+  [ -n "$W" ]
+}
+
 launch_game() {
   _launched=$(overlay_mark)
   BLOOPLAND_TRACE_FD=3 "$1" 3>>"$TRACE" 2>>"$T/err" &
   pid=$!
-  W=$(timeout "${OVERLAY_TIMEOUT:-20}" xdotool search --sync --onlyvisible --name '^Bloopland$' |
-    head -1)
-  [ -n "$W" ] || fail "no window titled Bloopland"
+  overlay_poll find_game_window || fail "no window titled Bloopland"
   wait_trace "$_launched" '^present 2$'
 }
 

@@ -718,12 +718,16 @@ bool WindowHarness::preferencesOpen() const {
 }
 
 void WindowHarness::clickAt(int x, int y) {
+    // The move and both button events go into one drain, ahead of the window system's events:
+    // a real motion polled between them (the compatibility layer warps the hidden pointer back
+    // when a capture ends) would take the hover off the target before the press.
     SDL_Event event = motionEvent(x, y);
     m_impl->m_events.push(event);
-    step();
     for (const bool down : {true, false}) {
         event = buttonEvent(down, SDL_BUTTON_LEFT, x, y);
         m_impl->m_events.push(event);
+    }
+    for (int i = 0; i < 3; ++i) {
         step();
     }
 }

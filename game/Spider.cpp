@@ -202,17 +202,10 @@ void Spider::completeCarry() {
         m_game->transportGroup(group);
         board->removeGroup(group);
         m_game->playSound(kSoundTransport, kSoundTransportAlt, kOrigin);
-        board->detachFloating(loose);
+        drops = dropUnhung(loose);
         int32_t dropped = 0;
-        for (BloopGroup* fallen : loose) {
-            if (fallen->getKind() == BloopDesc::kSpider) {
-                continue;
-            }
-            const int32_t n = fallen->size();
+        for (const int32_t n : drops) {
             earned += dropScore(n);
-            drops.push_back(n);
-            m_game->dropGroup(fallen);
-            board->removeGroup(fallen);
             dropped += n;
         }
         if (dropped >= 3) {
@@ -249,4 +242,57 @@ void Spider::moveTo(const CellCoord& cell) {
     board->addPiece(cell, piece);
     m_position = cell;
     m_target = cell;
+}
+
+std::vector<int32_t> Spider::dropUnhung(Board::GroupList& loose) {
+    Board* board = m_game->getBoard();
+    board->detachFloating(loose);
+    std::vector<int32_t> sizes;
+    for (BloopGroup* fallen : loose) {
+        const uint8_t kind = fallen->getKind();
+        if (kind == BloopDesc::kSpider) {
+            continue;
+        }
+        sizes.push_back(fallen->size());
+        m_game->dropGroup(fallen);
+        board->removeGroup(fallen);
+        m_game->colourGone(kind);
+    }
+    return sizes;
+}
+
+void Spider::climb(const CellCoord& cell) {
+    const CellCoord left = m_position;
+    moveTo(cell);
+    Board* board = m_game->getBoard();
+    board->beginUpdate();
+    // Each piece around the left cell, with all it touches, is a part of
+    // the board that may have hung from the spider alone. A part that
+    // still holds a spider hangs from it and stays whatever the top row
+    // does; the others fall unless they reach row 0.
+    board->clearVisited();
+    BloopGroup* around[6];
+    board->neighbourGroups(left.row, left.col, around, 0);
+    Board::GroupList loose;
+    for (BloopGroup* start : around) {
+        if (start == nullptr || start->isVisited()) {
+            continue;
+        }
+        start->setVisited(true);
+        Board::GroupList part(1, start);
+        for (size_t i = 0; i < part.size(); ++i) {
+            board->collectAdjacentGroups(part, part[i]);
+        }
+        const bool held = std::any_of(part.begin(), part.end(), [](const BloopGroup* group) {
+            return group->getKind() == BloopDesc::kSpider;
+        });
+        if (!held) {
+            loose.insert(loose.end(), part.begin(), part.end());
+        }
+    }
+    dropUnhung(loose);
+    board->endUpdate();
+    if (board->getPieceCount() == board->countOfKind(BloopDesc::kSpider)) {
+        m_game->win();
+    }
 }

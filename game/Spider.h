@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <vector>
 
+class BloopGroup;
 class Game;
 class GameServices;
 class Spider;
@@ -85,6 +86,10 @@ public:
     void completeCarry();
     // Moves the spider's piece to cell; the web is no longer aimed.
     void moveTo(const CellCoord& cell);
+    // The climb of a full danger bar: moveTo, then what hung from the left
+    // cell and now hangs from neither row 0 nor a spider drops. The drop
+    // earns nothing and leaves the danger alone: neither player made it.
+    void climb(const CellCoord& cell);
 
     // The animations: the spider holds each while it runs. start puts it on
     // the update list; finish is what it calls when it is done.
@@ -94,6 +99,9 @@ public:
 
 private:
     void abortCarry();
+    // Drops the groups of loose that no longer hang from row 0, spider
+    // groups left in place, and returns the sizes of those that fell.
+    std::vector<int32_t> dropUnhung(std::vector<BloopGroup*>& loose);
 
     Game* m_game;
     GameServices* m_services;

@@ -108,11 +108,11 @@ void SpiderRules::onDangerFull(GameServices*, Game* game, Board* board, Mersenne
         if (at.row > 0) {
             const int32_t up = at.row - 1;
             if (!board->isOccupied(up, at.col)) {
-                m_spider->moveTo(CellCoord(up, at.col));
+                m_spider->climb(CellCoord(up, at.col));
             } else {
                 const int32_t other = board->isRowShifted(up) ? at.col - 1 : at.col + 1;
                 if (other >= 0 && other < board->getColumns() && !board->isOccupied(up, other)) {
-                    m_spider->moveTo(CellCoord(up, other));
+                    m_spider->climb(CellCoord(up, other));
                 }
             }
         }

@@ -3,8 +3,9 @@
 // at once, one on the cannon and one on the spider. The fill puts the spider
 // in the first column below the filled rows; play switches the spider's keys
 // and points display on; a full danger bar lets the spider climb a row
-// before the ceiling presses down; the end-of-level bonus is the spider
-// player's too. Nothing is recorded: no profile, progress or high score.
+// (what hung from it alone drops) before the ceiling presses down; the
+// end-of-level bonus is the spider player's too. Nothing is recorded: no
+// profile, progress or high score.
 //
 // Owns the spider (a new fill replaces it). Holds the spider's keys and the
 // bonus watcher while they are on the services' lists and takes them off

@@ -12,6 +12,7 @@
 #include "game/SpiderControl.h"
 #include "game/SpiderRules.h"
 #include "tests/support/BoardFixture.h"
+#include "tests/support/BoardInvariants.h"
 #include "tests/support/FakeGameServices.h"
 #include "tests/support/GameRunner.h"
 #include "tests/support/RecordingGameHost.h"
@@ -528,6 +529,100 @@ TEST(SpiderRules, AFullDangerBarLetsTheSpiderClimb) {
         EXPECT_EQ(g.spider()->getPosition(), c.after);
         EXPECT_EQ(g.board()->getCeilingShift(), 1);
         EXPECT_EQ(g.board()->countOfKind(BloopDesc::kSpider), 1);
+    }
+}
+
+TEST(SpiderRules, AClimbDropsWhatHungFromTheSpiderAlone) {
+    // The spider at (2, 3) climbs to the free (1, 3). Below it, (3, 2) and
+    // (3, 3) touch only its old cell in row 2; (2, 4) touches both cells.
+    struct Case {
+        const char* what;
+        std::vector<std::string> picture;
+        std::vector<CellCoord> fallen;
+        std::vector<CellCoord> kept;
+        bool won;
+    };
+    const Case cases[] = {
+        {"a piece under the spider falls",
+         {"1 1 1 1 1 1 1 1", " 2 2 2 . 2 2 2 2", ". . . @ . . . .", " . . . 5 . . . ."},
+         {{3, 3}},
+         {{1, 2}, {1, 4}},
+         false},
+        {"a chain that reaches row 0 elsewhere stays",
+         {"1 1 1 1 1 1 1 1", " 2 2 2 . 2 2 2 2", ". . . @ . 3 . .", " . . . 5 5 . . ."},
+         {},
+         {{3, 3}, {3, 4}, {2, 5}},
+         false},
+        {"a chain of two kinds falls whole",
+         {"1 1 1 1 1 1 1 1", " 2 2 2 . 2 2 2 2", ". . . @ . . . .", " . . 5 6 . . . .",
+          ". . 6 . . . . ."},
+         {{3, 2}, {3, 3}, {4, 2}},
+         {},
+         false},
+        {"what still touches the spider stays, row 0 or not",
+         {"1 1 . . . . 1 1", " . . . . . . . .", ". . . @ 4 . . .", " . . 5 . . . . ."},
+         {{3, 2}},
+         {{2, 4}},
+         false},
+        {"the last piece falling wins",
+         {". . . . . . . .", " . . . . . . . .", ". . . @ . . . .", " . . 5 5 . . . ."},
+         {{3, 2}, {3, 3}},
+         {},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpiderGame g(spiderParams(10, 8, 3));
+        g.start();
+        g.place(c.picture, {2, 3});
+        ASSERT_EQ(checkBoardInvariants(*g.board(), true), "");
+        g.game->setDanger(3.0f);
+        const int32_t before = g.board()->getPieceCount();
+        g.sounds();
+        g.game->addDanger(1.0f);
+        EXPECT_EQ(g.spider()->getPosition(), CellCoord(1, 3));
+        EXPECT_EQ(g.board()->getCeilingShift(), 1);
+        EXPECT_EQ(checkBoardInvariants(*g.board(), true), "");
+        for (const CellCoord& cell : c.fallen) {
+            EXPECT_FALSE(g.board()->isOccupied(cell.row, cell.col)) << cell.row << "," << cell.col;
+        }
+        for (const CellCoord& cell : c.kept) {
+            EXPECT_TRUE(g.board()->isOccupied(cell.row, cell.col)) << cell.row << "," << cell.col;
+        }
+        EXPECT_EQ(before - g.board()->getPieceCount(), static_cast<int32_t>(c.fallen.size()));
+        // Neither player made the drop: it pays nobody, eases no danger and
+        // plays no fanfare.
+        EXPECT_EQ(g.spider()->getPoints(), 0);
+        EXPECT_EQ(g.game->getScore(), 0);
+        EXPECT_EQ(g.game->getDanger(), 0.0f);
+        const std::vector<int> sounds = g.sounds();
+        EXPECT_FALSE(contains(sounds, kSoundFanfareFull));
+        EXPECT_FALSE(contains(sounds, kSoundFanfareShort));
+        EXPECT_EQ(g.host.levelWonCalls(), c.won ? 1 : 0);
+        EXPECT_EQ(g.game->isEnded(), c.won);
+    }
+}
+
+TEST(SpiderRules, AutoPlayedGamesWhoseClimbsLeftPiecesInTheAir) {
+    // Whole games where a climb once left pieces hanging from nothing (at
+    // shot 13 or 14); the runner checks every board after every shot.
+    struct Case {
+        int32_t difficulty;
+        uint32_t seed;
+        uint32_t aimSeed;
+    };
+    const Case cases[] = {{1, 4, 16}, {4, 14, 21}, {4, 15, 22}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("difficulty " + std::to_string(c.difficulty) + ", seed " +
+                     std::to_string(c.seed) + ", aim seed " + std::to_string(c.aimSeed));
+        GameRunSetup setup;
+        setup.params.players = 1;
+        setup.params.mode = GameModes::kSpider;
+        setup.params.difficulty = c.difficulty;
+        setup.params.seed = c.seed;
+        GameRunner runner(setup);
+        std::string error;
+        EXPECT_TRUE(runner.runAuto(20, c.aimSeed, nullptr, &error)) << error;
     }
 }
 

@@ -4,8 +4,9 @@
 // connection (the package alerts come before the game window exists),
 // centred and transient for the game window when there is one. The text is
 // wrapped in the core font "fixed" above an "OK" button; OK, Return, Escape
-// or the window's close button dismisses it, and the call blocks until then.
-// Returns false at once when no display can be opened.
+// or the window's close button dismisses it, and the call blocks until then,
+// or until a quit signal comes (platform/QuitSignals.h), which takes the box
+// down as OK would. Returns false at once when no display can be opened.
 
 #include "core/String.h"
 

@@ -118,12 +118,12 @@ void endRunningGame(ProgramRun& run) {
 
 std::vector<SaveFailure> savePlayerFiles(ProgramRun& run) {
     Application* app = run.app;
-    SaveFailureLog log;
     // The quit's own save covers whatever a game's end still had waiting.
     if (run.recordSaver) {
         run.recordSaver->stop();
     }
-    saveRecordFiles(run.highScores.get());
+    std::vector<SaveFailure> failures = saveRecordFiles(run.highScores.get());
+    SaveFailureLog log;
     saveWindowState(app);
     saveFullScreen(app);
     if (run.mainMenu) {
@@ -133,7 +133,8 @@ std::vector<SaveFailure> savePlayerFiles(ProgramRun& run) {
         choices.difficulty = run.mainMenu->getDifficulty();
         writeMenuChoices(choices);
     }
-    return log.failures();
+    failures.insert(failures.end(), log.failures().begin(), log.failures().end());
+    return failures;
 }
 
 void shutDown(ProgramRun& run) {

@@ -1,6 +1,7 @@
 #include "program/RecordSaver.h"
 
 #include "app/Application.h"
+#include "app/LoadingActivator.h"
 #include "core/RefPtr.h"
 #include "records/HighScoreTable.h"
 #include "records/ProfileList.h"
@@ -33,9 +34,10 @@ std::vector<SaveFailure> saveRecordFiles(const HighScoreTable* table) {
 }
 
 String saveFailureText(const std::vector<SaveFailure>& failures) {
-    String text("Your scores could not be saved.\n");
+    // One line: the message box makes room for a single line of text.
+    String text("Your scores could not be saved.");
     for (const SaveFailure& failure : failures) {
-        text = text + "\n" + baseName(failure.path) + ": " + failure.reason;
+        text = text + " " + baseName(failure.path) + ": " + failure.reason + ".";
     }
     return text;
 }
@@ -51,6 +53,7 @@ void printSaveFailures(const std::vector<SaveFailure>& failures) {
 RecordSaver::RecordSaver(Application* app, HighScoreTable* table) : m_app(app), m_table(table) {}
 
 void RecordSaver::gameRecorded() {
+    m_saveWanted = true;
     if (m_waiting) {
         return;
     }
@@ -59,20 +62,28 @@ void RecordSaver::gameRecorded() {
 }
 
 void RecordSaver::update(Application* app, uint32_t) {
-    // Off the list first: the box below may be all that is left of this pass.
-    stop();
-    const std::vector<SaveFailure> failures = saveRecordFiles(m_table);
-    // Scripts wait on this before they end the process from outside.
-    ProgramTrace::write("records saved", static_cast<int>(failures.size()));
-    if (failures.empty()) {
+    if (m_saveWanted) {
+        m_saveWanted = false;
+        m_untold = saveRecordFiles(m_table);
+        // Scripts wait on this before they end the process from outside.
+        ProgramTrace::write("records saved", static_cast<int>(m_untold.size()));
+        printSaveFailures(m_untold);
+    }
+    // A box shown behind the loading screen would go under the screen it leads to.
+    if (!m_untold.empty() && LoadingActivator::getPending() != nullptr) {
         return;
     }
-    printSaveFailures(failures);
-    MessageDialog::showMessage(app, kFailureTitle, saveFailureText(failures),
-                               MessageDialog::kFirstButton, nullptr, nullptr);
+    if (!m_untold.empty()) {
+        MessageDialog::showMessage(app, kFailureTitle, saveFailureText(m_untold),
+                                   MessageDialog::kFirstButton, nullptr, nullptr);
+        m_untold.clear();
+    }
+    stop();
 }
 
 void RecordSaver::stop() {
+    m_saveWanted = false;
+    m_untold.clear();
     if (!m_waiting) {
         return;
     }

@@ -5,8 +5,10 @@
 // never inside a shot's resolution or a frame's drawing, and writes
 // "HighScores.dat", "Profiles.dat" and "Progress.dat" at once, each through
 // the atomic replace the quit uses. When a file cannot be written the player
-// is told in a message box while the window is up, and on the terminal. On
-// the application's update list only while a save waits. Main thread only.
+// is told on the terminal at once and in a message box as soon as no screen
+// switch is loading (the box would go under the screen it leads to). On the
+// application's update list only while a save or a box waits. Main thread
+// only.
 
 #include "app/UpdateHandler.h"
 #include "records/RecordKeeper.h"
@@ -22,8 +24,8 @@ class HighScoreTable;
 // three were written.
 std::vector<SaveFailure> saveRecordFiles(const HighScoreTable* table);
 
-// The player's words for failures: "Your scores could not be saved." and a
-// line per file, its name and its reason.
+// The player's words for failures, on one line: "Your scores could not be
+// saved." and, for each file, its name and its reason.
 String saveFailureText(const std::vector<SaveFailure>& failures);
 
 // One line per failure on standard error, for a save whose window is gone.
@@ -36,9 +38,10 @@ public:
 
     // RecordKeeper: the save waits for the next pass.
     void gameRecorded() override;
-    // The save, then off the list.
+    // The save, then the box when one is due; off the list once both are done.
     void update(Application* app, uint32_t milliseconds) override;
-    // Off the list with nothing written: the quit writes every file itself.
+    // Off the list with nothing written or shown: the quit writes every file
+    // itself and tells the terminal.
     void stop();
     bool isWaiting() const { return m_waiting; }
 
@@ -46,4 +49,7 @@ private:
     Application* m_app;
     HighScoreTable* m_table;
     bool m_waiting = false;
+    bool m_saveWanted = false;
+    // The last save's failures, until their box is shown.
+    std::vector<SaveFailure> m_untold;
 };

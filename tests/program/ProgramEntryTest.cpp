@@ -248,8 +248,8 @@ TEST(RecordSaver, TheMessageNamesEachFileAndItsReason) {
          String("No space left on device")},
         {String("/home/p/.local/share/bloopland/Progress.dat"), String("Read-only file system")}};
     EXPECT_EQ(std::string(saveFailureText(failures).c_str()),
-              "Your scores could not be saved.\n\nHighScores.dat: No space left on device\n"
-              "Progress.dat: Read-only file system");
+              "Your scores could not be saved. HighScores.dat: No space left on device. "
+              "Progress.dat: Read-only file system.");
 }
 
 } // namespace

@@ -94,8 +94,12 @@ TEST(X11AlertQuit, AQuitSignalTakesTheBoxDown) {
         }
         int status = 0;
         if (!c.before) {
-            ASSERT_TRUE(within([&] { return boxShown(display); })) << "no box";
-            EXPECT_EQ(waitpid(child, &status, WNOHANG), 0) << "the box did not wait";
+            bool ended = false;
+            ASSERT_TRUE(within([&] {
+                ended = ended || waitpid(child, &status, WNOHANG) == child;
+                return ended || boxShown(display);
+            })) << "no box";
+            ASSERT_FALSE(ended) << "the box did not wait: status " << status;
             kill(child, c.signal);
         }
         ASSERT_TRUE(within([&] { return waitpid(child, &status, WNOHANG) == child; }))

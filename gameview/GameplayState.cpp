@@ -49,6 +49,7 @@
 #include "records/HighScoreTable.h"
 #include "records/ProfileList.h"
 #include "records/ProgressStore.h"
+#include "records/RecordKeeper.h"
 #include "settings/PrefBloopItem.h"
 #include "settings/Preferences.h"
 #include "settings/PuzzleSetInfo.h"
@@ -262,6 +263,7 @@ void GameplayState::prepare(Application* app, void* argument) {
 
     m_game = new Game(&m_services, this, m_rules.get(), params.seed, 0);
     m_endTold = false;
+    m_quitting = false;
     m_effects.reset(new ParticleEffects(app, m_game->getCosmeticRandom()));
     m_game->setEffects(m_effects.get());
     OwnGroupAssets assets(m_ownGroup);
@@ -715,7 +717,23 @@ void GameplayState::endGame() {
     m_rules->gameAbandoned(&m_services, m_game, this, highScoreList());
 }
 
+void GameplayState::abandonForQuit() {
+    if (m_visit.get() == nullptr || !m_visit->isAlive() || m_game == nullptr) {
+        return;
+    }
+    m_quitting = true;
+    // A level already decided, in its end sequence, is recorded as its sequence would record a
+    // loss: the abandon path of every mode that keeps records.
+    if (takeEnd()) {
+        m_rules->gameAbandoned(&m_services, m_game, this, highScoreList());
+    }
+}
+
 void GameplayState::askHighScore(bool won) {
+    // A quit asks for no name: the score goes into the profile, not the table.
+    if (m_quitting) {
+        return;
+    }
     // One entry per game: a second request while one shows is the same end.
     if (m_entryDialog && m_entryDialog->isShown()) {
         return;
@@ -762,6 +780,13 @@ void GameplayState::takeDownDialogs() {
 }
 
 void GameplayState::afterHighScore() {
+    // The quit that asked for the end saves and leaves by itself.
+    if (m_quitting) {
+        return;
+    }
+    if (m_recordKeeper != nullptr) {
+        m_recordKeeper->gameRecorded();
+    }
     const PlayTimeLimit* limit = PlayTimeLimit::instance();
     if (limit != nullptr && limit->hasExpired()) {
         m_app->quit();
@@ -840,7 +865,7 @@ void GameplayState::dropTournamentDialogs() {
 void GameplayState::showTournamentResults(const std::vector<int32_t>& totals,
                                           const std::vector<std::vector<int32_t>>& roundScores,
                                           int32_t nextPlayer) {
-    if (m_visit.get() == nullptr || !m_visit->isAlive()) {
+    if (m_visit.get() == nullptr || !m_visit->isAlive() || m_quitting) {
         return;
     }
     // A table covers whatever came before it between turns.

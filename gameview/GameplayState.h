@@ -49,6 +49,7 @@ class ParticleEffects;
 class ParticleLayer;
 class PauseMenu;
 class PlayerWidgetLayer;
+class RecordKeeper;
 class Rules;
 class Spider;
 class SpiderRules;
@@ -84,6 +85,9 @@ public:
     // one both items are greyed.
     void setHelpMenuFactory(HelpMenuFactory* factory) { m_helpFactory = factory; }
     HelpMenuFactory* getHelpMenuFactory() const { return m_helpFactory; }
+    // Told after every game's end, once its records are in; not owned. Without
+    // one the records wait for the program's quit.
+    void setRecordKeeper(RecordKeeper* keeper) { m_recordKeeper = keeper; }
     // Where the package's puzzle sets are read from; empty (the default)
     // reads the asset manager's package. For screen tests, whose asset
     // manager has none.
@@ -148,6 +152,13 @@ public:
                                int32_t nextPlayer) override;
 
     void endGame();
+    // The program quits with a game still running (any quit: a key, a menu,
+    // the window, a signal, the display lost): the rules record it through
+    // the abandon path of "Abort Game", but no dialog or table shows and the
+    // screen stays as it is; the caller saves and quits next. A game already
+    // decided whose end the rules have not been told yet ends the same way.
+    // Nothing when no game is being played.
+    void abandonForQuit();
     void pause();
     void resume();
     void requestMulligan();
@@ -218,6 +229,7 @@ private:
     PauseMenu* m_pauseMenu = nullptr;
     GameMenu* m_gameMenu = nullptr;
     HelpMenuFactory* m_helpFactory = nullptr;
+    RecordKeeper* m_recordKeeper = nullptr;
     // The journey map the screen shows; it goes when the screen is left.
     RefPtr<MapDisplay> m_map;
     HighScoreTable* m_highScores = nullptr;
@@ -237,6 +249,9 @@ private:
     // focus loss during the end sequences, an abandon between tournament
     // turns or a shot still in flight after the abandon ends nothing twice.
     bool m_endTold = false;
+    // Set by abandonForQuit: the ends that follow ask the player nothing and
+    // go nowhere.
+    bool m_quitting = false;
     // Paths this screen put into its own group for the current game; they go
     // before the next game adds its own.
     std::vector<String> m_ownEntries;

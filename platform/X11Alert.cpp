@@ -1,9 +1,13 @@
 #include "platform/X11Alert.h"
 
+#include "platform/QuitSignals.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <cerrno>
+#include <poll.h>
 #include <string>
 #include <vector>
 
@@ -73,6 +77,27 @@ void setTitle(Display* display, Window window, const std::string& title) {
     XChangeProperty(display, window, netName, utf8, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(title.c_str()),
                     static_cast<int>(title.size()));
+}
+
+// The next event of the box, or false once a quit signal has come: a session
+// that ends while the box waits for OK must not wait with it, as the quit that
+// follows saves the player's files.
+bool nextEventUnlessQuit(Display* display, XEvent& event) {
+    while (XPending(display) == 0) {
+        if (quitRequested()) {
+            return false;
+        }
+        pollfd watched[2] = {{ConnectionNumber(display), POLLIN, 0}, {quitSignalFd(), POLLIN, 0}};
+        const nfds_t count = quitSignalFd() >= 0 ? 2 : 1;
+        if (::poll(watched, count, -1) < 0 && errno != EINTR) {
+            return false;
+        }
+    }
+    if (quitRequested()) {
+        return false;
+    }
+    XNextEvent(display, &event);
+    return true;
 }
 
 } // namespace
@@ -165,7 +190,9 @@ bool showX11Alert(const String& title, const String& text, unsigned long parent)
     bool done = false;
     while (!done) {
         XEvent event;
-        XNextEvent(display, &event);
+        if (!nextEventUnlessQuit(display, event)) {
+            break;
+        }
         switch (event.type) {
         case MapNotify:
             // Focus, so the keys work without a click first.

@@ -5,8 +5,9 @@
 // centred and transient for the game window when there is one. The title
 // (in bold, over a rule: a bare X server shows no title bar) and the text
 // are wrapped in the core font "fixed" above an "OK" button; OK, Return, Escape
-// or the window's close button dismisses it, and the call blocks until then.
-// Returns false at once when no display can be opened.
+// or the window's close button dismisses it, and the call blocks until then,
+// or until a quit signal comes (platform/QuitSignals.h), which takes the box
+// down as OK would. Returns false at once when no display can be opened.
 
 #include "core/String.h"
 

@@ -10,6 +10,8 @@
 #include "gameview/GameplayState.h"
 #include "gameview/PlayTimeLimit.h"
 #include "platform/Allocator.h"
+#include "platform/QuitSignals.h"
+#include "program/RecordSaver.h"
 #include "records/MenuChoices.h"
 #include "records/ProfileList.h"
 #include "records/ProgressStore.h"
@@ -58,6 +60,10 @@ void startUp(ProgramRun& run, Application* app) {
     if (auto* gameplay = dynamic_cast<GameplayState*>(run.game.get())) {
         gameplay->setHelpMenuFactory(run.helpMenus.get());
     }
+    run.recordSaver = RefPtr<RecordSaver>::adopt(new RecordSaver(app, run.highScores.get()));
+    if (auto* gameplay = dynamic_cast<GameplayState*>(run.game.get())) {
+        gameplay->setRecordKeeper(run.recordSaver.get());
+    }
     run.editor = std::make_unique<PuzzleEditState>(app);
     MainMenuState* menu = run.mainMenu.get();
     menu->setTransition(MainMenuState::kStateId, menu);
@@ -98,16 +104,26 @@ void startUp(ProgramRun& run, Application* app) {
     // From here on the player's files are in memory: an exit on a fatal error
     // (no video mode, the display gone, a damaged asset) writes them first.
     ProgramRun* const saving = &run;
-    setFatalExitSaver([saving]() { savePlayerFiles(*saving); });
+    setFatalExitSaver([saving]() {
+        endRunningGame(*saving);
+        printSaveFailures(savePlayerFiles(*saving));
+    });
 }
 
-void savePlayerFiles(ProgramRun& run) {
-    Application* app = run.app;
-    if (run.highScores) {
-        saveHighScores(*run.highScores);
+void endRunningGame(ProgramRun& run) {
+    if (auto* gameplay = dynamic_cast<GameplayState*>(run.game.get())) {
+        gameplay->abandonForQuit();
     }
-    saveProfiles(*ProfileList::instance());
-    saveProgress(*ProgressStore::instance());
+}
+
+std::vector<SaveFailure> savePlayerFiles(ProgramRun& run) {
+    Application* app = run.app;
+    // The quit's own save covers whatever a game's end still had waiting.
+    if (run.recordSaver) {
+        run.recordSaver->stop();
+    }
+    std::vector<SaveFailure> failures = saveRecordFiles(run.highScores.get());
+    SaveFailureLog log;
     saveWindowState(app);
     saveFullScreen(app);
     if (run.mainMenu) {
@@ -117,6 +133,8 @@ void savePlayerFiles(ProgramRun& run) {
         choices.difficulty = run.mainMenu->getDifficulty();
         writeMenuChoices(choices);
     }
+    failures.insert(failures.end(), log.failures().begin(), log.failures().end());
+    return failures;
 }
 
 void shutDown(ProgramRun& run) {
@@ -147,11 +165,13 @@ void shutDown(ProgramRun& run) {
             preferences->closeDialog();
         }
     }
+    endRunningGame(run);
     if (run.mainMenu) {
         run.mainMenu->leave(app);
     }
     setFatalExitSaver(nullptr);
-    savePlayerFiles(run);
+    // The window is going: the terminal is where the player can still be told.
+    printSaveFailures(savePlayerFiles(run));
     if (Preferences* preferences = app->getPreferences()) {
         preferences->setCurrentState(nullptr);
         if (preferences->getFrontEnd() == run.preferencesFrontEnd.get()) {
@@ -161,6 +181,10 @@ void shutDown(ProgramRun& run) {
     // A message box still open goes with the screen that opened it; left
     // alone it would outlive the application, as only its buttons close it.
     MessageDialog::closeOpenBoxes(app);
+    if (auto* gameplay = dynamic_cast<GameplayState*>(run.game.get())) {
+        gameplay->setRecordKeeper(nullptr);
+    }
+    run.recordSaver = nullptr;
     run.highScores.reset();
     run.editor.reset();
     run.game.reset();
@@ -172,6 +196,8 @@ void shutDown(ProgramRun& run) {
 
 int runProgram(int argc, char** argv) {
     setUpAllocator();
+    // Before SDL starts, which then leaves the three signals to us.
+    installQuitSignals();
     ProgramRun run;
     const bool fullScreen = loadFullScreen();
     run.ownApp =

@@ -7,9 +7,11 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/RefPtr.h"
 #include "records/HighScoreTable.h"
+#include "records/UserFile.h"
 
 class Application;
 class GameState;
@@ -17,6 +19,7 @@ class HelpMenuFactory;
 class MainMenuState;
 class PreferencesFrontEnd;
 class PuzzleEditState;
+class RecordSaver;
 class SDLApplication;
 class ScreenTraceWatcher;
 
@@ -47,20 +50,27 @@ struct ProgramRun {
     std::unique_ptr<HelpMenuFactory> helpMenus;
     // Only while a timing trace is wanted.
     RefPtr<ScreenTraceWatcher> traceWatcher;
+    // Writes the records after every game's end.
+    RefPtr<RecordSaver> recordSaver;
 };
 
 // Everything after the application exists: records, screens, transitions,
 // the first screen and the last choice of game. From then on a fatal exit
 // saves the player's files first (setFatalExitSaver) until shutDown.
 void startUp(ProgramRun& run, Application* app);
+// A game still running when the program ends (a quit of any kind, a fatal
+// exit) is recorded first, as "Abort Game" records it, with no dialog shown.
+void endRunningGame(ProgramRun& run);
 // The six per-user files as a quit writes them: high scores, profiles,
 // progress, window state, full screen and the menu's choices. Asks nothing
-// of the renderer, and of the window only through the application.
-void savePlayerFiles(ProgramRun& run);
+// of the renderer, and of the window only through the application. What
+// could not be written, each file with its reason.
+std::vector<SaveFailure> savePlayerFiles(ProgramRun& run);
 // After the loop: stops the loader without delivering and drops a switch
 // still loading, closes a preferences dialog still open (saving nothing),
-// leaves the menu, writes the per-user files, closes message boxes still
-// open and destroys the screens (and an application of its own).
+// ends a running game (endRunningGame), leaves the menu, writes the per-user
+// files (a line on standard error for each that failed), closes message
+// boxes still open and destroys the screens (and an application of its own).
 void shutDown(ProgramRun& run);
 // The whole program; the exit status.
 int runProgram(int argc, char** argv);

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
-#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,22 +18,33 @@ namespace {
 // The player's files this run leaves alone: one that exists but cannot be read (a save would
 // put defaults over the scores, profiles or progress in it), or a folder where the file should
 // be. Each was reported once, when it was first met.
+// Each with the reason a save there is refused, for the player.
 std::mutex g_heldLock;
-std::set<std::string> g_held;
+std::map<std::string, std::string> g_held;
+
+thread_local SaveFailureLog* g_failureLog = nullptr;
 
 // True the first time path is held.
-bool hold(const String& path) {
+bool hold(const String& path, const std::string& reason) {
     const std::lock_guard<std::mutex> lock(g_heldLock);
-    return g_held.insert(std::string(path.c_str())).second;
+    return g_held.emplace(std::string(path.c_str()), reason).second;
 }
 
-bool isHeld(const String& path) {
+// Why saving over path is refused this run; empty when it is not held.
+std::string heldReason(const String& path) {
     const std::lock_guard<std::mutex> lock(g_heldLock);
-    return g_held.count(std::string(path.c_str())) != 0;
+    const auto found = g_held.find(std::string(path.c_str()));
+    return found == g_held.end() ? std::string() : found->second;
+}
+
+void logFailure(const String& path, const std::string& reason) {
+    if (g_failureLog != nullptr) {
+        g_failureLog->add(path, String(reason.c_str()));
+    }
 }
 
 void holdUnreadable(const String& path, int error) {
-    if (hold(path)) {
+    if (hold(path, std::string("it cannot be read (") + std::strerror(error) + ")")) {
         std::fprintf(stderr,
                      "Bloopland: cannot read %s (%s); it is left as it is and not saved "
                      "this run.\n",
@@ -42,7 +53,7 @@ void holdUnreadable(const String& path, int error) {
 }
 
 void holdFolder(const String& path) {
-    if (hold(path)) {
+    if (hold(path, "it is a folder, not a file")) {
         std::fprintf(stderr, "Bloopland: %s is a folder, not a file; nothing is saved there.\n",
                      path.c_str());
     }
@@ -51,13 +62,13 @@ void holdFolder(const String& path) {
 // A FIFO, a socket or a device where the file should be, or at the end of its links: the
 // player (or a program of theirs) put it there, and a save would replace it with a file.
 void holdNode(const String& path, SaveTarget target) {
-    if (hold(path)) {
-        struct stat info;
-        const bool link = ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-        std::fprintf(stderr,
-                     "Bloopland: %s %s %s, not a file; it is left as it is and not saved "
-                     "this run.\n",
-                     path.c_str(), link ? "leads to" : "is", describeSaveTarget(target));
+    struct stat info;
+    const bool link = ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    const std::string what =
+        std::string(link ? "leads to " : "is ") + describeSaveTarget(target) + ", not a file";
+    if (hold(path, "it " + what)) {
+        std::fprintf(stderr, "Bloopland: %s %s; it is left as it is and not saved this run.\n",
+                     path.c_str(), what.c_str());
     }
 }
 
@@ -134,27 +145,45 @@ UserFileData readUserFile(const String& path) {
     return data;
 }
 
+SaveFailureLog::SaveFailureLog() : m_outer(g_failureLog) {
+    g_failureLog = this;
+}
+
+SaveFailureLog::~SaveFailureLog() {
+    g_failureLog = m_outer;
+}
+
+void SaveFailureLog::add(const String& path, const String& reason) {
+    m_failures.push_back(SaveFailure{path, reason});
+}
+
 bool writeUserFile(const String& path, const std::vector<uint8_t>& bytes) {
     if (path.length() == 0) {
         errno = ENOENT;
         return false;
     }
-    if (isHeld(path)) {
-        errno = EPERM;
-        return false;
-    }
     const SaveTarget target = inspectSaveTarget(path);
     if (target == SaveTarget::Folder) {
         holdFolder(path);
-        errno = EISDIR;
-        return false;
-    }
-    if (isNode(target)) {
+    } else if (isNode(target)) {
         holdNode(path, target);
-        errno = EEXIST;
+    }
+    const std::string held = heldReason(path);
+    if (!held.empty()) {
+        logFailure(path, held);
+        errno = target == SaveTarget::Folder ? EISDIR : isNode(target) ? EEXIST : EPERM;
         return false;
     }
-    return writeFileAtomically(path, bytes);
+    // The writer's last failing call leaves its reason behind; a failure that is no call's
+    // (a loop of links) leaves none.
+    errno = 0;
+    if (writeFileAtomically(path, bytes)) {
+        return true;
+    }
+    const int error = errno;
+    logFailure(path, error != 0 ? std::strerror(error) : "it could not be written");
+    errno = error;
+    return false;
 }
 
 bool needsDamagedCopy(const UserFileData& data, const UserFileStatus& status) {

@@ -43,11 +43,39 @@ UserFileData readUserFile(const String& path);
 
 // Atomic replace of path with bytes (a symbolic link keeps its link and its
 // target is replaced); false when anything failed, in which case the old
-// file is unchanged and errno says why (as writeFileAtomically). False
-// without writing for a held path (errno EPERM), and for a folder (EISDIR) or
-// a FIFO, socket or device (EEXIST) in the file's place or at the end of its
-// links, which is then held and reported once.
+// file is unchanged, errno says why (as writeFileAtomically) and the failure
+// goes to the thread's SaveFailureLog. False without writing for a held path
+// (errno EPERM), and for a folder (EISDIR) or a FIFO, socket or device
+// (EEXIST) in the file's place or at the end of its links, which is then held
+// and reported once.
 bool writeUserFile(const String& path, const std::vector<uint8_t>& bytes);
+
+// One file a save could not write, and why, in words for the player: the
+// system's reason ("No space left on device", "Read-only file system") or
+// that the file is held ("it is a folder, not a file").
+struct SaveFailure {
+    String path;
+    String reason;
+};
+
+// While one lives, every writeUserFile of its thread that fails adds its file
+// and reason to it, so that the caller of several saves can tell the player
+// which of them failed. Logs nest: the innermost one takes the failures. Made
+// and destroyed on the same thread, innermost first.
+class SaveFailureLog {
+public:
+    SaveFailureLog();
+    ~SaveFailureLog();
+    SaveFailureLog(const SaveFailureLog&) = delete;
+    SaveFailureLog& operator=(const SaveFailureLog&) = delete;
+
+    const std::vector<SaveFailure>& failures() const { return m_failures; }
+    void add(const String& path, const String& reason);
+
+private:
+    SaveFailureLog* m_outer;
+    std::vector<SaveFailure> m_failures;
+};
 
 // True when a loaded file was not taken whole (foreign, damaged, trailing
 // bytes, over the cap) and so deserves a ".bad" copy.

@@ -28,6 +28,7 @@
 #include "graphics/GLGraphics.h"
 #include "graphics/Graphics.h"
 #include "platform/Platform.h"
+#include "platform/QuitSignals.h"
 #include "platform/X11Platform.h"
 #include "settings/Preferences.h"
 #include "shell/Clock.h"
@@ -160,7 +161,8 @@ void SDLApplication::construct(int argc, char** argv, const String& title, const
 
     // 3. SDL itself; video comes with the renderer, sound is OpenAL. Without
     // the parachute a crash reaches the sanitizers and the debugger, while
-    // SIGINT and SIGTERM still arrive as quit events.
+    // SIGINT and SIGTERM still arrive as quit events (the program takes
+    // them over, with SIGHUP, in platform/QuitSignals).
     if (SDL_Init(SDL_INIT_NOPARACHUTE) < 0) {
         preconditionFailed(SDL_GetError());
     }
@@ -370,6 +372,10 @@ void SDLApplication::pollEvents() {
         handleEvent(event);
     }
     m_polling = false;
+    // SIGTERM, SIGINT and SIGHUP end the loop as a closed window does.
+    if (quitRequested()) {
+        quit();
+    }
     applyPendingResize();
 }
 

@@ -2,8 +2,8 @@
 # The real program under X with the single-player modes: from the main menu,
 # Start reaches the game screen in Armageddon and in Puzzle; a Journey with
 # a saved place (level 7, 12000 points) asks to continue instead, and
-# "Continue Game" reaches the game screen; quitting there records nothing,
-# and after a restart the choice is Journey again and asks again. Each run
+# "Continue Game" reaches the game screen; quitting there keeps the place
+# it continued from, and after a restart the choice is Journey again and asks again. Each run
 # seeds its own "Menu.dat" and "Progress.dat"; every step waits on the
 # program's trace. The pictures go to $BLOOP_TEST_OUTPUT/frontend/.
 # Usage: modes_display.sh <path to bin/bloopland> <path to bin/bloopsim>
@@ -66,7 +66,8 @@ wait_trace "$from" '^play 4$'
 shot menu_journey7.png
 echo "screenshot $out/menu_journey7.png"
 quit
-# Quitting in the middle of a level records nothing.
+# Quitting in the middle of a level ends the game there: the place it was
+# continued from stays, byte for byte.
 [ "$(od -An -tx1 "$D/Progress.dat")" = "$saved" ] || fail "Progress.dat changed"
 [ "$(int_at "$D/Menu.dat" 8)" = 3 ] || fail "Journey was not kept"
 

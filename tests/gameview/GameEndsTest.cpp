@@ -6,6 +6,7 @@
 #include "gameview/GameMenu.h"
 #include "gameview/GameplayControl.h"
 #include "gameview/HighScoreEntryDialog.h"
+#include "records/RecordKeeper.h"
 #include "shell/MenuBarOverlay.h"
 #include "tests/gameview/InGameSupport.h"
 #include "tests/support/RecordingSoundPlayer.h"
@@ -56,6 +57,23 @@ struct EndWatch {
     InGame& game;
     HighScoreEntryDialog* seen = nullptr;
     int dialogs = 0;
+};
+
+// Counts what the screen tells it, and what stood in the records then.
+struct CountingKeeper : RecordKeeper {
+    explicit CountingKeeper(InGame& game) : game(game) {}
+    void gameRecorded() override {
+        ++told;
+        HighScoreEntryDialog* entry = game.state()->getEntryDialog();
+        entryShownWhenTold = entry != nullptr && entry->isShown();
+        topWhenTold = game.list().at(0).score;
+        playedWhenTold = game.profile->getGamesPlayed();
+    }
+    InGame& game;
+    int told = 0;
+    bool entryShownWhenTold = false;
+    uint32_t topWhenTold = 1;
+    int32_t playedWhenTold = -1;
 };
 
 void waitReady(InGame& game) {
@@ -146,10 +164,18 @@ TEST(GameEnds, EveryWayOutReachesTheRulesOnceAndTheNextGameStartsClean) {
         game.open();
         waitReady(game);
         game.state()->getGame()->setScore(c.score);
+        CountingKeeper keeper(game);
+        game.state()->setRecordKeeper(&keeper);
         EndWatch watch(game);
         c.script(game, watch);
         watch.untilMenu(c.ok);
         EXPECT_EQ(game.menu.entered, 1);
+        // Told once, after the entry, with the records as they stay: nothing
+        // the save would miss comes later.
+        EXPECT_EQ(keeper.told, 1);
+        EXPECT_FALSE(keeper.entryShownWhenTold);
+        EXPECT_EQ(keeper.playedWhenTold, 1);
+        EXPECT_EQ(keeper.topWhenTold, game.list().at(0).score);
         EXPECT_EQ(game.profile->getGamesPlayed(), 1);
         EXPECT_EQ(game.profile->getGamesWon(), c.won ? 1 : 0);
         EXPECT_EQ(watch.dialogs, c.score > 0 ? 1 : 0);
@@ -162,6 +188,65 @@ TEST(GameEnds, EveryWayOutReachesTheRulesOnceAndTheNextGameStartsClean) {
         game.screen.close();
         EXPECT_EQ(game.app().m_capture, 0);
         EXPECT_EQ(game.profile->getGamesPlayed(), 1);
+        EXPECT_EQ(keeper.told, 1) << "the next game, left unfinished, told nothing";
+        game.state()->setRecordKeeper(nullptr);
+    }
+}
+
+// A quit while a game runs, at each moment a player can quit: the game goes
+// into the profile as "Abort Game" would put it there, but nothing is asked,
+// the screen stays (the program leaves it at shutdown) and the keeper is not
+// told, as the quit saves everything itself.
+TEST(GameEnds, AQuitRecordsTheRunningGameWithoutAskingAnything) {
+    using Script = std::function<void(InGame&, EndWatch&)>;
+    const struct {
+        const char* name;
+        int32_t score;
+        Script script;
+        int32_t played;
+    } cases[] = {
+        {"in play, a qualifying score", 500, [](InGame&, EndWatch&) {}, 1},
+        {"paused", 0, [](InGame& g, EndWatch&) { g.state()->pause(); }, 1},
+        {"a shot in flight", 500, [](InGame& g, EndWatch&) { g.state()->getGame()->fire(); }, 1},
+        {"in the skull sequence, before the rules were told", 500,
+         [](InGame& g, EndWatch& w) {
+             g.state()->getGame()->lose();
+             for (int i = 0; i < 10; ++i) {
+                 w.step();
+             }
+         },
+         1},
+        {"the entry dialog up, the game already recorded", 500,
+         [](InGame& g, EndWatch&) { pauseAndEnd(g); }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InGame game;
+        game.open();
+        waitReady(game);
+        game.state()->getGame()->setScore(c.score);
+        CountingKeeper keeper(game);
+        game.state()->setRecordKeeper(&keeper);
+        EndWatch watch(game);
+        c.script(game, watch);
+        const bool entryBefore = game.state()->getEntryDialog() != nullptr;
+        game.state()->abandonForQuit();
+        EXPECT_EQ(game.profile->getGamesPlayed(), c.played);
+        EXPECT_EQ(game.profile->getGamesWon(), 0);
+        // What follows the quit sees no new dialog and no switch.
+        for (int i = 0; i < 400; ++i) {
+            watch.step();
+        }
+        EXPECT_EQ(game.state()->getEntryDialog() != nullptr, entryBefore);
+        EXPECT_EQ(game.menu.entered, 0);
+        EXPECT_EQ(keeper.told, 0);
+        EXPECT_EQ(game.list().at(0).score, 0u) << "no name was asked, so no entry";
+        // A second quit records nothing twice.
+        game.state()->abandonForQuit();
+        EXPECT_EQ(game.profile->getGamesPlayed(), c.played);
+        game.state()->setRecordKeeper(nullptr);
+        game.screen.close();
+        EXPECT_EQ(game.app().getInputHandlerCount(), 0);
     }
 }
 

@@ -373,3 +373,52 @@ TEST(GameScreenPuzzle, ASetThatCannotBePlayedPlaysTheDefaultWithoutContinuing) {
         screen.close();
     }
 }
+
+namespace {
+
+// Two puzzles cleared, then a quit in the third: the place to continue from
+// is the third puzzle with the score the second one ended with, as "Abort
+// Game" would leave it; a quit while the second one's tally still counts
+// keeps the second, with the score the first one ended with.
+TEST(GameScreenPuzzle, AQuitAfterClearedPuzzlesKeepsThePlaceAfterThem) {
+    const struct {
+        const char* name;
+        bool inTally;
+        int32_t place;
+    } cases[] = {{"in play of the third", false, 2}, {"in the second's tally", true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NextLevelScreen screen(GameModes::kPuzzle);
+        screen.prefs()->setValue(kPrefMagicChance, 0);
+        const Bytes set = clearableSet(4);
+        screen.useSet(set);
+        screen.open();
+        screen.play();
+        std::vector<int32_t> startScores;
+        for (int cleared = 0; cleared < 2; ++cleared) {
+            Game* level = screen.game();
+            ASSERT_TRUE(level->isCannonReady());
+            startScores.push_back(level->getScore());
+            level->fire();
+            ASSERT_TRUE(screen.stepUntil([&] { return level->isEnded(); }, 5000));
+            ASSERT_FALSE(level->isGameOver());
+            if (c.inTally && cleared == 1) {
+                break;
+            }
+            ASSERT_TRUE(screen.stepUntil([&] { return screen.game() != level; }, kTallyMs));
+            screen.game()->setSoundLookup(screen.app.getFakeTheme());
+            ASSERT_TRUE(screen.fadeIn());
+        }
+        const int32_t expectedScore = c.inTally ? startScores[1] : screen.game()->getScore();
+        screen.state->abandonForQuit();
+        const int32_t* saved =
+            ProgressStore::instance()->get(GameTypeKey(0, GameModes::kPuzzle, 2),
+                                           puzzleProgressExtra(bytesCrc32(set.data(), set.size())));
+        EXPECT_EQ(saved[0], c.place);
+        EXPECT_EQ(saved[1], expectedScore);
+        EXPECT_GT(expectedScore, 0);
+        screen.close();
+    }
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 
 #include "app/DialogMenuHandler.h"
 #include "frontend/MainAppMenu.h"
@@ -17,6 +18,7 @@
 #include "gameview/PlayTimeLimit.h"
 #include "platform/SupportFolder.h"
 #include "program/ProgramEntry.h"
+#include "program/RecordSaver.h"
 #include "records/MenuChoices.h"
 #include "tests/ui/UiHarness.h"
 #include "ui/BWPanel.h"
@@ -194,6 +196,60 @@ TEST(ProgramEntry, StartGoesToTheGameScreenAndQuittingThereStillSavesEverything)
     ASSERT_TRUE(readMenuChoices(saved));
     EXPECT_EQ(saved.difficulty, 4);
     EXPECT_EQ(magicOf(folder + "HighScores.dat"), "BHS0");
+}
+
+// A game's end writes the three record files at the next pass, not inside
+// the call; one that cannot be written is named in a message box, the others
+// are written all the same, and the quit names it again on the terminal.
+TEST(ProgramEntry, AGamesEndSavesTheRecordsAndAFailedSaveIsTold) {
+    const std::string folder = getSupportFolder().c_str();
+    for (const char* name : {"HighScores.dat", "Profiles.dat", "Progress.dat"}) {
+        std::remove((folder + name).c_str());
+    }
+    ASSERT_EQ(::mkdir((folder + "HighScores.dat").c_str(), 0700), 0);
+    UiApp ui;
+    for (int slot = 2; slot <= 53; ++slot) {
+        ui.theme()->setImage(slot, 40, 20);
+    }
+    ProgramRun run;
+    run.makeGameScreen = [](Application* app, HighScoreTable*) -> GameState* {
+        return new StubGame(app);
+    };
+    startUp(run, ui.app());
+    ui.advance(16);
+    ASSERT_FALSE(ui.app()->isDialogShown());
+    testing::internal::CaptureStderr();
+    run.recordSaver->gameRecorded();
+    run.recordSaver->gameRecorded();
+    EXPECT_EQ(magicOf(folder + "Profiles.dat"), "") << "written inside the call";
+    ui.advance(16);
+    const std::string duringGame = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(magicOf(folder + "Profiles.dat"), "BPR0");
+    EXPECT_EQ(magicOf(folder + "Progress.dat"), "BPG0");
+    EXPECT_TRUE(ui.app()->isDialogShown()) << "no message box";
+    EXPECT_NE(duringGame.find(folder + "HighScores.dat could not be saved (it is a folder, not a "
+                                       "file)."),
+              std::string::npos)
+        << duringGame;
+    EXPECT_FALSE(run.recordSaver->isWaiting());
+    testing::internal::CaptureStderr();
+    shutDown(run);
+    const std::string atExit = testing::internal::GetCapturedStderr();
+    EXPECT_NE(atExit.find(folder + "HighScores.dat could not be saved"), std::string::npos)
+        << atExit;
+    struct stat info;
+    ASSERT_EQ(::stat((folder + "HighScores.dat").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+}
+
+TEST(RecordSaver, TheMessageNamesEachFileAndItsReason) {
+    const std::vector<SaveFailure> failures = {
+        {String("/home/p/.local/share/bloopland/HighScores.dat"),
+         String("No space left on device")},
+        {String("/home/p/.local/share/bloopland/Progress.dat"), String("Read-only file system")}};
+    EXPECT_EQ(std::string(saveFailureText(failures).c_str()),
+              "Your scores could not be saved. HighScores.dat: No space left on device. "
+              "Progress.dat: Read-only file system.");
 }
 
 } // namespace

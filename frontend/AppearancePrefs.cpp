@@ -63,7 +63,9 @@ public:
     void onMouseDown(Application* app, int) override {
         Preferences* store = app->getPreferences();
         store->setSelectedBloopSet(m_set);
-        store->setSelectedBloopRow(m_row);
+        if (PreferenceDialogFrontEnd* frontEnd = PreferenceDialogFrontEnd::of(store)) {
+            frontEnd->setSelectedPieceSetRow(m_row);
+        }
         app->requestRedraw();
     }
 
@@ -221,7 +223,9 @@ void AppearancePrefs::populate(Preferences* store) {
         BloopBuilderListBoxItem* row = makeRow(set.get(), group);
         if (set.get() == store->getSelectedBloopSet()) {
             m_list->selectItem(row);
-            store->setSelectedBloopRow(row);
+            if (PreferenceDialogFrontEnd* frontEnd = PreferenceDialogFrontEnd::of(store)) {
+                frontEnd->setSelectedPieceSetRow(row);
+            }
         }
     }
     loadPreviews(group);
@@ -241,7 +245,10 @@ void AppearancePrefs::removeItem(BWListBoxItem* row) {
         items.empty() ? nullptr : static_cast<BloopBuilderListBoxItem*>(items.front().get());
     m_list->selectItem(first);
     // The store makes the first set the selected one; its row goes with it.
-    m_app->getPreferences()->setSelectedBloopRow(first);
+    if (PreferenceDialogFrontEnd* frontEnd =
+            PreferenceDialogFrontEnd::of(m_app->getPreferences())) {
+        frontEnd->setSelectedPieceSetRow(first);
+    }
     m_list->layoutIfShown();
     m_scrollbar->resetPosition();
 }

@@ -16,6 +16,7 @@
 #include "frontend/MainMenuView.h"
 #include "frontend/PeekBloopCollection.h"
 #include "frontend/PeekBloopDispatcher.h"
+#include "frontend/PreferenceDialogFrontEnd.h"
 #include "frontend/TournamentSetupDialog.h"
 #include "game/GameParams.h"
 #include "game/PuzzleSetSource.h"
@@ -209,8 +210,8 @@ bool MainMenuState::hasGearUrl() {
 MainMenuState::MainMenuState(Application* app)
     : GameState(app, kStateId), m_app(app), m_settings(&m_generator) {
     m_view = new MainMenuView(&m_settings);
-    if (Preferences* preferences = app->getPreferences()) {
-        preferences->setMainMenuState(this);
+    if (PreferenceDialogFrontEnd* frontEnd = PreferenceDialogFrontEnd::of(app->getPreferences())) {
+        frontEnd->setMainMenu(this);
     }
     m_peekCollection = RefPtr<PeekBloopCollection>::adopt(new PeekBloopCollection());
     m_view->setPeekCollection(m_peekCollection.get());
@@ -223,9 +224,10 @@ MainMenuState::~MainMenuState() {
     leave(m_app);
     delete m_gameNumberDialog;
     m_gameNumberDialog = nullptr;
-    if (Preferences* preferences = m_app->getPreferences()) {
-        if (preferences->getMainMenuState() == this) {
-            preferences->setMainMenuState(nullptr);
+    if (PreferenceDialogFrontEnd* frontEnd =
+            PreferenceDialogFrontEnd::of(m_app->getPreferences())) {
+        if (frontEnd->getMainMenu() == this) {
+            frontEnd->setMainMenu(nullptr);
         }
     }
     m_view->release();
@@ -416,8 +418,8 @@ void MainMenuState::enter(Application* app) {
         preferences->openDialogAtTab("Bloops");
     }
 
-    if (preferences != nullptr) {
-        preferences->setMainMenuState(this);
+    if (PreferenceDialogFrontEnd* frontEnd = PreferenceDialogFrontEnd::of(preferences)) {
+        frontEnd->setMainMenu(this);
     }
     app->addUpdateHandler(m_peekDispatcher.get());
 }

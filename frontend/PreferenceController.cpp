@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/GameState.h"
 #include "frontend/MainMenuState.h"
+#include "frontend/PreferenceDialogFrontEnd.h"
 #include "game/Rules.h"
 #include "gameview/GameplayState.h"
 #include "settings/Preferences.h"
@@ -57,7 +58,8 @@ void PreferenceController::applySoundSettings(Application* app) {
 }
 
 void PreferenceController::applyGearLink() {
-    MainMenuState* menu = m_store->getMainMenuState();
+    PreferenceDialogFrontEnd* frontEnd = PreferenceDialogFrontEnd::of(m_store);
+    MainMenuState* menu = frontEnd != nullptr ? frontEnd->getMainMenu() : nullptr;
     if (menu == nullptr || !edited(*m_store, kPrefGearLink)) {
         return;
     }

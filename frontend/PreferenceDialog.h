@@ -15,6 +15,7 @@
 class AppearancePrefs;
 class BackgroundPrefs;
 class BWButton;
+class BWPanel;
 class BWPreferenceTab;
 class BWTabGroup;
 class Font;
@@ -37,7 +38,8 @@ public:
 
     DrawHandler* viewDrawHandler() override;
     InputHandler* viewInputHandler() override;
-    BWPanel* panel() override;
+    // The modal panel that holds every control.
+    BWPanel* panel();
     DrawHandler* panelDrawHandler() override;
     InputHandler* panelInputHandler() override;
     void selectTab(const String& caption) override;

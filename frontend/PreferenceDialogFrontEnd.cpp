@@ -29,6 +29,8 @@ std::unique_ptr<PreferencesDialog> PreferenceDialogFrontEnd::buildDialog(Prefere
             game->pause();
         }
     }
+    m_selectedPieceSetRow = nullptr;
+    m_puzzleRows.clear();
     std::unique_ptr<PreferenceDialog> dialog(new PreferenceDialog(app, store));
     m_building = dialog.get();
     dialog->build();
@@ -51,29 +53,44 @@ void PreferenceDialogFrontEnd::addPieceSetRow(Preferences& store, PrefBloopItem*
     }
 }
 
-void PreferenceDialogFrontEnd::removePieceSetRow(Preferences& store, BloopBuilderListBoxItem* row) {
+void PreferenceDialogFrontEnd::removeSelectedPieceSetRow(Preferences& store) {
+    BloopBuilderListBoxItem* const row = m_selectedPieceSetRow;
+    m_selectedPieceSetRow = nullptr;
     PreferenceDialog* dialog = dialogOf(store);
-    if (dialog != nullptr && dialog->getAppearancePage() != nullptr) {
+    if (row != nullptr && dialog != nullptr && dialog->getAppearancePage() != nullptr) {
         dialog->getAppearancePage()->removeItem(row);
     }
 }
 
-StringListBoxItem* PreferenceDialogFrontEnd::addPuzzleSetRow(Preferences& store,
-                                                             const String& name) {
-    PreferenceDialog* dialog = dialogOf(store);
-    if (dialog == nullptr || dialog->getPuzzlePage() == nullptr) {
-        return nullptr;
-    }
-    return dialog->getPuzzlePage()->addPuzzleSet(name);
+BloopBuilderListBoxItem* PreferenceDialogFrontEnd::selectedPieceSetRow(Preferences& store) const {
+    return dialogOf(store) != nullptr ? m_selectedPieceSetRow : nullptr;
 }
 
-StringListBoxItem* PreferenceDialogFrontEnd::selectedPuzzleRow(Preferences& store) {
+int PreferenceDialogFrontEnd::addPuzzleSetRow(Preferences& store, const String& name) {
     PreferenceDialog* dialog = dialogOf(store);
     if (dialog == nullptr || dialog->getPuzzlePage() == nullptr) {
-        return nullptr;
+        return -1;
     }
-    // Every row of the page is one of its own text rows.
-    return static_cast<StringListBoxItem*>(dialog->getPuzzlePage()->getSelectedRow());
+    StringListBoxItem* row = dialog->getPuzzlePage()->addPuzzleSet(name);
+    if (row == nullptr) {
+        return -1;
+    }
+    m_puzzleRows.push_back(row);
+    return static_cast<int>(m_puzzleRows.size() - 1);
+}
+
+int PreferenceDialogFrontEnd::selectedPuzzleRow(Preferences& store) {
+    PreferenceDialog* dialog = dialogOf(store);
+    if (dialog == nullptr || dialog->getPuzzlePage() == nullptr) {
+        return -1;
+    }
+    const BWListBoxItem* selected = dialog->getPuzzlePage()->getSelectedRow();
+    for (size_t i = 0; selected != nullptr && i < m_puzzleRows.size(); ++i) {
+        if (m_puzzleRows[i] == selected) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
 String PreferenceDialogFrontEnd::soundPageMusicTitle(Preferences& store) {
@@ -84,9 +101,9 @@ String PreferenceDialogFrontEnd::soundPageMusicTitle(Preferences& store) {
     return dialog->getSoundPage()->getMusicTitle();
 }
 
-void PreferenceDialogFrontEnd::refreshMusicLabel(MainMenuState* mainMenu) {
-    if (mainMenu != nullptr) {
-        mainMenu->updateMusicLabel();
+void PreferenceDialogFrontEnd::refreshMusicLabel() {
+    if (m_mainMenu != nullptr) {
+        m_mainMenu->updateMusicLabel();
     }
 }
 
@@ -98,6 +115,11 @@ void PreferenceDialogFrontEnd::showMessage(Application* app, const String& title
 
 UpdateHandler* PreferenceDialogFrontEnd::makeController(Preferences& store) {
     return new PreferenceController(&store);
+}
+
+PreferenceDialogFrontEnd* PreferenceDialogFrontEnd::of(Preferences* store) {
+    return store != nullptr ? dynamic_cast<PreferenceDialogFrontEnd*>(store->getFrontEnd())
+                            : nullptr;
 }
 
 void PreferenceDialogFrontEnd::tell(Application* app, const String& title, const String& text) {

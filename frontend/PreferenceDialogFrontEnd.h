@@ -1,13 +1,20 @@
 #pragma once
 // The front end of the settings store: it builds the preferences dialog (PreferenceDialog),
 // answers the store's calls to the pages while the dialog is open, shows the store's messages
-// and makes the controller that closes the dialog. The program entry installs one for the whole
-// run (Preferences::setFrontEnd); the store and the application are not owned. Main thread
-// only.
+// and makes the controller that closes the dialog. It keeps what the store must not name: the
+// open dialog's piece-set and puzzle-set rows, and the main menu whose music label and gear
+// link an accepted dialog refreshes. The program entry installs one for the whole run
+// (Preferences::setFrontEnd); the store, the application and the main menu are not owned.
+// Main thread only.
 
 #include "settings/PreferencesFrontEnd.h"
 
+#include <vector>
+
+class BloopBuilderListBoxItem;
+class MainMenuState;
 class PreferenceDialog;
+class StringListBoxItem;
 
 class PreferenceDialogFrontEnd : public PreferencesFrontEnd {
 public:
@@ -20,21 +27,36 @@ public:
 
     // Page calls; each does nothing while no dialog is open.
     void addPieceSetRow(Preferences& store, PrefBloopItem* set) override;
-    void removePieceSetRow(Preferences& store, BloopBuilderListBoxItem* row) override;
-    StringListBoxItem* addPuzzleSetRow(Preferences& store, const String& name) override;
-    StringListBoxItem* selectedPuzzleRow(Preferences& store) override;
+    void removeSelectedPieceSetRow(Preferences& store) override;
+    // Rows are numbered in the order they were added to this dialog.
+    int addPuzzleSetRow(Preferences& store, const String& name) override;
+    int selectedPuzzleRow(Preferences& store) override;
     String soundPageMusicTitle(Preferences& store) override;
-    void refreshMusicLabel(MainMenuState* mainMenu) override;
+    void refreshMusicLabel() override;
     // "message TITLE" in the timing trace too.
     void showMessage(Application* app, const String& title, const String& text) override;
     UpdateHandler* makeController(Preferences& store) override;
 
     // A page's message box, through the store's front end (none shown without one).
     static void tell(Application* app, const String& title, const String& text);
+    // The store's front end when it is this kind, else null.
+    static PreferenceDialogFrontEnd* of(Preferences* store);
+
+    // The row of the selected piece set on the "Bloops" page; null while no dialog is open.
+    void setSelectedPieceSetRow(BloopBuilderListBoxItem* row) { m_selectedPieceSetRow = row; }
+    BloopBuilderListBoxItem* selectedPieceSetRow(Preferences& store) const;
+
+    // The main menu, set while one exists (it registers itself as it is made and entered).
+    void setMainMenu(MainMenuState* mainMenu) { m_mainMenu = mainMenu; }
+    MainMenuState* getMainMenu() const { return m_mainMenu; }
 
 private:
     // The dialog being built, or the store's open one.
     PreferenceDialog* dialogOf(Preferences& store) const;
 
     PreferenceDialog* m_building = nullptr;
+    // Of the dialog last built; a closed dialog's rows are never read.
+    BloopBuilderListBoxItem* m_selectedPieceSetRow = nullptr;
+    std::vector<StringListBoxItem*> m_puzzleRows;
+    MainMenuState* m_mainMenu = nullptr;
 };

@@ -106,9 +106,10 @@ void PuzzlePref::build(Application* app, BWPanel* panel, BWTab* tab) {
 
     const PuzzleSetInfo* currentSet = store->getCurrentPuzzleSet();
     for (const RefPtr<PuzzleSetInfo>& set : store->getPuzzleSets()) {
-        StringListBoxItem* row = store->addPuzzleSet(set->getPath(), set->isBuiltIn());
-        if (row != nullptr && currentSet != nullptr && set->getPath() == currentSet->getPath()) {
-            m_list->selectItem(row);
+        const bool filed = store->addPuzzleSet(set->getPath(), set->isBuiltIn()) >= 0;
+        if (filed && currentSet != nullptr && set->getPath() == currentSet->getPath()) {
+            // The row just filed is the list's last.
+            m_list->selectItem(m_list->getItems().back().get());
         }
     }
 

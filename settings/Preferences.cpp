@@ -162,10 +162,6 @@ void Preferences::openDialogAtTab(const String& caption) {
     }
 }
 
-BWPanel* Preferences::getDialogPanel() const {
-    return m_dialog ? m_dialog->panel() : nullptr;
-}
-
 void Preferences::scheduleClose() {
     if (!m_controller && m_frontEnd != nullptr) {
         m_controller = RefPtr<UpdateHandler>::adopt(m_frontEnd->makeController(*this));
@@ -193,9 +189,8 @@ void Preferences::releaseDialogWidgets() {
     // The dialog's destructor releases its widgets in their fixed order; the
     // rows it handed out die with it.
     std::unique_ptr<PreferencesDialog> dialog = std::move(m_dialog);
-    m_selectedRow = nullptr;
     for (DialogPuzzleSet& set : m_dialogPuzzleSets) {
-        set.row = nullptr;
+        set.row = -1;
     }
     dialog.reset();
 }
@@ -214,15 +209,15 @@ void Preferences::commitEdits() {
     }
     // The selected row's own entry: two sets may share a base name, and the
     // name map would pick whichever was filed last.
-    StringListBoxItem* const row = m_frontEnd->selectedPuzzleRow(*this);
+    const int row = m_frontEnd->selectedPuzzleRow(*this);
     for (const DialogPuzzleSet& set : m_dialogPuzzleSets) {
-        if (row != nullptr && set.row == row) {
+        if (row >= 0 && set.row == row) {
             setCurrentPuzzleSet(set.entry.get());
             break;
         }
         // No row chosen: the current set stays, as the dialog's own entry for
         // it, so that the file still marks it current.
-        if (row == nullptr && m_currentPuzzleSet &&
+        if (row < 0 && m_currentPuzzleSet &&
             set.entry->getPath() == m_currentPuzzleSet->getPath() &&
             set.entry->isBuiltIn() == m_currentPuzzleSet->isBuiltIn()) {
             setCurrentPuzzleSet(set.entry.get());
@@ -230,8 +225,8 @@ void Preferences::commitEdits() {
         }
     }
     m_musicTitle = m_frontEnd->soundPageMusicTitle(*this);
-    if (isScreen(m_currentState, kMainMenuScreen) && m_mainMenu != nullptr) {
-        m_frontEnd->refreshMusicLabel(m_mainMenu);
+    if (isScreen(m_currentState, kMainMenuScreen)) {
+        m_frontEnd->refreshMusicLabel();
     }
 
     const bool warn = m_values[kPrefWarnCheesy] == 1;
@@ -369,10 +364,8 @@ void Preferences::removeSelectedBloopSet() {
         }
         return;
     }
-    BloopBuilderListBoxItem* const row = m_selectedRow;
-    m_selectedRow = nullptr;
-    if (m_frontEnd != nullptr && row != nullptr) {
-        m_frontEnd->removePieceSetRow(*this, row);
+    if (m_frontEnd != nullptr) {
+        m_frontEnd->removeSelectedPieceSetRow(*this);
     }
     const RefPtr<PrefBloopItem> removed = m_selectedSet;
     removeAll(m_pieceSets, removed.get());
@@ -389,14 +382,14 @@ String Preferences::puzzleBaseName(const String& path) {
     return dot < 0 ? file : file.substring(0, static_cast<uint32_t>(dot));
 }
 
-StringListBoxItem* Preferences::addPuzzleSet(const String& path, bool builtIn) {
+int Preferences::addPuzzleSet(const String& path, bool builtIn) {
     const RefPtr<PuzzleSetInfo> entry =
         RefPtr<PuzzleSetInfo>::adopt(new PuzzleSetInfo(path, builtIn));
     const String name = puzzleBaseName(path);
     m_puzzleByName[name] = entry;
-    m_dialogPuzzleSets.push_back(DialogPuzzleSet{entry, nullptr});
+    m_dialogPuzzleSets.push_back(DialogPuzzleSet{entry, -1});
     const size_t index = m_dialogPuzzleSets.size() - 1;
-    StringListBoxItem* row = nullptr;
+    int row = -1;
     if (m_frontEnd != nullptr) {
         row = m_frontEnd->addPuzzleSetRow(*this, name);
         m_dialogPuzzleSets[index].row = row;

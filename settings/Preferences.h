@@ -7,8 +7,8 @@
 // selected piece set and the current puzzle set; the music choice; the name
 // last entered for a high score; the current screen; and, while the
 // preferences dialog is open, its widgets (built by the front end through
-// PreferencesFrontEnd). It reads "PrefSaver.dat" when constructed and writes
-// it only when the dialog is closed with OK.
+// PreferencesFrontEnd, which keeps their rows). It reads "PrefSaver.dat" when constructed and
+// writes it only when the dialog is closed with OK.
 
 #include "core/HashMap.h"
 #include "core/RefPtr.h"
@@ -23,14 +23,10 @@
 #include <vector>
 
 class Application;
-class BWPanel;
-class BloopBuilderListBoxItem;
 class Font;
 class GameState;
-class MainMenuState;
 class PreferencesDialog;
 class PreferencesFrontEnd;
-class StringListBoxItem;
 class UpdateHandler;
 struct PrefSaverFile;
 
@@ -100,7 +96,6 @@ public:
     // Opens the dialog when it is closed, then selects the tab of that caption.
     void openDialogAtTab(const String& caption);
     bool isDialogOpen() const { return m_dialogOpen; }
-    BWPanel* getDialogPanel() const;
     PreferencesDialog* getDialog() const { return m_dialog.get(); }
     // Adds the controller as update handler; it applies (when dirty) and
     // closes the dialog on the next pass of the main loop.
@@ -119,8 +114,6 @@ public:
     // --- screens
     void setCurrentState(GameState* state) { m_currentState = state; }
     GameState* getCurrentState() const { return m_currentState; }
-    void setMainMenuState(MainMenuState* mainMenu) { m_mainMenu = mainMenu; }
-    MainMenuState* getMainMenuState() const { return m_mainMenu; }
     Application* getApplication() const { return m_app; }
 
     // --- high-score name
@@ -161,14 +154,12 @@ public:
     void removeSelectedBloopSet();
     void setSelectedBloopSet(PrefBloopItem* set) { m_selectedSet = set; }
     PrefBloopItem* getSelectedBloopSet() const { return m_selectedSet.get(); }
-    void setSelectedBloopRow(BloopBuilderListBoxItem* row) { m_selectedRow = row; }
-    BloopBuilderListBoxItem* getSelectedBloopRow() const { return m_selectedRow; }
     std::vector<RefPtr<PrefBloopItem>> getBloopSets() const { return m_pieceSets; }
 
     // --- puzzle sets
     // Files a new entry for the open dialog and adds its row to the "Puzzle"
-    // page; returns the row (null without a front end).
-    StringListBoxItem* addPuzzleSet(const String& path, bool builtIn);
+    // page; returns the row's number there (-1 without a front end or page).
+    int addPuzzleSet(const String& path, bool builtIn);
     std::vector<RefPtr<PuzzleSetInfo>> getPuzzleSets() const { return m_puzzleSets; }
     // Never null after construction.
     PuzzleSetInfo* getCurrentPuzzleSet() const { return m_currentPuzzleSet.get(); }
@@ -195,7 +186,7 @@ public:
 private:
     struct DialogPuzzleSet {
         RefPtr<PuzzleSetInfo> entry;
-        StringListBoxItem* row;
+        int row; // on the "Puzzle" page, -1 for none
     };
 
     void setDefaults();
@@ -208,11 +199,9 @@ private:
     PreferencesFrontEnd* m_frontEnd = nullptr;
     std::unique_ptr<PreferencesDialog> m_dialog;
     GameState* m_currentState = nullptr;
-    MainMenuState* m_mainMenu = nullptr;
     PrefBloopItem* m_defaultSets[3] = {nullptr, nullptr, nullptr};
     RefPtr<Font> m_font;
     RefPtr<PrefBloopItem> m_selectedSet;
-    BloopBuilderListBoxItem* m_selectedRow = nullptr;
     int32_t m_values[kKeyCount];
     int32_t m_edited[kKeyCount];
     std::vector<RefPtr<ImageInfoPref>> m_backgrounds;

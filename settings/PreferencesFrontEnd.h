@@ -4,21 +4,19 @@
 // front end, which settings/ never includes; the front end implements these two
 // interfaces and the program entry installs it with Preferences::setFrontEnd.
 // Until one is installed the store opens no dialog and its commit skips the
-// page reads and the warning. Rows are the front end's list rows, opaque here.
+// page reads and the warning. The dialog's widgets, its rows and the main menu
+// it refreshes are the front end's own: the store knows a puzzle-set row only
+// by its number on the "Puzzle" page, and names no class of the front end.
 
 #include "core/String.h"
 
 #include <memory>
 
 class Application;
-class BWPanel;
-class BloopBuilderListBoxItem;
 class DrawHandler;
 class InputHandler;
-class MainMenuState;
 class PrefBloopItem;
 class Preferences;
-class StringListBoxItem;
 class UpdateHandler;
 
 // The widgets of one open dialog. The store owns it until it closes; the
@@ -32,7 +30,6 @@ public:
     virtual DrawHandler* viewDrawHandler() = 0;
     virtual InputHandler* viewInputHandler() = 0;
     // The modal panel that holds every control.
-    virtual BWPanel* panel() = 0;
     virtual DrawHandler* panelDrawHandler() = 0;
     virtual InputHandler* panelInputHandler() = 0;
     // Selects the tab with that caption ("General", "Bloops", "Sound",
@@ -45,20 +42,22 @@ public:
     virtual ~PreferencesFrontEnd() = default;
 
     // Builds the widgets and the five pages; the pages read the store and
-    // call back into it (addPuzzleSet, setSelectedBloopRow) while built.
+    // call back into it (addPuzzleSet, setSelectedBloopSet) while built.
     virtual std::unique_ptr<PreferencesDialog> buildDialog(Preferences& store) = 0;
 
     // Page calls of the store.
     virtual void addPieceSetRow(Preferences& store, PrefBloopItem* set) = 0;
-    virtual void removePieceSetRow(Preferences& store, BloopBuilderListBoxItem* row) = 0;
-    virtual StringListBoxItem* addPuzzleSetRow(Preferences& store, const String& name) = 0;
+    // Removes the row of the selected piece set, if the page has one selected.
+    virtual void removeSelectedPieceSetRow(Preferences& store) = 0;
+    // The new row's number on the "Puzzle" page, or -1 when no page took it.
+    virtual int addPuzzleSetRow(Preferences& store, const String& name) = 0;
 
-    // Reads of the commit: the "Puzzle" page's selected row (null when none)
-    // and the title the "Sound" page shows.
-    virtual StringListBoxItem* selectedPuzzleRow(Preferences& store) = 0;
+    // Reads of the commit: the number of the "Puzzle" page's selected row
+    // (-1 when none) and the title the "Sound" page shows.
+    virtual int selectedPuzzleRow(Preferences& store) = 0;
     virtual String soundPageMusicTitle(Preferences& store) = 0;
-    // Refreshes the main menu's music label.
-    virtual void refreshMusicLabel(MainMenuState* mainMenu) = 0;
+    // Refreshes the main menu's music label (the main menu is current).
+    virtual void refreshMusicLabel() = 0;
     // A message box with one "Ok" button.
     virtual void showMessage(Application* app, const String& title, const String& text) = 0;
 

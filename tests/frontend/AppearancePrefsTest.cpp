@@ -48,7 +48,7 @@ TEST(BloopsPage, TheSelectedSetsRowIsSelectedAtTheBuildAndRowsAre45Apart) {
     ASSERT_EQ(list->getItems().size(), 3u);
     BloopBuilderListBoxItem* row = static_cast<BloopBuilderListBoxItem*>(list->getItems()[1].get());
     EXPECT_EQ(list->getSelectedItem(), row);
-    EXPECT_EQ(world.store->getSelectedBloopRow(), row);
+    EXPECT_EQ(world.frontEnd.selectedPieceSetRow(*world.store), row);
     EXPECT_FALSE(row->isVisible()) << "hidden until the tab shows the list";
     world.click(world.dialog()->getTab(PreferenceDialog::kBloops));
     EXPECT_TRUE(row->isVisible());
@@ -97,7 +97,7 @@ TEST_F(BloopsTest, RemovingTheSelectedImportSelectsTheFirstRowAndSet) {
     EXPECT_EQ(store->getBloopSets().size(), 3u);
     EXPECT_EQ(store->getSelectedBloopSet(), store->getBloopSets()[0].get());
     EXPECT_EQ(list()->getSelectedItem(), row(0));
-    EXPECT_EQ(store->getSelectedBloopRow(), row(0));
+    EXPECT_EQ(frontEnd.selectedPieceSetRow(*store), row(0));
     // Cancel does not bring it back.
     cancel();
     EXPECT_EQ(store->getBloopSets().size(), 3u);

@@ -49,7 +49,6 @@ public:
     }
     DrawHandler* viewDrawHandler() override { return m_view.get(); }
     InputHandler* viewInputHandler() override { return m_view.get(); }
-    BWPanel* panel() override { return nullptr; }
     DrawHandler* panelDrawHandler() override { return m_panel.get(); }
     InputHandler* panelInputHandler() override { return m_panel.get(); }
     void selectTab(const String& caption) override {
@@ -596,12 +595,10 @@ TEST(PreferencesStoreTest, PieceSetRemoval) {
 
     PrefBloopItem* custom = prefs.addBloopSet(String("/home/p/sheet.png"), false);
     prefs.setSelectedBloopSet(custom);
-    prefs.setSelectedBloopRow(reinterpret_cast<BloopBuilderListBoxItem*>(0x10));
     prefs.removeSelectedBloopSet();
     EXPECT_EQ(prefs.getBloopSets().size(), 3u);
     EXPECT_EQ(prefs.getSelectedBloopSet(), prefs.getBloopSets()[0].get());
-    EXPECT_EQ(frontEnd.m_log.back(), "removePieceSetRow");
-    EXPECT_EQ(prefs.getSelectedBloopRow(), nullptr);
+    EXPECT_EQ(frontEnd.m_log.back(), "removeSelectedPieceSetRow");
 }
 
 TEST(PreferencesStoreTest, PuzzleBaseNames) {
@@ -747,14 +744,14 @@ TEST_F(CommitTest, SelectedRowOwnEntryBecomesCurrent) {
     m_prefs->openDialog();
     ASSERT_EQ(m_frontEnd.m_rowNames.size(), 110u);
     // Both rows read "default"; the first of the two is selected.
-    m_frontEnd.m_selectedRow = RecordingFrontEnd::rowAt(108);
+    m_frontEnd.m_selectedRow = 108;
     m_prefs->commitEdits();
     EXPECT_STREQ(m_prefs->getCurrentPuzzleSet()->getPath().c_str(), "/one/default.bpz");
     EXPECT_EQ(m_prefs->getPuzzleSets().size(), 110u);
 
     // No selected row: the current set stays.
     m_prefs->closeDialog();
-    m_frontEnd.m_selectedRow = nullptr;
+    m_frontEnd.m_selectedRow = -1;
     m_prefs->openDialog();
     m_prefs->commitEdits();
     EXPECT_STREQ(m_prefs->getCurrentPuzzleSet()->getPath().c_str(), "/one/default.bpz");
@@ -806,7 +803,7 @@ TEST(PreferencesSeamTest, WithoutAFrontEndNothingOpens) {
     EXPECT_TRUE(prefs.areDefaultsInUse());
     prefs.openDialogAtTab(String("Sound"));
     EXPECT_FALSE(prefs.isDialogOpen());
-    EXPECT_EQ(prefs.addPuzzleSet(String("Puzzles/x.bpz"), true), nullptr);
+    EXPECT_EQ(prefs.addPuzzleSet(String("Puzzles/x.bpz"), true), -1);
     prefs.setEditedValue(9, 2000);
     prefs.commitEdits();
     EXPECT_EQ(prefs.getValue(9), 2000);
@@ -944,8 +941,6 @@ public:
 TEST_F(CommitTest, MusicLabelRefreshedOnlyOnTheMainMenu) {
     Screen mainMenu(nullptr, 2);
     Screen game(nullptr, 4);
-    MainMenuState* const menuScreen = reinterpret_cast<MainMenuState*>(&mainMenu);
-    m_prefs->setMainMenuState(menuScreen);
     m_frontEnd.m_soundTitle = "Wexed Forest";
     for (GameState* state : {static_cast<GameState*>(&game), static_cast<GameState*>(&mainMenu)}) {
         m_frontEnd.m_log.clear();

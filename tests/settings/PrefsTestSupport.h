@@ -81,39 +81,35 @@ struct PrefImage {
     }
 };
 
-// Rows are distinct fake addresses; every call is logged in order.
+// Rows are numbered in the order they were added; every call is logged in order.
 class RecordingFrontEnd : public PreferencesFrontEnd {
 public:
     std::unique_ptr<PreferencesDialog> buildDialog(Preferences& store) override;
     void addPieceSetRow(Preferences&, PrefBloopItem* set) override {
         m_log.push_back("addPieceSetRow " + std::string(set->getName().c_str()));
     }
-    void removePieceSetRow(Preferences&, BloopBuilderListBoxItem*) override {
-        m_log.push_back("removePieceSetRow");
+    void removeSelectedPieceSetRow(Preferences&) override {
+        m_log.push_back("removeSelectedPieceSetRow");
     }
-    StringListBoxItem* addPuzzleSetRow(Preferences&, const String& name) override {
+    // Rows are numbered in the order they were added.
+    int addPuzzleSetRow(Preferences&, const String& name) override {
         m_rowNames.push_back(name.c_str());
-        return rowAt(m_rowNames.size() - 1);
+        return static_cast<int>(m_rowNames.size() - 1);
     }
-    StringListBoxItem* selectedPuzzleRow(Preferences&) override { return m_selectedRow; }
+    int selectedPuzzleRow(Preferences&) override { return m_selectedRow; }
     String soundPageMusicTitle(Preferences& store) override {
         return m_soundTitle.empty() ? store.getMusicTitle() : String(m_soundTitle.c_str());
     }
-    void refreshMusicLabel(MainMenuState*) override { m_log.push_back("refreshMusicLabel"); }
+    void refreshMusicLabel() override { m_log.push_back("refreshMusicLabel"); }
     void showMessage(Application*, const String& title, const String& text) override {
         m_messages.push_back(std::string(title.c_str()) + ": " + text.c_str());
     }
     UpdateHandler* makeController(Preferences&) override { return nullptr; }
 
-    // The row handed out for the index-th addPuzzleSetRow.
-    static StringListBoxItem* rowAt(size_t index) {
-        return reinterpret_cast<StringListBoxItem*>(static_cast<uintptr_t>(0x1000 + 16 * index));
-    }
-
     std::vector<std::string> m_log;
     std::vector<std::string> m_rowNames;
     std::vector<std::string> m_messages;
-    StringListBoxItem* m_selectedRow = nullptr;
+    int m_selectedRow = -1;
     std::string m_soundTitle;
     // Puzzle sets the built dialog files through the store, as the page does.
     std::vector<std::pair<std::string, bool>> m_dialogPuzzleSets;

@@ -31,7 +31,7 @@ public:
             : m_owner(owner), m_panel(RefPtr<BWPanel>::adopt(new Panel(asDialog))) {}
         DrawHandler* viewDrawHandler() override { return m_panel.get(); }
         InputHandler* viewInputHandler() override { return m_panel.get(); }
-        BWPanel* panel() override { return m_panel.get(); }
+        BWPanel* panel() { return m_panel.get(); }
         DrawHandler* panelDrawHandler() override { return m_panel.get(); }
         InputHandler* panelInputHandler() override { return m_panel.get(); }
         void selectTab(const String& caption) override { m_owner->tabs.push_back(caption.c_str()); }
@@ -46,11 +46,11 @@ public:
         return std::make_unique<Dialog>(this, m_asDialog);
     }
     void addPieceSetRow(Preferences&, PrefBloopItem*) override {}
-    void removePieceSetRow(Preferences&, BloopBuilderListBoxItem*) override {}
-    StringListBoxItem* addPuzzleSetRow(Preferences&, const String&) override { return nullptr; }
-    StringListBoxItem* selectedPuzzleRow(Preferences&) override { return nullptr; }
+    void removeSelectedPieceSetRow(Preferences&) override {}
+    int addPuzzleSetRow(Preferences&, const String&) override { return -1; }
+    int selectedPuzzleRow(Preferences&) override { return -1; }
     String soundPageMusicTitle(Preferences&) override { return String(); }
-    void refreshMusicLabel(MainMenuState*) override {}
+    void refreshMusicLabel() override {}
     void showMessage(Application*, const String&, const String&) override {}
     UpdateHandler* makeController(Preferences&) override { return nullptr; }
 

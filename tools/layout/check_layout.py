@@ -9,6 +9,9 @@ Reads tools/layout/layers.txt and fails, naming the file and line, on
   - a project library (bloop_*) in a folder's CMakeLists.txt that the folder
     may not link (a library belongs to the folder whose CMakeLists.txt adds
     it): a header-only allowance grants no library;
+  - a forward declaration (class X; or struct X;) of a class that only
+    folders the declaring folder may not use define (a name is a use as much
+    as an include is), but for the few entries of DECLARATIONS_ALLOWED;
   - a README layout table that says other arrows than layers.txt.
 
 Usage: check_layout.py [source root]
@@ -25,6 +28,23 @@ WINDOW_HEADERS = re.compile(r"^(SDL[^/]*\.h|SDL/|GL/|GLX/|X11/|AL/|al\.h$|alc\.h
 LIBRARY = re.compile(r"\bbloop_[a-z0-9_]+\b")
 LINK_CALL = re.compile(r"target_link_libraries\s*\(([^)]*)\)", re.S)
 ADD_LIBRARY = re.compile(r"add_library\s*\(\s*(bloop_[a-z0-9_]+)\b")
+DEFINITION = re.compile(r"^\s*(?:class|struct)\s+([A-Za-z_]\w*)(?:\s+final)?\s*(?:\{|:(?!:))")
+DECLARATION = re.compile(r"^\s*(?:class|struct)\s+([A-Za-z_]\w*)\s*;")
+
+# Forward declarations known to break the arrows, each to go with the code
+# that needs it: (file, declared name).
+DECLARATIONS_ALLOWED = {
+    # Goes when the background group leaves GameHost.
+    ("game/GameHost.h", "AssetGroup"),
+    # The game hands sounds it got from its services back to them, as opaque
+    # handles; goes when the game names sounds by theme slot alone.
+    ("game/Game.h", "Sound"),
+    ("game/GameServices.h", "Sound"),
+    ("game/SoundLookup.h", "Sound"),
+    # The application hands the settings store out; goes when the store is
+    # reached through an interface of app/ (or handed to each screen).
+    ("app/Application.h", "Preferences"),
+}
 
 
 def read_table(root):
@@ -97,6 +117,47 @@ def check_includes(root, folders, allowed, headless, failures):
                         failures.append("%s:%d: includes <%s>, but %s/ runs without a window,"
                                         " GL or sound" % (relative, number, match.group(1),
                                                           folder))
+
+
+def class_folders(root, folders):
+    """Maps each class or struct name a header defines to the files that
+    define it (a name may be defined in more than one folder, as a nested
+    class often is)."""
+    defined = {}
+    for folder in folders:
+        for path in source_files(root, folder):
+            if not path.endswith(".h"):
+                continue
+            relative = os.path.relpath(path, root)
+            with open(path, encoding="utf-8", errors="replace") as source:
+                for line in source:
+                    match = DEFINITION.match(line)
+                    if match:
+                        defined.setdefault(match.group(1), set()).add(relative)
+    return defined
+
+
+def check_declarations(root, folders, allowed, failures):
+    """A forward declaration names a class as an include would: it fails when
+    every header defining the class lies in a folder the declaring folder may
+    not use (a single allowed header counts)."""
+    defined = class_folders(root, folders)
+    for folder in folders:
+        for path in source_files(root, folder):
+            relative = os.path.relpath(path, root)
+            with open(path, encoding="utf-8", errors="replace") as source:
+                for number, line in enumerate(source, 1):
+                    match = DECLARATION.match(line)
+                    if not match or (relative, match.group(1)) in DECLARATIONS_ALLOWED:
+                        continue
+                    name = match.group(1)
+                    homes = sorted(defined.get(name, ()))
+                    if homes and not any(home.split("/", 1)[0] == folder
+                                         or home.split("/", 1)[0] in allowed[folder]
+                                         or home in allowed[folder] for home in homes):
+                        failures.append("%s:%d: declares %s, a class of %s, but %s/ may use"
+                                        " only %s" % (relative, number, name, ", ".join(homes),
+                                                      folder, describe(allowed[folder])))
 
 
 def folder_libraries(root, folders):
@@ -173,6 +234,7 @@ def main():
     folders, allowed, headless = read_table(root)
     failures = []
     check_includes(root, folders, allowed, headless, failures)
+    check_declarations(root, folders, allowed, failures)
     check_links(root, folders, allowed, failures)
     check_readme(root, allowed, failures)
     for failure in failures:

@@ -16,7 +16,6 @@
 #include "graphics/Image.h"
 #include "settings/PrefBloopItem.h"
 #include "settings/Preferences.h"
-#include "shell/ProgramTrace.h"
 #include "ui/BWButton.h"
 #include "ui/BWEventHandler.h"
 #include "ui/BWLabel.h"
@@ -26,6 +25,7 @@
 #include "ui/BWScrollbar.h"
 #include "ui/BWTab.h"
 #include "ui/BWWindow.h"
+#include "ui/ProgramTrace.h"
 
 namespace {
 

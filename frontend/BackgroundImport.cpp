@@ -9,7 +9,7 @@
 #include "frontend/PreferenceDialogFrontEnd.h"
 #include "settings/ImageInfoPref.h"
 #include "settings/Preferences.h"
-#include "shell/ProgramTrace.h"
+#include "ui/ProgramTrace.h"
 
 namespace {
 

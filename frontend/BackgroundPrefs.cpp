@@ -17,7 +17,6 @@
 #include "graphics/Rect.h"
 #include "settings/ImageInfoPref.h"
 #include "settings/Preferences.h"
-#include "shell/ProgramTrace.h"
 #include "ui/BWButton.h"
 #include "ui/BWEventHandler.h"
 #include "ui/BWImageFrame.h"
@@ -27,6 +26,7 @@
 #include "ui/BWScrollArrow.h"
 #include "ui/BWScrollbar.h"
 #include "ui/BWTab.h"
+#include "ui/ProgramTrace.h"
 
 #include <algorithm>
 

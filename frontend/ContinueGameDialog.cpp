@@ -4,11 +4,11 @@
 #include "frontend/MainMenuState.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
-#include "shell/ProgramTrace.h"
 #include "ui/BWButton.h"
 #include "ui/BWDialog.h"
 #include "ui/BWEventHandler.h"
 #include "ui/BWLabel.h"
+#include "ui/ProgramTrace.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "assets/AssetManager.h"
 #include "assets/Theme.h"
 #include "graphics/Graphics.h"
-#include "shell/ProgramTrace.h"
 #include "ui/BWEventHandler.h"
 #include "ui/BWImage.h"
+#include "ui/ProgramTrace.h"
 
 namespace {
 

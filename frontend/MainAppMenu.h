@@ -19,9 +19,9 @@
 #include <cstdint>
 
 #include "app/MenuHandler.h"
+#include "app/QuitMenuHandler.h"
 #include "core/RefPtr.h"
 #include "core/String.h"
-#include "shell/QuitMenuHandler.h"
 
 class AppMenuBar;
 class Application;

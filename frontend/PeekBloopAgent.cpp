@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/Application.h"
-#include "shell/ProgramTrace.h"
+#include "ui/ProgramTrace.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "settings/Preferences.h"
-#include "shell/ProgramTrace.h"
 #include "ui/BWButton.h"
 #include "ui/BWEventHandler.h"
 #include "ui/BWPanel.h"
 #include "ui/BWTabGroup.h"
+#include "ui/ProgramTrace.h"
 
 #include <string>
 

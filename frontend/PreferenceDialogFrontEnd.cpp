@@ -11,8 +11,8 @@
 #include "frontend/SoundPref.h"
 #include "gameview/GameplayState.h"
 #include "settings/Preferences.h"
-#include "shell/ProgramTrace.h"
 #include "ui/MessageDialog.h"
+#include "ui/ProgramTrace.h"
 #include "ui/StringListBoxItem.h"
 
 #include <string>

@@ -4,13 +4,13 @@
 #include "frontend/MainMenuState.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
-#include "shell/ProgramTrace.h"
 #include "ui/BWButton.h"
 #include "ui/BWDialog.h"
 #include "ui/BWEventHandler.h"
 #include "ui/BWLabel.h"
 #include "ui/BWSpinner.h"
 #include "ui/IntSpinner.h"
+#include "ui/ProgramTrace.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "app/AppSubMenu.h"
 #include "app/Application.h"
 #include "app/DialogMenuHandler.h"
+#include "app/QuitMenuHandler.h"
 #include "app/WindowMenu.h"
 #include "gameview/ClearTimerMenuHandler.h"
 #include "gameview/GameplayState.h"
@@ -12,7 +13,6 @@
 #include "gameview/PlayTimeLimit.h"
 #include "gameview/SetTimerMenuHandler.h"
 #include "settings/Preferences.h"
-#include "shell/QuitMenuHandler.h"
 
 #include <vector>
 

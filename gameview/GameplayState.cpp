@@ -53,12 +53,12 @@
 #include "settings/PrefBloopItem.h"
 #include "settings/Preferences.h"
 #include "settings/PuzzleSetInfo.h"
-#include "shell/ProgramTrace.h"
 #include "sound/SoundPlayer.h"
 #include "ui/BWButton.h"
 #include "ui/BWEventHandler.h"
 #include "ui/BWTextBox.h"
 #include "ui/MessageDialog.h"
+#include "ui/ProgramTrace.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -17,10 +17,10 @@
 #include "records/ProgressStore.h"
 #include "settings/Preferences.h"
 #include "settings/PreferencesFrontEnd.h"
-#include "shell/ProgramTrace.h"
 #include "shell/SDLApplication.h"
 #include "shell/WindowState.h"
 #include "ui/MessageDialog.h"
+#include "ui/ProgramTrace.h"
 
 ProgramRun::ProgramRun() = default;
 

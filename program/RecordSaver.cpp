@@ -6,8 +6,8 @@
 #include "records/HighScoreTable.h"
 #include "records/ProfileList.h"
 #include "records/ProgressStore.h"
-#include "shell/ProgramTrace.h"
 #include "ui/MessageDialog.h"
+#include "ui/ProgramTrace.h"
 
 #include <cstdio>
 

@@ -11,7 +11,7 @@
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "shell/OverlayBox.h"
-#include "shell/ProgramTrace.h"
+#include "ui/ProgramTrace.h"
 
 namespace {
 

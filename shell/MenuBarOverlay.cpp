@@ -7,6 +7,7 @@
 #include "app/AppMenuItem.h"
 #include "app/Application.h"
 #include "app/MenuHandler.h"
+#include "app/QuitMenuHandler.h"
 #include "core/Color.h"
 #include "core/Vector3.h"
 #include "graphics/Font.h"
@@ -15,8 +16,7 @@
 #include "shell/OverlayMenuBar.h"
 #include "shell/OverlayMenuItem.h"
 #include "shell/OverlaySubMenu.h"
-#include "shell/ProgramTrace.h"
-#include "shell/QuitMenuHandler.h"
+#include "ui/ProgramTrace.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "app/InputHandler.h"
 #include "app/KeyCodes.h"
 #include "app/LoadingActivator.h"
+#include "app/QuitMenuHandler.h"
 #include "app/UpdateHandler.h"
 #include "assets/AppIcon.h"
 #include "assets/AssetManager.h"
@@ -36,13 +37,12 @@
 #include "shell/FileChooserPanel.h"
 #include "shell/MenuBarOverlay.h"
 #include "shell/OverlayMenuBar.h"
-#include "shell/ProgramTrace.h"
-#include "shell/QuitMenuHandler.h"
 #include "shell/ResourceFolder.h"
 #include "shell/WindowSizing.h"
 #include "sound/ALSoundPlayer.h"
 #include "sound/OggSoundStreamerFactory.h"
 #include "sound/SoundPlayer.h"
+#include "ui/ProgramTrace.h"
 
 // The handlers get SDL's key symbols and modifier bits unchanged and know
 // them by the names in KeyCodes.h.

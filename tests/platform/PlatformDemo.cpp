@@ -26,8 +26,8 @@
 #include "platform/Platform.h"
 #include "platform/X11Platform.h"
 #include "shell/MenuBarOverlay.h"
-#include "shell/ProgramTrace.h"
 #include "shell/SDLApplication.h"
+#include "ui/ProgramTrace.h"
 
 namespace {
 

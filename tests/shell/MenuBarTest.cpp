@@ -15,9 +15,9 @@
 #include "shell/MenuBarOverlay.h"
 #include "shell/OverlayMenuBar.h"
 #include "shell/OverlaySubMenu.h"
-#include "shell/ProgramTrace.h"
 #include "tests/shell/AppHarness.h"
 #include "tests/support/TraceCapture.h"
+#include "ui/ProgramTrace.h"
 
 namespace {
 

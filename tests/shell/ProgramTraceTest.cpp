@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/ProgramTrace.h"
 #include "tests/support/TraceCapture.h"
+#include "ui/ProgramTrace.h"
 
 namespace {
 

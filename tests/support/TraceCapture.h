@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/ProgramTrace.h"
+#include "ui/ProgramTrace.h"
 
 class TraceCapture {
 public:

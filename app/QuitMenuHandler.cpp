@@ -1,4 +1,4 @@
-#include "shell/QuitMenuHandler.h"
+#include "app/QuitMenuHandler.h"
 
 #include "app/Application.h"
 

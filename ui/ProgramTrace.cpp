@@ -1,4 +1,4 @@
-#include "shell/ProgramTrace.h"
+#include "ui/ProgramTrace.h"
 
 #include "app/Application.h"
 #include "app/GameState.h"

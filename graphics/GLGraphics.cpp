@@ -3,12 +3,9 @@
 #include <malloc.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <list>
 
-#include "core/FatalAlert.h"
 #include "core/Precondition.h"
 #include "graphics/GLFont.h"
 #include "graphics/GLImage.h"
@@ -20,18 +17,7 @@
 
 namespace {
 
-// The window a failed mode falls back to: the smallest the game allows.
-const int kFallbackWidth = 800;
-const int kFallbackHeight = 600;
 const float kClearColor[4] = {0.0f, 0.0f, 0.25f, 0.0f};
-
-bool clipsEqual(const float* a, const float* b) {
-    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3];
-}
-
-bool isNoClip(const float* clip) {
-    return clip[0] == -1.0f && clip[1] == -1.0f && clip[2] == -1.0f && clip[3] == -1.0f;
-}
 
 // Text is drawn one texel to one window pixel with nearest filtering. A quad whose corner falls
 // between window pixels (a half unit, or any unit at a scale of 1.5) puts every pixel centre on
@@ -90,17 +76,17 @@ void GLGraphics::setVideoMode(int width, int height) {
     const bool fullScreen = width == -1 && height == -1;
     // Only a switch between windowed and full screen needs a new window; a windowed resize keeps
     // the window, its context and every texture in it.
-    const bool restart = m_videoStarted && fullScreen != m_fullScreen;
+    const bool restart = m_video.needsRestart(fullScreen);
     if (m_host != nullptr) {
         m_host->prepareVideoMode(fullScreen, restart, width, height);
     }
 
-    if (m_hasContext) {
+    if (m_video.hasContext()) {
         deleteRetiredTextures();
         for (GLFont* font : m_fonts) {
             font->forgetCaches();
         }
-        forgetPictures(restart);
+        m_pictures.forget(*m_driver, restart);
         if (restart) {
             // The restart loses every texture: the images are read back first, to be uploaded
             // again in the new context.
@@ -112,53 +98,23 @@ void GLGraphics::setVideoMode(int width, int height) {
         }
     }
 
-    if (!m_videoStarted || restart) {
+    if (m_video.needsStart(restart)) {
         if (restart) {
             m_retiredTextures.clear();
-            m_hasContext = false;
-            m_driver->quitVideo();
         }
-        if (!m_driver->initVideo()) {
-            // The X server gone while the video restarts for a switch.
-            videoModeFailed();
-        }
-        m_driver->enableUnicode(true);
-        m_driver->setAttribute(RenderDriver::Attribute::DoubleBuffer, 1);
-        m_driver->setAttribute(RenderDriver::Attribute::SwapControl, 1);
-        // SDL takes the icon only before the first mode of a video start.
-        const WindowIcon* const icon = m_host != nullptr ? m_host->getWindowIcon() : nullptr;
-        if (icon != nullptr && !icon->empty()) {
-            m_driver->setWindowIcon(icon->width, icon->height, icon->pixels.data());
-        }
-        m_videoStarted = true;
+        m_video.start(*m_driver, m_host, restart);
     }
 
-    if (fullScreen && (width <= 0 || height <= 0)) {
-        if (!m_driver->getDesktopSize(width, height)) {
-            width = m_logicalWidth;
-            height = m_logicalHeight;
-        }
-    }
-
-    bool setFullScreen = fullScreen;
-    if (!trySetMode(width, height, fullScreen)) {
-        const bool retry = fullScreen || width != kFallbackWidth || height != kFallbackHeight;
-        setFullScreen = false;
-        width = kFallbackWidth;
-        height = kFallbackHeight;
-        if (!retry || !trySetMode(width, height, false)) {
-            videoModeFailed();
-        }
-    }
-
-    const bool resized = m_hasContext;
-    m_hasContext = true;
+    const bool resized = m_video.set(*m_driver, width, height, fullScreen, m_logicalWidth,
+                                     m_logicalHeight, [this](int tryWidth, int tryHeight) {
+                                         computeLetterbox(tryWidth, tryHeight);
+                                         for (GLFont* font : m_fonts) {
+                                             font->setScale(m_scale);
+                                         }
+                                     });
     m_regionFrame = false;
     m_cutToRegion = false;
     m_backHoldsPicture = false;
-    m_fullScreen = setFullScreen;
-    m_windowWidth = width;
-    m_windowHeight = height;
     m_anySizeTextures = m_driver->hasAnySizeTextures();
     m_largestTexture = m_driver->largestTextureSide();
     setGLState();
@@ -176,24 +132,9 @@ void GLGraphics::setVideoMode(int width, int height) {
     }
     if (m_host != nullptr) {
         m_host->presentWayChosen(m_driver->presentWay());
-        m_host->videoModeSet(setFullScreen, width, height);
+        m_host->videoModeSet(m_video.isFullScreen(), m_video.getWindowWidth(),
+                             m_video.getWindowHeight());
     }
-}
-
-void GLGraphics::videoModeFailed() {
-    // No GL from here on: the alert's saver writes the player's files
-    // without the renderer.
-    m_hasContext = false;
-    showFatalAlert("Video Mode Error",
-                   String("Bloopland could not set the video mode: ") + m_driver->getError());
-}
-
-bool GLGraphics::trySetMode(int width, int height, bool fullScreen) {
-    computeLetterbox(width, height);
-    for (GLFont* font : m_fonts) {
-        font->setScale(m_scale);
-    }
-    return m_driver->setVideoMode(width, height, 32, fullScreen);
 }
 
 void GLGraphics::computeLetterbox(int width, int height) {
@@ -220,6 +161,18 @@ void GLGraphics::setGLState() {
 PixelBox GLGraphics::getViewportBox() const {
     return PixelBox(static_cast<int>(m_viewportOffset.x), static_cast<int>(m_viewportOffset.y),
                     static_cast<int>(m_viewportWidth), static_cast<int>(m_viewportHeight));
+}
+
+WindowPixels GLGraphics::windowPixels() const {
+    WindowPixels pixels;
+    pixels.logicalWidth = m_logicalWidth;
+    pixels.logicalHeight = m_logicalHeight;
+    pixels.scale = m_scale;
+    pixels.offset = m_viewportOffset;
+    pixels.viewport = getViewportBox();
+    pixels.windowWidth = m_video.getWindowWidth();
+    pixels.windowHeight = m_video.getWindowHeight();
+    return pixels;
 }
 
 void GLGraphics::getViewportSize(float& width, float& height) const {
@@ -283,32 +236,12 @@ void GLGraphics::loadIdentity() {
 // ---- drawing -----------------------------------------------------------------------------------
 
 void GLGraphics::queue(const DrawCommand& command) {
-    // A NaN depth has no place in the order; drawing it anywhere would be a guess.
-    if (std::isnan(command.depth)) {
-        return;
-    }
-    // The depth test can only turn a fragment away when the depth a quad is drawn at differs from
-    // the depth it is queued under: a z in its anchor, or a matrix that tilts it.
-    const float* m = command.matrix;
-    if (!(m[2] == 0.0f && m[6] == 0.0f && m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f &&
-          m[15] == 1.0f && command.depth == m[14])) {
-        m_depthNeeded = true;
-    }
-    Queued queued;
-    queued.command = command;
-    // A region frame keeps only what can reach one of its boxes: the rest would cost the queue
-    // and the rasteriser's set-up and change no pixel that is shown.
+    // Only a region frame's cut needs to know where the command lands.
     if (m_cutToRegion) {
-        queued.reach = reachOf(command);
-        bool touches = false;
-        for (int i = 0; i < m_regionBoxCount && !touches; ++i) {
-            touches = !queued.reach.intersect(m_regionBoxes[i]).isEmpty();
-        }
-        if (!touches) {
-            return;
-        }
+        m_queue.add(command, windowPixels(), m_regionBoxes, m_regionBoxCount);
+    } else {
+        m_queue.add(command, WindowPixels(), nullptr, 0);
     }
-    m_queue[command.depth].push_back(queued);
 }
 
 void GLGraphics::queueQuad(uint32_t texture, const float* texRect, const Vector3& anchor,
@@ -606,40 +539,10 @@ GLGraphics::MemoryUse GLGraphics::getMemoryUse() {
     MemoryUse use;
     {
         std::lock_guard<std::mutex> lock(m_imageLock);
-        for (const GLImage* image : m_images) {
-            ++use.images;
-            const size_t texels = static_cast<size_t>(image->getTextureWidth()) *
-                                  static_cast<size_t>(image->getTextureHeight());
-            const size_t own =
-                static_cast<size_t>(image->getWidth()) * static_cast<size_t>(image->getHeight());
-            if (image->getPixels() != nullptr) {
-                use.imagePixelsHeld += texels * 4;
-            }
-            if (image->getTexture() != 0) {
-                use.imageTextures += texels * 4;
-                use.imagePadding += (texels - own) * 4;
-                // Kept in order, largest first.
-                MemoryUse::Largest entry{texels * 4, image->getWidth(), image->getHeight()};
-                for (MemoryUse::Largest& slot : use.largest) {
-                    if (entry.bytes > slot.bytes) {
-                        std::swap(entry, slot);
-                    }
-                }
-            }
-        }
+        use.addImages(m_images);
     }
-    for (const Picture& p : m_pictures) {
-        if (p.live && p.texture != 0) {
-            ++use.pictures;
-            use.pictureTextures +=
-                static_cast<size_t>(p.textureWidth) * static_cast<size_t>(p.textureHeight) * 4;
-        }
-    }
-    for (GLFont* font : m_fonts) {
-        use.texts += font->getCachedTextCount();
-        use.textTextures += font->getTextTextureBytes();
-        use.glyphBitmaps += font->getGlyphBytes();
-    }
+    m_pictures.countTextures(use.pictures, use.pictureTextures);
+    use.addFonts(m_fonts);
     return use;
 }
 
@@ -653,8 +556,7 @@ int GLGraphics::getLiveImageCount() {
 void GLGraphics::clear() {
     m_regionFrame = false;
     m_cutToRegion = false;
-    m_depthNeeded = false;
-    if (m_hasContext) {
+    if (m_video.hasContext()) {
         m_driver->clearBuffers();
     }
     m_queue.clear();
@@ -668,17 +570,17 @@ bool GLGraphics::clearRegion(const Rect& logicalRect) {
 }
 
 bool GLGraphics::clearRegions(const RegionList& regions) {
-    if (!m_hasContext || !m_driver->canCopySubBuffer()) {
+    if (!m_video.hasContext() || !m_driver->canCopySubBuffer()) {
         return false;
     }
     m_queue.clear();
     deleteRetiredTextures();
-    m_depthNeeded = false;
     m_regionFrame = true;
     m_cutToRegion = m_backHoldsPicture;
     m_regionBoxCount = 0;
+    const WindowPixels pixels = windowPixels();
     if (!m_backHoldsPicture) {
-        m_regionBoxes[0] = PixelBox(0, 0, m_windowWidth, m_windowHeight);
+        m_regionBoxes[0] = pixels.window();
         m_regionBoxCount = 1;
         m_driver->clearBuffers();
         return true;
@@ -686,8 +588,7 @@ bool GLGraphics::clearRegions(const RegionList& regions) {
     // Each box is cleared when present() comes to draw it, so that one box overlapping another
     // is drawn over its own cleared pixels, never over what the other drew.
     for (int i = 0; i < regions.size(); ++i) {
-        addRegionBox(PixelBox::covering(regions[i], m_logicalWidth, m_logicalHeight,
-                                        getViewportBox(), m_windowWidth, m_windowHeight));
+        addRegionBox(pixels.covering(regions[i]));
     }
     return true;
 }
@@ -715,45 +616,8 @@ void GLGraphics::addRegionBox(PixelBox box) {
     m_regionBoxes[m_regionBoxCount - 1] = m_regionBoxes[m_regionBoxCount - 1].join(box);
 }
 
-PixelBox GLGraphics::clipBox(const float* clip) const {
-    // GL's y grows upward from the bottom of the viewport.
-    const float viewportHeight = static_cast<float>(m_logicalHeight) / m_scale;
-    return PixelBox(static_cast<int>(clip[0]) + static_cast<int>(m_viewportOffset.x),
-                    static_cast<int>(viewportHeight) - static_cast<int>(clip[3]) +
-                        static_cast<int>(m_viewportOffset.y),
-                    static_cast<int>(clip[2] - clip[0] + 1.0f),
-                    static_cast<int>(clip[3] - clip[1] + 1.0f));
-}
-
-PixelBox GLGraphics::reachOf(const DrawCommand& command) const {
-    if (command.picture != 0) {
-        return pictureArea(command.clip);
-    }
-    // The quad's corners through its matrix give its bounds in logical units.
-    const float* const q = command.quad;
-    const Vector3 corners[4] = {transformPoint(command.matrix, Vector3(q[0], q[1], 0.0f)),
-                                transformPoint(command.matrix, Vector3(q[2], q[1], 0.0f)),
-                                transformPoint(command.matrix, Vector3(q[2], q[3], 0.0f)),
-                                transformPoint(command.matrix, Vector3(q[0], q[3], 0.0f))};
-    Rect bounds(corners[0].x, corners[0].y, corners[0].x, corners[0].y);
-    for (const Vector3& corner : corners) {
-        bounds = Rect::bounding(bounds, Rect(corner.x, corner.y, corner.x, corner.y));
-    }
-    // One pixel more on every side, so that rounding can never drop a quad that reaches in.
-    const PixelBox box = PixelBox::covering(bounds, m_logicalWidth, m_logicalHeight,
-                                            getViewportBox(), m_windowWidth, m_windowHeight);
-    const PixelBox reach(box.x - 1, box.y - 1, box.width + 2, box.height + 2);
-    // The scissor cuts it to its clip in every box (a picture stretched under the window and
-    // clipped to each margin around the board reaches only that margin).
-    return isNoClip(command.clip) ? reach : reach.intersect(clipBox(command.clip));
-}
-
-void GLGraphics::setScissorBox(const PixelBox& box) {
-    m_driver->setScissor(box.x, box.y, box.width, box.height);
-}
-
 void GLGraphics::deleteRetiredTextures() {
-    if (m_hasContext) {
+    if (m_video.hasContext()) {
         for (const uint32_t texture : m_retiredTextures) {
             m_driver->deleteTexture(texture);
         }
@@ -761,10 +625,7 @@ void GLGraphics::deleteRetiredTextures() {
     m_retiredTextures.clear();
 }
 
-void GLGraphics::present() {
-    if (!m_hasContext) {
-        return;
-    }
+void GLGraphics::trimHeap() {
     // The heap is handed back once a burst of uploads is over (nothing let go since the last
     // frame), and in the middle of a long one: the decoded pictures let go lie between what
     // stays, and glibc returns only the free memory at the heap's top by itself.
@@ -774,20 +635,29 @@ void GLGraphics::present() {
         malloc_trim(0);
     }
     m_releasedBeforeFrame = m_releasedBytes;
+}
+
+void GLGraphics::present() {
+    if (!m_video.hasContext()) {
+        return;
+    }
+    trimHeap();
+    const int windowWidth = m_video.getWindowWidth();
+    const int windowHeight = m_video.getWindowHeight();
     if (m_regionFrame && m_regionBoxCount == 0) {
         // Nothing of the frame lands in the window; the window already shows the rest.
         m_regionFrame = false;
         m_cutToRegion = false;
-        if (m_captureRequested) {
-            captureFrame();
+        if (m_captures.isWindowRequested()) {
+            m_captures.readWindow(*m_driver, windowWidth, windowHeight);
         }
         return;
     }
     pushMatrix();
     // Drawn in ascending depth, quads whose fragments lie at that very depth always pass a
     // less-or-equal test: the test is left off for such a frame, and costs nothing.
-    if (m_depthNeeded != m_depthTestOn) {
-        m_depthTestOn = m_depthNeeded;
+    if (m_queue.depthNeeded() != m_depthTestOn) {
+        m_depthTestOn = m_queue.depthNeeded();
         m_driver->setEnabled(RenderDriver::Capability::DepthTest, m_depthTestOn);
     }
     m_driver->setEnabled(RenderDriver::Capability::Scissor, m_cutToRegion);
@@ -797,18 +667,24 @@ void GLGraphics::present() {
             scissorOn = drawQueue(m_regionBoxes[i], scissorOn);
         }
     } else {
-        scissorOn = drawQueue(PixelBox(0, 0, m_windowWidth, m_windowHeight), scissorOn);
+        scissorOn = drawQueue(PixelBox(0, 0, windowWidth, windowHeight), scissorOn);
     }
     if (scissorOn) {
         m_driver->setEnabled(RenderDriver::Capability::Scissor, false);
     }
     popMatrix();
-    finishCaptures();
-    if (m_captureRequested) {
-        captureFrame();
+    FrameCaptures::finishPictures(m_pictures);
+    if (m_captures.isWindowRequested()) {
+        m_captures.readWindow(*m_driver, windowWidth, windowHeight);
     }
+    showFrame();
+}
+
+void GLGraphics::showFrame() {
+    const int windowWidth = m_video.getWindowWidth();
+    const int windowHeight = m_video.getWindowHeight();
     m_lastFrameCut = m_cutToRegion;
-    m_lastFramePixels = static_cast<long>(m_windowWidth) * m_windowHeight;
+    m_lastFramePixels = static_cast<long>(windowWidth) * windowHeight;
     if (m_cutToRegion) {
         m_lastFramePixels = 0;
         for (int i = 0; i < m_regionBoxCount; ++i) {
@@ -830,247 +706,58 @@ void GLGraphics::present() {
         return;
     }
     m_driver->swapBuffers();
-    m_lastShown = PixelBox(0, 0, m_windowWidth, m_windowHeight);
+    m_lastShown = PixelBox(0, 0, windowWidth, windowHeight);
     m_backHoldsPicture = false;
 }
 
-const GLGraphics::Queued* GLGraphics::findCover(const PixelBox& box) const {
-    if (m_depthTestOn) {
-        return nullptr;
-    }
-    const Queued* cover = nullptr;
-    for (const auto& group : m_queue) {
-        for (const Queued& queued : group.second) {
-            const DrawCommand& command = queued.command;
-            if (command.picture != 0) {
-                // A picture taken here needs what is drawn under it.
-                cover = nullptr;
-                continue;
-            }
-            const float* const m = command.matrix;
-            if (!command.opaque || m[1] != 0.0f || m[4] != 0.0f || m[3] != 0.0f || m[7] != 0.0f ||
-                m[15] != 1.0f) {
-                continue;
-            }
-            const float* const q = command.quad;
-            const Vector3 a = transformPoint(m, Vector3(q[0], q[1], 0.0f));
-            const Vector3 b = transformPoint(m, Vector3(q[2], q[3], 0.0f));
-            PixelBox filled =
-                PixelBox::filledBy(Rect(a.x, a.y, b.x, b.y), m_logicalWidth, m_logicalHeight,
-                                   getViewportBox(), m_windowWidth, m_windowHeight);
-            if (!isNoClip(command.clip)) {
-                filled = filled.intersect(clipBox(command.clip));
-            }
-            if (!box.isEmpty() && filled.contains(box)) {
-                cover = &queued;
-            }
-        }
-    }
-    return cover;
-}
-
 bool GLGraphics::drawQueue(const PixelBox& box, bool scissorOn) {
-    // What an opaque quad over the whole box hides, the clear included, is not drawn.
-    const Queued* cover = nullptr;
-    if (m_cutToRegion) {
-        setScissorBox(box);
-        cover = findCover(box);
-        if (cover == nullptr && m_depthTestOn) {
-            m_driver->clearBuffers();
-        } else if (cover == nullptr) {
-            m_driver->clearColour();
-        }
-    }
-    m_driver->setEnabled(RenderDriver::Capability::Texture2D, false);
-    float identity[16];
-    setIdentity(identity);
-    // Whatever the last pass loaded, the first batch compares against the identity.
-    m_driver->loadModelview(identity);
-
-    bool inBatch = false;
-    uint32_t lastTexture = 0;
-    bool lastOpaque = false;
-    float lastMatrix[16];
-    std::memcpy(lastMatrix, identity, sizeof(identity));
-    float lastClip[4] = {-1, -1, -1, -1};
-
-    for (const auto& group : m_queue) {
-        for (const Queued& queued : group.second) {
-            if (cover != nullptr) {
-                if (&queued != cover) {
-                    continue;
-                }
-                cover = nullptr;
-            }
-            if (m_cutToRegion && queued.reach.intersect(box).isEmpty()) {
-                continue;
-            }
-            const DrawCommand& command = queued.command;
-            if (command.picture != 0) {
-                if (inBatch) {
-                    m_driver->endQuads();
-                    inBatch = false;
-                }
-                runCapture(command, box);
-                if (lastTexture != 0) {
-                    m_driver->bindTexture(lastTexture);
-                }
-                continue;
-            }
-            const bool sameMatrix = matricesEqual(command.matrix, lastMatrix);
-            const bool sameClip = clipsEqual(command.clip, lastClip);
-            if (!(inBatch && command.texture == lastTexture && sameMatrix && sameClip &&
-                  command.opaque == lastOpaque)) {
-                if (inBatch) {
-                    m_driver->endQuads();
-                }
-                if (command.opaque != lastOpaque) {
-                    lastOpaque = command.opaque;
-                    m_driver->setEnabled(RenderDriver::Capability::Blend, !lastOpaque);
-                }
-                if (command.texture != lastTexture) {
-                    if (lastTexture == 0) {
-                        m_driver->setEnabled(RenderDriver::Capability::Texture2D, true);
-                    }
-                    if (command.texture == 0) {
-                        m_driver->setEnabled(RenderDriver::Capability::Texture2D, false);
-                    } else {
-                        m_driver->bindTexture(command.texture);
-                    }
-                    lastTexture = command.texture;
-                }
-                if (!sameMatrix) {
-                    std::memcpy(lastMatrix, command.matrix, sizeof(lastMatrix));
-                    m_driver->loadModelview(lastMatrix);
-                }
-                if (!sameClip) {
-                    std::memcpy(lastClip, command.clip, sizeof(lastClip));
-                    if (m_cutToRegion) {
-                        // The scissor stays on: a clip only narrows the box further.
-                        setScissorBox(isNoClip(lastClip) ? box : clipBox(lastClip).intersect(box));
-                    } else if (isNoClip(lastClip)) {
-                        m_driver->setEnabled(RenderDriver::Capability::Scissor, false);
-                        scissorOn = false;
-                    } else {
-                        setScissorBox(clipBox(lastClip));
-                        m_driver->setEnabled(RenderDriver::Capability::Scissor, true);
-                        scissorOn = true;
-                    }
-                }
-                inBatch = true;
-                m_driver->beginQuads();
-            }
-            m_driver->quad(command.color, command.texRect, command.quad);
-        }
-    }
-    if (inBatch) {
-        m_driver->endQuads();
-    }
-    if (lastOpaque) {
-        m_driver->setEnabled(RenderDriver::Capability::Blend, true);
-    }
-    return scissorOn;
+    const WindowPixels pixels = windowPixels();
+    const bool anySize = m_anySizeTextures.load();
+    return m_queue.draw(
+        *m_driver, box, scissorOn, m_cutToRegion, m_depthTestOn, pixels,
+        [this, &pixels, anySize](const DrawCommand& command, const PixelBox& passBox) {
+            FrameCaptures::takePicture(*m_driver, m_pictures, command,
+                                       pixels.pictureArea(command.clip), passBox, anySize);
+        });
 }
 
 // ---- kept pictures -----------------------------------------------------------------------------
 
 int32_t GLGraphics::createPicture() {
-    for (size_t i = 0; i < m_pictures.size(); ++i) {
-        if (!m_pictures[i].live) {
-            m_pictures[i] = Picture();
-            m_pictures[i].live = true;
-            return static_cast<int32_t>(i) + 1;
-        }
-    }
-    m_pictures.emplace_back();
-    m_pictures.back().live = true;
-    return static_cast<int32_t>(m_pictures.size());
+    return m_pictures.create();
 }
 
 void GLGraphics::deletePicture(int32_t picture) {
-    Picture* p = pictureAt(picture);
-    if (p == nullptr) {
-        return;
-    }
-    if (p->texture != 0) {
+    const uint32_t texture = m_pictures.remove(picture);
+    if (texture != 0) {
         // A queued quad may still show it this frame.
-        deleteTextureAfterFrame(p->texture);
+        deleteTextureAfterFrame(texture);
     }
-    *p = Picture();
 }
 
 bool GLGraphics::hasPictures() const {
-    for (const Picture& p : m_pictures) {
-        if (p.live) {
-            return true;
-        }
-    }
-    return false;
-}
-
-GLGraphics::Picture* GLGraphics::pictureAt(int32_t picture) {
-    if (picture <= 0 || static_cast<size_t>(picture) > m_pictures.size() ||
-        !m_pictures[static_cast<size_t>(picture) - 1].live) {
-        return nullptr;
-    }
-    return &m_pictures[static_cast<size_t>(picture) - 1];
-}
-
-const GLGraphics::Picture* GLGraphics::pictureAt(int32_t picture) const {
-    return const_cast<GLGraphics*>(this)->pictureAt(picture);
+    return m_pictures.any();
 }
 
 bool GLGraphics::isPictureValid(int32_t picture) const {
-    const Picture* p = pictureAt(picture);
-    return p != nullptr && p->valid && p->dirtyCount == 0;
+    return m_pictures.isValid(picture);
 }
 
 uint32_t GLGraphics::getPictureTexture(int32_t picture) const {
-    const Picture* p = pictureAt(picture);
-    return p != nullptr ? p->texture : 0;
-}
-
-PixelBox GLGraphics::pictureArea(const float* clip) const {
-    const PixelBox window(0, 0, m_windowWidth, m_windowHeight);
-    return (isNoClip(clip) ? getViewportBox() : clipBox(clip)).intersect(window);
+    return m_pictures.getTexture(picture);
 }
 
 bool GLGraphics::drawPicture(int32_t picture) {
-    const Picture* p = pictureAt(picture);
-    if (p == nullptr || !m_hasContext || !p->valid || p->dirtyCount > 0 || p->texture == 0) {
+    if (!m_video.hasContext()) {
         return false;
     }
-    const PixelBox area = pictureArea(m_clip);
-    if (area.isEmpty() || !(area == p->box)) {
-        return false;
-    }
-    // The quad's corners on the box's pixel edges, as the projection and viewport map logical
-    // units to pixels, so each pixel samples its own texel.
-    const PixelBox viewport = getViewportBox();
-    const float unitsX = static_cast<float>(m_logicalWidth) / static_cast<float>(viewport.width);
-    const float unitsY = static_cast<float>(m_logicalHeight) / static_cast<float>(viewport.height);
-    const auto logicalX = [&](int x) { return static_cast<float>(x - viewport.x) * unitsX; };
-    const auto logicalY = [&](int y) {
-        return static_cast<float>(viewport.y + viewport.height - y) * unitsY;
-    };
+    const WindowPixels pixels = windowPixels();
     DrawCommand command;
-    command.depth = transformPoint(m_matrix, Vector3(0.0f, 0.0f, 0.0f)).z;
-    command.texture = p->texture;
-    command.texRect[0] = 0.0f;
-    command.texRect[1] = static_cast<float>(area.height) / static_cast<float>(p->textureHeight);
-    command.texRect[2] = static_cast<float>(area.width) / static_cast<float>(p->textureWidth);
-    command.texRect[3] = 0.0f;
-    command.quad[0] = logicalX(area.x);
-    command.quad[1] = logicalY(area.y + area.height);
-    command.quad[2] = logicalX(area.x + area.width);
-    command.quad[3] = logicalY(area.y);
-    setIdentity(command.matrix);
-    command.matrix[14] = command.depth;
-    for (float& c : command.color) {
-        c = 1.0f;
+    if (!m_pictures.makeQuad(picture, pixels.pictureArea(m_clip), pixels,
+                             transformPoint(m_matrix, Vector3(0.0f, 0.0f, 0.0f)).z, command)) {
+        return false;
     }
     std::memcpy(command.clip, m_clip, sizeof(m_clip));
-    command.opaque = true;
     queue(command);
     return true;
 }
@@ -1088,157 +775,19 @@ void GLGraphics::capturePicture(int32_t picture) {
 }
 
 void GLGraphics::invalidatePicture(int32_t picture, const Rect& logicalRect) {
-    Picture* p = pictureAt(picture);
-    if (p == nullptr || !p->valid) {
-        return;
-    }
-    const PixelBox box = PixelBox::covering(logicalRect, m_logicalWidth, m_logicalHeight,
-                                            getViewportBox(), m_windowWidth, m_windowHeight)
-                             .intersect(p->box);
-    if (box.isEmpty()) {
-        return;
-    }
-    for (int i = 0; i < p->dirtyCount; ++i) {
-        if (p->dirty[i].contains(box)) {
-            return;
-        }
-    }
-    if (p->dirtyCount == Picture::kMaxDirty) {
-        p->valid = false;
-        p->dirtyCount = 0;
-        return;
-    }
-    p->dirty[p->dirtyCount] = box;
-    p->dirtyTaken[p->dirtyCount] = false;
-    ++p->dirtyCount;
+    m_pictures.invalidate(picture, windowPixels().covering(logicalRect));
 }
 
 void GLGraphics::invalidatePictures() {
-    for (Picture& p : m_pictures) {
-        p.valid = false;
-        p.dirtyCount = 0;
-    }
+    m_pictures.invalidateAll();
 }
 
-void GLGraphics::forgetPictures(bool texturesLost) {
-    for (Picture& p : m_pictures) {
-        if (!p.live) {
-            continue;
-        }
-        if (texturesLost && p.texture != 0) {
-            m_driver->deleteTexture(p.texture);
-            p.texture = 0;
-        }
-        p.valid = false;
-        p.dirtyCount = 0;
-        p.box = PixelBox();
-    }
-}
-
-void GLGraphics::runCapture(const DrawCommand& command, const PixelBox& passBox) {
-    Picture* p = pictureAt(command.picture);
-    const PixelBox area = pictureArea(command.clip);
-    if (p == nullptr || area.isEmpty()) {
-        return;
-    }
-    if (p->texture == 0 || !(p->box == area)) {
-        if (p->texture == 0) {
-            p->texture = m_driver->createTexture();
-        }
-        const bool anySize = m_anySizeTextures.load();
-        p->textureWidth = anySize ? area.width : GLImage::paddedSide(area.width);
-        p->textureHeight = anySize ? area.height : GLImage::paddedSide(area.height);
-        m_driver->bindTexture(p->texture);
-        m_driver->defineCopyTexture(p->textureWidth, p->textureHeight);
-        p->box = area;
-        p->valid = false;
-        p->dirtyCount = 0;
-    }
-    m_driver->bindTexture(p->texture);
-    const auto copy = [this, p](const PixelBox& part) {
-        if (!part.isEmpty()) {
-            m_driver->copyToTexture(part.x - p->box.x, part.y - p->box.y, part.x, part.y,
-                                    part.width, part.height);
-        }
-    };
-    if (!p->valid) {
-        // Only a frame that repaints the whole picture can make it whole; a part of it would
-        // be copied for nothing.
-        if (passBox.contains(area)) {
-            copy(area);
-            p->takenWhole = true;
-        }
-        return;
-    }
-    for (int i = 0; i < p->dirtyCount; ++i) {
-        copy(p->dirty[i].intersect(passBox).intersect(area));
-        if (passBox.contains(p->dirty[i])) {
-            p->dirtyTaken[i] = true;
-        }
-    }
-}
-
-void GLGraphics::finishCaptures() {
-    for (Picture& p : m_pictures) {
-        if (!p.live) {
-            continue;
-        }
-        if (p.takenWhole) {
-            p.takenWhole = false;
-            p.valid = true;
-            p.dirtyCount = 0;
-            continue;
-        }
-        int kept = 0;
-        for (int i = 0; i < p.dirtyCount; ++i) {
-            if (!p.dirtyTaken[i]) {
-                p.dirty[kept] = p.dirty[i];
-                p.dirtyTaken[kept] = false;
-                ++kept;
-            }
-        }
-        p.dirtyCount = kept;
-    }
-}
-
-void GLGraphics::captureFrame() {
-    m_captureRequested = false;
-    const int width = m_windowWidth;
-    const int height = m_windowHeight;
-    if (width <= 0 || height <= 0) {
-        return;
-    }
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    std::vector<uint8_t> bottomUp(rowBytes * static_cast<size_t>(height));
-    m_driver->readPixels(0, 0, width, height, bottomUp.data());
-    m_capture.resize(bottomUp.size());
-    for (int row = 0; row < height; ++row) {
-        std::memcpy(m_capture.data() + rowBytes * static_cast<size_t>(row),
-                    bottomUp.data() + rowBytes * static_cast<size_t>(height - 1 - row), rowBytes);
-    }
-    m_captureWidth = width;
-    m_captureHeight = height;
-    m_hasCapture = true;
-}
+// ---- frame captures ----------------------------------------------------------------------------
 
 bool GLGraphics::takeCapturedFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
-    if (!m_hasCapture) {
-        return false;
-    }
-    m_hasCapture = false;
-    rgba.swap(m_capture);
-    m_capture.clear();
-    width = m_captureWidth;
-    height = m_captureHeight;
-    return true;
+    return m_captures.takeWindow(rgba, width, height);
 }
 
 std::vector<DrawCommand> GLGraphics::getQueuedCommands() const {
-    std::vector<DrawCommand> commands;
-    for (const auto& group : m_queue) {
-        for (const Queued& queued : group.second) {
-            commands.push_back(queued.command);
-        }
-    }
-    return commands;
+    return m_queue.commands();
 }

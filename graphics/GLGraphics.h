@@ -38,23 +38,31 @@
 
 #include <array>
 #include <atomic>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "graphics/DrawCommand.h"
+#include "graphics/DrawQueue.h"
+#include "graphics/FrameCaptures.h"
 #include "graphics/Graphics.h"
+#include "graphics/KeptPictures.h"
 #include "graphics/PixelBox.h"
 #include "graphics/RenderDriver.h"
+#include "graphics/RendererMemory.h"
+#include "graphics/VideoMode.h"
+#include "graphics/WindowPixels.h"
 
 class GLFont;
 class GLImage;
 class VideoHost;
 
-// The one renderer: SDL 1.2 and OpenGL's fixed-function pipeline behind a RenderDriver. Owns
-// the window's context, the draw queue and the matrix stack; lists (without owning) the fonts
-// and images it created, which unregister themselves when destroyed, so it must outlive them.
+// The one renderer: SDL 1.2 and OpenGL's fixed-function pipeline behind a RenderDriver. Keeps
+// the Graphics interface, the matrix stack and the frame's region boxes, and hands its other jobs
+// to rooms of their own: the video mode and its retries (VideoMode), the draw queue (DrawQueue),
+// the kept pictures (KeptPictures) and the frame captures (FrameCaptures). It lists (without
+// owning) the fonts and images it created, which unregister themselves when destroyed, so it must
+// outlive them.
 //
 // The letterbox: the largest 4:3 area centred in the window; scale = logical units per window
 // pixel. The queue groups commands by exact depth (-0.0 and 0.0 together, NaN dropped) and
@@ -156,11 +164,11 @@ public:
 
     RenderDriver* getDriver() const { return m_driver; }
     // What the last successful set-mode made: full screen or not, and the window in pixels.
-    bool isFullScreen() const { return m_fullScreen; }
-    int getWindowWidth() const { return m_windowWidth; }
-    int getWindowHeight() const { return m_windowHeight; }
+    bool isFullScreen() const { return m_video.isFullScreen(); }
+    int getWindowWidth() const { return m_video.getWindowWidth(); }
+    int getWindowHeight() const { return m_video.getWindowHeight(); }
     // True between the first successful set-mode and destruction: GL calls are allowed.
-    bool hasContext() const { return m_hasContext; }
+    bool hasContext() const { return m_video.hasContext(); }
     // GL's viewport: the letterboxed area as whole window pixels, y up from the bottom.
     PixelBox getViewportBox() const;
     // True once the back buffer holds the picture the window shows, so that a region frame may
@@ -168,7 +176,7 @@ public:
     bool backBufferHoldsPicture() const { return m_backHoldsPicture; }
 
     // The next present() reads the whole window back, just before the swap.
-    void captureNextFrame() { m_captureRequested = true; }
+    void captureNextFrame() { m_captures.requestWindow(); }
     // The last captured frame as RGBA rows, top row first, 4 * width bytes apart; false when
     // none was captured since the last call.
     bool takeCapturedFrame(std::vector<uint8_t>& rgba, int& width, int& height);
@@ -189,27 +197,8 @@ public:
     int getLiveImageCount();
     int getLiveFontCount() const { return static_cast<int>(m_fonts.size()); }
 
-    // Where the renderer's memory goes, in bytes: images' decoded pixels still held on the CPU,
-    // their textures (which a software GL keeps in ordinary memory too) and the padding of those
-    // to powers of two; kept pictures; the fonts' text textures and glyph bitmaps.
-    struct MemoryUse {
-        int images = 0;
-        size_t imagePixelsHeld = 0;
-        size_t imageTextures = 0;
-        size_t imagePadding = 0;
-        int pictures = 0;
-        size_t pictureTextures = 0;
-        int texts = 0;
-        size_t textTextures = 0;
-        size_t glyphBitmaps = 0;
-        // The largest image textures, in bytes, largest first, with their sides.
-        static constexpr int kLargest = 8;
-        struct Largest {
-            size_t bytes = 0;
-            int width = 0;
-            int height = 0;
-        } largest[kLargest];
-    };
+    // Where the renderer's memory goes (RendererMemory).
+    using MemoryUse = RendererMemory;
     MemoryUse getMemoryUse();
 
 protected:
@@ -221,61 +210,23 @@ protected:
                               const Vector3& anchor);
 
 private:
-    struct Queued {
-        DrawCommand command;
-        // The window pixels the command can reach, in region frames (one pixel more all round).
-        PixelBox reach;
-    };
-    struct Picture {
-        bool live = false;
-        uint32_t texture = 0;
-        int textureWidth = 0;
-        int textureHeight = 0;
-        // The window pixels the texture holds, GL's y.
-        PixelBox box;
-        bool valid = false;
-        // Parts invalidated since; each taken once a frame copies it whole.
-        static constexpr int kMaxDirty = 24;
-        PixelBox dirty[kMaxDirty];
-        bool dirtyTaken[kMaxDirty] = {};
-        int dirtyCount = 0;
-        // This frame copied the whole picture.
-        bool takenWhole = false;
-    };
-
-    bool trySetMode(int width, int height, bool fullScreen);
-    // The fatal "Video Mode Error" with the driver's reason; never returns.
-    [[noreturn]] void videoModeFailed();
+    // Where logical units land in the window at the current mode.
+    WindowPixels windowPixels() const;
     void setGLState();
     void computeLetterbox(int width, int height);
     void queueQuad(uint32_t texture, const float* texRect, const Vector3& anchor,
                    const Vector3& size, const Color& color);
     void drawTextLines(const String& text, Font* font, const Color& color, const Vector3& anchor,
                        bool centered);
-    void captureFrame();
     void deleteRetiredTextures();
-    // The scissor box of a queued clip (window pixels, GL's y), before any region cut.
-    PixelBox clipBox(const float* clip) const;
-    void setScissorBox(const PixelBox& box);
-    // The window pixels the command's quad (or capture) can reach, one more on every side.
-    PixelBox reachOf(const DrawCommand& command) const;
     // Adds a box to the frame's boxes, unless one holds it already.
     void addRegionBox(PixelBox box);
-    // The last quad in drawing order, after every capture, that is drawn opaque, unturned and
-    // fills the whole box; null when there is none or the depth test is on.
-    const Queued* findCover(const PixelBox& box) const;
-    // Draws the queue cut to box (when cutting, after clearing the box, unless a quad covers it:
-    // then from that quad on); returns whether the scissor is on.
+    // Draws the queue cut to box; returns whether the scissor is on.
     bool drawQueue(const PixelBox& box, bool scissorOn);
-    // The pixels of a picture under a clip: the clip's scissor box in the window, the viewport
-    // without one.
-    PixelBox pictureArea(const float* clip) const;
-    Picture* pictureAt(int32_t picture);
-    const Picture* pictureAt(int32_t picture) const;
-    void runCapture(const DrawCommand& command, const PixelBox& passBox);
-    // After a frame: what its captures took becomes valid.
-    void finishCaptures();
-    void forgetPictures(bool texturesLost);
+    // Hands the free heap back after a load's pixels were let go.
+    void trimHeap();
+    // After a frame was drawn: its figures, then the copy or swap that shows it.
+    void showFrame();
 
     int m_logicalWidth;
     int m_logicalHeight;
@@ -290,18 +241,15 @@ private:
     std::mutex m_imageLock;
     std::vector<GLImage*> m_images;
     std::vector<uint32_t> m_retiredTextures;
-    std::map<float, std::vector<Queued>> m_queue;
-    std::vector<Picture> m_pictures;
+    DrawQueue m_queue;
+    KeptPictures m_pictures;
+    FrameCaptures m_captures;
 
     std::vector<std::array<float, 16>> m_matrixStack;
     std::unique_ptr<RenderDriver> m_ownedDriver;
     RenderDriver* m_driver;
     VideoHost* m_host;
-    bool m_videoStarted = false;
-    bool m_hasContext = false;
-    bool m_fullScreen = false;
-    int m_windowWidth = 0;
-    int m_windowHeight = 0;
+    VideoMode m_video;
     // Set by clearRegion until the frame is presented: present() copies only the region boxes,
     // and while m_cutToRegion every draw is cut to them (not when the box is the whole window).
     bool m_regionFrame = false;
@@ -309,9 +257,7 @@ private:
     PixelBox m_regionBoxes[RegionList::kCapacity];
     int m_regionBoxCount = 0;
     bool m_lastFrameCut = false;
-    // Some queued quad lies at another depth than the one it is queued under, so the depth test
-    // can turn fragments away; and whether the test is on in GL.
-    bool m_depthNeeded = false;
+    // Whether the depth test is on in GL.
     bool m_depthTestOn = false;
     long m_lastFramePixels = 0;
     size_t m_releasedBytes = 0;
@@ -325,9 +271,4 @@ private:
     uint64_t m_shownFrames = 0;
     PixelBox m_lastShown;
     bool m_backHoldsPicture = false;
-    bool m_captureRequested = false;
-    bool m_hasCapture = false;
-    std::vector<uint8_t> m_capture;
-    int m_captureWidth = 0;
-    int m_captureHeight = 0;
 };

@@ -24,7 +24,6 @@
 #include "assets/Theme.h"
 #include "core/FatalAlert.h"
 #include "core/Precondition.h"
-#include "graphics/FrameSketch.h"
 #include "graphics/GLGraphics.h"
 #include "graphics/Graphics.h"
 #include "platform/Platform.h"
@@ -39,7 +38,7 @@
 #include "shell/ProgramTrace.h"
 #include "shell/QuitMenuHandler.h"
 #include "shell/ResourceFolder.h"
-#include "shell/WindowSizing.h"
+#include "shell/WindowPlacement.h"
 #include "sound/ALSoundPlayer.h"
 #include "sound/OggSoundStreamerFactory.h"
 #include "sound/SoundPlayer.h"
@@ -63,19 +62,11 @@ static_assert(KeyCodes::kModLeftCtrl == KMOD_LCTRL && KeyCodes::kModRightCtrl ==
 
 namespace {
 
-constexpr int kMinWindowWidth = 800;
-constexpr int kMinWindowHeight = 600;
 constexpr uint32_t kSlowStreakLimit = 11;
 constexpr float kSlowFrameRate = 15.0f;
-// Changed boxes covering more of the window than this are drawn as one box of the window.
-constexpr float kWholeFrameShare = 0.6f;
 // The pointer is held a little above the centre: the cannon sits low and the
 // player's hand rests there.
 constexpr float kWarpHeightFactor = 1.08f;
-// How long a place the game asked for may go unseen on the window before the
-// window's own place counts again: a window manager places a window within
-// moments, or never (a place it will not give).
-constexpr uint32_t kPlaceGraceMs = 2000;
 
 const char* const kPerformanceTitle = "Performance Warning";
 const char* const kPerformanceText =
@@ -126,7 +117,8 @@ template <class T> bool removeFirst(std::vector<RefPtr<T>>& list, T* handler) {
 
 SDLApplication::SDLApplication(int argc, char** argv, const String& title, int logicalWidth,
                                int logicalHeight, bool fullScreen)
-    : m_fullScreen(fullScreen), m_logicalWidth(logicalWidth), m_logicalHeight(logicalHeight) {
+    : m_fullScreen(fullScreen), m_redraws(logicalWidth, logicalHeight),
+      m_logicalWidth(logicalWidth), m_logicalHeight(logicalHeight) {
     m_ownedClock.reset(new SdlClock());
     m_ownedEvents.reset(new SdlEventSource());
     m_ownedPlatform.reset(new X11Platform());
@@ -140,7 +132,8 @@ SDLApplication::SDLApplication(int argc, char** argv, const String& title, int l
 
 SDLApplication::SDLApplication(int argc, char** argv, const String& title, int logicalWidth,
                                int logicalHeight, bool fullScreen, const Seams& seams)
-    : m_fullScreen(fullScreen), m_logicalWidth(logicalWidth), m_logicalHeight(logicalHeight) {
+    : m_fullScreen(fullScreen), m_redraws(logicalWidth, logicalHeight),
+      m_logicalWidth(logicalWidth), m_logicalHeight(logicalHeight) {
     construct(argc, argv, title, seams);
 }
 
@@ -153,6 +146,7 @@ void SDLApplication::construct(int argc, char** argv, const String& title, const
     m_clock = seams.clock;
     m_events = seams.events;
     m_platform = seams.platform;
+    m_window.reset(new WindowPlacement(*this, *m_platform));
     platformPreInit();
     installPlatform(m_platform);
 
@@ -384,7 +378,7 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
     case SDL_ACTIVEEVENT:
         // A window moved by its frame has had the pointer leave it; the
         // place is read now, while the display is surely there.
-        rememberWindowPlace();
+        m_window->remember();
         if ((event.active.state & SDL_APPINPUTFOCUS) == 0 || !m_mouseCaptured) {
             return;
         }
@@ -452,30 +446,14 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
     case SDL_VIDEORESIZE: {
         int width = event.resize.w;
         int height = event.resize.h;
-        int windowWidth = 0;
-        int windowHeight = 0;
-        const bool known = m_platform->getWindowSize(windowWidth, windowHeight);
-        if (!m_resizes.isPlayers(width, height, known, windowWidth, windowHeight)) {
-            return;
+        if (m_window->takeResize(width, height)) {
+            m_resizePending = true;
+            m_pendingSize = Vector3(static_cast<float>(width), static_cast<float>(height), 0.0f);
         }
-        if (width < kMinWindowWidth || height < kMinWindowHeight) {
-            width = kMinWindowWidth;
-            height = kMinWindowHeight;
-        }
-        m_resizePending = true;
-        m_pendingSize = Vector3(static_cast<float>(width), static_cast<float>(height), 0.0f);
         return;
     }
     case SDL_VIDEOEXPOSE:
-        // SDL reports a configure notice of the surface's own size as an
-        // expose: the window may show the last mode now.
-        if (m_resizes.awaitingWindow()) {
-            int windowWidth = 0;
-            int windowHeight = 0;
-            if (m_platform->getWindowSize(windowWidth, windowHeight)) {
-                m_resizes.windowSeen(windowWidth, windowHeight);
-            }
-        }
+        m_window->exposed();
         requestRedraw();
         return;
     default:
@@ -528,42 +506,17 @@ void SDLApplication::runUpdates() {
 
 void SDLApplication::drawFrame() {
     bool whole = m_redrawRequested;
-    // The sketch is a renderer of the same kind, reading the images the real one made: only
-    // that renderer's frames can be sketched. Any other draws what changed whole.
-    const bool sketchable = dynamic_cast<GLGraphics*>(m_graphics.get()) != nullptr;
-    if (sketchable && (m_changedRequested || m_graphics->hasPictures())) {
-        whole = !sketchFrame() || whole;
-    } else {
-        whole = whole || m_changedRequested;
-        m_haveSketch = false;
-    }
-    if (!whole && m_regions.empty()) {
+    if (!m_redraws.plan(*this, *m_graphics, m_changedRequested, whole)) {
         // Nothing differs from what the window shows.
         m_changedRequested = false;
         return;
     }
-    // Boxes over most of the window cost more, drawn one by one, than the window at once.
-    const float windowArea =
-        static_cast<float>(m_logicalWidth) * static_cast<float>(m_logicalHeight);
-    if (!whole && m_regions.area() > kWholeFrameShare * windowArea) {
-        m_regions.clear();
-        m_regions.add(Rect(0.0f, 0.0f, static_cast<float>(m_logicalWidth),
-                           static_cast<float>(m_logicalHeight)));
-    }
-    invalidatePictureParts(whole);
-    const bool region = !whole && m_graphics->clearRegions(m_regions);
+    const bool region = !whole && m_graphics->clearRegions(m_redraws.regions());
     if (!region) {
         m_graphics->clear();
     }
-    m_lastFrameWhole = !region;
-    m_lastRegions.clear();
-    if (region) {
-        m_lastRegions.add(m_regions);
-    }
-    drawAll(m_graphics.get());
-    if (m_menuOverlay && menuBarLive()) {
-        m_menuOverlay->draw(m_graphics.get());
-    }
+    m_redraws.frameDrawn(region);
+    paintFrame(m_graphics.get());
     m_graphics->present();
     // Scripts that read the window wait for a picture shown after what they
     // asked for.
@@ -573,55 +526,14 @@ void SDLApplication::drawFrame() {
     m_redrawRequested = false;
     m_regionRequested = false;
     m_changedRequested = false;
-    m_regions.clear();
+    m_redraws.regions().clear();
 }
 
-bool SDLApplication::sketchFrame() {
-    const int width = m_windowPixelWidth > 0 ? m_windowPixelWidth : m_logicalWidth;
-    const int height = m_windowPixelHeight > 0 ? m_windowPixelHeight : m_logicalHeight;
-    for (std::unique_ptr<FrameSketch>& sketch : m_sketches) {
-        if (!sketch) {
-            sketch.reset(new FrameSketch(m_logicalWidth, m_logicalHeight));
-        }
-    }
-    if (!m_changes) {
-        m_changes.reset(new SketchChanges());
-    }
-    FrameSketch& now = *m_sketches[m_sketchNow];
-    now.begin(width, height);
-    drawAll(&now);
+void SDLApplication::paintFrame(Graphics* target) {
+    drawAll(target);
     if (m_menuOverlay && menuBarLive()) {
-        m_menuOverlay->draw(&now);
+        m_menuOverlay->draw(target);
     }
-    now.end();
-    const bool compared = m_haveSketch;
-    if (compared) {
-        FrameSketch::compare(now, *m_sketches[1 - m_sketchNow], *m_changes);
-        m_regions.add(m_changes->boxes);
-    } else {
-        m_changes->clear();
-        m_graphics->invalidatePictures();
-    }
-    m_haveSketch = true;
-    m_sketchNow = 1 - m_sketchNow;
-    return compared;
-}
-
-void SDLApplication::invalidatePictureParts(bool whole) {
-    if (!m_changes) {
-        return;
-    }
-    for (int p = 0; p < m_changes->pictureCount; ++p) {
-        const SketchChanges::PictureChange& change = m_changes->pictures[p];
-        for (int i = 0; i < change.boxes.size(); ++i) {
-            // The part a region frame takes again is the whole box it repaints there, so that
-            // the frame that draws it takes it all.
-            const int box = whole ? -1 : m_regions.find(change.boxes[i]);
-            m_graphics->invalidatePicture(change.picture,
-                                          box >= 0 ? m_regions[box] : change.boxes[i]);
-        }
-    }
-    m_changes->clear();
 }
 
 void SDLApplication::redrawWhole() {
@@ -745,7 +657,7 @@ void SDLApplication::requestRedraw() {
 }
 
 void SDLApplication::requestRegionRedraw(const Rect& logicalRect) {
-    m_regions.add(logicalRect);
+    m_redraws.regions().add(logicalRect);
     m_regionRequested = true;
     // Passed on as a plain request as well, so that a subclass that watches
     // requests (a test counting them) sees this one too.
@@ -1047,53 +959,12 @@ void SDLApplication::setPreferences(Preferences* preferences) {
 // ---- window ----------------------------------------------------------------------------------
 
 Vector3 SDLApplication::getWindowPosition() {
-    if (!m_windowOpen || m_displayLost) {
-        return Vector3(static_cast<float>(m_windowX), static_cast<float>(m_windowY), 0.0f);
-    }
-    int x = 0;
-    int y = 0;
-    m_platform->getWindowPosition(x, y);
-    if (m_platformFullScreen) {
-        return Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f);
-    }
-    takeWindowPlace(x, y);
-    return Vector3(static_cast<float>(m_windowX), static_cast<float>(m_windowY), 0.0f);
-}
-
-void SDLApplication::rememberWindowPlace() {
-    if (m_windowOpen && !m_displayLost && !m_platformFullScreen) {
-        int x = 0;
-        int y = 0;
-        m_platform->getWindowPosition(x, y);
-        takeWindowPlace(x, y);
-    }
-}
-
-void SDLApplication::askWindowPlace() {
-    m_placeAsked = true;
-    m_placeAskedAt = getTicks();
-}
-
-void SDLApplication::takeWindowPlace(int x, int y) {
-    if (m_placeAsked) {
-        // Until the window manager has put the window where the game asked,
-        // the window stands where it was mapped or where it was before: that
-        // place is nobody's choice.
-        const bool there = x == m_windowX && y == m_windowY;
-        if (!there && getTicks() - m_placeAskedAt < kPlaceGraceMs) {
-            return;
-        }
-        m_placeAsked = false;
-    }
-    m_windowX = x;
-    m_windowY = y;
-    m_haveWindowPosition = true;
+    return m_window->position();
 }
 
 void SDLApplication::displayLost() {
     if (g_watching != nullptr) {
-        g_watching->m_displayLost = true;
-        g_watching->m_windowOpen = false;
+        g_watching->m_window->displayLost();
     }
     runFatalExitSaver();
 }
@@ -1107,15 +978,7 @@ void SDLApplication::getViewportSize(float& width, float& height) {
 }
 
 void SDLApplication::setWindowPosition(const Vector3& position) {
-    m_windowX = static_cast<int>(position.x);
-    m_windowY = static_cast<int>(position.y);
-    m_haveWindowPosition = true;
-    askWindowPlace();
-    // A full-screen window stays on its monitor; the place is for the window
-    // that comes back when full screen is left.
-    if (!m_platformFullScreen) {
-        m_platform->setWindowPosition(m_windowX, m_windowY);
-    }
+    m_window->setPosition(position);
 }
 
 void SDLApplication::setWindowSize(const Vector3& size) {
@@ -1128,37 +991,15 @@ void SDLApplication::setWindowSize(const Vector3& size) {
 }
 
 void SDLApplication::resetWindowSize() {
-    setPresetWindowSize(800, 600);
+    m_window->setPresetSize(kSmallWindow);
 }
 
 void SDLApplication::resetMedWindowSize() {
-    setPresetWindowSize(1040, 780);
+    m_window->setPresetSize(kMediumWindow);
 }
 
 void SDLApplication::resetLargeWindowSize() {
-    setPresetWindowSize(1280, 960);
-}
-
-void SDLApplication::setPresetWindowSize(int width, int height) {
-    m_fullScreen = false;
-    // A window taller than the screen, or one that runs past its edge,
-    // would lose its bottom.
-    int areaX = 0;
-    int areaY = 0;
-    int areaWidth = 0;
-    int areaHeight = 0;
-    if (m_windowOpen && !m_displayLost &&
-        m_platform->getUsableArea(areaX, areaY, areaWidth, areaHeight)) {
-        fitWindowPreset(width, height, areaWidth, areaHeight);
-        rememberWindowPlace();
-        int x = m_windowX;
-        int y = m_windowY;
-        keepWindowInside(x, y, width, height, areaX, areaY, areaWidth, areaHeight);
-        if (m_haveWindowPosition && (x != m_windowX || y != m_windowY)) {
-            setWindowPosition(Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f));
-        }
-    }
-    setWindowSize(Vector3(static_cast<float>(width), static_cast<float>(height), 0.0f));
+    m_window->setPresetSize(kLargeWindow);
 }
 
 void SDLApplication::setFullScreenWindowSize() {
@@ -1167,23 +1008,7 @@ void SDLApplication::setFullScreenWindowSize() {
 }
 
 void SDLApplication::prepareVideoMode(bool fullScreen, bool restart, int& width, int& height) {
-    // Where the user left the window, read before a mode change can move it.
-    rememberWindowPlace();
-    if (restart) {
-        // The window goes with the video; until the next one is up only the
-        // place just read is known.
-        m_windowOpen = false;
-    }
-    if (fullScreen) {
-        m_platform->enterFullScreen(width, height);
-        return;
-    }
-    if (m_platformFullScreen) {
-        m_platform->leaveFullScreen();
-    }
-    if (m_haveWindowPosition) {
-        m_platform->setWindowPosition(m_windowX, m_windowY);
-    }
+    m_window->prepareMode(fullScreen, restart, width, height);
 }
 
 void SDLApplication::presentWayChosen(const char* way) {
@@ -1196,18 +1021,12 @@ void SDLApplication::presentWayChosen(const char* way) {
 
 void SDLApplication::videoModeSet(bool fullScreen, int width, int height) {
     ProgramTrace::writeAt("mode", width, height);
-    const bool newWindow = !m_windowOpen;
-    m_resizes.modeSet(width, height);
-    m_windowOpen = true;
-    m_windowPixelWidth = width;
-    m_windowPixelHeight = height;
-    // The last frame's sketch was of another window.
-    m_haveSketch = false;
+    const bool newWindow = m_window->modeSet(fullScreen, width, height);
+    m_redraws.windowChanged(width, height);
     // Each video start puts the video driver's own handler of a lost display
     // in place, which ends the process without a word.
     g_watching = this;
     m_platform->watchDisplay(&SDLApplication::displayLost);
-    m_platformFullScreen = fullScreen;
     // SDL drops the title and the cursor state with a re-created window, and
     // rewrites the size hints at every mode.
     m_platform->setTitle(m_title);
@@ -1215,17 +1034,7 @@ void SDLApplication::videoModeSet(bool fullScreen, int width, int height) {
         m_platform->setWindowIcon(m_windowIcon.width, m_windowIcon.height,
                                   m_windowIcon.pixels.data());
     }
-    if (fullScreen) {
-        m_platform->showFullScreen();
-    } else {
-        m_platform->setContentAspectRatio(width, height);
-        if (m_haveWindowPosition) {
-            m_platform->setWindowPosition(m_windowX, m_windowY);
-            if (newWindow) {
-                askWindowPlace();
-            }
-        }
-    }
+    m_window->placeAfterMode(fullScreen, newWindow, width, height);
     if (m_mouseCaptured) {
         holdPointer();
     }

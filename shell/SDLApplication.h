@@ -14,17 +14,15 @@
 //
 // Changed redraws: when something asked to redraw what changed
 // (requestChangedRedraw), or while the renderer keeps a picture, the draw
-// handlers first draw the frame on a FrameSketch. Its marks against those of
-// the frame before give the boxes where the picture can differ; the frame
-// then repaints only those, kept pictures are told which of their parts are
-// out of date, and a pass where nothing differs draws nothing. A frame
-// drawn without a sketch leaves no sketch to compare with: the next changed
-// redraw is a whole one.
+// handlers first draw the frame on a sketch (RegionRedraws), and the frame
+// then repaints only the boxes that differ; a pass where nothing differs
+// draws nothing.
 //
 // Owns the renderer, sound player, asset manager and settings store; every
 // handler in its lists is held by reference count. It is also the renderer's
 // VideoHost: after each video mode it puts back the window state SDL loses
-// (title, hidden cursor and grab, size hints, position).
+// (title, hidden cursor and grab, size hints, position). Where the window
+// stands and which size it takes is WindowPlacement's.
 //
 // The menu bar is drawn inside the window (MenuBarOverlay): offered input
 // after the hot keys and before the handlers, drawn after the draw pass. A
@@ -48,23 +46,21 @@
 #include "core/String.h"
 #include "core/Vector3.h"
 #include "graphics/Rect.h"
-#include "graphics/RegionList.h"
 #include "graphics/VideoHost.h"
 #include "shell/EventSource.h"
-#include "shell/WindowSizing.h"
+#include "shell/RegionRedraws.h"
 
 class Clock;
 class DialogOverlayHandler;
-class FrameSketch;
-struct SketchChanges;
 class DrawHandler;
 class MenuBarOverlay;
 class InputHandler;
 class Platform;
 class UpdateHandler;
 class FileSelectHandler;
+class WindowPlacement;
 
-class SDLApplication : public Application, public VideoHost {
+class SDLApplication : public Application, public VideoHost, private FramePainter {
 public:
     // Makes the renderer; the host is the application itself.
     using GraphicsFactory =
@@ -162,9 +158,9 @@ public:
     void redrawWhole();
     // The boxes the last drawn frame repainted, logical units; empty after a
     // whole frame. For tests and tools.
-    const RegionList& getLastRegions() const { return m_lastRegions; }
+    const RegionList& getLastRegions() const { return m_redraws.lastRegions(); }
     // Whether the last drawn frame was a whole one.
-    bool wasLastFrameWhole() const { return m_lastFrameWhole; }
+    bool wasLastFrameWhole() const { return m_redraws.wasLastFrameWhole(); }
     // Where the pointer is held while captured, in window pixels.
     void getWarpPoint(int& x, int& y) const;
     bool isRunning() const { return m_running; }
@@ -215,11 +211,8 @@ private:
     void runUpdates();
     // The pass's frame: sketched when asked for, then whole or in boxes.
     void drawFrame();
-    // Sketches the frame and adds the boxes that changed to the regions;
-    // false when there was no sketch of the last frame to compare with.
-    bool sketchFrame();
-    // Tells kept pictures which of their parts this frame must take again.
-    void invalidatePictureParts(bool whole);
+    // The draw handlers, then the menu bar while it is live.
+    void paintFrame(Graphics* target) override;
     void drawAll(Graphics* graphics);
     void monitorFrameTime(uint32_t elapsed);
     void applyVideoMode(int width, int height);
@@ -234,16 +227,6 @@ private:
     void dispatchMouseUp(int buttonMask, int modifiers);
     void dispatchMouseMove(int x, int y, int dx, int dy);
     void dispatchFocusChanged(bool gained);
-    // Reads where the window stands while it is up and windowed, for a save
-    // that may have to do without the display.
-    void rememberWindowPlace();
-    // The game asked for the place in m_windowX, m_windowY just now.
-    void askWindowPlace();
-    // The window was read at (x, y): kept, unless a place asked for is still
-    // to come.
-    void takeWindowPlace(int x, int y);
-    // A size of the Window menu, fitted to the desktop.
-    void setPresetWindowSize(int width, int height);
     // The platform's call when the display goes away: the player's files,
     // with nothing asked of X.
     static void displayLost();
@@ -252,25 +235,14 @@ private:
     bool m_running = false;
     // A whole picture is wanted; the first frame always is one.
     bool m_redrawRequested = true;
-    // Regions are wanted; m_regions holds them.
+    // Regions are wanted; m_redraws holds them.
     bool m_regionRequested = false;
-    RegionList m_regions;
     // What changed is wanted.
     bool m_changedRequested = false;
     // Set while a region or changed request passes through requestRedraw,
     // which then leaves the whole-picture flag alone.
     bool m_takingRegionRequest = false;
-    // The sketches of this frame and the last; m_haveSketch says the last
-    // drawn frame was sketched, on the window of the same size.
-    std::unique_ptr<FrameSketch> m_sketches[2];
-    int m_sketchNow = 0;
-    bool m_haveSketch = false;
-    std::unique_ptr<SketchChanges> m_changes;
-    RegionList m_lastRegions;
-    bool m_lastFrameWhole = true;
-    // The window in pixels, as the renderer last set it.
-    int m_windowPixelWidth = 0;
-    int m_windowPixelHeight = 0;
+    RegionRedraws m_redraws;
     bool m_mouseCaptured = false;
     int32_t m_captureCount = 0;
     uint32_t m_frameMs = 16;
@@ -282,8 +254,6 @@ private:
     int m_pointerY = 0;
     bool m_resizePending = false;
     Vector3 m_pendingSize;
-    // Tells the player's resizes from the window manager's late answers.
-    ResizeFilter m_resizes;
     // The modifiers each key's press carried (keysym.mod), -1 while the key
     // is up: its release is handed the same ones.
     static constexpr size_t kKeySymbols = 512;
@@ -325,21 +295,8 @@ private:
     std::unique_ptr<Clock> m_ownedClock;
     std::unique_ptr<EventSource> m_ownedEvents;
     std::unique_ptr<Platform> m_ownedPlatform;
-    // The last windowed position, put back after each windowed mode and when
-    // full screen is left.
-    bool m_haveWindowPosition = false;
-    int m_windowX = 0;
-    int m_windowY = 0;
-    // A place the game asked for (m_windowX, m_windowY) and has not yet
-    // seen the window at, and when it asked.
-    bool m_placeAsked = false;
-    uint32_t m_placeAskedAt = 0;
-    bool m_windowOpen = false;
+    // Made once the platform is known.
+    std::unique_ptr<WindowPlacement> m_window;
     // How frames reached the window at the last mode, as last written to the trace.
     String m_presentWay;
-    // Set once the display is gone: nothing may reach X or GL any more.
-    bool m_displayLost = false;
-    // What the last mode actually set (a failed full screen falls back to a
-    // window).
-    bool m_platformFullScreen = false;
 };

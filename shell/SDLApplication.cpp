@@ -1,26 +1,15 @@
 #include "shell/SDLApplication.h"
 
 #include <SDL.h>
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "app/AppMenuBar.h"
-#include "app/AppMenuItem.h"
-#include "app/AppSubMenu.h"
 #include "app/CommandKey.h"
-#include "app/DrawHandler.h"
-#include "app/FileSelectHandler.h"
 #include "app/InputHandler.h"
 #include "app/KeyCodes.h"
 #include "app/LoadingActivator.h"
-#include "app/UpdateHandler.h"
 #include "assets/AppIcon.h"
 #include "assets/AssetManager.h"
-#include "assets/BBImageLoader.h"
-#include "assets/OggSoundLoader.h"
-#include "assets/SDLImageLoader.h"
 #include "assets/Theme.h"
 #include "core/FatalAlert.h"
 #include "core/Precondition.h"
@@ -30,49 +19,23 @@
 #include "platform/QuitSignals.h"
 #include "platform/X11Platform.h"
 #include "settings/Preferences.h"
+#include "shell/AppServices.h"
 #include "shell/Clock.h"
-#include "shell/DialogOverlayHandler.h"
-#include "shell/FileChooserPanel.h"
+#include "shell/FilePanels.h"
+#include "shell/FrameTimeMonitor.h"
+#include "shell/HandlerLists.h"
 #include "shell/MenuBarOverlay.h"
 #include "shell/OverlayMenuBar.h"
 #include "shell/ProgramTrace.h"
-#include "shell/QuitMenuHandler.h"
 #include "shell/ResourceFolder.h"
 #include "shell/WindowPlacement.h"
-#include "sound/ALSoundPlayer.h"
-#include "sound/OggSoundStreamerFactory.h"
 #include "sound/SoundPlayer.h"
-
-// The handlers get SDL's key symbols and modifier bits unchanged and know
-// them by the names in KeyCodes.h.
-static_assert(KeyCodes::kBackspace == SDLK_BACKSPACE && KeyCodes::kReturn == SDLK_RETURN &&
-                  KeyCodes::kEscape == SDLK_ESCAPE && KeyCodes::kDelete == SDLK_DELETE &&
-                  KeyCodes::kRight == SDLK_RIGHT && KeyCodes::kLeft == SDLK_LEFT &&
-                  KeyCodes::kUp == SDLK_UP && KeyCodes::kDown == SDLK_DOWN &&
-                  KeyCodes::kSpace == SDLK_SPACE,
-              "KeyCodes.h names other keys than SDL's");
-static_assert(KeyCodes::kLetterM == SDLK_m && KeyCodes::kLetterP == SDLK_p &&
-                  KeyCodes::kLetterV == SDLK_v && KeyCodes::kLetterE == SDLK_e &&
-                  KeyCodes::kLetterR == SDLK_r && KeyCodes::kLetterX == SDLK_x,
-              "KeyCodes.h names other letters than SDL's");
-static_assert(KeyCodes::kModLeftCtrl == KMOD_LCTRL && KeyCodes::kModRightCtrl == KMOD_RCTRL &&
-                  KeyCodes::kModLeftMeta == KMOD_LMETA && KeyCodes::kModRightMeta == KMOD_RMETA &&
-                  KeyCodes::kModCtrl == KMOD_CTRL && KeyCodes::kModMeta == KMOD_META,
-              "KeyCodes.h names other modifier bits than SDL's");
 
 namespace {
 
-constexpr uint32_t kSlowStreakLimit = 11;
-constexpr float kSlowFrameRate = 15.0f;
 // The pointer is held a little above the centre: the cannon sits low and the
 // player's hand rests there.
 constexpr float kWarpHeightFactor = 1.08f;
-
-const char* const kPerformanceTitle = "Performance Warning";
-const char* const kPerformanceText =
-    "It looks like your computer is having some trouble running Bloopland at full speed.\n\n"
-    "Please make sure your graphics card's drivers are up to date. If the problem continues, "
-    "please report it to the Bloopland developers.";
 
 int buttonMaskFor(uint8_t button) {
     switch (button) {
@@ -91,26 +54,25 @@ int buttonMaskFor(uint8_t button) {
     }
 }
 
-// Only ASCII survives as a char: the low byte of a wider character would be
-// another letter (U+0151 would type 'Q').
+// Offers an event to each input handler, newest first, until one takes it.
+// A copy is walked, so a handler may change the list.
+template <class Offer>
+void offerToHandlers(const std::vector<RefPtr<InputHandler>>& handlers, Offer offer) {
+    const std::vector<RefPtr<InputHandler>> pass = handlers;
+    for (const RefPtr<InputHandler>& handler : pass) {
+        if (offer(*handler)) {
+            return;
+        }
+    }
+}
+
 // The application whose window the platform watches for a lost display.
 SDLApplication* g_watching = nullptr;
 
+// Only ASCII survives as a char: the low byte of a wider character would be
+// another letter (U+0151 would type 'Q').
 char asciiOf(uint16_t unicode) {
     return unicode <= 0x7F ? static_cast<char>(unicode) : 0;
-}
-
-template <class T> bool removeFirst(std::vector<RefPtr<T>>& list, T* handler) {
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (it->get() == handler) {
-            // Held until the entry is gone, so a destructor that touches the
-            // list finds it consistent.
-            const RefPtr<T> keep = *it;
-            list.erase(it);
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -147,6 +109,7 @@ void SDLApplication::construct(int argc, char** argv, const String& title, const
     m_events = seams.events;
     m_platform = seams.platform;
     m_window.reset(new WindowPlacement(*this, *m_platform));
+    m_files.reset(new FilePanels(*this, *m_platform));
     platformPreInit();
     installPlatform(m_platform);
 
@@ -168,15 +131,17 @@ void SDLApplication::construct(int argc, char** argv, const String& title, const
     // 5. asset manager; the window's icon comes from its package, as SDL takes an icon only
     // before the first mode is set
     if (seams.services) {
-        createAssetManager();
+        m_assetManager.reset(makeAssetManager(m_resourceDir));
         readAppIcon(m_assetManager.get(), m_windowIcon);
     }
 
     // 6. title
     setTitle(title);
 
-    // 7. minimal menu bar
-    installMinimalMenuBar();
+    // 7. a minimal menu bar, until the first screen installs its own; the
+    // in-window bar draws nothing until the renderer exists
+    m_menuOverlay = RefPtr<MenuBarOverlay>::adopt(new MenuBarOverlay(this));
+    setMenuBar(makeMinimalMenuBar(*this).get());
 
     // 8. renderer and window
     if (seams.graphics) {
@@ -187,9 +152,9 @@ void SDLApplication::construct(int argc, char** argv, const String& title, const
                                         m_fullScreen, nullptr, this));
     }
 
-    // 9. sound player
+    // 9. sound player; music tracks are members of the package
     if (seams.services) {
-        createSoundPlayer();
+        m_soundPlayer.reset(makeSoundPlayer(m_assetManager.get()));
     }
 
     // 10. platform start-up hook
@@ -197,77 +162,14 @@ void SDLApplication::construct(int argc, char** argv, const String& title, const
 
     if (seams.services) {
         // 11. file loaders by extension
-        registerLoaders();
+        registerLoaders(*m_assetManager, m_graphics.get(), m_soundPlayer.get());
         // 12. the default theme, with its loading-screen images
-        createTheme();
-        // 13. the settings store
-        createPreferences();
+        setTheme(RefPtr<Theme>::adopt(new Theme(m_assetManager.get(), "default")).get());
+        // 13. the settings store, read from its file and applied
+        Preferences* const preferences = new Preferences(this);
+        setPreferences(preferences);
+        preferences->init();
     }
-}
-
-// ---- services built by later steps of the constructor --------------------------------------
-
-void SDLApplication::createAssetManager() {
-    // Step 5: the asset manager opens the package and starts its loader thread.
-    // A missing or damaged package, or an asset that cannot load, ends the game with the
-    // platform's alert box.
-    setFatalAlertFunction(
-        [](const String& title, const String& text) { showMessageBox(title, text); });
-    m_assetManager.reset(new AssetManager(m_resourceDir));
-}
-
-void SDLApplication::installMinimalMenuBar() {
-    // Step 7: a "File" menu whose "Exit" quits, until the first screen
-    // installs its own bar. The in-window bar draws nothing until the
-    // renderer exists.
-    m_menuOverlay = RefPtr<MenuBarOverlay>::adopt(new MenuBarOverlay(this));
-    const RefPtr<AppMenuBar> bar = RefPtr<AppMenuBar>::adopt(createMenuBar());
-    const RefPtr<AppSubMenu> file = RefPtr<AppSubMenu>::adopt(bar->createSubMenu());
-    file->setTitle("File");
-    const RefPtr<AppMenuItem> exit = RefPtr<AppMenuItem>::adopt(bar->createMenuItem());
-    exit->setTitle("Exit");
-    exit->setHandler(RefPtr<MenuHandler>::adopt(new QuitMenuHandler()).get());
-    file->addItem(exit.get());
-    bar->addSubMenu(file.get());
-    setMenuBar(bar.get());
-}
-
-void SDLApplication::createSoundPlayer() {
-    // Step 9: the OpenAL sound player. Music tracks are members of the package; without an
-    // audio device the player stays silent and the game runs on.
-    AssetManager* const assets = m_assetManager.get();
-    m_soundPlayer.reset(new ALSoundPlayer([assets](const String& path) -> AssetIO* {
-        return assets != nullptr ? assets->openStream(path) : nullptr;
-    }));
-}
-
-void SDLApplication::registerLoaders() {
-    // Step 11: image and sound loaders by extension, making their assets with the renderer and
-    // the sound player built by now.
-    m_assetManager->setMakers(m_graphics.get(), m_soundPlayer.get());
-    const RefPtr<FileLoader> images = RefPtr<FileLoader>::adopt(new SDLImageLoader());
-    for (const char* extension : {"bmp", "png", "jpg", "jpeg", "tif", "tiff", "gif"}) {
-        m_assetManager->registerLoader(extension, images.get());
-    }
-    // Effects are decoded whole on the loader thread; music is decoded as it plays.
-    m_assetManager->registerLoader("ogg", RefPtr<FileLoader>::adopt(new OggSoundLoader()).get());
-    if (m_soundPlayer != nullptr) {
-        m_soundPlayer->registerStreamerFactory(
-            "ogg", RefPtr<SoundStreamerFactory>::adopt(new OggSoundStreamerFactory()).get());
-    }
-    m_assetManager->registerLoader("bbd", RefPtr<FileLoader>::adopt(new BBImageLoader()).get());
-}
-
-void SDLApplication::createTheme() {
-    // Step 12: the "default" theme.
-    setTheme(RefPtr<Theme>::adopt(new Theme(m_assetManager.get(), "default")).get());
-}
-
-void SDLApplication::createPreferences() {
-    // Step 13: the settings store, read from its file and applied.
-    Preferences* preferences = new Preferences(this);
-    setPreferences(preferences);
-    preferences->init();
 }
 
 SDLApplication::~SDLApplication() {
@@ -275,25 +177,13 @@ SDLApplication::~SDLApplication() {
         m_assetManager->shutdown();
     }
     m_theme = nullptr;
-    // Emptied through swaps, so a handler's destructor that removes another
-    // handler meets a consistent list.
-    {
-        std::vector<RefPtr<DrawHandler>> draw;
-        draw.swap(m_drawHandlers);
-        std::vector<RefPtr<InputHandler>> input;
-        input.swap(m_inputHandlers);
-        std::vector<UpdateEntry> updates;
-        updates.swap(m_updateHandlers);
-        for (UpdateEntry& entry : updates) {
-            entry.handler->detach();
-        }
-    }
+    m_handlers.clear();
     if (m_mouseCaptured) {
         captureMouse(false);
     }
     // The overlay's font belongs to the renderer, so it goes first.
     m_menuOverlay = nullptr;
-    m_dialogOverlay = nullptr;
+    m_files->dropOverlay();
     m_menuBar = nullptr;
     m_preferences.reset();
     m_soundPlayer.reset();
@@ -336,7 +226,7 @@ void SDLApplication::runIteration() {
         ProgramTrace::writeAt("pointer", m_pointerX, m_pointerY);
     }
     const uint32_t elapsed = getTicks() - t0;
-    if (m_monitorEnabled) {
+    if (m_monitor.isEnabled()) {
         monitorFrameTime(elapsed);
     }
     if (elapsed < m_frameMs) {
@@ -481,27 +371,7 @@ void SDLApplication::applyVideoMode(int width, int height) {
 }
 
 void SDLApplication::runUpdates() {
-    const uint32_t now = getTicks();
-    // The pass walks a copy, so that a handler may change the list. The copy
-    // keeps its room from pass to pass, as every pass of an idle screen
-    // would otherwise allocate; a pass run from inside a handler (a nested
-    // loop) takes a copy of its own.
-    std::vector<UpdateEntry> nested;
-    std::vector<UpdateEntry>& pass = m_updatesRunning ? nested : m_updatePass;
-    const bool outer = !m_updatesRunning;
-    pass.assign(m_updateHandlers.begin(), m_updateHandlers.end());
-    m_updatesRunning = true;
-    for (const UpdateEntry& entry : pass) {
-        if (entry.handler->isAttached()) {
-            entry.handler->update(this, now - entry.startTicks);
-        }
-    }
-    // The references go now: a handler taken off the list dies with the
-    // pass, as it would with a local copy.
-    pass.clear();
-    if (outer) {
-        m_updatesRunning = false;
-    }
+    m_handlers.runUpdates(this, getTicks());
 }
 
 void SDLApplication::drawFrame() {
@@ -530,7 +400,7 @@ void SDLApplication::drawFrame() {
 }
 
 void SDLApplication::paintFrame(Graphics* target) {
-    drawAll(target);
+    m_handlers.drawAll(this, target);
     if (m_menuOverlay && menuBarLive()) {
         m_menuOverlay->draw(target);
     }
@@ -545,109 +415,47 @@ void SDLApplication::redrawWhole() {
     drawFrame();
 }
 
-void SDLApplication::drawAll(Graphics* graphics) {
-    // A snapshot: a handler that removes itself or its neighbour while
-    // drawing stays alive, and the walk stays on its own copy. Kept in a
-    // member, so that a pass allocates nothing once the room is there (the
-    // frame sketch draws every pass); a pass begun inside another takes a
-    // copy of its own.
-    std::vector<RefPtr<DrawHandler>> own;
-    const bool outer = !m_drawPassBusy;
-    std::vector<RefPtr<DrawHandler>>& pass = outer ? m_drawPass : own;
-    m_drawPassBusy = true;
-    pass = m_drawHandlers;
-    const float n = static_cast<float>(pass.size());
-    graphics->pushMatrix();
-    for (size_t i = 0; i < pass.size(); ++i) {
-        const float m = static_cast<float>(m_drawHandlers.size());
-        graphics->loadIdentity();
-        graphics->translate(Vector3(0.0f, 0.0f, -static_cast<float>(i) / n));
-        graphics->scale(Vector3(1.0f, 1.0f, m > 0.0f ? 1.0f / m : 1.0f));
-        if (pass[i]->draw(this, graphics)) {
-            break;
-        }
-    }
-    graphics->popMatrix();
-    pass.clear();
-    if (outer) {
-        m_drawPassBusy = false;
-    }
-}
-
 void SDLApplication::monitorFrameTime(uint32_t elapsed) {
-    if (elapsed < 1) {
-        elapsed = 1;
-    } else if (elapsed > 200) {
-        elapsed = 200;
-    }
-    m_frameTimes[m_frameNext] = elapsed;
-    m_frameNext = (m_frameNext + 1) % kMonitorFrames;
-    if (m_frameCount < kMonitorFrames) {
-        ++m_frameCount;
-    }
-    uint32_t sum = 0;
-    for (size_t i = 0; i < m_frameCount; ++i) {
-        sum += m_frameTimes[i];
-    }
-    const uint32_t mean = sum / static_cast<uint32_t>(m_frameCount);
-    const float rate = 1000.0f / static_cast<float>(mean);
-    if (!(rate < kSlowFrameRate)) {
-        m_slowStreak = 0;
-        return;
-    }
-    ++m_slowStreak;
-    if (m_slowStreak < kSlowStreakLimit) {
+    if (!m_monitor.add(elapsed)) {
         return;
     }
     captureMouse(false);
-    m_platform->alert(kPerformanceTitle, kPerformanceText);
+    m_platform->alert(FrameTimeMonitor::kWarningTitle, FrameTimeMonitor::kWarningText);
     captureMouse(true);
-    m_monitorEnabled = false;
+    m_monitor.disable();
 }
 
 // ---- handler lists ---------------------------------------------------------------------------
 
 void SDLApplication::addDrawHandler(DrawHandler* handler) {
     bloopRequire(handler != nullptr, "addDrawHandler: null handler");
-    m_drawHandlers.insert(m_drawHandlers.begin(), RefPtr<DrawHandler>(handler));
+    m_handlers.addDraw(handler);
 }
 
 void SDLApplication::removeDrawHandler(DrawHandler* handler) {
-    removeFirst(m_drawHandlers, handler);
+    m_handlers.removeDraw(handler);
 }
 
 void SDLApplication::addInputHandler(InputHandler* handler) {
     bloopRequire(handler != nullptr, "addInputHandler: null handler");
-    m_inputHandlers.insert(m_inputHandlers.begin(), RefPtr<InputHandler>(handler));
+    m_handlers.addInput(handler);
 }
 
 void SDLApplication::removeInputHandler(InputHandler* handler) {
-    removeFirst(m_inputHandlers, handler);
+    m_handlers.removeInput(handler);
 }
 
 bool SDLApplication::isDialogShown() {
-    return std::any_of(m_inputHandlers.begin(), m_inputHandlers.end(),
-                       [](const RefPtr<InputHandler>& handler) { return handler->isDialog(); });
+    return m_handlers.anyDialog();
 }
 
 void SDLApplication::addUpdateHandler(UpdateHandler* handler) {
     bloopRequire(handler != nullptr, "addUpdateHandler: null handler");
-    handler->attach();
-    m_updateHandlers.push_back(UpdateEntry{RefPtr<UpdateHandler>(handler), getTicks()});
+    m_handlers.addUpdate(handler, getTicks());
 }
 
 void SDLApplication::removeUpdateHandler(UpdateHandler* handler) {
-    // Held until every entry is gone, so the last release happens once the
-    // list is consistent again.
-    const RefPtr<UpdateHandler> keep(handler);
-    for (auto it = m_updateHandlers.begin(); it != m_updateHandlers.end();) {
-        if (it->handler.get() == handler) {
-            handler->detach();
-            it = m_updateHandlers.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    m_handlers.removeUpdate(handler);
 }
 
 void SDLApplication::requestRedraw() {
@@ -707,48 +515,36 @@ void SDLApplication::dispatchKeyDown(int key, char unicode, int modifiers) {
     if (menuBarLive() && m_menuOverlay->keyDown(key)) {
         return;
     }
-    const std::vector<RefPtr<InputHandler>> pass = m_inputHandlers;
-    for (const RefPtr<InputHandler>& handler : pass) {
-        if (handler->keyDown(this, key, unicode, modifiers)) {
-            return;
-        }
-    }
+    offerToHandlers(m_handlers.input(), [&](InputHandler& handler) {
+        return handler.keyDown(this, key, unicode, modifiers);
+    });
 }
 
 void SDLApplication::dispatchKeyUp(int key, char unicode, int modifiers) {
     if (menuBarLive() && m_menuOverlay->keyUp(key)) {
         return;
     }
-    const std::vector<RefPtr<InputHandler>> pass = m_inputHandlers;
-    for (const RefPtr<InputHandler>& handler : pass) {
-        if (handler->keyUp(this, key, unicode, modifiers)) {
-            return;
-        }
-    }
+    offerToHandlers(m_handlers.input(), [&](InputHandler& handler) {
+        return handler.keyUp(this, key, unicode, modifiers);
+    });
 }
 
 void SDLApplication::dispatchMouseDown(int buttonMask, int modifiers) {
     if (menuBarLive() && m_menuOverlay->mouseDown(buttonMask)) {
         return;
     }
-    const std::vector<RefPtr<InputHandler>> pass = m_inputHandlers;
-    for (const RefPtr<InputHandler>& handler : pass) {
-        if (handler->mouseDown(this, buttonMask, modifiers)) {
-            return;
-        }
-    }
+    offerToHandlers(m_handlers.input(), [&](InputHandler& handler) {
+        return handler.mouseDown(this, buttonMask, modifiers);
+    });
 }
 
 void SDLApplication::dispatchMouseUp(int buttonMask, int modifiers) {
     if (menuBarLive() && m_menuOverlay->mouseUp(buttonMask)) {
         return;
     }
-    const std::vector<RefPtr<InputHandler>> pass = m_inputHandlers;
-    for (const RefPtr<InputHandler>& handler : pass) {
-        if (handler->mouseUp(this, buttonMask, modifiers)) {
-            return;
-        }
-    }
+    offerToHandlers(m_handlers.input(), [&](InputHandler& handler) {
+        return handler.mouseUp(this, buttonMask, modifiers);
+    });
 }
 
 void SDLApplication::dispatchMouseMove(int x, int y, int dx, int dy) {
@@ -765,16 +561,13 @@ void SDLApplication::dispatchMouseMove(int x, int y, int dx, int dy) {
     if (menuBarLive() && m_menuOverlay->mouseMove(logicalX, logicalY)) {
         return;
     }
-    const std::vector<RefPtr<InputHandler>> pass = m_inputHandlers;
-    for (const RefPtr<InputHandler>& handler : pass) {
-        if (handler->mouseMove(this, logicalX, logicalY, dx, dy)) {
-            return;
-        }
-    }
+    offerToHandlers(m_handlers.input(), [&](InputHandler& handler) {
+        return handler.mouseMove(this, logicalX, logicalY, dx, dy);
+    });
 }
 
 void SDLApplication::dispatchFocusChanged(bool gained) {
-    const std::vector<RefPtr<InputHandler>> pass = m_inputHandlers;
+    const std::vector<RefPtr<InputHandler>> pass = m_handlers.input();
     for (const RefPtr<InputHandler>& handler : pass) {
         handler->focusChanged(this, gained);
     }
@@ -852,60 +645,20 @@ String SDLApplication::getExtension(const String& path) {
 
 void SDLApplication::showOpenDialog(const String& message, const String& types,
                                     FileSelectHandler* handler) {
-    bloopRequire(m_fileHandler.isNull(), "showOpenDialog: a file panel is already open");
-    m_fileHandler = handler;
-    openFilePanel(false, message, types);
+    m_files->open(false, message, types, handler, "showOpenDialog: a file panel is already open");
 }
 
 void SDLApplication::showSaveDialog(const String& message, const String& type,
                                     FileSelectHandler* handler) {
-    bloopRequire(m_fileHandler.isNull(), "showSaveDialog: a file panel is already open");
-    m_fileHandler = handler;
-    openFilePanel(true, message, type);
-}
-
-void SDLApplication::openFilePanel(bool save, const String& message, const String& types) {
-    ProgramTrace::write("chooser open");
-    m_dialogOverlay = RefPtr<DialogOverlayHandler>::adopt(new DialogOverlayHandler());
-    addDrawHandler(m_dialogOverlay.get());
-    addInputHandler(m_dialogOverlay.get());
-    requestRedraw();
-    if (!m_platform->hasFilePanels()) {
-        // Our own chooser, in front of the overlay; it reports back through
-        // the same completion as a platform's panel would.
-        const RefPtr<FileChooserPanel> panel = RefPtr<FileChooserPanel>::adopt(
-            new FileChooserPanel(this, save ? FileChooser::kSave : FileChooser::kOpen, message,
-                                 types, &SDLApplication::completeFileDialog, this));
-        panel->show();
-        return;
-    }
-    if (save) {
-        m_platform->saveFileDialog(message, types, &SDLApplication::completeFileDialog, this);
-    } else {
-        m_platform->openFileDialog(message, types, &SDLApplication::completeFileDialog, this);
-    }
+    m_files->open(true, message, type, handler, "showSaveDialog: a file panel is already open");
 }
 
 void SDLApplication::completeFileDialog(void* context, bool ok, const String& path) {
-    SDLApplication* const app = static_cast<SDLApplication*>(context);
-    ProgramTrace::write(ok ? "chooser chosen" : "chooser cancelled");
-    RefPtr<DialogOverlayHandler> overlay;
-    overlay.swap(app->m_dialogOverlay);
-    if (overlay) {
-        app->removeDrawHandler(overlay.get());
-        app->removeInputHandler(overlay.get());
-    }
-    // Cleared before the call, so the handler may open the next panel.
-    RefPtr<FileSelectHandler> handler;
-    handler.swap(app->m_fileHandler);
-    if (handler) {
-        if (ok) {
-            handler->fileSelected(path);
-        } else {
-            handler->cancelled();
-        }
-    }
-    app->requestRedraw();
+    FilePanels::complete(static_cast<SDLApplication*>(context)->m_files.get(), ok, path);
+}
+
+bool SDLApplication::isFileDialogOpen() const {
+    return m_files->isOpen();
 }
 
 // ---- menu bar and settings -------------------------------------------------------------------
@@ -924,7 +677,7 @@ AppMenuBar* SDLApplication::createMenuBar() {
 }
 
 bool SDLApplication::isMenuBarInert() const {
-    return m_mouseCaptured || !m_fileHandler.isNull() || LoadingActivator::getPending() != nullptr;
+    return m_mouseCaptured || m_files->isOpen() || LoadingActivator::getPending() != nullptr;
 }
 
 void SDLApplication::freePointerForMenuBar() {
@@ -932,7 +685,7 @@ void SDLApplication::freePointerForMenuBar() {
     // told what a lost focus tells them: a running game pauses and lets the
     // pointer go, so the bar opens over the paused game. A handler that keeps
     // the pointer keeps the bar shut.
-    if (!m_menuOverlay || !m_mouseCaptured || !m_fileHandler.isNull() ||
+    if (!m_menuOverlay || !m_mouseCaptured || m_files->isOpen() ||
         LoadingActivator::getPending() != nullptr) {
         return;
     }

@@ -26,8 +26,10 @@
 //
 // The menu bar is drawn inside the window (MenuBarOverlay): offered input
 // after the hot keys and before the handlers, drawn after the draw pass. A
-// file panel is the platform's, or else the game's own in-window chooser,
-// behind which a DialogOverlayHandler dims the picture and takes all input.
+// file panel (FilePanels) is the platform's, or else the game's own
+// in-window chooser, behind which a DialogOverlayHandler dims the picture
+// and takes all input. A run of slow passes warns the player once
+// (FrameTimeMonitor).
 //
 // A test builds it through the Seams constructor, with a fake clock, a
 // scripted event source, a renderer of its choice and a fake platform
@@ -48,10 +50,12 @@
 #include "graphics/Rect.h"
 #include "graphics/VideoHost.h"
 #include "shell/EventSource.h"
+#include "shell/FrameTimeMonitor.h"
+#include "shell/HandlerLists.h"
 #include "shell/RegionRedraws.h"
 
 class Clock;
-class DialogOverlayHandler;
+class FilePanels;
 class DrawHandler;
 class MenuBarOverlay;
 class InputHandler;
@@ -166,15 +170,15 @@ public:
     bool isRunning() const { return m_running; }
     // Entries on each handler list (a handler added twice stands twice);
     // for tests and tools that check what a screen starts and stops.
-    int32_t getDrawHandlerCount() const { return static_cast<int32_t>(m_drawHandlers.size()); }
-    int32_t getInputHandlerCount() const { return static_cast<int32_t>(m_inputHandlers.size()); }
-    int32_t getUpdateHandlerCount() const { return static_cast<int32_t>(m_updateHandlers.size()); }
+    int32_t getDrawHandlerCount() const { return m_handlers.drawCount(); }
+    int32_t getInputHandlerCount() const { return m_handlers.inputCount(); }
+    int32_t getUpdateHandlerCount() const { return m_handlers.updateCount(); }
     bool isMouseCaptured() const { return m_mouseCaptured; }
     // The captures asked for minus the releases: 1 while one screen holds
     // the pointer.
     int32_t getCaptureCount() const { return m_captureCount; }
     uint32_t getFrameMs() const { return m_frameMs; }
-    bool isMonitorEnabled() const { return m_monitorEnabled; }
+    bool isMonitorEnabled() const { return m_monitor.isEnabled(); }
     // The completion of a file panel; context is the application.
     static void completeFileDialog(void* context, bool ok, const String& path);
     // The in-window menu bar; null before the constructor's menu step.
@@ -182,28 +186,14 @@ public:
     // Hidden and deaf while the mouse is captured, a file panel is open or a
     // screen switch waits for its assets.
     bool isMenuBarInert() const;
-    bool isFileDialogOpen() const { return !m_fileHandler.isNull(); }
+    bool isFileDialogOpen() const;
 
 private:
-    struct UpdateEntry {
-        RefPtr<UpdateHandler> handler;
-        uint32_t startTicks;
-    };
-
     void construct(int argc, char** argv, const String& title, const Seams& seams);
-    // The constructor's steps that belong to the asset, sound and settings
-    // services; each is one clearly separated place.
-    void createAssetManager();
-    void createSoundPlayer();
-    void registerLoaders();
-    void createTheme();
-    void createPreferences();
-    void installMinimalMenuBar();
     // Whether the menu bar may take the event; dismisses it when inert.
     bool menuBarLive();
     // F10 while the pointer is held: asks the handlers to let it go.
     void freePointerForMenuBar();
-    void openFilePanel(bool save, const String& message, const String& types);
 
     void pollEvents();
     void handleEvent(const SDL_Event& event);
@@ -213,7 +203,6 @@ private:
     void drawFrame();
     // The draw handlers, then the menu bar while it is live.
     void paintFrame(Graphics* target) override;
-    void drawAll(Graphics* graphics);
     void monitorFrameTime(uint32_t elapsed);
     void applyVideoMode(int width, int height);
     void warpToWarpPoint();
@@ -258,32 +247,17 @@ private:
     // is up: its release is handed the same ones.
     static constexpr size_t kKeySymbols = 512;
     std::array<int32_t, kKeySymbols> m_pressModifiers;
-    std::vector<RefPtr<DrawHandler>> m_drawHandlers;
-    // The snapshot drawAll walks, kept for its room; whether a walk is on it.
-    std::vector<RefPtr<DrawHandler>> m_drawPass;
-    bool m_drawPassBusy = false;
-    std::vector<RefPtr<InputHandler>> m_inputHandlers;
-    std::vector<UpdateEntry> m_updateHandlers;
-    // The copy an update pass walks, kept between passes for its capacity.
-    std::vector<UpdateEntry> m_updatePass;
-    bool m_updatesRunning = false;
+    HandlerLists m_handlers;
     std::unique_ptr<Graphics> m_graphics;
     std::unique_ptr<SoundPlayer> m_soundPlayer;
     std::unique_ptr<AssetManager> m_assetManager;
     RefPtr<Theme> m_theme;
     std::unique_ptr<Preferences> m_preferences;
-    RefPtr<FileSelectHandler> m_fileHandler;
     RefPtr<AppMenuBar> m_menuBar;
     RefPtr<MenuBarOverlay> m_menuOverlay;
-    RefPtr<DialogOverlayHandler> m_dialogOverlay;
-    bool m_monitorEnabled = true;
-    uint32_t m_slowStreak = 0;
-    // The last kMonitorFrames frame times, as a ring: m_frameCount of them
-    // end just before m_frameNext.
-    static constexpr size_t kMonitorFrames = 60;
-    uint32_t m_frameTimes[kMonitorFrames] = {};
-    size_t m_frameCount = 0;
-    size_t m_frameNext = 0;
+    // Made once the platform is known.
+    std::unique_ptr<FilePanels> m_files;
+    FrameTimeMonitor m_monitor;
 
     String m_title;
     WindowIcon m_windowIcon;

@@ -11,7 +11,6 @@
 #include "assets/AppIcon.h"
 #include "assets/AssetManager.h"
 #include "assets/Theme.h"
-#include "core/FatalAlert.h"
 #include "core/Precondition.h"
 #include "graphics/GLGraphics.h"
 #include "graphics/Graphics.h"
@@ -65,9 +64,6 @@ void offerToHandlers(const std::vector<RefPtr<InputHandler>>& handlers, Offer of
         }
     }
 }
-
-// The application whose window the platform watches for a lost display.
-SDLApplication* g_watching = nullptr;
 
 // Only ASCII survives as a char: the low byte of a wider character would be
 // another letter (U+0151 would type 'Q').
@@ -192,9 +188,6 @@ SDLApplication::~SDLApplication() {
     if (getInstalledPlatform() == m_platform) {
         installPlatform(nullptr);
     }
-    if (g_watching == this) {
-        g_watching = nullptr;
-    }
 }
 
 // ---- the loop --------------------------------------------------------------------------------
@@ -288,39 +281,14 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
         return;
     }
     case SDL_KEYUP: {
-        // A chord is what was held when its key went down: "xdotool key
-        // ctrl+m" lets go of Ctrl before M, so M's own release says no Ctrl.
-        // The press's modifiers come with the event, wherever in the drain
-        // it lies.
         const int key = event.key.keysym.sym;
-        int modifiers = event.key.keysym.mod;
-        if (key >= 0 && key < static_cast<int>(kKeySymbols)) {
-            int32_t& pressed = m_pressModifiers[static_cast<size_t>(key)];
-            if (pressed >= 0) {
-                modifiers = pressed;
-            }
-            pressed = -1;
-        }
-        dispatchKeyUp(key, asciiOf(event.key.keysym.unicode), modifiers);
+        dispatchKeyUp(key, asciiOf(event.key.keysym.unicode),
+                      releaseModifiers(key, event.key.keysym.mod));
         return;
     }
-    case SDL_MOUSEMOTION: {
-        int warpX = 0;
-        int warpY = 0;
-        getWarpPoint(warpX, warpY);
-        // The warp's own motion event would cancel the aim, so it is dropped.
-        if (m_mouseCaptured && event.motion.x == warpX && event.motion.y == warpY) {
-            return;
-        }
-        m_pointerMoved = ProgramTrace::enabled();
-        m_pointerX = event.motion.x;
-        m_pointerY = event.motion.y;
-        dispatchMouseMove(event.motion.x, event.motion.y, event.motion.xrel, event.motion.yrel);
-        if (m_mouseCaptured) {
-            warpToWarpPoint();
-        }
+    case SDL_MOUSEMOTION:
+        takeMotion(event.motion);
         return;
-    }
     case SDL_MOUSEBUTTONDOWN:
         dispatchMouseDown(buttonMaskFor(event.button.button), m_events->getModState());
         return;
@@ -348,6 +316,38 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
         return;
     default:
         return;
+    }
+}
+
+int SDLApplication::releaseModifiers(int key, int modifiers) {
+    // A chord is what was held when its key went down: "xdotool key
+    // ctrl+m" lets go of Ctrl before M, so M's own release says no Ctrl.
+    // The press's modifiers come with the event, wherever in the drain
+    // it lies.
+    if (key >= 0 && key < static_cast<int>(kKeySymbols)) {
+        int32_t& pressed = m_pressModifiers[static_cast<size_t>(key)];
+        if (pressed >= 0) {
+            modifiers = pressed;
+        }
+        pressed = -1;
+    }
+    return modifiers;
+}
+
+void SDLApplication::takeMotion(const SDL_MouseMotionEvent& motion) {
+    int warpX = 0;
+    int warpY = 0;
+    getWarpPoint(warpX, warpY);
+    // The warp's own motion event would cancel the aim, so it is dropped.
+    if (m_mouseCaptured && motion.x == warpX && motion.y == warpY) {
+        return;
+    }
+    m_pointerMoved = ProgramTrace::enabled();
+    m_pointerX = motion.x;
+    m_pointerY = motion.y;
+    dispatchMouseMove(motion.x, motion.y, motion.xrel, motion.yrel);
+    if (m_mouseCaptured) {
+        warpToWarpPoint();
     }
 }
 
@@ -715,13 +715,6 @@ Vector3 SDLApplication::getWindowPosition() {
     return m_window->position();
 }
 
-void SDLApplication::displayLost() {
-    if (g_watching != nullptr) {
-        g_watching->m_window->displayLost();
-    }
-    runFatalExitSaver();
-}
-
 void SDLApplication::getViewportSize(float& width, float& height) {
     width = 0.0f;
     height = 0.0f;
@@ -778,8 +771,7 @@ void SDLApplication::videoModeSet(bool fullScreen, int width, int height) {
     m_redraws.windowChanged(width, height);
     // Each video start puts the video driver's own handler of a lost display
     // in place, which ends the process without a word.
-    g_watching = this;
-    m_platform->watchDisplay(&SDLApplication::displayLost);
+    m_window->watchDisplay();
     // SDL drops the title and the cursor state with a re-created window, and
     // rewrites the size hints at every mode.
     m_platform->setTitle(m_title);

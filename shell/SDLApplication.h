@@ -197,6 +197,10 @@ private:
 
     void pollEvents();
     void handleEvent(const SDL_Event& event);
+    // The modifiers a key's release is handed: those its press carried.
+    int releaseModifiers(int key, int modifiers);
+    // A pointer motion, unless it is the warp's own.
+    void takeMotion(const SDL_MouseMotionEvent& motion);
     void applyPendingResize();
     void runUpdates();
     // The pass's frame: sketched when asked for, then whole or in boxes.
@@ -216,9 +220,6 @@ private:
     void dispatchMouseUp(int buttonMask, int modifiers);
     void dispatchMouseMove(int x, int y, int dx, int dy);
     void dispatchFocusChanged(bool gained);
-    // The platform's call when the display goes away: the player's files,
-    // with nothing asked of X.
-    static void displayLost();
 
     bool m_fullScreen;
     bool m_running = false;

@@ -1,6 +1,7 @@
 #include "shell/WindowPlacement.h"
 
 #include "app/Application.h"
+#include "core/FatalAlert.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -12,7 +13,16 @@ constexpr int kMinWindowHeight = 600;
 // moments, or never (a place it will not give).
 constexpr uint32_t kPlaceGraceMs = 2000;
 
+// The placement whose window the platform watches for a lost display.
+WindowPlacement* g_watching = nullptr;
+
 } // namespace
+
+WindowPlacement::~WindowPlacement() {
+    if (g_watching == this) {
+        g_watching = nullptr;
+    }
+}
 
 Vector3 WindowPlacement::position() {
     if (!m_windowOpen || m_displayLost) {
@@ -58,9 +68,17 @@ void WindowPlacement::take(int x, int y) {
     m_havePosition = true;
 }
 
+void WindowPlacement::watchDisplay() {
+    g_watching = this;
+    m_platform.watchDisplay(&WindowPlacement::displayLost);
+}
+
 void WindowPlacement::displayLost() {
-    m_displayLost = true;
-    m_windowOpen = false;
+    if (g_watching != nullptr) {
+        g_watching->m_displayLost = true;
+        g_watching->m_windowOpen = false;
+    }
+    runFatalExitSaver();
 }
 
 void WindowPlacement::setPosition(const Vector3& position) {

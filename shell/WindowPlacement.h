@@ -35,6 +35,7 @@ constexpr WindowPreset kLargeWindow = {1280, 960};
 class WindowPlacement {
 public:
     WindowPlacement(Application& app, Platform& platform) : m_app(app), m_platform(platform) {}
+    ~WindowPlacement();
 
     WindowPlacement(const WindowPlacement&) = delete;
     WindowPlacement& operator=(const WindowPlacement&) = delete;
@@ -69,10 +70,15 @@ public:
     // Puts the window where the last mode leaves it: full screen shown, or
     // the size hints and the remembered place.
     void placeAfterMode(bool fullScreen, bool newWindow, int width, int height);
-    // The display is gone: nothing is asked of it any more.
-    void displayLost();
+    // Has the platform tell this placement when the display goes away;
+    // asked again at each video start, which puts the video driver's own
+    // handler in place.
+    void watchDisplay();
 
 private:
+    // The platform's call when the display goes away: the player's files
+    // are saved, with nothing asked of X, and nothing is asked of it after.
+    static void displayLost();
     // The game asked for the place in m_x, m_y just now.
     void ask();
     // The window was read at (x, y): kept, unless a place asked for is still

@@ -1,87 +1,41 @@
 #include "shell/SDLApplication.h"
 
 #include <SDL.h>
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "app/AppMenuBar.h"
-#include "app/AppMenuItem.h"
-#include "app/AppSubMenu.h"
 #include "app/CommandKey.h"
-#include "app/DrawHandler.h"
-#include "app/FileSelectHandler.h"
 #include "app/InputHandler.h"
 #include "app/KeyCodes.h"
 #include "app/LoadingActivator.h"
-#include "app/QuitMenuHandler.h"
 #include "app/UpdateHandler.h"
 #include "assets/AppIcon.h"
 #include "assets/AssetManager.h"
-#include "assets/BBImageLoader.h"
-#include "assets/OggSoundLoader.h"
-#include "assets/SDLImageLoader.h"
 #include "assets/Theme.h"
-#include "core/FatalAlert.h"
 #include "core/Precondition.h"
-#include "graphics/FrameSketch.h"
 #include "graphics/GLGraphics.h"
 #include "graphics/Graphics.h"
 #include "platform/Platform.h"
 #include "platform/QuitSignals.h"
 #include "platform/X11Platform.h"
 #include "settings/Preferences.h"
+#include "shell/AppServices.h"
 #include "shell/Clock.h"
-#include "shell/DialogOverlayHandler.h"
-#include "shell/FileChooserPanel.h"
+#include "shell/FilePanels.h"
+#include "shell/FrameTimeMonitor.h"
+#include "shell/HandlerLists.h"
 #include "shell/MenuBarOverlay.h"
 #include "shell/OverlayMenuBar.h"
 #include "shell/ResourceFolder.h"
-#include "shell/WindowSizing.h"
-#include "sound/ALSoundPlayer.h"
-#include "sound/OggSoundStreamerFactory.h"
+#include "shell/WindowPlacement.h"
 #include "sound/SoundPlayer.h"
 #include "ui/ProgramTrace.h"
 
-// The handlers get SDL's key symbols and modifier bits unchanged and know
-// them by the names in KeyCodes.h.
-static_assert(KeyCodes::kBackspace == SDLK_BACKSPACE && KeyCodes::kReturn == SDLK_RETURN &&
-                  KeyCodes::kEscape == SDLK_ESCAPE && KeyCodes::kDelete == SDLK_DELETE &&
-                  KeyCodes::kRight == SDLK_RIGHT && KeyCodes::kLeft == SDLK_LEFT &&
-                  KeyCodes::kUp == SDLK_UP && KeyCodes::kDown == SDLK_DOWN &&
-                  KeyCodes::kSpace == SDLK_SPACE,
-              "KeyCodes.h names other keys than SDL's");
-static_assert(KeyCodes::kLetterM == SDLK_m && KeyCodes::kLetterP == SDLK_p &&
-                  KeyCodes::kLetterV == SDLK_v && KeyCodes::kLetterE == SDLK_e &&
-                  KeyCodes::kLetterR == SDLK_r && KeyCodes::kLetterX == SDLK_x,
-              "KeyCodes.h names other letters than SDL's");
-static_assert(KeyCodes::kModLeftCtrl == KMOD_LCTRL && KeyCodes::kModRightCtrl == KMOD_RCTRL &&
-                  KeyCodes::kModLeftMeta == KMOD_LMETA && KeyCodes::kModRightMeta == KMOD_RMETA &&
-                  KeyCodes::kModCtrl == KMOD_CTRL && KeyCodes::kModMeta == KMOD_META,
-              "KeyCodes.h names other modifier bits than SDL's");
-
 namespace {
 
-constexpr int kMinWindowWidth = 800;
-constexpr int kMinWindowHeight = 600;
-constexpr uint32_t kSlowStreakLimit = 11;
-constexpr float kSlowFrameRate = 15.0f;
-// Changed boxes covering more of the window than this are drawn as one box of the window.
-constexpr float kWholeFrameShare = 0.6f;
 // The pointer is held a little above the centre: the cannon sits low and the
 // player's hand rests there.
 constexpr float kWarpHeightFactor = 1.08f;
-// How long a place the game asked for may go unseen on the window before the
-// window's own place counts again: a window manager places a window within
-// moments, or never (a place it will not give).
-constexpr uint32_t kPlaceGraceMs = 2000;
-
-const char* const kPerformanceTitle = "Performance Warning";
-const char* const kPerformanceText =
-    "It looks like your computer is having some trouble running Bloopland at full speed.\n\n"
-    "Please make sure your graphics card's drivers are up to date. If the problem continues, "
-    "please report it to the Bloopland developers.";
 
 int buttonMaskFor(uint8_t button) {
     switch (button) {
@@ -100,33 +54,30 @@ int buttonMaskFor(uint8_t button) {
     }
 }
 
-// Only ASCII survives as a char: the low byte of a wider character would be
-// another letter (U+0151 would type 'Q').
-// The application whose window the platform watches for a lost display.
-SDLApplication* g_watching = nullptr;
-
-char asciiOf(uint16_t unicode) {
-    return unicode <= 0x7F ? static_cast<char>(unicode) : 0;
-}
-
-template <class T> bool removeFirst(std::vector<RefPtr<T>>& list, T* handler) {
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (it->get() == handler) {
-            // Held until the entry is gone, so a destructor that touches the
-            // list finds it consistent.
-            const RefPtr<T> keep = *it;
-            list.erase(it);
-            return true;
+// Offers an event to each input handler, newest first, until one takes it.
+// A copy is walked, so a handler may change the list.
+template <class Offer>
+void offerToHandlers(const std::vector<RefPtr<InputHandler>>& handlers, Offer offer) {
+    const std::vector<RefPtr<InputHandler>> pass = handlers;
+    for (const RefPtr<InputHandler>& handler : pass) {
+        if (offer(*handler)) {
+            return;
         }
     }
-    return false;
+}
+
+// Only ASCII survives as a char: the low byte of a wider character would be
+// another letter (U+0151 would type 'Q').
+char asciiOf(uint16_t unicode) {
+    return unicode <= 0x7F ? static_cast<char>(unicode) : 0;
 }
 
 } // namespace
 
 SDLApplication::SDLApplication(int argc, char** argv, const String& title, int logicalWidth,
                                int logicalHeight, bool fullScreen)
-    : m_fullScreen(fullScreen), m_logicalWidth(logicalWidth), m_logicalHeight(logicalHeight) {
+    : m_fullScreen(fullScreen), m_redraws(logicalWidth, logicalHeight),
+      m_logicalWidth(logicalWidth), m_logicalHeight(logicalHeight) {
     m_ownedClock.reset(new SdlClock());
     m_ownedEvents.reset(new SdlEventSource());
     m_ownedPlatform.reset(new X11Platform());
@@ -140,7 +91,8 @@ SDLApplication::SDLApplication(int argc, char** argv, const String& title, int l
 
 SDLApplication::SDLApplication(int argc, char** argv, const String& title, int logicalWidth,
                                int logicalHeight, bool fullScreen, const Seams& seams)
-    : m_fullScreen(fullScreen), m_logicalWidth(logicalWidth), m_logicalHeight(logicalHeight) {
+    : m_fullScreen(fullScreen), m_redraws(logicalWidth, logicalHeight),
+      m_logicalWidth(logicalWidth), m_logicalHeight(logicalHeight) {
     construct(argc, argv, title, seams);
 }
 
@@ -153,6 +105,8 @@ void SDLApplication::construct(int argc, char** argv, const String& title, const
     m_clock = seams.clock;
     m_events = seams.events;
     m_platform = seams.platform;
+    m_window.reset(new WindowPlacement(*this, *m_platform));
+    m_files.reset(new FilePanels(*this, *m_platform));
     platformPreInit();
     installPlatform(m_platform);
 
@@ -174,15 +128,17 @@ void SDLApplication::construct(int argc, char** argv, const String& title, const
     // 5. asset manager; the window's icon comes from its package, as SDL takes an icon only
     // before the first mode is set
     if (seams.services) {
-        createAssetManager();
+        m_assetManager.reset(makeAssetManager(m_resourceDir));
         readAppIcon(m_assetManager.get(), m_windowIcon);
     }
 
     // 6. title
     setTitle(title);
 
-    // 7. minimal menu bar
-    installMinimalMenuBar();
+    // 7. a minimal menu bar, until the first screen installs its own; the
+    // in-window bar draws nothing until the renderer exists
+    m_menuOverlay = RefPtr<MenuBarOverlay>::adopt(new MenuBarOverlay(this));
+    setMenuBar(makeMinimalMenuBar(*this).get());
 
     // 8. renderer and window
     if (seams.graphics) {
@@ -193,9 +149,9 @@ void SDLApplication::construct(int argc, char** argv, const String& title, const
                                         m_fullScreen, nullptr, this));
     }
 
-    // 9. sound player
+    // 9. sound player; music tracks are members of the package
     if (seams.services) {
-        createSoundPlayer();
+        m_soundPlayer.reset(makeSoundPlayer(m_assetManager.get()));
     }
 
     // 10. platform start-up hook
@@ -203,77 +159,14 @@ void SDLApplication::construct(int argc, char** argv, const String& title, const
 
     if (seams.services) {
         // 11. file loaders by extension
-        registerLoaders();
+        registerLoaders(*m_assetManager, m_graphics.get(), m_soundPlayer.get());
         // 12. the default theme, with its loading-screen images
-        createTheme();
-        // 13. the settings store
-        createPreferences();
+        setTheme(RefPtr<Theme>::adopt(new Theme(m_assetManager.get(), "default")).get());
+        // 13. the settings store, read from its file and applied
+        Preferences* const preferences = new Preferences(this);
+        setPreferences(preferences);
+        preferences->init();
     }
-}
-
-// ---- services built by later steps of the constructor --------------------------------------
-
-void SDLApplication::createAssetManager() {
-    // Step 5: the asset manager opens the package and starts its loader thread.
-    // A missing or damaged package, or an asset that cannot load, ends the game with the
-    // platform's alert box.
-    setFatalAlertFunction(
-        [](const String& title, const String& text) { showMessageBox(title, text); });
-    m_assetManager.reset(new AssetManager(m_resourceDir));
-}
-
-void SDLApplication::installMinimalMenuBar() {
-    // Step 7: a "File" menu whose "Exit" quits, until the first screen
-    // installs its own bar. The in-window bar draws nothing until the
-    // renderer exists.
-    m_menuOverlay = RefPtr<MenuBarOverlay>::adopt(new MenuBarOverlay(this));
-    const RefPtr<AppMenuBar> bar = RefPtr<AppMenuBar>::adopt(createMenuBar());
-    const RefPtr<AppSubMenu> file = RefPtr<AppSubMenu>::adopt(bar->createSubMenu());
-    file->setTitle("File");
-    const RefPtr<AppMenuItem> exit = RefPtr<AppMenuItem>::adopt(bar->createMenuItem());
-    exit->setTitle("Exit");
-    exit->setHandler(RefPtr<MenuHandler>::adopt(new QuitMenuHandler()).get());
-    file->addItem(exit.get());
-    bar->addSubMenu(file.get());
-    setMenuBar(bar.get());
-}
-
-void SDLApplication::createSoundPlayer() {
-    // Step 9: the OpenAL sound player. Music tracks are members of the package; without an
-    // audio device the player stays silent and the game runs on.
-    AssetManager* const assets = m_assetManager.get();
-    m_soundPlayer.reset(new ALSoundPlayer([assets](const String& path) -> AssetIO* {
-        return assets != nullptr ? assets->openStream(path) : nullptr;
-    }));
-}
-
-void SDLApplication::registerLoaders() {
-    // Step 11: image and sound loaders by extension, making their assets with the renderer and
-    // the sound player built by now.
-    m_assetManager->setMakers(m_graphics.get(), m_soundPlayer.get());
-    const RefPtr<FileLoader> images = RefPtr<FileLoader>::adopt(new SDLImageLoader());
-    for (const char* extension : {"bmp", "png", "jpg", "jpeg", "tif", "tiff", "gif"}) {
-        m_assetManager->registerLoader(extension, images.get());
-    }
-    // Effects are decoded whole on the loader thread; music is decoded as it plays.
-    m_assetManager->registerLoader("ogg", RefPtr<FileLoader>::adopt(new OggSoundLoader()).get());
-    if (m_soundPlayer != nullptr) {
-        m_soundPlayer->registerStreamerFactory(
-            "ogg", RefPtr<SoundStreamerFactory>::adopt(new OggSoundStreamerFactory()).get());
-    }
-    m_assetManager->registerLoader("bbd", RefPtr<FileLoader>::adopt(new BBImageLoader()).get());
-}
-
-void SDLApplication::createTheme() {
-    // Step 12: the "default" theme.
-    setTheme(RefPtr<Theme>::adopt(new Theme(m_assetManager.get(), "default")).get());
-}
-
-void SDLApplication::createPreferences() {
-    // Step 13: the settings store, read from its file and applied.
-    Preferences* preferences = new Preferences(this);
-    setPreferences(preferences);
-    preferences->init();
 }
 
 SDLApplication::~SDLApplication() {
@@ -281,25 +174,13 @@ SDLApplication::~SDLApplication() {
         m_assetManager->shutdown();
     }
     m_theme = nullptr;
-    // Emptied through swaps, so a handler's destructor that removes another
-    // handler meets a consistent list.
-    {
-        std::vector<RefPtr<DrawHandler>> draw;
-        draw.swap(m_drawHandlers);
-        std::vector<RefPtr<InputHandler>> input;
-        input.swap(m_inputHandlers);
-        std::vector<UpdateEntry> updates;
-        updates.swap(m_updateHandlers);
-        for (UpdateEntry& entry : updates) {
-            entry.handler->detach();
-        }
-    }
+    m_handlers.clear();
     if (m_mouseCaptured) {
         captureMouse(false);
     }
     // The overlay's font belongs to the renderer, so it goes first.
     m_menuOverlay = nullptr;
-    m_dialogOverlay = nullptr;
+    m_files->dropOverlay();
     m_menuBar = nullptr;
     m_preferences.reset();
     m_soundPlayer.reset();
@@ -307,9 +188,6 @@ SDLApplication::~SDLApplication() {
     m_graphics.reset();
     if (getInstalledPlatform() == m_platform) {
         installPlatform(nullptr);
-    }
-    if (g_watching == this) {
-        g_watching = nullptr;
     }
 }
 
@@ -342,7 +220,7 @@ void SDLApplication::runIteration() {
         ProgramTrace::writeAt("pointer", m_pointerX, m_pointerY);
     }
     const uint32_t elapsed = getTicks() - t0;
-    if (m_monitorEnabled) {
+    if (m_monitor.isEnabled()) {
         monitorFrameTime(elapsed);
     }
     if (elapsed < m_frameMs) {
@@ -384,7 +262,7 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
     case SDL_ACTIVEEVENT:
         // A window moved by its frame has had the pointer leave it; the
         // place is read now, while the display is surely there.
-        rememberWindowPlace();
+        m_window->remember();
         if ((event.active.state & SDL_APPINPUTFOCUS) == 0 || !m_mouseCaptured) {
             return;
         }
@@ -404,39 +282,14 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
         return;
     }
     case SDL_KEYUP: {
-        // A chord is what was held when its key went down: "xdotool key
-        // ctrl+m" lets go of Ctrl before M, so M's own release says no Ctrl.
-        // The press's modifiers come with the event, wherever in the drain
-        // it lies.
         const int key = event.key.keysym.sym;
-        int modifiers = event.key.keysym.mod;
-        if (key >= 0 && key < static_cast<int>(kKeySymbols)) {
-            int32_t& pressed = m_pressModifiers[static_cast<size_t>(key)];
-            if (pressed >= 0) {
-                modifiers = pressed;
-            }
-            pressed = -1;
-        }
-        dispatchKeyUp(key, asciiOf(event.key.keysym.unicode), modifiers);
+        dispatchKeyUp(key, asciiOf(event.key.keysym.unicode),
+                      releaseModifiers(key, event.key.keysym.mod));
         return;
     }
-    case SDL_MOUSEMOTION: {
-        int warpX = 0;
-        int warpY = 0;
-        getWarpPoint(warpX, warpY);
-        // The warp's own motion event would cancel the aim, so it is dropped.
-        if (m_mouseCaptured && event.motion.x == warpX && event.motion.y == warpY) {
-            return;
-        }
-        m_pointerMoved = ProgramTrace::enabled();
-        m_pointerX = event.motion.x;
-        m_pointerY = event.motion.y;
-        dispatchMouseMove(event.motion.x, event.motion.y, event.motion.xrel, event.motion.yrel);
-        if (m_mouseCaptured) {
-            warpToWarpPoint();
-        }
+    case SDL_MOUSEMOTION:
+        takeMotion(event.motion);
         return;
-    }
     case SDL_MOUSEBUTTONDOWN:
         dispatchMouseDown(buttonMaskFor(event.button.button), m_events->getModState());
         return;
@@ -452,34 +305,50 @@ void SDLApplication::handleEvent(const SDL_Event& event) {
     case SDL_VIDEORESIZE: {
         int width = event.resize.w;
         int height = event.resize.h;
-        int windowWidth = 0;
-        int windowHeight = 0;
-        const bool known = m_platform->getWindowSize(windowWidth, windowHeight);
-        if (!m_resizes.isPlayers(width, height, known, windowWidth, windowHeight)) {
-            return;
+        if (m_window->takeResize(width, height)) {
+            m_resizePending = true;
+            m_pendingSize = Vector3(static_cast<float>(width), static_cast<float>(height), 0.0f);
         }
-        if (width < kMinWindowWidth || height < kMinWindowHeight) {
-            width = kMinWindowWidth;
-            height = kMinWindowHeight;
-        }
-        m_resizePending = true;
-        m_pendingSize = Vector3(static_cast<float>(width), static_cast<float>(height), 0.0f);
         return;
     }
     case SDL_VIDEOEXPOSE:
-        // SDL reports a configure notice of the surface's own size as an
-        // expose: the window may show the last mode now.
-        if (m_resizes.awaitingWindow()) {
-            int windowWidth = 0;
-            int windowHeight = 0;
-            if (m_platform->getWindowSize(windowWidth, windowHeight)) {
-                m_resizes.windowSeen(windowWidth, windowHeight);
-            }
-        }
+        m_window->exposed();
         requestRedraw();
         return;
     default:
         return;
+    }
+}
+
+int SDLApplication::releaseModifiers(int key, int modifiers) {
+    // A chord is what was held when its key went down: "xdotool key
+    // ctrl+m" lets go of Ctrl before M, so M's own release says no Ctrl.
+    // The press's modifiers come with the event, wherever in the drain
+    // it lies.
+    if (key >= 0 && key < static_cast<int>(kKeySymbols)) {
+        int32_t& pressed = m_pressModifiers[static_cast<size_t>(key)];
+        if (pressed >= 0) {
+            modifiers = pressed;
+        }
+        pressed = -1;
+    }
+    return modifiers;
+}
+
+void SDLApplication::takeMotion(const SDL_MouseMotionEvent& motion) {
+    int warpX = 0;
+    int warpY = 0;
+    getWarpPoint(warpX, warpY);
+    // The warp's own motion event would cancel the aim, so it is dropped.
+    if (m_mouseCaptured && motion.x == warpX && motion.y == warpY) {
+        return;
+    }
+    m_pointerMoved = ProgramTrace::enabled();
+    m_pointerX = motion.x;
+    m_pointerY = motion.y;
+    dispatchMouseMove(motion.x, motion.y, motion.xrel, motion.yrel);
+    if (m_mouseCaptured) {
+        warpToWarpPoint();
     }
 }
 
@@ -503,67 +372,22 @@ void SDLApplication::applyVideoMode(int width, int height) {
 }
 
 void SDLApplication::runUpdates() {
-    const uint32_t now = getTicks();
-    // The pass walks a copy, so that a handler may change the list. The copy
-    // keeps its room from pass to pass, as every pass of an idle screen
-    // would otherwise allocate; a pass run from inside a handler (a nested
-    // loop) takes a copy of its own.
-    std::vector<UpdateEntry> nested;
-    std::vector<UpdateEntry>& pass = m_updatesRunning ? nested : m_updatePass;
-    const bool outer = !m_updatesRunning;
-    pass.assign(m_updateHandlers.begin(), m_updateHandlers.end());
-    m_updatesRunning = true;
-    for (const UpdateEntry& entry : pass) {
-        if (entry.handler->isAttached()) {
-            entry.handler->update(this, now - entry.startTicks);
-        }
-    }
-    // The references go now: a handler taken off the list dies with the
-    // pass, as it would with a local copy.
-    pass.clear();
-    if (outer) {
-        m_updatesRunning = false;
-    }
+    m_handlers.runUpdates(this, getTicks());
 }
 
 void SDLApplication::drawFrame() {
     bool whole = m_redrawRequested;
-    // The sketch is a renderer of the same kind, reading the images the real one made: only
-    // that renderer's frames can be sketched. Any other draws what changed whole.
-    const bool sketchable = dynamic_cast<GLGraphics*>(m_graphics.get()) != nullptr;
-    if (sketchable && (m_changedRequested || m_graphics->hasPictures())) {
-        whole = !sketchFrame() || whole;
-    } else {
-        whole = whole || m_changedRequested;
-        m_haveSketch = false;
-    }
-    if (!whole && m_regions.empty()) {
+    if (!m_redraws.plan(*this, *m_graphics, m_changedRequested, whole)) {
         // Nothing differs from what the window shows.
         m_changedRequested = false;
         return;
     }
-    // Boxes over most of the window cost more, drawn one by one, than the window at once.
-    const float windowArea =
-        static_cast<float>(m_logicalWidth) * static_cast<float>(m_logicalHeight);
-    if (!whole && m_regions.area() > kWholeFrameShare * windowArea) {
-        m_regions.clear();
-        m_regions.add(Rect(0.0f, 0.0f, static_cast<float>(m_logicalWidth),
-                           static_cast<float>(m_logicalHeight)));
-    }
-    invalidatePictureParts(whole);
-    const bool region = !whole && m_graphics->clearRegions(m_regions);
+    const bool region = !whole && m_graphics->clearRegions(m_redraws.regions());
     if (!region) {
         m_graphics->clear();
     }
-    m_lastFrameWhole = !region;
-    m_lastRegions.clear();
-    if (region) {
-        m_lastRegions.add(m_regions);
-    }
-    drawAll(m_graphics.get());
-    if (m_menuOverlay && menuBarLive()) {
-        m_menuOverlay->draw(m_graphics.get());
-    }
+    m_redraws.frameDrawn(region);
+    paintFrame(m_graphics.get());
     m_graphics->present();
     // Scripts that read the window wait for a picture shown after what they
     // asked for.
@@ -573,55 +397,14 @@ void SDLApplication::drawFrame() {
     m_redrawRequested = false;
     m_regionRequested = false;
     m_changedRequested = false;
-    m_regions.clear();
+    m_redraws.regions().clear();
 }
 
-bool SDLApplication::sketchFrame() {
-    const int width = m_windowPixelWidth > 0 ? m_windowPixelWidth : m_logicalWidth;
-    const int height = m_windowPixelHeight > 0 ? m_windowPixelHeight : m_logicalHeight;
-    for (std::unique_ptr<FrameSketch>& sketch : m_sketches) {
-        if (!sketch) {
-            sketch.reset(new FrameSketch(m_logicalWidth, m_logicalHeight));
-        }
-    }
-    if (!m_changes) {
-        m_changes.reset(new SketchChanges());
-    }
-    FrameSketch& now = *m_sketches[m_sketchNow];
-    now.begin(width, height);
-    drawAll(&now);
+void SDLApplication::paintFrame(Graphics* target) {
+    m_handlers.drawAll(this, target);
     if (m_menuOverlay && menuBarLive()) {
-        m_menuOverlay->draw(&now);
+        m_menuOverlay->draw(target);
     }
-    now.end();
-    const bool compared = m_haveSketch;
-    if (compared) {
-        FrameSketch::compare(now, *m_sketches[1 - m_sketchNow], *m_changes);
-        m_regions.add(m_changes->boxes);
-    } else {
-        m_changes->clear();
-        m_graphics->invalidatePictures();
-    }
-    m_haveSketch = true;
-    m_sketchNow = 1 - m_sketchNow;
-    return compared;
-}
-
-void SDLApplication::invalidatePictureParts(bool whole) {
-    if (!m_changes) {
-        return;
-    }
-    for (int p = 0; p < m_changes->pictureCount; ++p) {
-        const SketchChanges::PictureChange& change = m_changes->pictures[p];
-        for (int i = 0; i < change.boxes.size(); ++i) {
-            // The part a region frame takes again is the whole box it repaints there, so that
-            // the frame that draws it takes it all.
-            const int box = whole ? -1 : m_regions.find(change.boxes[i]);
-            m_graphics->invalidatePicture(change.picture,
-                                          box >= 0 ? m_regions[box] : change.boxes[i]);
-        }
-    }
-    m_changes->clear();
 }
 
 void SDLApplication::redrawWhole() {
@@ -633,109 +416,47 @@ void SDLApplication::redrawWhole() {
     drawFrame();
 }
 
-void SDLApplication::drawAll(Graphics* graphics) {
-    // A snapshot: a handler that removes itself or its neighbour while
-    // drawing stays alive, and the walk stays on its own copy. Kept in a
-    // member, so that a pass allocates nothing once the room is there (the
-    // frame sketch draws every pass); a pass begun inside another takes a
-    // copy of its own.
-    std::vector<RefPtr<DrawHandler>> own;
-    const bool outer = !m_drawPassBusy;
-    std::vector<RefPtr<DrawHandler>>& pass = outer ? m_drawPass : own;
-    m_drawPassBusy = true;
-    pass = m_drawHandlers;
-    const float n = static_cast<float>(pass.size());
-    graphics->pushMatrix();
-    for (size_t i = 0; i < pass.size(); ++i) {
-        const float m = static_cast<float>(m_drawHandlers.size());
-        graphics->loadIdentity();
-        graphics->translate(Vector3(0.0f, 0.0f, -static_cast<float>(i) / n));
-        graphics->scale(Vector3(1.0f, 1.0f, m > 0.0f ? 1.0f / m : 1.0f));
-        if (pass[i]->draw(this, graphics)) {
-            break;
-        }
-    }
-    graphics->popMatrix();
-    pass.clear();
-    if (outer) {
-        m_drawPassBusy = false;
-    }
-}
-
 void SDLApplication::monitorFrameTime(uint32_t elapsed) {
-    if (elapsed < 1) {
-        elapsed = 1;
-    } else if (elapsed > 200) {
-        elapsed = 200;
-    }
-    m_frameTimes[m_frameNext] = elapsed;
-    m_frameNext = (m_frameNext + 1) % kMonitorFrames;
-    if (m_frameCount < kMonitorFrames) {
-        ++m_frameCount;
-    }
-    uint32_t sum = 0;
-    for (size_t i = 0; i < m_frameCount; ++i) {
-        sum += m_frameTimes[i];
-    }
-    const uint32_t mean = sum / static_cast<uint32_t>(m_frameCount);
-    const float rate = 1000.0f / static_cast<float>(mean);
-    if (!(rate < kSlowFrameRate)) {
-        m_slowStreak = 0;
-        return;
-    }
-    ++m_slowStreak;
-    if (m_slowStreak < kSlowStreakLimit) {
+    if (!m_monitor.add(elapsed)) {
         return;
     }
     captureMouse(false);
-    m_platform->alert(kPerformanceTitle, kPerformanceText);
+    m_platform->alert(FrameTimeMonitor::kWarningTitle, FrameTimeMonitor::kWarningText);
     captureMouse(true);
-    m_monitorEnabled = false;
+    m_monitor.disable();
 }
 
 // ---- handler lists ---------------------------------------------------------------------------
 
 void SDLApplication::addDrawHandler(DrawHandler* handler) {
     bloopRequire(handler != nullptr, "addDrawHandler: null handler");
-    m_drawHandlers.insert(m_drawHandlers.begin(), RefPtr<DrawHandler>(handler));
+    m_handlers.addDraw(handler);
 }
 
 void SDLApplication::removeDrawHandler(DrawHandler* handler) {
-    removeFirst(m_drawHandlers, handler);
+    m_handlers.removeDraw(handler);
 }
 
 void SDLApplication::addInputHandler(InputHandler* handler) {
     bloopRequire(handler != nullptr, "addInputHandler: null handler");
-    m_inputHandlers.insert(m_inputHandlers.begin(), RefPtr<InputHandler>(handler));
+    m_handlers.addInput(handler);
 }
 
 void SDLApplication::removeInputHandler(InputHandler* handler) {
-    removeFirst(m_inputHandlers, handler);
+    m_handlers.removeInput(handler);
 }
 
 bool SDLApplication::isDialogShown() {
-    return std::any_of(m_inputHandlers.begin(), m_inputHandlers.end(),
-                       [](const RefPtr<InputHandler>& handler) { return handler->isDialog(); });
+    return m_handlers.anyDialog();
 }
 
 void SDLApplication::addUpdateHandler(UpdateHandler* handler) {
     bloopRequire(handler != nullptr, "addUpdateHandler: null handler");
-    handler->attach();
-    m_updateHandlers.push_back(UpdateEntry{RefPtr<UpdateHandler>(handler), getTicks()});
+    m_handlers.addUpdate(handler, getTicks());
 }
 
 void SDLApplication::removeUpdateHandler(UpdateHandler* handler) {
-    // Held until every entry is gone, so the last release happens once the
-    // list is consistent again.
-    const RefPtr<UpdateHandler> keep(handler);
-    for (auto it = m_updateHandlers.begin(); it != m_updateHandlers.end();) {
-        if (it->handler.get() == handler) {
-            handler->detach();
-            it = m_updateHandlers.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    m_handlers.removeUpdate(handler);
 }
 
 void SDLApplication::requestRedraw() {
@@ -745,7 +466,7 @@ void SDLApplication::requestRedraw() {
 }
 
 void SDLApplication::requestRegionRedraw(const Rect& logicalRect) {
-    m_regions.add(logicalRect);
+    m_redraws.regions().add(logicalRect);
     m_regionRequested = true;
     // Passed on as a plain request as well, so that a subclass that watches
     // requests (a test counting them) sees this one too.
@@ -795,48 +516,36 @@ void SDLApplication::dispatchKeyDown(int key, char unicode, int modifiers) {
     if (menuBarLive() && m_menuOverlay->keyDown(key)) {
         return;
     }
-    const std::vector<RefPtr<InputHandler>> pass = m_inputHandlers;
-    for (const RefPtr<InputHandler>& handler : pass) {
-        if (handler->keyDown(this, key, unicode, modifiers)) {
-            return;
-        }
-    }
+    offerToHandlers(m_handlers.input(), [&](InputHandler& handler) {
+        return handler.keyDown(this, key, unicode, modifiers);
+    });
 }
 
 void SDLApplication::dispatchKeyUp(int key, char unicode, int modifiers) {
     if (menuBarLive() && m_menuOverlay->keyUp(key)) {
         return;
     }
-    const std::vector<RefPtr<InputHandler>> pass = m_inputHandlers;
-    for (const RefPtr<InputHandler>& handler : pass) {
-        if (handler->keyUp(this, key, unicode, modifiers)) {
-            return;
-        }
-    }
+    offerToHandlers(m_handlers.input(), [&](InputHandler& handler) {
+        return handler.keyUp(this, key, unicode, modifiers);
+    });
 }
 
 void SDLApplication::dispatchMouseDown(int buttonMask, int modifiers) {
     if (menuBarLive() && m_menuOverlay->mouseDown(buttonMask)) {
         return;
     }
-    const std::vector<RefPtr<InputHandler>> pass = m_inputHandlers;
-    for (const RefPtr<InputHandler>& handler : pass) {
-        if (handler->mouseDown(this, buttonMask, modifiers)) {
-            return;
-        }
-    }
+    offerToHandlers(m_handlers.input(), [&](InputHandler& handler) {
+        return handler.mouseDown(this, buttonMask, modifiers);
+    });
 }
 
 void SDLApplication::dispatchMouseUp(int buttonMask, int modifiers) {
     if (menuBarLive() && m_menuOverlay->mouseUp(buttonMask)) {
         return;
     }
-    const std::vector<RefPtr<InputHandler>> pass = m_inputHandlers;
-    for (const RefPtr<InputHandler>& handler : pass) {
-        if (handler->mouseUp(this, buttonMask, modifiers)) {
-            return;
-        }
-    }
+    offerToHandlers(m_handlers.input(), [&](InputHandler& handler) {
+        return handler.mouseUp(this, buttonMask, modifiers);
+    });
 }
 
 void SDLApplication::dispatchMouseMove(int x, int y, int dx, int dy) {
@@ -853,16 +562,13 @@ void SDLApplication::dispatchMouseMove(int x, int y, int dx, int dy) {
     if (menuBarLive() && m_menuOverlay->mouseMove(logicalX, logicalY)) {
         return;
     }
-    const std::vector<RefPtr<InputHandler>> pass = m_inputHandlers;
-    for (const RefPtr<InputHandler>& handler : pass) {
-        if (handler->mouseMove(this, logicalX, logicalY, dx, dy)) {
-            return;
-        }
-    }
+    offerToHandlers(m_handlers.input(), [&](InputHandler& handler) {
+        return handler.mouseMove(this, logicalX, logicalY, dx, dy);
+    });
 }
 
 void SDLApplication::dispatchFocusChanged(bool gained) {
-    const std::vector<RefPtr<InputHandler>> pass = m_inputHandlers;
+    const std::vector<RefPtr<InputHandler>> pass = m_handlers.input();
     for (const RefPtr<InputHandler>& handler : pass) {
         handler->focusChanged(this, gained);
     }
@@ -940,60 +646,20 @@ String SDLApplication::getExtension(const String& path) {
 
 void SDLApplication::showOpenDialog(const String& message, const String& types,
                                     FileSelectHandler* handler) {
-    bloopRequire(m_fileHandler.isNull(), "showOpenDialog: a file panel is already open");
-    m_fileHandler = handler;
-    openFilePanel(false, message, types);
+    m_files->open(false, message, types, handler, "showOpenDialog: a file panel is already open");
 }
 
 void SDLApplication::showSaveDialog(const String& message, const String& type,
                                     FileSelectHandler* handler) {
-    bloopRequire(m_fileHandler.isNull(), "showSaveDialog: a file panel is already open");
-    m_fileHandler = handler;
-    openFilePanel(true, message, type);
-}
-
-void SDLApplication::openFilePanel(bool save, const String& message, const String& types) {
-    ProgramTrace::write("chooser open");
-    m_dialogOverlay = RefPtr<DialogOverlayHandler>::adopt(new DialogOverlayHandler());
-    addDrawHandler(m_dialogOverlay.get());
-    addInputHandler(m_dialogOverlay.get());
-    requestRedraw();
-    if (!m_platform->hasFilePanels()) {
-        // Our own chooser, in front of the overlay; it reports back through
-        // the same completion as a platform's panel would.
-        const RefPtr<FileChooserPanel> panel = RefPtr<FileChooserPanel>::adopt(
-            new FileChooserPanel(this, save ? FileChooser::kSave : FileChooser::kOpen, message,
-                                 types, &SDLApplication::completeFileDialog, this));
-        panel->show();
-        return;
-    }
-    if (save) {
-        m_platform->saveFileDialog(message, types, &SDLApplication::completeFileDialog, this);
-    } else {
-        m_platform->openFileDialog(message, types, &SDLApplication::completeFileDialog, this);
-    }
+    m_files->open(true, message, type, handler, "showSaveDialog: a file panel is already open");
 }
 
 void SDLApplication::completeFileDialog(void* context, bool ok, const String& path) {
-    SDLApplication* const app = static_cast<SDLApplication*>(context);
-    ProgramTrace::write(ok ? "chooser chosen" : "chooser cancelled");
-    RefPtr<DialogOverlayHandler> overlay;
-    overlay.swap(app->m_dialogOverlay);
-    if (overlay) {
-        app->removeDrawHandler(overlay.get());
-        app->removeInputHandler(overlay.get());
-    }
-    // Cleared before the call, so the handler may open the next panel.
-    RefPtr<FileSelectHandler> handler;
-    handler.swap(app->m_fileHandler);
-    if (handler) {
-        if (ok) {
-            handler->fileSelected(path);
-        } else {
-            handler->cancelled();
-        }
-    }
-    app->requestRedraw();
+    FilePanels::complete(static_cast<SDLApplication*>(context)->m_files.get(), ok, path);
+}
+
+bool SDLApplication::isFileDialogOpen() const {
+    return m_files->isOpen();
 }
 
 // ---- menu bar and settings -------------------------------------------------------------------
@@ -1012,7 +678,7 @@ AppMenuBar* SDLApplication::createMenuBar() {
 }
 
 bool SDLApplication::isMenuBarInert() const {
-    return m_mouseCaptured || !m_fileHandler.isNull() || LoadingActivator::getPending() != nullptr;
+    return m_mouseCaptured || m_files->isOpen() || LoadingActivator::getPending() != nullptr;
 }
 
 void SDLApplication::freePointerForMenuBar() {
@@ -1020,7 +686,7 @@ void SDLApplication::freePointerForMenuBar() {
     // told what a lost focus tells them: a running game pauses and lets the
     // pointer go, so the bar opens over the paused game. A handler that keeps
     // the pointer keeps the bar shut.
-    if (!m_menuOverlay || !m_mouseCaptured || !m_fileHandler.isNull() ||
+    if (!m_menuOverlay || !m_mouseCaptured || m_files->isOpen() ||
         LoadingActivator::getPending() != nullptr) {
         return;
     }
@@ -1047,55 +713,7 @@ void SDLApplication::setPreferences(Preferences* preferences) {
 // ---- window ----------------------------------------------------------------------------------
 
 Vector3 SDLApplication::getWindowPosition() {
-    if (!m_windowOpen || m_displayLost) {
-        return Vector3(static_cast<float>(m_windowX), static_cast<float>(m_windowY), 0.0f);
-    }
-    int x = 0;
-    int y = 0;
-    m_platform->getWindowPosition(x, y);
-    if (m_platformFullScreen) {
-        return Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f);
-    }
-    takeWindowPlace(x, y);
-    return Vector3(static_cast<float>(m_windowX), static_cast<float>(m_windowY), 0.0f);
-}
-
-void SDLApplication::rememberWindowPlace() {
-    if (m_windowOpen && !m_displayLost && !m_platformFullScreen) {
-        int x = 0;
-        int y = 0;
-        m_platform->getWindowPosition(x, y);
-        takeWindowPlace(x, y);
-    }
-}
-
-void SDLApplication::askWindowPlace() {
-    m_placeAsked = true;
-    m_placeAskedAt = getTicks();
-}
-
-void SDLApplication::takeWindowPlace(int x, int y) {
-    if (m_placeAsked) {
-        // Until the window manager has put the window where the game asked,
-        // the window stands where it was mapped or where it was before: that
-        // place is nobody's choice.
-        const bool there = x == m_windowX && y == m_windowY;
-        if (!there && getTicks() - m_placeAskedAt < kPlaceGraceMs) {
-            return;
-        }
-        m_placeAsked = false;
-    }
-    m_windowX = x;
-    m_windowY = y;
-    m_haveWindowPosition = true;
-}
-
-void SDLApplication::displayLost() {
-    if (g_watching != nullptr) {
-        g_watching->m_displayLost = true;
-        g_watching->m_windowOpen = false;
-    }
-    runFatalExitSaver();
+    return m_window->position();
 }
 
 void SDLApplication::getViewportSize(float& width, float& height) {
@@ -1107,15 +725,7 @@ void SDLApplication::getViewportSize(float& width, float& height) {
 }
 
 void SDLApplication::setWindowPosition(const Vector3& position) {
-    m_windowX = static_cast<int>(position.x);
-    m_windowY = static_cast<int>(position.y);
-    m_haveWindowPosition = true;
-    askWindowPlace();
-    // A full-screen window stays on its monitor; the place is for the window
-    // that comes back when full screen is left.
-    if (!m_platformFullScreen) {
-        m_platform->setWindowPosition(m_windowX, m_windowY);
-    }
+    m_window->setPosition(position);
 }
 
 void SDLApplication::setWindowSize(const Vector3& size) {
@@ -1128,37 +738,15 @@ void SDLApplication::setWindowSize(const Vector3& size) {
 }
 
 void SDLApplication::resetWindowSize() {
-    setPresetWindowSize(800, 600);
+    m_window->setPresetSize(kSmallWindow);
 }
 
 void SDLApplication::resetMedWindowSize() {
-    setPresetWindowSize(1040, 780);
+    m_window->setPresetSize(kMediumWindow);
 }
 
 void SDLApplication::resetLargeWindowSize() {
-    setPresetWindowSize(1280, 960);
-}
-
-void SDLApplication::setPresetWindowSize(int width, int height) {
-    m_fullScreen = false;
-    // A window taller than the screen, or one that runs past its edge,
-    // would lose its bottom.
-    int areaX = 0;
-    int areaY = 0;
-    int areaWidth = 0;
-    int areaHeight = 0;
-    if (m_windowOpen && !m_displayLost &&
-        m_platform->getUsableArea(areaX, areaY, areaWidth, areaHeight)) {
-        fitWindowPreset(width, height, areaWidth, areaHeight);
-        rememberWindowPlace();
-        int x = m_windowX;
-        int y = m_windowY;
-        keepWindowInside(x, y, width, height, areaX, areaY, areaWidth, areaHeight);
-        if (m_haveWindowPosition && (x != m_windowX || y != m_windowY)) {
-            setWindowPosition(Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f));
-        }
-    }
-    setWindowSize(Vector3(static_cast<float>(width), static_cast<float>(height), 0.0f));
+    m_window->setPresetSize(kLargeWindow);
 }
 
 void SDLApplication::setFullScreenWindowSize() {
@@ -1167,23 +755,7 @@ void SDLApplication::setFullScreenWindowSize() {
 }
 
 void SDLApplication::prepareVideoMode(bool fullScreen, bool restart, int& width, int& height) {
-    // Where the user left the window, read before a mode change can move it.
-    rememberWindowPlace();
-    if (restart) {
-        // The window goes with the video; until the next one is up only the
-        // place just read is known.
-        m_windowOpen = false;
-    }
-    if (fullScreen) {
-        m_platform->enterFullScreen(width, height);
-        return;
-    }
-    if (m_platformFullScreen) {
-        m_platform->leaveFullScreen();
-    }
-    if (m_haveWindowPosition) {
-        m_platform->setWindowPosition(m_windowX, m_windowY);
-    }
+    m_window->prepareMode(fullScreen, restart, width, height);
 }
 
 void SDLApplication::presentWayChosen(const char* way) {
@@ -1196,18 +768,11 @@ void SDLApplication::presentWayChosen(const char* way) {
 
 void SDLApplication::videoModeSet(bool fullScreen, int width, int height) {
     ProgramTrace::writeAt("mode", width, height);
-    const bool newWindow = !m_windowOpen;
-    m_resizes.modeSet(width, height);
-    m_windowOpen = true;
-    m_windowPixelWidth = width;
-    m_windowPixelHeight = height;
-    // The last frame's sketch was of another window.
-    m_haveSketch = false;
+    const bool newWindow = m_window->modeSet(fullScreen, width, height);
+    m_redraws.windowChanged(width, height);
     // Each video start puts the video driver's own handler of a lost display
     // in place, which ends the process without a word.
-    g_watching = this;
-    m_platform->watchDisplay(&SDLApplication::displayLost);
-    m_platformFullScreen = fullScreen;
+    m_window->watchDisplay();
     // SDL drops the title and the cursor state with a re-created window, and
     // rewrites the size hints at every mode.
     m_platform->setTitle(m_title);
@@ -1215,17 +780,7 @@ void SDLApplication::videoModeSet(bool fullScreen, int width, int height) {
         m_platform->setWindowIcon(m_windowIcon.width, m_windowIcon.height,
                                   m_windowIcon.pixels.data());
     }
-    if (fullScreen) {
-        m_platform->showFullScreen();
-    } else {
-        m_platform->setContentAspectRatio(width, height);
-        if (m_haveWindowPosition) {
-            m_platform->setWindowPosition(m_windowX, m_windowY);
-            if (newWindow) {
-                askWindowPlace();
-            }
-        }
-    }
+    m_window->placeAfterMode(fullScreen, newWindow, width, height);
     if (m_mouseCaptured) {
         holdPointer();
     }

@@ -14,22 +14,22 @@
 //
 // Changed redraws: when something asked to redraw what changed
 // (requestChangedRedraw), or while the renderer keeps a picture, the draw
-// handlers first draw the frame on a FrameSketch. Its marks against those of
-// the frame before give the boxes where the picture can differ; the frame
-// then repaints only those, kept pictures are told which of their parts are
-// out of date, and a pass where nothing differs draws nothing. A frame
-// drawn without a sketch leaves no sketch to compare with: the next changed
-// redraw is a whole one.
+// handlers first draw the frame on a sketch (RegionRedraws), and the frame
+// then repaints only the boxes that differ; a pass where nothing differs
+// draws nothing.
 //
 // Owns the renderer, sound player, asset manager and settings store; every
 // handler in its lists is held by reference count. It is also the renderer's
 // VideoHost: after each video mode it puts back the window state SDL loses
-// (title, hidden cursor and grab, size hints, position).
+// (title, hidden cursor and grab, size hints, position). Where the window
+// stands and which size it takes is WindowPlacement's.
 //
 // The menu bar is drawn inside the window (MenuBarOverlay): offered input
 // after the hot keys and before the handlers, drawn after the draw pass. A
-// file panel is the platform's, or else the game's own in-window chooser,
-// behind which a DialogOverlayHandler dims the picture and takes all input.
+// file panel (FilePanels) is the platform's, or else the game's own
+// in-window chooser, behind which a DialogOverlayHandler dims the picture
+// and takes all input. A run of slow passes warns the player once
+// (FrameTimeMonitor).
 //
 // A test builds it through the Seams constructor, with a fake clock, a
 // scripted event source, a renderer of its choice and a fake platform
@@ -48,23 +48,23 @@
 #include "core/String.h"
 #include "core/Vector3.h"
 #include "graphics/Rect.h"
-#include "graphics/RegionList.h"
 #include "graphics/VideoHost.h"
 #include "shell/EventSource.h"
-#include "shell/WindowSizing.h"
+#include "shell/FrameTimeMonitor.h"
+#include "shell/HandlerLists.h"
+#include "shell/RegionRedraws.h"
 
 class Clock;
-class DialogOverlayHandler;
-class FrameSketch;
-struct SketchChanges;
+class FilePanels;
 class DrawHandler;
 class MenuBarOverlay;
 class InputHandler;
 class Platform;
 class UpdateHandler;
 class FileSelectHandler;
+class WindowPlacement;
 
-class SDLApplication : public Application, public VideoHost {
+class SDLApplication : public Application, public VideoHost, private FramePainter {
 public:
     // Makes the renderer; the host is the application itself.
     using GraphicsFactory =
@@ -162,23 +162,23 @@ public:
     void redrawWhole();
     // The boxes the last drawn frame repainted, logical units; empty after a
     // whole frame. For tests and tools.
-    const RegionList& getLastRegions() const { return m_lastRegions; }
+    const RegionList& getLastRegions() const { return m_redraws.lastRegions(); }
     // Whether the last drawn frame was a whole one.
-    bool wasLastFrameWhole() const { return m_lastFrameWhole; }
+    bool wasLastFrameWhole() const { return m_redraws.wasLastFrameWhole(); }
     // Where the pointer is held while captured, in window pixels.
     void getWarpPoint(int& x, int& y) const;
     bool isRunning() const { return m_running; }
     // Entries on each handler list (a handler added twice stands twice);
     // for tests and tools that check what a screen starts and stops.
-    int32_t getDrawHandlerCount() const { return static_cast<int32_t>(m_drawHandlers.size()); }
-    int32_t getInputHandlerCount() const { return static_cast<int32_t>(m_inputHandlers.size()); }
-    int32_t getUpdateHandlerCount() const { return static_cast<int32_t>(m_updateHandlers.size()); }
+    int32_t getDrawHandlerCount() const { return m_handlers.drawCount(); }
+    int32_t getInputHandlerCount() const { return m_handlers.inputCount(); }
+    int32_t getUpdateHandlerCount() const { return m_handlers.updateCount(); }
     bool isMouseCaptured() const { return m_mouseCaptured; }
     // The captures asked for minus the releases: 1 while one screen holds
     // the pointer.
     int32_t getCaptureCount() const { return m_captureCount; }
     uint32_t getFrameMs() const { return m_frameMs; }
-    bool isMonitorEnabled() const { return m_monitorEnabled; }
+    bool isMonitorEnabled() const { return m_monitor.isEnabled(); }
     // The completion of a file panel; context is the application.
     static void completeFileDialog(void* context, bool ok, const String& path);
     // The in-window menu bar; null before the constructor's menu step.
@@ -186,41 +186,27 @@ public:
     // Hidden and deaf while the mouse is captured, a file panel is open or a
     // screen switch waits for its assets.
     bool isMenuBarInert() const;
-    bool isFileDialogOpen() const { return !m_fileHandler.isNull(); }
+    bool isFileDialogOpen() const;
 
 private:
-    struct UpdateEntry {
-        RefPtr<UpdateHandler> handler;
-        uint32_t startTicks;
-    };
-
     void construct(int argc, char** argv, const String& title, const Seams& seams);
-    // The constructor's steps that belong to the asset, sound and settings
-    // services; each is one clearly separated place.
-    void createAssetManager();
-    void createSoundPlayer();
-    void registerLoaders();
-    void createTheme();
-    void createPreferences();
-    void installMinimalMenuBar();
     // Whether the menu bar may take the event; dismisses it when inert.
     bool menuBarLive();
     // F10 while the pointer is held: asks the handlers to let it go.
     void freePointerForMenuBar();
-    void openFilePanel(bool save, const String& message, const String& types);
 
     void pollEvents();
     void handleEvent(const SDL_Event& event);
+    // The modifiers a key's release is handed: those its press carried.
+    int releaseModifiers(int key, int modifiers);
+    // A pointer motion, unless it is the warp's own.
+    void takeMotion(const SDL_MouseMotionEvent& motion);
     void applyPendingResize();
     void runUpdates();
     // The pass's frame: sketched when asked for, then whole or in boxes.
     void drawFrame();
-    // Sketches the frame and adds the boxes that changed to the regions;
-    // false when there was no sketch of the last frame to compare with.
-    bool sketchFrame();
-    // Tells kept pictures which of their parts this frame must take again.
-    void invalidatePictureParts(bool whole);
-    void drawAll(Graphics* graphics);
+    // The draw handlers, then the menu bar while it is live.
+    void paintFrame(Graphics* target) override;
     void monitorFrameTime(uint32_t elapsed);
     void applyVideoMode(int width, int height);
     void warpToWarpPoint();
@@ -234,43 +220,19 @@ private:
     void dispatchMouseUp(int buttonMask, int modifiers);
     void dispatchMouseMove(int x, int y, int dx, int dy);
     void dispatchFocusChanged(bool gained);
-    // Reads where the window stands while it is up and windowed, for a save
-    // that may have to do without the display.
-    void rememberWindowPlace();
-    // The game asked for the place in m_windowX, m_windowY just now.
-    void askWindowPlace();
-    // The window was read at (x, y): kept, unless a place asked for is still
-    // to come.
-    void takeWindowPlace(int x, int y);
-    // A size of the Window menu, fitted to the desktop.
-    void setPresetWindowSize(int width, int height);
-    // The platform's call when the display goes away: the player's files,
-    // with nothing asked of X.
-    static void displayLost();
 
     bool m_fullScreen;
     bool m_running = false;
     // A whole picture is wanted; the first frame always is one.
     bool m_redrawRequested = true;
-    // Regions are wanted; m_regions holds them.
+    // Regions are wanted; m_redraws holds them.
     bool m_regionRequested = false;
-    RegionList m_regions;
     // What changed is wanted.
     bool m_changedRequested = false;
     // Set while a region or changed request passes through requestRedraw,
     // which then leaves the whole-picture flag alone.
     bool m_takingRegionRequest = false;
-    // The sketches of this frame and the last; m_haveSketch says the last
-    // drawn frame was sketched, on the window of the same size.
-    std::unique_ptr<FrameSketch> m_sketches[2];
-    int m_sketchNow = 0;
-    bool m_haveSketch = false;
-    std::unique_ptr<SketchChanges> m_changes;
-    RegionList m_lastRegions;
-    bool m_lastFrameWhole = true;
-    // The window in pixels, as the renderer last set it.
-    int m_windowPixelWidth = 0;
-    int m_windowPixelHeight = 0;
+    RegionRedraws m_redraws;
     bool m_mouseCaptured = false;
     int32_t m_captureCount = 0;
     uint32_t m_frameMs = 16;
@@ -282,38 +244,21 @@ private:
     int m_pointerY = 0;
     bool m_resizePending = false;
     Vector3 m_pendingSize;
-    // Tells the player's resizes from the window manager's late answers.
-    ResizeFilter m_resizes;
     // The modifiers each key's press carried (keysym.mod), -1 while the key
     // is up: its release is handed the same ones.
     static constexpr size_t kKeySymbols = 512;
     std::array<int32_t, kKeySymbols> m_pressModifiers;
-    std::vector<RefPtr<DrawHandler>> m_drawHandlers;
-    // The snapshot drawAll walks, kept for its room; whether a walk is on it.
-    std::vector<RefPtr<DrawHandler>> m_drawPass;
-    bool m_drawPassBusy = false;
-    std::vector<RefPtr<InputHandler>> m_inputHandlers;
-    std::vector<UpdateEntry> m_updateHandlers;
-    // The copy an update pass walks, kept between passes for its capacity.
-    std::vector<UpdateEntry> m_updatePass;
-    bool m_updatesRunning = false;
+    HandlerLists m_handlers;
     std::unique_ptr<Graphics> m_graphics;
     std::unique_ptr<SoundPlayer> m_soundPlayer;
     std::unique_ptr<AssetManager> m_assetManager;
     RefPtr<Theme> m_theme;
     std::unique_ptr<Preferences> m_preferences;
-    RefPtr<FileSelectHandler> m_fileHandler;
     RefPtr<AppMenuBar> m_menuBar;
     RefPtr<MenuBarOverlay> m_menuOverlay;
-    RefPtr<DialogOverlayHandler> m_dialogOverlay;
-    bool m_monitorEnabled = true;
-    uint32_t m_slowStreak = 0;
-    // The last kMonitorFrames frame times, as a ring: m_frameCount of them
-    // end just before m_frameNext.
-    static constexpr size_t kMonitorFrames = 60;
-    uint32_t m_frameTimes[kMonitorFrames] = {};
-    size_t m_frameCount = 0;
-    size_t m_frameNext = 0;
+    // Made once the platform is known.
+    std::unique_ptr<FilePanels> m_files;
+    FrameTimeMonitor m_monitor;
 
     String m_title;
     WindowIcon m_windowIcon;
@@ -325,21 +270,8 @@ private:
     std::unique_ptr<Clock> m_ownedClock;
     std::unique_ptr<EventSource> m_ownedEvents;
     std::unique_ptr<Platform> m_ownedPlatform;
-    // The last windowed position, put back after each windowed mode and when
-    // full screen is left.
-    bool m_haveWindowPosition = false;
-    int m_windowX = 0;
-    int m_windowY = 0;
-    // A place the game asked for (m_windowX, m_windowY) and has not yet
-    // seen the window at, and when it asked.
-    bool m_placeAsked = false;
-    uint32_t m_placeAskedAt = 0;
-    bool m_windowOpen = false;
+    // Made once the platform is known.
+    std::unique_ptr<WindowPlacement> m_window;
     // How frames reached the window at the last mode, as last written to the trace.
     String m_presentWay;
-    // Set once the display is gone: nothing may reach X or GL any more.
-    bool m_displayLost = false;
-    // What the last mode actually set (a failed full screen falls back to a
-    // window).
-    bool m_platformFullScreen = false;
 };

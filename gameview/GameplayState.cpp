@@ -44,7 +44,6 @@
 #include "gameview/SpiderLayer.h"
 #include "gameview/SpiderScoreDisplay.h"
 #include "gameview/TimerDisplay.h"
-#include "gameview/TournamentResultsDialog.h"
 #include "gameview/effects/ParticleEffects.h"
 #include "records/HighScoreTable.h"
 #include "records/ProfileList.h"
@@ -150,7 +149,7 @@ GameplayState::GameplayState(Application* app)
     : GameState(app, kStateId), m_app(app), m_services(app),
       // The group as newGroup makes it, without a call on a missing manager (the
       // screen tests' applications have none).
-      m_ownGroup(new AssetGroup(app->getAssetManager())) {
+      m_ownGroup(new AssetGroup(app->getAssetManager())), m_tables(app, this) {
     m_retirer = RefPtr<UpdateHandler>::adopt(new GroupRetirer(this));
 }
 
@@ -488,20 +487,6 @@ void GameplayState::applyAimer(bool atResume) {
     }
 }
 
-void GameplayState::takeCapture() {
-    if (!m_holdsCapture) {
-        m_app->captureMouse(true);
-        m_holdsCapture = true;
-    }
-}
-
-void GameplayState::dropCapture() {
-    if (m_holdsCapture) {
-        m_app->captureMouse(false);
-        m_holdsCapture = false;
-    }
-}
-
 void GameplayState::leave(Application* app) {
     if (m_visit.get() != nullptr) {
         m_visit->kill();
@@ -516,7 +501,7 @@ void GameplayState::leave(Application* app) {
     }
     // A quit or a switch never passes the rules' end: what they showed goes here.
     showSpiderScore(nullptr);
-    dropTournamentDialogs();
+    m_tables.drop();
     if (m_brightenFader.get() != nullptr) {
         app->removeUpdateHandler(m_brightenFader.get());
         m_brightenFader = RefPtr<BrightenFader>();
@@ -856,58 +841,13 @@ void GameplayState::showSpiderScore(Spider* spider) {
     m_app->requestRedraw();
 }
 
-void GameplayState::dropTournamentDialogs() {
-    m_results.reset();
-    m_nextPlayerBox.reset();
-    m_retiredResults.reset();
-}
-
 void GameplayState::showTournamentResults(const std::vector<int32_t>& totals,
                                           const std::vector<std::vector<int32_t>>& roundScores,
                                           int32_t nextPlayer) {
     if (m_visit.get() == nullptr || !m_visit->isAlive() || m_quitting) {
         return;
     }
-    // A table covers whatever came before it between turns.
-    dropTournamentDialogs();
-    m_results.reset(new TournamentResultsDialog(m_app, this, totals, roundScores, nextPlayer));
-    m_results->show();
-}
-
-void GameplayState::closeTournamentResults(TournamentResultsDialog* dialog) {
-    if (dialog != m_results.get()) {
-        return;
-    }
-    // The button that called is the dialog's: it goes after the click.
-    std::unique_ptr<TournamentResultsDialog> closing = std::move(m_results);
-    closing->hide();
-    afterHighScore();
-    m_retiredResults = std::move(closing);
-}
-
-void GameplayState::announceNextPlayer(TournamentResultsDialog* dialog, int32_t nextPlayer) {
-    if (dialog != m_results.get()) {
-        return;
-    }
-    m_nextPlayerBox.reset(new MessageDialog(m_app, "Next Player",
-                                            NextTourneyRoundHandler::messageFor(nextPlayer),
-                                            MessageDialog::kFirstButton));
-    const RefPtr<BWEventHandler> begin =
-        RefPtr<BWEventHandler>::adopt(new BeginRound(this, m_visit.get()));
-    m_nextPlayerBox->getFirstButton()->addEventHandler(begin.get());
-    m_nextPlayerBox->show();
-    std::unique_ptr<TournamentResultsDialog> closing = std::move(m_results);
-    closing->hide();
-    m_retiredResults = std::move(closing);
-}
-
-void GameplayState::beginNextTurn() {
-    if (m_nextPlayerBox.get() == nullptr) {
-        return;
-    }
-    m_retiredBox = std::move(m_nextPlayerBox);
-    m_retiredBox->hide();
-    nextLevel();
+    m_tables.show(m_visit.get(), totals, roundScores, nextPlayer);
 }
 
 void GameplayState::requestMulligan() {

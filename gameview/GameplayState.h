@@ -20,6 +20,7 @@
 #include "game/PuzzleSetSource.h"
 #include "gameview/AppGameServices.h"
 #include "gameview/ScreenVisit.h"
+#include "gameview/TournamentTables.h"
 #include "records/GameTypeKey.h"
 
 #include <cstdint>
@@ -55,7 +56,6 @@ class Spider;
 class SpiderRules;
 class SpiderScoreDisplay;
 class TimerDisplay;
-class TournamentResultsDialog;
 class UpdateHandler;
 struct GameParams;
 
@@ -126,9 +126,10 @@ public:
     SpiderScoreDisplay* getSpiderScore() const { return m_spiderScore.get(); }
     // The tournament table, or the "Next Player" message after it, while
     // one shows; else null.
-    TournamentResultsDialog* getTournamentResults() const { return m_results.get(); }
-    MessageDialog* getNextPlayerBox() const { return m_nextPlayerBox.get(); }
-    bool holdsCapture() const { return m_holdsCapture; }
+    TournamentResultsDialog* getTournamentResults() const { return m_tables.getResults(); }
+    MessageDialog* getNextPlayerBox() const { return m_tables.getNextPlayerBox(); }
+    TournamentTables* getTournamentTables() { return &m_tables; }
+    bool holdsCapture() const { return m_tables.holdsCapture(); }
     bool isPaused() const;
 
     // GameHost.
@@ -162,15 +163,10 @@ public:
     void pause();
     void resume();
     void requestMulligan();
-    // The tournament table's buttons: "Back To Menu" ends the game; "Next
-    // Round" names the next player in a message, whose "Ok" starts the turn.
-    void closeTournamentResults(TournamentResultsDialog* dialog);
-    void announceNextPlayer(TournamentResultsDialog* dialog, int32_t nextPlayer);
-    void beginNextTurn();
     // The screen's one count of the mouse capture: taken, or given back, at
     // most once each way.
-    void takeCapture();
-    void dropCapture();
+    void takeCapture() { m_tables.takeCapture(); }
+    void dropCapture() { m_tables.dropCapture(); }
     // The entry dialog's handler is done with it: the screen lets it go.
     void dropEntryDialog(HighScoreEntryDialog* dialog);
 
@@ -183,8 +179,6 @@ private:
     void recoverFirstBackground(Application* app);
     void buildLayers(Application* app);
     void applyAimer(bool atResume);
-    // The table and the message between turns go, shown or not.
-    void dropTournamentDialogs();
     // True once for each Game: the caller then tells the rules of its end.
     bool takeEnd();
     // The high-score list of the game type being played; null without a table.
@@ -220,12 +214,8 @@ private:
     // The rules as Spider rules in that mode; held through m_rules.
     SpiderRules* m_spiderRules = nullptr;
     RefPtr<SpiderScoreDisplay> m_spiderScore;
-    std::unique_ptr<TournamentResultsDialog> m_results;
-    std::unique_ptr<MessageDialog> m_nextPlayerBox;
-    // The table or message whose button is still in its click; freed with
-    // the next one, or when the screen is left.
-    std::unique_ptr<TournamentResultsDialog> m_retiredResults;
-    std::unique_ptr<MessageDialog> m_retiredBox;
+    // The tables between turns, and the screen's hold of the mouse.
+    TournamentTables m_tables;
     PauseMenu* m_pauseMenu = nullptr;
     GameMenu* m_gameMenu = nullptr;
     HelpMenuFactory* m_helpFactory = nullptr;
@@ -241,9 +231,6 @@ private:
     RefPtr<HighScoreEntryDialog> m_entryDialog;
 
     RefPtr<ScreenVisit> m_visit;
-    // The mouse capture is counted by the application: this screen holds at
-    // most one count, whatever order pause, resume and leave come in.
-    bool m_holdsCapture = false;
     // The rules have been told that the current Game ended (lost, won with
     // no level to follow, or abandoned), so each Game tells them once: a
     // focus loss during the end sequences, an abandon between tournament

@@ -19,6 +19,7 @@
 #include "game/GameHost.h"
 #include "game/PuzzleSetSource.h"
 #include "gameview/AppGameServices.h"
+#include "gameview/PlayCommands.h"
 #include "gameview/ScreenVisit.h"
 #include "gameview/TournamentTables.h"
 #include "records/GameTypeKey.h"
@@ -59,7 +60,7 @@ class TimerDisplay;
 class UpdateHandler;
 struct GameParams;
 
-class GameplayState : public GameState, public GameHost {
+class GameplayState : public GameState, public GameHost, public PlayCommands {
 public:
     static constexpr int kStateId = 4;
     static constexpr int kMainMenu = 2;
@@ -99,7 +100,7 @@ public:
     void enter(Application* app) override;
     void leave(Application* app) override;
 
-    Game* getGame() const { return m_game; }
+    Game* getGame() const override { return m_game; }
     ParticleEffects* getEffects() const { return m_effects.get(); }
     GameServices* getServices() { return &m_services; }
     BoardView* getBoardView() const { return m_boardView.get(); }
@@ -139,6 +140,7 @@ public:
     void levelWon() override;
     void nextLevel() override;
     void askHighScore(bool won) override;
+    // GameHost and PlayCommands alike.
     void afterHighScore() override;
     void beginPlay() override;
     void setBackgroundGroup(AssetGroup* group) override;
@@ -152,7 +154,6 @@ public:
                                const std::vector<std::vector<int32_t>>& roundScores,
                                int32_t nextPlayer) override;
 
-    void endGame();
     // The program quits with a game still running (any quit: a key, a menu,
     // the window, a signal, the display lost): the rules record it through
     // the abandon path of "Abort Game", but no dialog or table shows and the
@@ -160,15 +161,16 @@ public:
     // decided whose end the rules have not been told yet ends the same way.
     // Nothing when no game is being played.
     void abandonForQuit();
-    void pause();
-    void resume();
-    void requestMulligan();
+    // PlayCommands.
+    void endGame() override;
+    void pause() override;
+    void resume() override;
+    void requestMulligan() override;
+    void dropEntryDialog(HighScoreEntryDialog* dialog) override;
     // The screen's one count of the mouse capture: taken, or given back, at
     // most once each way.
     void takeCapture() { m_tables.takeCapture(); }
     void dropCapture() { m_tables.dropCapture(); }
-    // The entry dialog's handler is done with it: the screen lets it go.
-    void dropEntryDialog(HighScoreEntryDialog* dialog);
 
 protected:
     // The rules of the game the record asks for (createRules; a test may name its own).

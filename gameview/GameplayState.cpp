@@ -134,24 +134,11 @@ private:
 
 } // namespace
 
-// Frees the background groups the screen has let go of, once the loader no
-// longer touches them. Lives as long as the screen.
-class GroupRetirer : public UpdateHandler {
-public:
-    explicit GroupRetirer(GameplayState* state) : m_state(state) {}
-    void update(Application*, uint32_t) override { m_state->runRetired(); }
-
-private:
-    GameplayState* m_state;
-};
-
 GameplayState::GameplayState(Application* app)
     : GameState(app, kStateId), m_app(app), m_services(app),
       // The group as newGroup makes it, without a call on a missing manager (the
       // screen tests' applications have none).
-      m_ownGroup(new AssetGroup(app->getAssetManager())), m_tables(app, this) {
-    m_retirer = RefPtr<UpdateHandler>::adopt(new GroupRetirer(this));
-}
+      m_ownGroup(new AssetGroup(app->getAssetManager())), m_tables(app, this) {}
 
 GameplayState::~GameplayState() {
     if (m_visit.get() != nullptr && m_visit->isAlive()) {
@@ -160,17 +147,8 @@ GameplayState::~GameplayState() {
     destroyGame();
     m_rules = RefPtr<Rules>();
     m_bloopSet = RefPtr<BloopSet>();
-    releaseGroup(m_backgroundGroup);
-    m_backgroundGroup = nullptr;
-    m_app->removeUpdateHandler(m_retirer.get());
-    for (AssetGroup* group : m_retired) {
-        // Nothing of the loader is left to wait for once the screens go.
-        if (group->getState() != AssetGroup::kQueued) {
-            delete group;
-        }
-    }
-    m_retired.clear();
-    delete m_ownGroup;
+    m_backgroundGroup.reset();
+    m_ownGroup.reset();
 }
 
 bool GameplayState::isPaused() const {
@@ -194,34 +172,6 @@ Profile* GameplayState::getCurrentProfile() {
 
 ProgressStore* GameplayState::getProgressStore() {
     return ProgressStore::instance();
-}
-
-void GameplayState::releaseGroup(AssetGroup* group) {
-    if (group == nullptr) {
-        return;
-    }
-    if (group->getState() == AssetGroup::kQueued) {
-        m_retired.push_back(group);
-        m_app->removeUpdateHandler(m_retirer.get());
-        m_app->addUpdateHandler(m_retirer.get());
-        return;
-    }
-    delete group;
-}
-
-void GameplayState::runRetired() {
-    std::vector<AssetGroup*> keep;
-    for (AssetGroup* group : m_retired) {
-        if (group->getState() == AssetGroup::kQueued) {
-            keep.push_back(group);
-        } else {
-            delete group;
-        }
-    }
-    m_retired.swap(keep);
-    if (m_retired.empty()) {
-        m_app->removeUpdateHandler(m_retirer.get());
-    }
 }
 
 void GameplayState::prepare(Application* app, void* argument) {
@@ -258,14 +208,14 @@ void GameplayState::prepare(Application* app, void* argument) {
         }
         m_ownEntries.clear();
     }
-    const std::vector<String> before = entryPaths(m_ownGroup);
+    const std::vector<String> before = entryPaths(m_ownGroup.get());
 
     m_game = new Game(&m_services, this, m_rules.get(), params.seed, 0);
     m_endTold = false;
     m_quitting = false;
     m_effects.reset(new ParticleEffects(app, m_game->getCosmeticRandom()));
     m_game->setEffects(m_effects.get());
-    OwnGroupAssets assets(m_ownGroup);
+    OwnGroupAssets assets(m_ownGroup.get());
     m_rules->addAssets(&assets);
 
     // The piece set: the chosen sheet for the colours, the built-in magic and
@@ -296,10 +246,10 @@ void GameplayState::prepare(Application* app, void* argument) {
     set->setKindRange(colours.get(), 1, 8);
     set->setKindRange(magic.get(), 9, 11);
     set->setKind(spider.get(), 12);
-    set->load(m_ownGroup);
+    set->load(m_ownGroup.get());
     m_bloopSet = set;
 
-    for (const String& path : entryPaths(m_ownGroup)) {
+    for (const String& path : entryPaths(m_ownGroup.get())) {
         if (!contains(before, path)) {
             m_ownEntries.push_back(path);
         }
@@ -310,8 +260,7 @@ void GameplayState::prepare(Application* app, void* argument) {
 
 void GameplayState::loadFirstBackground(Application* app) {
     Preferences* prefs = app->getPreferences();
-    releaseGroup(m_backgroundGroup);
-    m_backgroundGroup = app->getAssetManager()->newGroup();
+    m_backgroundGroup.reset(app->getAssetManager()->newGroup());
     String path = m_rules->getBackgroundPath();
     bool external = false;
     if (path.empty() && prefs != nullptr) {
@@ -322,7 +271,7 @@ void GameplayState::loadFirstBackground(Application* app) {
     }
     const RefPtr<AssetLoadHandler> handler =
         RefPtr<AssetLoadHandler>::adopt(new TolerantLoadHandler);
-    app->getAssetManager()->loadGroupAsync(m_backgroundGroup, handler.get());
+    app->getAssetManager()->loadGroupAsync(m_backgroundGroup.get(), handler.get());
 }
 
 void GameplayState::recoverFirstBackground(Application* app) {
@@ -348,13 +297,12 @@ void GameplayState::recoverFirstBackground(Application* app) {
             // The level goes on over the flat background.
             return;
         }
-        releaseGroup(m_backgroundGroup);
-        m_backgroundGroup = manager->newGroup();
+        m_backgroundGroup.reset(manager->newGroup());
         m_backgroundGroup->add(path, external);
         const RefPtr<AssetLoadHandler> handler =
             RefPtr<AssetLoadHandler>::adopt(new TolerantLoadHandler);
-        manager->loadGroupAsync(m_backgroundGroup, handler.get());
-        manager->waitForGroup(m_backgroundGroup);
+        manager->loadGroupAsync(m_backgroundGroup.get(), handler.get());
+        manager->waitForGroup(m_backgroundGroup.get());
     }
 }
 
@@ -415,7 +363,7 @@ void GameplayState::enter(Application* app) {
     m_boardView->setCachedSlots(kPiecesSlot + 1);
     m_gameView->setBoardView(m_boardView.get());
 
-    app->getAssetManager()->waitForGroup(m_backgroundGroup);
+    app->getAssetManager()->waitForGroup(m_backgroundGroup.get());
     recoverFirstBackground(app);
     buildLayers(app);
 
@@ -528,8 +476,7 @@ void GameplayState::leave(Application* app) {
         m_control = RefPtr<GameplayControl>();
     }
     m_bloopSet = RefPtr<BloopSet>();
-    releaseGroup(m_backgroundGroup);
-    m_backgroundGroup = nullptr;
+    m_backgroundGroup.reset();
     delete m_gameMenu;
     m_gameMenu = nullptr;
     m_offboardLayer = RefPtr<OffboardBloopLayer>();
@@ -563,8 +510,7 @@ void GameplayState::beginPlay() {
 }
 
 void GameplayState::setBackgroundGroup(AssetGroup* group) {
-    releaseGroup(m_backgroundGroup);
-    m_backgroundGroup = group;
+    m_backgroundGroup.reset(group);
 }
 
 void GameplayState::levelWon() {
@@ -605,8 +551,7 @@ void GameplayState::nextLevel() {
 
     Preferences* prefs = m_app->getPreferences();
     AssetManager* manager = m_app->getAssetManager();
-    releaseGroup(m_backgroundGroup);
-    m_backgroundGroup = manager->newGroup();
+    m_backgroundGroup.reset(manager->newGroup());
     String path = m_rules->getBackgroundPath();
     bool external = false;
     if (path.empty() && prefs != nullptr) {
@@ -627,7 +572,7 @@ void GameplayState::nextLevel() {
 
     const RefPtr<BGLoadHandler> loader = RefPtr<BGLoadHandler>::adopt(
         new BGLoadHandler(m_app, this, m_boardView.get(), picture, m_rules.get(), m_visit.get()));
-    manager->loadGroupAsync(m_backgroundGroup, loader.get());
+    manager->loadGroupAsync(m_backgroundGroup.get(), loader.get());
 
     String music = m_rules->getMusicPath();
     if (music.empty() && prefs != nullptr) {

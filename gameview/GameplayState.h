@@ -14,6 +14,7 @@
 // When a level's play begins it writes "NS play 4" to the program's trace.
 
 #include "app/GameState.h"
+#include "assets/AssetGroup.h"
 #include "core/RefPtr.h"
 #include "core/String.h"
 #include "game/GameHost.h"
@@ -29,7 +30,6 @@
 #include <vector>
 
 class AimerLayer;
-class AssetGroup;
 class BloopMood;
 class BloopSet;
 class BoardView;
@@ -96,7 +96,7 @@ public:
 
     // argument: a const GameParams*; null ends the program.
     void prepare(Application* app, void* argument) override;
-    AssetGroup* getAssetGroup() override { return m_ownGroup; }
+    AssetGroup* getAssetGroup() override { return m_ownGroup.get(); }
     void enter(Application* app) override;
     void leave(Application* app) override;
 
@@ -114,7 +114,7 @@ public:
     // The mulligan question or the multiplayer notice, shown or hidden; null
     // before the first request of a visit.
     MessageDialog* getQuestion() const { return m_question.get(); }
-    AssetGroup* getBackgroundGroup() const { return m_backgroundGroup; }
+    AssetGroup* getBackgroundGroup() const { return m_backgroundGroup.get(); }
     // The journey map while it shows, else null.
     MapDisplay* getJourneyMap() const { return m_map.get(); }
     Rules* getRules() const { return m_rules.get(); }
@@ -185,8 +185,6 @@ private:
     bool takeEnd();
     // The high-score list of the game type being played; null without a table.
     HighScoreList* highScoreList();
-    void releaseGroup(AssetGroup* group);
-    void runRetired();
     void destroyGame();
     // The next level's game takes the old one's place in every holder; the
     // old game goes last.
@@ -197,8 +195,10 @@ private:
 
     Application* m_app;
     AppGameServices m_services;
-    AssetGroup* m_ownGroup;
-    AssetGroup* m_backgroundGroup = nullptr;
+    AssetGroupPtr m_ownGroup;
+    // Replaced while its load may still be queued: the asset manager frees it once the loader
+    // is done with it.
+    AssetGroupPtr m_backgroundGroup;
     Game* m_game = nullptr;
     std::unique_ptr<ParticleEffects> m_effects;
     RefPtr<GameView> m_gameView;
@@ -244,9 +244,4 @@ private:
     // Paths this screen put into its own group for the current game; they go
     // before the next game adds its own.
     std::vector<String> m_ownEntries;
-    // Background groups replaced while their load may still be queued; freed
-    // once the loader is done with them.
-    std::vector<AssetGroup*> m_retired;
-    RefPtr<UpdateHandler> m_retirer;
-    friend class GroupRetirer;
 };

@@ -6,10 +6,8 @@
 #include "assets/AssetLoadHandler.h"
 #include "assets/AssetManager.h"
 #include "assets/BloopSet.h"
-#include "assets/FileAssetIO.h"
-#include "assets/ImageDecoding.h"
+#include "assets/ImageCheck.h"
 #include "assets/Theme.h"
-#include "core/FileLoaderError.h"
 #include "core/Precondition.h"
 #include "game/Game.h"
 #include "game/GameAssets.h"
@@ -61,7 +59,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <new>
 
 namespace {
 
@@ -94,28 +91,6 @@ std::vector<String> entryPaths(AssetGroup* group) {
         paths.push_back(entry.m_path);
     }
     return paths;
-}
-
-// An imported piece-set file is decoded once here, without GL, so that a
-// file that is gone or damaged falls back instead of failing the switch.
-bool decodes(const String& path) {
-    const RefPtr<AssetIO> stream = RefPtr<AssetIO>::adopt(FileAssetIO::openPlayerFile(path));
-    if (!stream) {
-        return false;
-    }
-    try {
-        SDL_Surface* surface = decodeTintedImage(stream.get(), ImageTint{1.0f, 1.0f, 1.0f, 1.0f});
-        if (surface == nullptr) {
-            return false;
-        }
-        SDL_FreeSurface(surface);
-        return true;
-    } catch (FileLoaderError) {
-        return false;
-    } catch (const std::bad_alloc&) {
-        // Too large for the memory left: a file that does not decode.
-        return false;
-    }
 }
 
 bool contains(const std::vector<String>& list, const String& path) {
@@ -225,7 +200,8 @@ void GameplayState::prepare(Application* app, void* argument) {
     if (prefs != nullptr && prefs->getSelectedBloopSet() != nullptr) {
         sheet = prefs->getSelectedBloopSet()->getName();
         builtIn = prefs->getSelectedBloopSet()->isBuiltInImage();
-        if (!builtIn && !decodes(sheet)) {
+        // An imported sheet that is gone or damaged falls back instead of failing the switch.
+        if (!builtIn && !canDecodeImage(sheet)) {
             sheet = String(kDefaultSheet);
             builtIn = true;
             for (const RefPtr<PrefBloopItem>& item : prefs->getBloopSets()) {

@@ -63,7 +63,6 @@
 namespace {
 
 constexpr int32_t kReservedWidth = 150;
-constexpr int32_t kMaxBackgroundAttempts = 3;
 constexpr int32_t kChild = 0;
 constexpr int32_t kCheesyMagic = 101;
 // The last piece kind of the chosen sheet, and of every sheet (the magic
@@ -75,15 +74,6 @@ constexpr int kWebBackground = 113;
 
 const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 const char* const kDefaultSheet = "Themes/default/Images/bloops_default.png";
-
-// The first background is waited for; a picture that fails only leaves an
-// empty entry, which the screen then replaces.
-class TolerantLoadHandler : public AssetLoadHandler {
-public:
-    void groupLoaded(AssetGroup*) override {}
-    void assetLoaded(AssetGroup*, int) override {}
-    void assetFailed(AssetGroup*, const String&) override {}
-};
 
 std::vector<String> entryPaths(AssetGroup* group) {
     std::vector<String> paths;
@@ -110,10 +100,8 @@ private:
 } // namespace
 
 GameplayState::GameplayState(Application* app)
-    : GameState(app, kStateId), m_app(app), m_services(app),
-      // The group as newGroup makes it, without a call on a missing manager (the
-      // screen tests' applications have none).
-      m_ownGroup(new AssetGroup(app->getAssetManager())), m_tables(app, this) {}
+    : GameState(app, kStateId), m_app(app), m_services(app), m_background(app),
+      m_tables(app, this) {}
 
 GameplayState::~GameplayState() {
     if (m_visit.get() != nullptr && m_visit->isAlive()) {
@@ -122,8 +110,7 @@ GameplayState::~GameplayState() {
     destroyGame();
     m_rules = RefPtr<Rules>();
     m_bloopSet = RefPtr<BloopSet>();
-    m_backgroundGroup.reset();
-    m_ownGroup.reset();
+    m_background.release(true);
 }
 
 bool GameplayState::isPaused() const {
@@ -177,20 +164,21 @@ void GameplayState::prepare(Application* app, void* argument) {
 
     // The previous game's sheets leave the group (it is unloaded by now), so
     // a piece-set file deleted since cannot fail this switch.
-    if (!m_ownGroup->isLoaded() && m_ownGroup->getState() != AssetGroup::kQueued) {
+    AssetGroup* const own = m_background.getOwnGroup();
+    if (!own->isLoaded() && own->getState() != AssetGroup::kQueued) {
         for (const String& path : m_ownEntries) {
-            m_ownGroup->remove(path);
+            own->remove(path);
         }
         m_ownEntries.clear();
     }
-    const std::vector<String> before = entryPaths(m_ownGroup.get());
+    const std::vector<String> before = entryPaths(m_background.getOwnGroup());
 
     m_game = new Game(&m_services, this, m_rules.get(), params.seed, 0);
     m_endTold = false;
     m_quitting = false;
     m_effects.reset(new ParticleEffects(app, m_game->getCosmeticRandom()));
     m_game->setEffects(m_effects.get());
-    OwnGroupAssets assets(m_ownGroup.get());
+    OwnGroupAssets assets(m_background.getOwnGroup());
     m_rules->addAssets(&assets);
 
     // The piece set: the chosen sheet for the colours, the built-in magic and
@@ -222,72 +210,20 @@ void GameplayState::prepare(Application* app, void* argument) {
     set->setKindRange(colours.get(), 1, 8);
     set->setKindRange(magic.get(), 9, 11);
     set->setKind(spider.get(), 12);
-    set->load(m_ownGroup.get());
+    set->load(m_background.getOwnGroup());
     m_bloopSet = set;
 
-    for (const String& path : entryPaths(m_ownGroup.get())) {
+    for (const String& path : entryPaths(m_background.getOwnGroup())) {
         if (!contains(before, path)) {
             m_ownEntries.push_back(path);
         }
     }
 
-    loadFirstBackground(app);
-}
-
-void GameplayState::loadFirstBackground(Application* app) {
-    Preferences* prefs = app->getPreferences();
-    m_backgroundGroup.reset(app->getAssetManager()->newGroup());
-    String path = m_rules->getBackgroundPath();
-    bool external = false;
-    if (path.empty() && prefs != nullptr) {
-        prefs->randomBackground(path, external);
-    }
-    if (!path.empty()) {
-        m_backgroundGroup->add(path, external);
-    }
-    const RefPtr<AssetLoadHandler> handler =
-        RefPtr<AssetLoadHandler>::adopt(new TolerantLoadHandler);
-    app->getAssetManager()->loadGroupAsync(m_backgroundGroup.get(), handler.get());
-}
-
-void GameplayState::recoverFirstBackground(Application* app) {
-    Preferences* prefs = app->getPreferences();
-    AssetManager* manager = app->getAssetManager();
-    for (int32_t attempt = 1;; ++attempt) {
-        if (m_backgroundGroup->size() == 0 ||
-            manager->getImage(m_backgroundGroup->begin()->m_id) != nullptr) {
-            return;
-        }
-        const String failed = m_backgroundGroup->begin()->m_path;
-        if (prefs == nullptr) {
-            return;
-        }
-        // A broken picture of the rotation leaves it for good.
-        if (!(failed == m_rules->getBackgroundPath())) {
-            prefs->removeBackground(failed);
-        }
-        String path;
-        bool external = false;
-        if (attempt >= kMaxBackgroundAttempts || prefs->randomBackground(path, external) < 0 ||
-            path.empty()) {
-            // The level goes on over the flat background.
-            return;
-        }
-        m_backgroundGroup.reset(manager->newGroup());
-        m_backgroundGroup->add(path, external);
-        const RefPtr<AssetLoadHandler> handler =
-            RefPtr<AssetLoadHandler>::adopt(new TolerantLoadHandler);
-        manager->loadGroupAsync(m_backgroundGroup.get(), handler.get());
-        manager->waitForGroup(m_backgroundGroup.get());
-    }
+    m_background.loadFirst(m_rules->getBackgroundPath());
 }
 
 void GameplayState::buildLayers(Application* app) {
-    AssetManager* manager = app->getAssetManager();
-    Image* picture = nullptr;
-    if (m_backgroundGroup != nullptr && m_backgroundGroup->size() > 0) {
-        picture = manager->getImage(m_backgroundGroup->begin()->m_id);
-    }
+    Image* picture = m_background.getPicture();
     BoardView* view = m_boardView.get();
     const auto put = [view](uint32_t slot, BoardViewLayer* layer) {
         view->setLayer(slot, layer);
@@ -339,8 +275,8 @@ void GameplayState::enter(Application* app) {
     m_boardView->setCachedSlots(kPiecesSlot + 1);
     m_gameView->setBoardView(m_boardView.get());
 
-    app->getAssetManager()->waitForGroup(m_backgroundGroup.get());
-    recoverFirstBackground(app);
+    app->getAssetManager()->waitForGroup(m_background.getGroup());
+    m_background.recoverFirst(m_rules->getBackgroundPath());
     buildLayers(app);
 
     app->addDrawHandler(m_boardView.get());
@@ -452,7 +388,7 @@ void GameplayState::leave(Application* app) {
         m_control = RefPtr<GameplayControl>();
     }
     m_bloopSet = RefPtr<BloopSet>();
-    m_backgroundGroup.reset();
+    m_background.release(false);
     delete m_gameMenu;
     m_gameMenu = nullptr;
     m_offboardLayer = RefPtr<OffboardBloopLayer>();
@@ -486,7 +422,7 @@ void GameplayState::beginPlay() {
 }
 
 void GameplayState::setBackgroundGroup(AssetGroup* group) {
-    m_backgroundGroup.reset(group);
+    m_background.handOver(group);
 }
 
 void GameplayState::levelWon() {
@@ -527,16 +463,7 @@ void GameplayState::nextLevel() {
 
     Preferences* prefs = m_app->getPreferences();
     AssetManager* manager = m_app->getAssetManager();
-    m_backgroundGroup.reset(manager->newGroup());
-    String path = m_rules->getBackgroundPath();
-    bool external = false;
-    if (path.empty() && prefs != nullptr) {
-        prefs->randomBackground(path, external);
-    }
-    int32_t picture = -1;
-    if (!path.empty()) {
-        picture = m_backgroundGroup->add(path, external);
-    }
+    const int32_t picture = m_background.startNextLevel(m_rules->getBackgroundPath());
 
     if (OnboardBloopLayer* pieces = restingPiecesLayer(m_boardView.get())) {
         pieces->setAlpha(0.0f);
@@ -548,7 +475,7 @@ void GameplayState::nextLevel() {
 
     const RefPtr<BGLoadHandler> loader = RefPtr<BGLoadHandler>::adopt(
         new BGLoadHandler(m_app, this, m_boardView.get(), picture, m_rules.get(), m_visit.get()));
-    manager->loadGroupAsync(m_backgroundGroup.get(), loader.get());
+    manager->loadGroupAsync(m_background.getGroup(), loader.get());
 
     String music = m_rules->getMusicPath();
     if (music.empty() && prefs != nullptr) {

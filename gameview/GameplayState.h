@@ -8,19 +8,19 @@
 // is over.
 //
 // One instance exists for the whole run. It owns the game with its effects,
-// the game's services, the background group, the pause menu and its own
-// asset group; the high-score table is shared and not owned. Each visit has a ScreenVisit token:
-// the handlers the screen starts without holding them stop once it is dead. Main thread only.
-// When a level's play begins it writes "NS play 4" to the program's trace.
+// the game's services, its asset groups (through ScreenBackground), the pause
+// menu and the tournament tables; the high-score table is shared and not owned. Each visit has a
+// ScreenVisit token: the handlers the screen starts without holding them stop once it is dead. Main
+// thread only. When a level's play begins it writes "NS play 4" to the program's trace.
 
 #include "app/GameState.h"
-#include "assets/AssetGroup.h"
 #include "core/RefPtr.h"
 #include "core/String.h"
 #include "game/GameHost.h"
 #include "game/PuzzleSetSource.h"
 #include "gameview/AppGameServices.h"
 #include "gameview/PlayCommands.h"
+#include "gameview/ScreenBackground.h"
 #include "gameview/ScreenVisit.h"
 #include "gameview/TournamentTables.h"
 #include "records/GameTypeKey.h"
@@ -96,7 +96,7 @@ public:
 
     // argument: a const GameParams*; null ends the program.
     void prepare(Application* app, void* argument) override;
-    AssetGroup* getAssetGroup() override { return m_ownGroup.get(); }
+    AssetGroup* getAssetGroup() override { return m_background.getOwnGroup(); }
     void enter(Application* app) override;
     void leave(Application* app) override;
 
@@ -114,7 +114,7 @@ public:
     // The mulligan question or the multiplayer notice, shown or hidden; null
     // before the first request of a visit.
     MessageDialog* getQuestion() const { return m_question.get(); }
-    AssetGroup* getBackgroundGroup() const { return m_backgroundGroup.get(); }
+    AssetGroup* getBackgroundGroup() const { return m_background.getGroup(); }
     // The journey map while it shows, else null.
     MapDisplay* getJourneyMap() const { return m_map.get(); }
     Rules* getRules() const { return m_rules.get(); }
@@ -177,8 +177,6 @@ protected:
     virtual RefPtr<Rules> makeRules(GameParams& params, const PuzzleSetChoice& puzzleSet);
 
 private:
-    void loadFirstBackground(Application* app);
-    void recoverFirstBackground(Application* app);
     void buildLayers(Application* app);
     void applyAimer(bool atResume);
     // True once for each Game: the caller then tells the rules of its end.
@@ -195,10 +193,7 @@ private:
 
     Application* m_app;
     AppGameServices m_services;
-    AssetGroupPtr m_ownGroup;
-    // Replaced while its load may still be queued: the asset manager frees it once the loader
-    // is done with it.
-    AssetGroupPtr m_backgroundGroup;
+    ScreenBackground m_background;
     Game* m_game = nullptr;
     std::unique_ptr<ParticleEffects> m_effects;
     RefPtr<GameView> m_gameView;

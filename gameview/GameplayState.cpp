@@ -421,10 +421,6 @@ void GameplayState::beginPlay() {
     }
 }
 
-void GameplayState::setBackgroundGroup(AssetGroup* group) {
-    m_background.handOver(group);
-}
-
 void GameplayState::levelWon() {
     if (m_boardView.get() != nullptr) {
         m_brightenFader =
@@ -474,7 +470,8 @@ void GameplayState::nextLevel() {
     }
 
     const RefPtr<BGLoadHandler> loader = RefPtr<BGLoadHandler>::adopt(
-        new BGLoadHandler(m_app, this, m_boardView.get(), picture, m_rules.get(), m_visit.get()));
+        new BGLoadHandler(m_app, this, m_boardView.get(), picture, m_rules.get(), m_visit.get(),
+                          [this](AssetGroup* group) { m_background.handOver(group); }));
     manager->loadGroupAsync(m_background.getGroup(), loader.get());
 
     String music = m_rules->getMusicPath();

@@ -143,7 +143,6 @@ public:
     // GameHost and PlayCommands alike.
     void afterHighScore() override;
     void beginPlay() override;
-    void setBackgroundGroup(AssetGroup* group) override;
     void gameOver() override;
     void levelDone() override;
     void showJourneyMap(int32_t legs, int32_t mapImage, int32_t linesImage,

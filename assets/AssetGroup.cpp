@@ -36,3 +36,15 @@ void AssetGroup::remove(const String& path) {
         }
     }
 }
+
+void AssetGroupRetirer::operator()(AssetGroup* group) const {
+    if (group == nullptr) {
+        return;
+    }
+    // Only a queued group needs its manager: the others may outlive it at the program's end.
+    if (group->getState() == AssetGroup::kQueued) {
+        group->getManager()->retire(group);
+        return;
+    }
+    delete group;
+}

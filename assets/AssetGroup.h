@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <memory>
 
 class AssetManager;
 
@@ -58,6 +59,10 @@ public:
     // Given up by its owner while queued (AssetManager::abandonGroup): the manager deletes it.
     bool isAbandoned() const { return m_abandoned; }
     void setAbandoned() { m_abandoned = true; }
+    // Given up by its owner while queued (AssetManager::retire): its handler is still told,
+    // and the manager deletes it once the delivery that ends its load is over.
+    bool isRetired() const { return m_retired; }
+    void setRetired() { m_retired = true; }
 
 private:
     void requireChangeable(const char* what) const;
@@ -67,4 +72,15 @@ private:
     State m_state = kIdle;
     bool m_unloadPending = false;
     bool m_abandoned = false;
+    bool m_retired = false;
 };
+
+// Gives a group up: a queued one is retired through its manager, any other deleted at once
+// (which unloads a loaded one). Null does nothing.
+struct AssetGroupRetirer {
+    void operator()(AssetGroup* group) const;
+};
+
+// An owned group that its owner gives up through AssetGroupRetirer, so that a load still
+// queued never outlives its group.
+using AssetGroupPtr = std::unique_ptr<AssetGroup, AssetGroupRetirer>;

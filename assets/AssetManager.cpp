@@ -201,6 +201,18 @@ void AssetManager::abandonGroup(AssetGroup* group) {
     group->setAbandoned();
 }
 
+void AssetManager::retire(AssetGroup* group) {
+    assert(isMainThread());
+    if (group == nullptr) {
+        return;
+    }
+    if (group->getState() != AssetGroup::kQueued) {
+        delete group;
+        return;
+    }
+    group->setRetired();
+}
+
 void AssetManager::pump() {
     assert(isMainThread());
     // A group's completions are queued before its done item, and every completion waiting is
@@ -275,10 +287,13 @@ void AssetManager::deliverDone(LoadRequest& done) {
         group->setUnloadPending(false);
         unloadGroup(group);
     }
+    if (group->isRetired()) {
+        delete group;
+    }
 }
 
 void AssetManager::settleStopped(AssetGroup* group) {
-    if (group->isAbandoned()) {
+    if (group->isAbandoned() || group->isRetired()) {
         delete group;
     }
 }

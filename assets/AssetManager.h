@@ -80,6 +80,11 @@ public:
     // still loads is filed as usual, and its done item unloads and deletes it and drops the
     // handler, on the main thread. The caller must not touch the group again.
     void abandonGroup(AssetGroup* group);
+    // The owner gives the group up but its handler goes on as before: an idle or loaded group
+    // is deleted now (a loaded one unloaded first); a queued one is deleted by the first
+    // delivery that finds it idle or loaded, after its handler's groupLoaded, or when a stop
+    // makes it idle. The caller must not touch the group again. Null does nothing.
+    void retire(AssetGroup* group);
 
     // The loaded asset of an id, or null (not loaded, unloaded, or another kind). No reference
     // is added: the pointer is good while a group holding it stays loaded.

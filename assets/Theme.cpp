@@ -6,26 +6,26 @@
 
 Theme::Theme(AssetManager* assetManager, const String& name)
     : m_assetManager(assetManager), m_groups(), m_ids() {
-    for (AssetGroup*& group : m_groups) {
-        group = assetManager->newGroup();
+    for (AssetGroupPtr& group : m_groups) {
+        group.reset(assetManager->newGroup());
     }
     const String prefix = String("Themes/") + name;
     for (const ThemeAssetRow* row = kThemeAssetTable; row->m_slot != kThemeSlotCount; ++row) {
         m_ids[row->m_slot] = m_groups[row->m_group]->add(prefix + row->m_path, false);
     }
-    assetManager->loadGroupAsync(m_groups[0], nullptr);
-    assetManager->waitForGroup(m_groups[0]);
+    assetManager->loadGroupAsync(m_groups[0].get(), nullptr);
+    assetManager->waitForGroup(m_groups[0].get());
 }
 
 Theme::~Theme() {
-    for (AssetGroup* group : m_groups) {
-        delete group;
+    for (AssetGroupPtr& group : m_groups) {
+        group.reset();
     }
 }
 
 AssetGroup* Theme::getGroup(int index) const {
     bloopRequire(index >= 0 && index < kThemeGroupCount, "Theme::getGroup index out of range");
-    return m_groups[index];
+    return m_groups[index].get();
 }
 
 int Theme::getAssetId(int slot) const {

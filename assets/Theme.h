@@ -1,11 +1,11 @@
 #pragma once
 
+#include "assets/AssetGroup.h"
 #include "assets/ThemeAssetTable.h"
 #include "core/Color.h"
 #include "core/RefCounter.h"
 #include "core/String.h"
 
-class AssetGroup;
 class AssetManager;
 class Image;
 class Sound;
@@ -42,6 +42,6 @@ protected:
 
 private:
     AssetManager* m_assetManager;
-    AssetGroup* m_groups[kThemeGroupCount];
+    AssetGroupPtr m_groups[kThemeGroupCount];
     int m_ids[kThemeSlotCount];
 };

@@ -51,7 +51,7 @@ void attach(BWControl* control, BWEventHandler* handler) {
 
 PuzzleEditState::PuzzleEditState(Application* app) : GameState(app, kStateId) {
     if (AssetManager* assets = app->getAssetManager()) {
-        m_group = assets->newGroup();
+        m_group.reset(assets->newGroup());
     }
 }
 
@@ -62,8 +62,7 @@ PuzzleEditState::~PuzzleEditState() {
     m_nameBox = nullptr;
     m_levelSpinner = nullptr;
     m_dangerSpinner = nullptr;
-    delete m_group;
-    m_group = nullptr;
+    m_group.reset();
 }
 
 void PuzzleEditState::prepare(Application* app, void*) {
@@ -77,7 +76,7 @@ void PuzzleEditState::prepare(Application* app, void*) {
     m_group->remove(String(kPieceSheet));
     const RefPtr<SingleImageBloopSet> pieces = RefPtr<SingleImageBloopSet>::adopt(
         new SingleImageBloopSet(assets, String(kPieceSheet), kSheetColumns, true));
-    pieces->load(m_group);
+    pieces->load(m_group.get());
     m_pieces = pieces.get();
 }
 

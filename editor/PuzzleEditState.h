@@ -13,9 +13,9 @@
 // dialog and its asset group (the piece sheet the board view draws).
 
 #include "app/GameState.h"
+#include "assets/AssetGroup.h"
 #include "core/RefPtr.h"
 
-class AssetGroup;
 class BWPanel;
 class BWSpinner;
 class BWTextBox;
@@ -38,7 +38,7 @@ public:
 
     // Registers the piece sheet in the screen's own group, once.
     void prepare(Application* app, void* argument) override;
-    AssetGroup* getAssetGroup() override { return m_group; }
+    AssetGroup* getAssetGroup() override { return m_group.get(); }
     void enter(Application* app) override;
     void leave(Application* app) override;
 
@@ -62,7 +62,7 @@ private:
     // it go; the panel's controls stay until the next visit.
     void takeDown(Application* app);
 
-    AssetGroup* m_group = nullptr;
+    AssetGroupPtr m_group;
     PuzzleSetDocument* m_document = nullptr;
     RefPtr<PuzzleEditMouseHandler> m_mouseHandler;
     RefPtr<PuzzleEditView> m_view;

@@ -113,8 +113,7 @@ HelpDialog::HelpDialog(Application* app, HelpData* data) : m_app(app), m_data(da
 HelpDialog::~HelpDialog() {
     hide();
     // A topic may have been shown without the window (a gallery, a test).
-    releasePictures(m_pictures);
-    m_pictures = nullptr;
+    m_pictures.reset();
 }
 
 void HelpDialog::show() {
@@ -139,8 +138,7 @@ void HelpDialog::hide() {
     }
     m_app->removeDrawHandler(m_panel.get());
     m_app->removeInputHandler(m_panel.get());
-    releasePictures(m_pictures);
-    m_pictures = nullptr;
+    m_pictures.reset();
     clearContent();
     m_shown = 0;
     m_app->requestRedraw();
@@ -171,15 +169,16 @@ void HelpDialog::showTopic(const String& title) {
     if (assets == nullptr) {
         return;
     }
-    AssetGroup* const previous = m_pictures;
-    m_pictures = assets->newGroup();
+    // The old topic's pictures go once the new ones are in, so that those they share stay.
+    AssetGroupPtr previous = std::move(m_pictures);
+    m_pictures.reset(assets->newGroup());
     std::vector<int> ids;
     for (uint32_t i = 0; i < topic->m_imageCount; ++i) {
         ids.push_back(m_pictures->add(topic->m_images[i].m_path, false));
     }
-    assets->loadGroupAsync(m_pictures, nullptr);
-    assets->waitForGroup(m_pictures);
-    releasePictures(previous);
+    assets->loadGroupAsync(m_pictures.get(), nullptr);
+    assets->waitForGroup(m_pictures.get());
+    previous.reset();
     for (uint32_t i = 0; i < topic->m_imageCount; ++i) {
         const HelpImage& record = topic->m_images[i];
         Image* const image = assets->getImage(ids[i]);
@@ -201,14 +200,6 @@ void HelpDialog::clearContent() {
         m_panel->removeControl(control.get());
     }
     m_content.clear();
-}
-
-void HelpDialog::releasePictures(AssetGroup* group) {
-    if (group == nullptr) {
-        return;
-    }
-    group->getManager()->unloadGroup(group);
-    delete group;
 }
 
 void HelpDialog::traceLayout() const {

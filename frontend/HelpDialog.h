@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "assets/AssetGroup.h"
 #include "core/RefCounter.h"
 #include "core/RefPtr.h"
 #include "core/String.h"
@@ -25,7 +26,6 @@
 #include "ui/BWPanel.h"
 
 class Application;
-class AssetGroup;
 
 class HelpDialog : public RefCounter {
 public:
@@ -59,19 +59,18 @@ public:
     const std::vector<RefPtr<BWLabel>>& getTopicLabels() const { return m_topicLabels; }
     BWButton* getCloseButton() const { return m_closeButton.get(); }
     // The pictures of the topic on display; null while none is loaded.
-    AssetGroup* getPictureGroup() const { return m_pictures; }
+    AssetGroup* getPictureGroup() const { return m_pictures.get(); }
     Font* getTextFont() const { return m_textFont.get(); }
 
 private:
     void clearContent();
-    void releasePictures(AssetGroup* group);
     // The "topic" and "button" lines of the program trace, in window pixels.
     void traceLayout() const;
 
     Application* m_app;
     RefPtr<HelpData> m_data;
     RefPtr<BWPanel> m_panel;
-    AssetGroup* m_pictures = nullptr;
+    AssetGroupPtr m_pictures;
     uint8_t m_shown = 0;
     RefPtr<BWLabel> m_titleLabel;
     std::vector<RefPtr<BWControl>> m_content;

@@ -233,23 +233,21 @@ MainMenuState::~MainMenuState() {
     m_view->release();
     m_view = nullptr;
     m_bloopSet = nullptr;
-    delete m_group;
-    m_group = nullptr;
+    m_group.reset();
 }
 
 void MainMenuState::prepare(Application* app, void*) {
     // The old group was unloaded when the menu was left.
     m_bloopSet = nullptr;
-    delete m_group;
-    m_group = nullptr;
+    m_group.reset();
     AssetManager* assets = app->getAssetManager();
     if (assets == nullptr) {
         return;
     }
-    m_group = assets->newGroup();
+    m_group.reset(assets->newGroup());
     RefPtr<SingleImageBloopSet> set = RefPtr<SingleImageBloopSet>::adopt(new SingleImageBloopSet(
         assets, String("Themes/default/Images/bloops_default.png"), 8, true));
-    set->load(m_group);
+    set->load(m_group.get());
     m_bloopSet = set.get();
 }
 

@@ -14,11 +14,11 @@
 #include <cstdint>
 
 #include "app/GameState.h"
+#include "assets/AssetGroup.h"
 #include "core/MersenneTwister.h"
 #include "core/RefPtr.h"
 #include "game/GameSettings.h"
 
-class AssetGroup;
 class AssetManager;
 class PuzzleSetInfo;
 class BWComboMenuOption;
@@ -66,7 +66,7 @@ public:
     ~MainMenuState() override;
 
     void prepare(Application* app, void* argument) override;
-    AssetGroup* getAssetGroup() override { return m_group; }
+    AssetGroup* getAssetGroup() override { return m_group.get(); }
     void enter(Application* app) override;
     void leave(Application* app) override;
 
@@ -133,7 +133,7 @@ private:
     bool controlsExist() const { return m_playerSwitch || m_singleModeSwitch; }
 
     Application* m_app;
-    AssetGroup* m_group = nullptr;
+    AssetGroupPtr m_group;
     MersenneTwister m_generator;
     GameSettings m_settings;
     MainMenuView* m_view = nullptr;

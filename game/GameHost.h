@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <vector>
 
-class AssetGroup;
 class Profile;
 class ProgressStore;
 class Spider;
@@ -63,7 +62,4 @@ public:
         (void)roundScores;
         (void)nextPlayer;
     }
-    // The screen's background group is now this one (the screen owns it);
-    // the group it held before is retired by the screen.
-    virtual void setBackgroundGroup(AssetGroup* group) { (void)group; }
 };

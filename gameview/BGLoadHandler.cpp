@@ -8,10 +8,12 @@
 #include "gameview/BackgroundFader.h"
 #include "settings/Preferences.h"
 
+#include <utility>
+
 BGLoadHandler::BGLoadHandler(Application* app, GameHost* host, BoardView* view, int32_t assetId,
-                             Rules* rules, ScreenVisit* visit, int32_t attempt)
+                             Rules* rules, ScreenVisit* visit, HandOver handOver, int32_t attempt)
     : m_app(app), m_host(host), m_view(view), m_assetId(assetId), m_rules(rules), m_visit(visit),
-      m_attempt(attempt) {}
+      m_handOver(std::move(handOver)), m_attempt(attempt) {}
 
 void BGLoadHandler::startFade(Image* picture) {
     const RefPtr<BackgroundFader> fader =
@@ -61,8 +63,8 @@ void BGLoadHandler::assetFailed(AssetGroup* group, const String& path) {
     AssetManager* manager = group->getManager();
     AssetGroup* replacement = manager->newGroup();
     const int32_t id = replacement->add(next, external);
-    m_host->setBackgroundGroup(replacement);
-    m_replacement = RefPtr<BGLoadHandler>::adopt(
-        new BGLoadHandler(m_app, m_host, m_view, id, m_rules, m_visit.get(), m_attempt + 1));
+    m_handOver(replacement);
+    m_replacement = RefPtr<BGLoadHandler>::adopt(new BGLoadHandler(
+        m_app, m_host, m_view, id, m_rules, m_visit.get(), m_handOver, m_attempt + 1));
     manager->loadGroupAsync(replacement, m_replacement.get());
 }

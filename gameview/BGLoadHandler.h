@@ -7,14 +7,15 @@
 // the level goes on without a picture, so it always starts.
 //
 // The application, host (the game screen), view and rules are not owned; a
-// dead visit token makes every callback do nothing. The failed group is
-// handed to the host, which retires it.
+// dead visit token makes every callback do nothing. Each replacement group
+// is handed over to the screen's background, which retires the failed one.
 
 #include "assets/AssetLoadHandler.h"
 #include "core/RefPtr.h"
 #include "gameview/ScreenVisit.h"
 
 #include <cstdint>
+#include <functional>
 
 class Application;
 class BoardView;
@@ -26,9 +27,12 @@ class BGLoadHandler : public AssetLoadHandler {
 public:
     static constexpr int32_t kMaxAttempts = 3;
 
+    // Takes a replacement group, owned from then on.
+    using HandOver = std::function<void(AssetGroup*)>;
+
     // attempt: 1 for the first load of a level's picture.
     BGLoadHandler(Application* app, GameHost* host, BoardView* view, int32_t assetId, Rules* rules,
-                  ScreenVisit* visit, int32_t attempt = 1);
+                  ScreenVisit* visit, HandOver handOver, int32_t attempt = 1);
 
     void groupLoaded(AssetGroup* group) override;
     void assetLoaded(AssetGroup* group, int countSoFar) override;
@@ -46,6 +50,7 @@ private:
     int32_t m_assetId;
     Rules* m_rules;
     RefPtr<ScreenVisit> m_visit;
+    HandOver m_handOver;
     int32_t m_attempt;
     bool m_failed = false;
     RefPtr<BGLoadHandler> m_replacement;

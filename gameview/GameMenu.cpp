@@ -8,8 +8,8 @@
 #include "app/QuitMenuHandler.h"
 #include "app/WindowMenu.h"
 #include "gameview/ClearTimerMenuHandler.h"
-#include "gameview/GameplayState.h"
 #include "gameview/HelpMenuFactory.h"
+#include "gameview/PlayCommands.h"
 #include "gameview/PlayTimeLimit.h"
 #include "gameview/SetTimerMenuHandler.h"
 #include "settings/Preferences.h"
@@ -70,8 +70,7 @@ bool GenericGamePrefMenuHandler::isAvailable(Application* app) {
     return hasPreferencesDialog(app);
 }
 
-GameMenu::GameMenu(Application* app, GameplayState* state, ScreenVisit* visit,
-                   HelpMenuFactory* help)
+GameMenu::GameMenu(Application* app, PlayCommands* state, ScreenVisit* visit, HelpMenuFactory* help)
     : m_state(state) {
     m_bar = RefPtr<AppMenuBar>::adopt(app->createMenuBar());
     if (!m_bar) {

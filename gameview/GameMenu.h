@@ -21,17 +21,17 @@
 class AppMenuBar;
 class Application;
 class DialogMenuHandler;
-class GameplayState;
+class PlayCommands;
 class HelpMenuFactory;
 
 // The game's own commands: each acts only while its visit of the screen lasts.
 class GameMenuHandler : public MenuHandler {
 public:
-    GameMenuHandler(GameplayState* state, ScreenVisit* visit) : m_state(state), m_visit(visit) {}
+    GameMenuHandler(PlayCommands* state, ScreenVisit* visit) : m_state(state), m_visit(visit) {}
 
 protected:
     bool isLive() const { return m_visit.get() != nullptr && m_visit->isAlive(); }
-    GameplayState* m_state;
+    PlayCommands* m_state;
 
 private:
     RefPtr<ScreenVisit> m_visit;
@@ -64,7 +64,7 @@ public:
 // Opens the preferences dialog at its tab.
 class GenericGamePrefMenuHandler : public GameMenuHandler {
 public:
-    GenericGamePrefMenuHandler(GameplayState* state, ScreenVisit* visit, const String& tab)
+    GenericGamePrefMenuHandler(PlayCommands* state, ScreenVisit* visit, const String& tab)
         : GameMenuHandler(state, visit), m_tab(tab) {}
     void selected(Application* app) override;
     bool isAvailable(Application* app) override;
@@ -76,7 +76,7 @@ private:
 
 class GameMenu {
 public:
-    GameMenu(Application* app, GameplayState* state, ScreenVisit* visit, HelpMenuFactory* help);
+    GameMenu(Application* app, PlayCommands* state, ScreenVisit* visit, HelpMenuFactory* help);
     // Hides the help window and the about box first.
     ~GameMenu();
     GameMenu(const GameMenu&) = delete;
@@ -88,7 +88,7 @@ public:
     void hideDialogs();
 
 private:
-    GameplayState* m_state;
+    PlayCommands* m_state;
     RefPtr<AppMenuBar> m_bar;
     RefPtr<DialogMenuHandler> m_about;
     RefPtr<DialogMenuHandler> m_help;

@@ -3,7 +3,7 @@
 #include "app/Application.h"
 #include "app/KeyCodes.h"
 #include "game/Game.h"
-#include "gameview/GameplayState.h"
+#include "gameview/PlayCommands.h"
 
 namespace {
 

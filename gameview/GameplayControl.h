@@ -10,14 +10,14 @@
 #include "game/GameMath.h"
 
 class Game;
-class GameplayState;
+class PlayCommands;
 
 class GameplayControl : public InputHandler {
 public:
     // Radians of cannon turn per unit of horizontal mouse motion.
     static constexpr float kAimFactor = PI / 700.0f;
 
-    GameplayControl(GameplayState* state, Game* game) : m_game(game), m_state(state) {}
+    GameplayControl(PlayCommands* state, Game* game) : m_game(game), m_state(state) {}
 
     void setGame(Game* game) { m_game = game; }
     Game* getGame() const { return m_game; }
@@ -30,5 +30,5 @@ public:
 
 private:
     Game* m_game;
-    GameplayState* m_state;
+    PlayCommands* m_state;
 };

@@ -6,10 +6,8 @@
 #include "assets/AssetLoadHandler.h"
 #include "assets/AssetManager.h"
 #include "assets/BloopSet.h"
-#include "assets/FileAssetIO.h"
-#include "assets/ImageDecoding.h"
+#include "assets/ImageCheck.h"
 #include "assets/Theme.h"
-#include "core/FileLoaderError.h"
 #include "core/Precondition.h"
 #include "game/Game.h"
 #include "game/GameAssets.h"
@@ -44,7 +42,6 @@
 #include "gameview/SpiderLayer.h"
 #include "gameview/SpiderScoreDisplay.h"
 #include "gameview/TimerDisplay.h"
-#include "gameview/TournamentResultsDialog.h"
 #include "gameview/effects/ParticleEffects.h"
 #include "records/HighScoreTable.h"
 #include "records/ProfileList.h"
@@ -62,12 +59,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <new>
 
 namespace {
 
 constexpr int32_t kReservedWidth = 150;
-constexpr int32_t kMaxBackgroundAttempts = 3;
 constexpr int32_t kChild = 0;
 constexpr int32_t kCheesyMagic = 101;
 // The last piece kind of the chosen sheet, and of every sheet (the magic
@@ -80,43 +75,12 @@ constexpr int kWebBackground = 113;
 const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 const char* const kDefaultSheet = "Themes/default/Images/bloops_default.png";
 
-// The first background is waited for; a picture that fails only leaves an
-// empty entry, which the screen then replaces.
-class TolerantLoadHandler : public AssetLoadHandler {
-public:
-    void groupLoaded(AssetGroup*) override {}
-    void assetLoaded(AssetGroup*, int) override {}
-    void assetFailed(AssetGroup*, const String&) override {}
-};
-
 std::vector<String> entryPaths(AssetGroup* group) {
     std::vector<String> paths;
     for (const AssetEntry& entry : *group) {
         paths.push_back(entry.m_path);
     }
     return paths;
-}
-
-// An imported piece-set file is decoded once here, without GL, so that a
-// file that is gone or damaged falls back instead of failing the switch.
-bool decodes(const String& path) {
-    const RefPtr<AssetIO> stream = RefPtr<AssetIO>::adopt(FileAssetIO::openPlayerFile(path));
-    if (!stream) {
-        return false;
-    }
-    try {
-        SDL_Surface* surface = decodeTintedImage(stream.get(), ImageTint{1.0f, 1.0f, 1.0f, 1.0f});
-        if (surface == nullptr) {
-            return false;
-        }
-        SDL_FreeSurface(surface);
-        return true;
-    } catch (FileLoaderError) {
-        return false;
-    } catch (const std::bad_alloc&) {
-        // Too large for the memory left: a file that does not decode.
-        return false;
-    }
 }
 
 bool contains(const std::vector<String>& list, const String& path) {
@@ -135,24 +99,9 @@ private:
 
 } // namespace
 
-// Frees the background groups the screen has let go of, once the loader no
-// longer touches them. Lives as long as the screen.
-class GroupRetirer : public UpdateHandler {
-public:
-    explicit GroupRetirer(GameplayState* state) : m_state(state) {}
-    void update(Application*, uint32_t) override { m_state->runRetired(); }
-
-private:
-    GameplayState* m_state;
-};
-
 GameplayState::GameplayState(Application* app)
-    : GameState(app, kStateId), m_app(app), m_services(app),
-      // The group as newGroup makes it, without a call on a missing manager (the
-      // screen tests' applications have none).
-      m_ownGroup(new AssetGroup(app->getAssetManager())) {
-    m_retirer = RefPtr<UpdateHandler>::adopt(new GroupRetirer(this));
-}
+    : GameState(app, kStateId), m_app(app), m_services(app), m_background(app),
+      m_tables(app, this) {}
 
 GameplayState::~GameplayState() {
     if (m_visit.get() != nullptr && m_visit->isAlive()) {
@@ -161,17 +110,7 @@ GameplayState::~GameplayState() {
     destroyGame();
     m_rules = RefPtr<Rules>();
     m_bloopSet = RefPtr<BloopSet>();
-    releaseGroup(m_backgroundGroup);
-    m_backgroundGroup = nullptr;
-    m_app->removeUpdateHandler(m_retirer.get());
-    for (AssetGroup* group : m_retired) {
-        // Nothing of the loader is left to wait for once the screens go.
-        if (group->getState() != AssetGroup::kQueued) {
-            delete group;
-        }
-    }
-    m_retired.clear();
-    delete m_ownGroup;
+    m_background.release(true);
 }
 
 bool GameplayState::isPaused() const {
@@ -195,34 +134,6 @@ Profile* GameplayState::getCurrentProfile() {
 
 ProgressStore* GameplayState::getProgressStore() {
     return ProgressStore::instance();
-}
-
-void GameplayState::releaseGroup(AssetGroup* group) {
-    if (group == nullptr) {
-        return;
-    }
-    if (group->getState() == AssetGroup::kQueued) {
-        m_retired.push_back(group);
-        m_app->removeUpdateHandler(m_retirer.get());
-        m_app->addUpdateHandler(m_retirer.get());
-        return;
-    }
-    delete group;
-}
-
-void GameplayState::runRetired() {
-    std::vector<AssetGroup*> keep;
-    for (AssetGroup* group : m_retired) {
-        if (group->getState() == AssetGroup::kQueued) {
-            keep.push_back(group);
-        } else {
-            delete group;
-        }
-    }
-    m_retired.swap(keep);
-    if (m_retired.empty()) {
-        m_app->removeUpdateHandler(m_retirer.get());
-    }
 }
 
 void GameplayState::prepare(Application* app, void* argument) {
@@ -253,20 +164,21 @@ void GameplayState::prepare(Application* app, void* argument) {
 
     // The previous game's sheets leave the group (it is unloaded by now), so
     // a piece-set file deleted since cannot fail this switch.
-    if (!m_ownGroup->isLoaded() && m_ownGroup->getState() != AssetGroup::kQueued) {
+    AssetGroup* const own = m_background.getOwnGroup();
+    if (!own->isLoaded() && own->getState() != AssetGroup::kQueued) {
         for (const String& path : m_ownEntries) {
-            m_ownGroup->remove(path);
+            own->remove(path);
         }
         m_ownEntries.clear();
     }
-    const std::vector<String> before = entryPaths(m_ownGroup);
+    const std::vector<String> before = entryPaths(m_background.getOwnGroup());
 
     m_game = new Game(&m_services, this, m_rules.get(), params.seed, 0);
     m_endTold = false;
     m_quitting = false;
     m_effects.reset(new ParticleEffects(app, m_game->getCosmeticRandom()));
     m_game->setEffects(m_effects.get());
-    OwnGroupAssets assets(m_ownGroup);
+    OwnGroupAssets assets(m_background.getOwnGroup());
     m_rules->addAssets(&assets);
 
     // The piece set: the chosen sheet for the colours, the built-in magic and
@@ -276,7 +188,8 @@ void GameplayState::prepare(Application* app, void* argument) {
     if (prefs != nullptr && prefs->getSelectedBloopSet() != nullptr) {
         sheet = prefs->getSelectedBloopSet()->getName();
         builtIn = prefs->getSelectedBloopSet()->isBuiltInImage();
-        if (!builtIn && !decodes(sheet)) {
+        // An imported sheet that is gone or damaged falls back instead of failing the switch.
+        if (!builtIn && !canDecodeImage(sheet)) {
             sheet = String(kDefaultSheet);
             builtIn = true;
             for (const RefPtr<PrefBloopItem>& item : prefs->getBloopSets()) {
@@ -297,74 +210,20 @@ void GameplayState::prepare(Application* app, void* argument) {
     set->setKindRange(colours.get(), 1, 8);
     set->setKindRange(magic.get(), 9, 11);
     set->setKind(spider.get(), 12);
-    set->load(m_ownGroup);
+    set->load(m_background.getOwnGroup());
     m_bloopSet = set;
 
-    for (const String& path : entryPaths(m_ownGroup)) {
+    for (const String& path : entryPaths(m_background.getOwnGroup())) {
         if (!contains(before, path)) {
             m_ownEntries.push_back(path);
         }
     }
 
-    loadFirstBackground(app);
-}
-
-void GameplayState::loadFirstBackground(Application* app) {
-    Preferences* prefs = app->getPreferences();
-    releaseGroup(m_backgroundGroup);
-    m_backgroundGroup = app->getAssetManager()->newGroup();
-    String path = m_rules->getBackgroundPath();
-    bool external = false;
-    if (path.empty() && prefs != nullptr) {
-        prefs->randomBackground(path, external);
-    }
-    if (!path.empty()) {
-        m_backgroundGroup->add(path, external);
-    }
-    const RefPtr<AssetLoadHandler> handler =
-        RefPtr<AssetLoadHandler>::adopt(new TolerantLoadHandler);
-    app->getAssetManager()->loadGroupAsync(m_backgroundGroup, handler.get());
-}
-
-void GameplayState::recoverFirstBackground(Application* app) {
-    Preferences* prefs = app->getPreferences();
-    AssetManager* manager = app->getAssetManager();
-    for (int32_t attempt = 1;; ++attempt) {
-        if (m_backgroundGroup->size() == 0 ||
-            manager->getImage(m_backgroundGroup->begin()->m_id) != nullptr) {
-            return;
-        }
-        const String failed = m_backgroundGroup->begin()->m_path;
-        if (prefs == nullptr) {
-            return;
-        }
-        // A broken picture of the rotation leaves it for good.
-        if (!(failed == m_rules->getBackgroundPath())) {
-            prefs->removeBackground(failed);
-        }
-        String path;
-        bool external = false;
-        if (attempt >= kMaxBackgroundAttempts || prefs->randomBackground(path, external) < 0 ||
-            path.empty()) {
-            // The level goes on over the flat background.
-            return;
-        }
-        releaseGroup(m_backgroundGroup);
-        m_backgroundGroup = manager->newGroup();
-        m_backgroundGroup->add(path, external);
-        const RefPtr<AssetLoadHandler> handler =
-            RefPtr<AssetLoadHandler>::adopt(new TolerantLoadHandler);
-        manager->loadGroupAsync(m_backgroundGroup, handler.get());
-        manager->waitForGroup(m_backgroundGroup);
-    }
+    m_background.loadFirst(m_rules->getBackgroundPath());
 }
 
 void GameplayState::buildLayers(Application* app) {
-    AssetManager* manager = app->getAssetManager();
-    Image* picture = nullptr;
-    if (m_backgroundGroup != nullptr && m_backgroundGroup->size() > 0) {
-        picture = manager->getImage(m_backgroundGroup->begin()->m_id);
-    }
+    Image* picture = m_background.getPicture();
     BoardView* view = m_boardView.get();
     const auto put = [view](uint32_t slot, BoardViewLayer* layer) {
         view->setLayer(slot, layer);
@@ -416,8 +275,8 @@ void GameplayState::enter(Application* app) {
     m_boardView->setCachedSlots(kPiecesSlot + 1);
     m_gameView->setBoardView(m_boardView.get());
 
-    app->getAssetManager()->waitForGroup(m_backgroundGroup);
-    recoverFirstBackground(app);
+    app->getAssetManager()->waitForGroup(m_background.getGroup());
+    m_background.recoverFirst(m_rules->getBackgroundPath());
     buildLayers(app);
 
     app->addDrawHandler(m_boardView.get());
@@ -488,20 +347,6 @@ void GameplayState::applyAimer(bool atResume) {
     }
 }
 
-void GameplayState::takeCapture() {
-    if (!m_holdsCapture) {
-        m_app->captureMouse(true);
-        m_holdsCapture = true;
-    }
-}
-
-void GameplayState::dropCapture() {
-    if (m_holdsCapture) {
-        m_app->captureMouse(false);
-        m_holdsCapture = false;
-    }
-}
-
 void GameplayState::leave(Application* app) {
     if (m_visit.get() != nullptr) {
         m_visit->kill();
@@ -516,7 +361,7 @@ void GameplayState::leave(Application* app) {
     }
     // A quit or a switch never passes the rules' end: what they showed goes here.
     showSpiderScore(nullptr);
-    dropTournamentDialogs();
+    m_tables.drop();
     if (m_brightenFader.get() != nullptr) {
         app->removeUpdateHandler(m_brightenFader.get());
         m_brightenFader = RefPtr<BrightenFader>();
@@ -543,8 +388,7 @@ void GameplayState::leave(Application* app) {
         m_control = RefPtr<GameplayControl>();
     }
     m_bloopSet = RefPtr<BloopSet>();
-    releaseGroup(m_backgroundGroup);
-    m_backgroundGroup = nullptr;
+    m_background.release(false);
     delete m_gameMenu;
     m_gameMenu = nullptr;
     m_offboardLayer = RefPtr<OffboardBloopLayer>();
@@ -575,11 +419,6 @@ void GameplayState::beginPlay() {
         // Scripts wait on this for a level's fade-in to be over.
         ProgramTrace::write("play", kStateId);
     }
-}
-
-void GameplayState::setBackgroundGroup(AssetGroup* group) {
-    releaseGroup(m_backgroundGroup);
-    m_backgroundGroup = group;
 }
 
 void GameplayState::levelWon() {
@@ -620,17 +459,7 @@ void GameplayState::nextLevel() {
 
     Preferences* prefs = m_app->getPreferences();
     AssetManager* manager = m_app->getAssetManager();
-    releaseGroup(m_backgroundGroup);
-    m_backgroundGroup = manager->newGroup();
-    String path = m_rules->getBackgroundPath();
-    bool external = false;
-    if (path.empty() && prefs != nullptr) {
-        prefs->randomBackground(path, external);
-    }
-    int32_t picture = -1;
-    if (!path.empty()) {
-        picture = m_backgroundGroup->add(path, external);
-    }
+    const int32_t picture = m_background.startNextLevel(m_rules->getBackgroundPath());
 
     if (OnboardBloopLayer* pieces = restingPiecesLayer(m_boardView.get())) {
         pieces->setAlpha(0.0f);
@@ -641,8 +470,9 @@ void GameplayState::nextLevel() {
     }
 
     const RefPtr<BGLoadHandler> loader = RefPtr<BGLoadHandler>::adopt(
-        new BGLoadHandler(m_app, this, m_boardView.get(), picture, m_rules.get(), m_visit.get()));
-    manager->loadGroupAsync(m_backgroundGroup, loader.get());
+        new BGLoadHandler(m_app, this, m_boardView.get(), picture, m_rules.get(), m_visit.get(),
+                          [this](AssetGroup* group) { m_background.handOver(group); }));
+    manager->loadGroupAsync(m_background.getGroup(), loader.get());
 
     String music = m_rules->getMusicPath();
     if (music.empty() && prefs != nullptr) {
@@ -856,58 +686,13 @@ void GameplayState::showSpiderScore(Spider* spider) {
     m_app->requestRedraw();
 }
 
-void GameplayState::dropTournamentDialogs() {
-    m_results.reset();
-    m_nextPlayerBox.reset();
-    m_retiredResults.reset();
-}
-
 void GameplayState::showTournamentResults(const std::vector<int32_t>& totals,
                                           const std::vector<std::vector<int32_t>>& roundScores,
                                           int32_t nextPlayer) {
     if (m_visit.get() == nullptr || !m_visit->isAlive() || m_quitting) {
         return;
     }
-    // A table covers whatever came before it between turns.
-    dropTournamentDialogs();
-    m_results.reset(new TournamentResultsDialog(m_app, this, totals, roundScores, nextPlayer));
-    m_results->show();
-}
-
-void GameplayState::closeTournamentResults(TournamentResultsDialog* dialog) {
-    if (dialog != m_results.get()) {
-        return;
-    }
-    // The button that called is the dialog's: it goes after the click.
-    std::unique_ptr<TournamentResultsDialog> closing = std::move(m_results);
-    closing->hide();
-    afterHighScore();
-    m_retiredResults = std::move(closing);
-}
-
-void GameplayState::announceNextPlayer(TournamentResultsDialog* dialog, int32_t nextPlayer) {
-    if (dialog != m_results.get()) {
-        return;
-    }
-    m_nextPlayerBox.reset(new MessageDialog(m_app, "Next Player",
-                                            NextTourneyRoundHandler::messageFor(nextPlayer),
-                                            MessageDialog::kFirstButton));
-    const RefPtr<BWEventHandler> begin =
-        RefPtr<BWEventHandler>::adopt(new BeginRound(this, m_visit.get()));
-    m_nextPlayerBox->getFirstButton()->addEventHandler(begin.get());
-    m_nextPlayerBox->show();
-    std::unique_ptr<TournamentResultsDialog> closing = std::move(m_results);
-    closing->hide();
-    m_retiredResults = std::move(closing);
-}
-
-void GameplayState::beginNextTurn() {
-    if (m_nextPlayerBox.get() == nullptr) {
-        return;
-    }
-    m_retiredBox = std::move(m_nextPlayerBox);
-    m_retiredBox->hide();
-    nextLevel();
+    m_tables.show(m_visit.get(), totals, roundScores, nextPlayer);
 }
 
 void GameplayState::requestMulligan() {

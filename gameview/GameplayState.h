@@ -8,10 +8,10 @@
 // is over.
 //
 // One instance exists for the whole run. It owns the game with its effects,
-// the game's services, the background group, the pause menu and its own
-// asset group; the high-score table is shared and not owned. Each visit has a ScreenVisit token:
-// the handlers the screen starts without holding them stop once it is dead. Main thread only.
-// When a level's play begins it writes "NS play 4" to the program's trace.
+// the game's services, its asset groups (through ScreenBackground), the pause
+// menu and the tournament tables; the high-score table is shared and not owned. Each visit has a
+// ScreenVisit token: the handlers the screen starts without holding them stop once it is dead. Main
+// thread only. When a level's play begins it writes "NS play 4" to the program's trace.
 
 #include "app/GameState.h"
 #include "core/RefPtr.h"
@@ -19,7 +19,10 @@
 #include "game/GameHost.h"
 #include "game/PuzzleSetSource.h"
 #include "gameview/AppGameServices.h"
+#include "gameview/PlayCommands.h"
+#include "gameview/ScreenBackground.h"
 #include "gameview/ScreenVisit.h"
+#include "gameview/TournamentTables.h"
 #include "records/GameTypeKey.h"
 
 #include <cstdint>
@@ -27,7 +30,6 @@
 #include <vector>
 
 class AimerLayer;
-class AssetGroup;
 class BloopMood;
 class BloopSet;
 class BoardView;
@@ -55,11 +57,10 @@ class Spider;
 class SpiderRules;
 class SpiderScoreDisplay;
 class TimerDisplay;
-class TournamentResultsDialog;
 class UpdateHandler;
 struct GameParams;
 
-class GameplayState : public GameState, public GameHost {
+class GameplayState : public GameState, public GameHost, public PlayCommands {
 public:
     static constexpr int kStateId = 4;
     static constexpr int kMainMenu = 2;
@@ -95,11 +96,11 @@ public:
 
     // argument: a const GameParams*; null ends the program.
     void prepare(Application* app, void* argument) override;
-    AssetGroup* getAssetGroup() override { return m_ownGroup; }
+    AssetGroup* getAssetGroup() override { return m_background.getOwnGroup(); }
     void enter(Application* app) override;
     void leave(Application* app) override;
 
-    Game* getGame() const { return m_game; }
+    Game* getGame() const override { return m_game; }
     ParticleEffects* getEffects() const { return m_effects.get(); }
     GameServices* getServices() { return &m_services; }
     BoardView* getBoardView() const { return m_boardView.get(); }
@@ -113,7 +114,7 @@ public:
     // The mulligan question or the multiplayer notice, shown or hidden; null
     // before the first request of a visit.
     MessageDialog* getQuestion() const { return m_question.get(); }
-    AssetGroup* getBackgroundGroup() const { return m_backgroundGroup; }
+    AssetGroup* getBackgroundGroup() const { return m_background.getGroup(); }
     // The journey map while it shows, else null.
     MapDisplay* getJourneyMap() const { return m_map.get(); }
     Rules* getRules() const { return m_rules.get(); }
@@ -126,9 +127,10 @@ public:
     SpiderScoreDisplay* getSpiderScore() const { return m_spiderScore.get(); }
     // The tournament table, or the "Next Player" message after it, while
     // one shows; else null.
-    TournamentResultsDialog* getTournamentResults() const { return m_results.get(); }
-    MessageDialog* getNextPlayerBox() const { return m_nextPlayerBox.get(); }
-    bool holdsCapture() const { return m_holdsCapture; }
+    TournamentResultsDialog* getTournamentResults() const { return m_tables.getResults(); }
+    MessageDialog* getNextPlayerBox() const { return m_tables.getNextPlayerBox(); }
+    TournamentTables* getTournamentTables() { return &m_tables; }
+    bool holdsCapture() const { return m_tables.holdsCapture(); }
     bool isPaused() const;
 
     // GameHost.
@@ -138,9 +140,9 @@ public:
     void levelWon() override;
     void nextLevel() override;
     void askHighScore(bool won) override;
+    // GameHost and PlayCommands alike.
     void afterHighScore() override;
     void beginPlay() override;
-    void setBackgroundGroup(AssetGroup* group) override;
     void gameOver() override;
     void levelDone() override;
     void showJourneyMap(int32_t legs, int32_t mapImage, int32_t linesImage,
@@ -151,7 +153,6 @@ public:
                                const std::vector<std::vector<int32_t>>& roundScores,
                                int32_t nextPlayer) override;
 
-    void endGame();
     // The program quits with a game still running (any quit: a key, a menu,
     // the window, a signal, the display lost): the rules record it through
     // the abandon path of "Abort Game", but no dialog or table shows and the
@@ -159,38 +160,28 @@ public:
     // decided whose end the rules have not been told yet ends the same way.
     // Nothing when no game is being played.
     void abandonForQuit();
-    void pause();
-    void resume();
-    void requestMulligan();
-    // The tournament table's buttons: "Back To Menu" ends the game; "Next
-    // Round" names the next player in a message, whose "Ok" starts the turn.
-    void closeTournamentResults(TournamentResultsDialog* dialog);
-    void announceNextPlayer(TournamentResultsDialog* dialog, int32_t nextPlayer);
-    void beginNextTurn();
+    // PlayCommands.
+    void endGame() override;
+    void pause() override;
+    void resume() override;
+    void requestMulligan() override;
+    void dropEntryDialog(HighScoreEntryDialog* dialog) override;
     // The screen's one count of the mouse capture: taken, or given back, at
     // most once each way.
-    void takeCapture();
-    void dropCapture();
-    // The entry dialog's handler is done with it: the screen lets it go.
-    void dropEntryDialog(HighScoreEntryDialog* dialog);
+    void takeCapture() { m_tables.takeCapture(); }
+    void dropCapture() { m_tables.dropCapture(); }
 
 protected:
     // The rules of the game the record asks for (createRules; a test may name its own).
     virtual RefPtr<Rules> makeRules(GameParams& params, const PuzzleSetChoice& puzzleSet);
 
 private:
-    void loadFirstBackground(Application* app);
-    void recoverFirstBackground(Application* app);
     void buildLayers(Application* app);
     void applyAimer(bool atResume);
-    // The table and the message between turns go, shown or not.
-    void dropTournamentDialogs();
     // True once for each Game: the caller then tells the rules of its end.
     bool takeEnd();
     // The high-score list of the game type being played; null without a table.
     HighScoreList* highScoreList();
-    void releaseGroup(AssetGroup* group);
-    void runRetired();
     void destroyGame();
     // The next level's game takes the old one's place in every holder; the
     // old game goes last.
@@ -201,8 +192,7 @@ private:
 
     Application* m_app;
     AppGameServices m_services;
-    AssetGroup* m_ownGroup;
-    AssetGroup* m_backgroundGroup = nullptr;
+    ScreenBackground m_background;
     Game* m_game = nullptr;
     std::unique_ptr<ParticleEffects> m_effects;
     RefPtr<GameView> m_gameView;
@@ -220,12 +210,8 @@ private:
     // The rules as Spider rules in that mode; held through m_rules.
     SpiderRules* m_spiderRules = nullptr;
     RefPtr<SpiderScoreDisplay> m_spiderScore;
-    std::unique_ptr<TournamentResultsDialog> m_results;
-    std::unique_ptr<MessageDialog> m_nextPlayerBox;
-    // The table or message whose button is still in its click; freed with
-    // the next one, or when the screen is left.
-    std::unique_ptr<TournamentResultsDialog> m_retiredResults;
-    std::unique_ptr<MessageDialog> m_retiredBox;
+    // The tables between turns, and the screen's hold of the mouse.
+    TournamentTables m_tables;
     PauseMenu* m_pauseMenu = nullptr;
     GameMenu* m_gameMenu = nullptr;
     HelpMenuFactory* m_helpFactory = nullptr;
@@ -241,9 +227,6 @@ private:
     RefPtr<HighScoreEntryDialog> m_entryDialog;
 
     RefPtr<ScreenVisit> m_visit;
-    // The mouse capture is counted by the application: this screen holds at
-    // most one count, whatever order pause, resume and leave come in.
-    bool m_holdsCapture = false;
     // The rules have been told that the current Game ended (lost, won with
     // no level to follow, or abandoned), so each Game tells them once: a
     // focus loss during the end sequences, an abandon between tournament
@@ -255,9 +238,4 @@ private:
     // Paths this screen put into its own group for the current game; they go
     // before the next game adds its own.
     std::vector<String> m_ownEntries;
-    // Background groups replaced while their load may still be queued; freed
-    // once the loader is done with them.
-    std::vector<AssetGroup*> m_retired;
-    RefPtr<UpdateHandler> m_retirer;
-    friend class GroupRetirer;
 };

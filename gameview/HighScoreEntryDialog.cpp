@@ -3,7 +3,7 @@
 #include "app/Application.h"
 #include "core/Color.h"
 #include "core/Vector3.h"
-#include "gameview/GameplayState.h"
+#include "gameview/PlayCommands.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "records/HighScoreList.h"

@@ -21,7 +21,7 @@ class Application;
 class BWButton;
 class BWDialog;
 class BWTextBox;
-class GameplayState;
+class PlayCommands;
 class HighScoreEntryDialog;
 class HighScoreList;
 class HighScoreTable;
@@ -96,7 +96,7 @@ private:
 // next dialog and for the settings, and lets the screen go on.
 class HighScoreHandler : public HighScoreEntryHandler {
 public:
-    HighScoreHandler(Application* app, GameplayState* state, HighScoreTable* table,
+    HighScoreHandler(Application* app, PlayCommands* state, HighScoreTable* table,
                      HighScoreList* list, int32_t score, bool cheesy, bool won)
         : m_app(app), m_state(state), m_table(table), m_list(list), m_score(score),
           m_cheesy(cheesy ? 1 : 0), m_won(won ? 1 : 0) {}
@@ -105,7 +105,7 @@ public:
 
 private:
     Application* m_app;
-    GameplayState* m_state;
+    PlayCommands* m_state;
     HighScoreTable* m_table;
     HighScoreList* m_list;
     int32_t m_score;

@@ -2,7 +2,7 @@
 
 #include "app/Application.h"
 #include "game/Game.h"
-#include "gameview/GameplayState.h"
+#include "gameview/PlayCommands.h"
 
 void MulliganConfirmHandler::onClick(Application* app, int) {
     if (!m_visit->isAlive() || m_state->getGame() != m_game) {

@@ -9,16 +9,16 @@
 #include "ui/BWEventHandler.h"
 
 class Game;
-class GameplayState;
+class PlayCommands;
 
 class MulliganConfirmHandler : public BWEventHandler {
 public:
-    MulliganConfirmHandler(GameplayState* state, Game* game, ScreenVisit* visit)
+    MulliganConfirmHandler(PlayCommands* state, Game* game, ScreenVisit* visit)
         : m_state(state), m_game(game), m_visit(visit) {}
     void onClick(Application* app, int mask) override;
 
 private:
-    GameplayState* m_state;
+    PlayCommands* m_state;
     Game* m_game;
     RefPtr<ScreenVisit> m_visit;
 };

@@ -4,7 +4,7 @@
 #include "app/KeyCodes.h"
 #include "assets/Theme.h"
 #include "core/Color.h"
-#include "gameview/GameplayState.h"
+#include "gameview/PlayCommands.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -85,7 +85,7 @@ void ExitProgramHandler::onClick(Application* app, int) {
     app->quit();
 }
 
-PauseMenu::PauseMenu(Application* app, GameplayState* state)
+PauseMenu::PauseMenu(Application* app, PlayCommands* state)
     : m_app(app), m_state(state), m_display(RefPtr<PauseMenuDisplay>::adopt(new PauseMenuDisplay)),
       m_hotkeys(RefPtr<PauseMenuHotkeys>::adopt(new PauseMenuHotkeys(state))) {
     if (Graphics* graphics = app->getGraphics()) {

@@ -19,7 +19,7 @@ class Application;
 class BWButton;
 class BWPanel;
 class Font;
-class GameplayState;
+class PlayCommands;
 
 // The game-paused picture, centred in the logical window.
 class PauseMenuDisplay : public DrawHandler {
@@ -30,21 +30,21 @@ public:
 // Sees the keys before the modal panel; never consumes them itself.
 class PauseMenuHotkeys : public InputHandler {
 public:
-    explicit PauseMenuHotkeys(GameplayState* state) : m_state(state) {}
+    explicit PauseMenuHotkeys(PlayCommands* state) : m_state(state) {}
     bool keyUp(Application* app, int key, char unicode, int modifiers) override;
 
 private:
-    GameplayState* m_state;
+    PlayCommands* m_state;
 };
 
 // The buttons' commands, each what its key does.
 class ResumeHandler : public BWEventHandler {
 public:
-    explicit ResumeHandler(GameplayState* state) : m_state(state) {}
+    explicit ResumeHandler(PlayCommands* state) : m_state(state) {}
     void onClick(Application* app, int mask) override;
 
 private:
-    GameplayState* m_state;
+    PlayCommands* m_state;
 };
 
 class OpenPrefsHandler : public BWEventHandler {
@@ -54,11 +54,11 @@ public:
 
 class EndGameHandler : public BWEventHandler {
 public:
-    explicit EndGameHandler(GameplayState* state) : m_state(state) {}
+    explicit EndGameHandler(PlayCommands* state) : m_state(state) {}
     void onClick(Application* app, int mask) override;
 
 private:
-    GameplayState* m_state;
+    PlayCommands* m_state;
 };
 
 class ExitProgramHandler : public BWEventHandler {
@@ -68,7 +68,7 @@ public:
 
 class PauseMenu {
 public:
-    PauseMenu(Application* app, GameplayState* state);
+    PauseMenu(Application* app, PlayCommands* state);
     ~PauseMenu();
     PauseMenu(const PauseMenu&) = delete;
     PauseMenu& operator=(const PauseMenu&) = delete;
@@ -85,7 +85,7 @@ private:
     RefPtr<BWPanel> buildPanel();
 
     Application* m_app;
-    GameplayState* m_state;
+    PlayCommands* m_state;
     RefPtr<PauseMenuDisplay> m_display;
     RefPtr<PauseMenuHotkeys> m_hotkeys;
     RefPtr<BWPanel> m_panel;

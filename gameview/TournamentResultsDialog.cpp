@@ -2,7 +2,7 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
-#include "gameview/GameplayState.h"
+#include "gameview/TournamentTables.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "ui/BWButton.h"
@@ -62,9 +62,10 @@ TournamentResultsDialog::layoutColumns(const std::vector<std::vector<float>>& la
 }
 
 TournamentResultsDialog::TournamentResultsDialog(
-    Application* app, GameplayState* state, const std::vector<int32_t>& totals,
-    const std::vector<std::vector<int32_t>>& roundScores, int32_t nextPlayer)
-    : m_app(app), m_state(state) {
+    Application* app, TournamentTables* tables, ScreenVisit* visit,
+    const std::vector<int32_t>& totals, const std::vector<std::vector<int32_t>>& roundScores,
+    int32_t nextPlayer)
+    : m_app(app), m_tables(tables) {
     Graphics* graphics = app->getGraphics();
     m_panel = RefPtr<BWPanel>::adopt(new BWPanel);
     m_panel->setModal(true);
@@ -131,11 +132,10 @@ TournamentResultsDialog::TournamentResultsDialog(
         m_nextPlayer = nextPlayer;
         m_button->setText("Next Round");
         handler = RefPtr<BWEventHandler>::adopt(
-            new NextTourneyRoundHandler(state, this, nextPlayer, state->getVisit()));
+            new NextTourneyRoundHandler(tables, this, nextPlayer, visit));
     } else {
         m_button->setText("Back To Menu");
-        handler =
-            RefPtr<BWEventHandler>::adopt(new CloseTourneyResults(state, this, state->getVisit()));
+        handler = RefPtr<BWEventHandler>::adopt(new CloseTourneyResults(tables, this, visit));
     }
     m_button->addEventHandler(handler.get());
 
@@ -162,7 +162,7 @@ void TournamentResultsDialog::show() {
     m_app->addDrawHandler(m_panel.get());
     m_app->addInputHandler(m_panel.get());
     // The game screen holds the mouse; the table's button needs the pointer.
-    m_state->dropCapture();
+    m_tables->dropCapture();
     m_shown = 1;
     m_app->requestRedraw();
 }
@@ -173,7 +173,7 @@ void TournamentResultsDialog::hide() {
     }
     m_app->removeDrawHandler(m_panel.get());
     m_app->removeInputHandler(m_panel.get());
-    m_state->takeCapture();
+    m_tables->takeCapture();
     m_shown = 0;
     m_app->requestRedraw();
 }
@@ -182,7 +182,7 @@ void CloseTourneyResults::onClick(Application*, int) {
     if (!m_visit->isAlive()) {
         return;
     }
-    m_state->closeTournamentResults(m_dialog);
+    m_tables->close(m_dialog);
 }
 
 String NextTourneyRoundHandler::messageFor(int32_t nextPlayer) {
@@ -193,12 +193,12 @@ void NextTourneyRoundHandler::onClick(Application*, int) {
     if (!m_visit->isAlive()) {
         return;
     }
-    m_state->announceNextPlayer(m_dialog, m_nextPlayer);
+    m_tables->announceNextPlayer(m_dialog, m_nextPlayer);
 }
 
 void BeginRound::onClick(Application*, int) {
     if (!m_visit->isAlive()) {
         return;
     }
-    m_state->beginNextTurn();
+    m_tables->beginNextTurn();
 }

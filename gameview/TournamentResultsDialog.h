@@ -8,9 +8,9 @@
 // message's "Ok" starts the next turn. Otherwise it reads "Back To Menu" and
 // ends the game.
 //
-// The game screen owns the dialog it shows, and the "Next Player" message
-// after it; leaving the screen deletes either. The handlers hold the
-// screen's visit and do nothing once it is over. Main thread only.
+// The screen's tournament tables own the dialog they show, and the "Next
+// Player" message after it; leaving the screen deletes either. The handlers
+// hold the screen's visit and do nothing once it is over. Main thread only.
 
 #include "core/RefPtr.h"
 #include "core/String.h"
@@ -24,7 +24,7 @@ class Application;
 class BWButton;
 class BWLabel;
 class BWPanel;
-class GameplayState;
+class TournamentTables;
 
 class TournamentResultsDialog {
 public:
@@ -44,8 +44,9 @@ public:
     static Columns layoutColumns(const std::vector<std::vector<float>>& labelWidths);
 
     // roundScores: per player, one score per round; -1 not played (an empty
-    // cell). nextPlayer: 1-based, or -1 for the final table.
-    TournamentResultsDialog(Application* app, GameplayState* state,
+    // cell). nextPlayer: 1-based, or -1 for the final table. The buttons
+    // tell tables, and nothing once visit is dead.
+    TournamentResultsDialog(Application* app, TournamentTables* tables, ScreenVisit* visit,
                             const std::vector<int32_t>& totals,
                             const std::vector<std::vector<int32_t>>& roundScores,
                             int32_t nextPlayer);
@@ -69,7 +70,7 @@ public:
 
 private:
     Application* m_app;
-    GameplayState* m_state;
+    TournamentTables* m_tables;
     uint8_t m_shown = 0;
     int32_t m_nextPlayer = -1;
     RefPtr<BWPanel> m_panel;
@@ -80,12 +81,13 @@ private:
 // "Back To Menu": the game ends.
 class CloseTourneyResults : public BWEventHandler {
 public:
-    CloseTourneyResults(GameplayState* state, TournamentResultsDialog* dialog, ScreenVisit* visit)
-        : m_state(state), m_dialog(dialog), m_visit(visit) {}
+    CloseTourneyResults(TournamentTables* tables, TournamentResultsDialog* dialog,
+                        ScreenVisit* visit)
+        : m_tables(tables), m_dialog(dialog), m_visit(visit) {}
     void onClick(Application* app, int mask) override;
 
 private:
-    GameplayState* m_state;
+    TournamentTables* m_tables;
     TournamentResultsDialog* m_dialog;
     RefPtr<ScreenVisit> m_visit;
 };
@@ -93,15 +95,15 @@ private:
 // "Next Round": the message that names the next player.
 class NextTourneyRoundHandler : public BWEventHandler {
 public:
-    NextTourneyRoundHandler(GameplayState* state, TournamentResultsDialog* dialog,
+    NextTourneyRoundHandler(TournamentTables* tables, TournamentResultsDialog* dialog,
                             int32_t nextPlayer, ScreenVisit* visit)
-        : m_state(state), m_dialog(dialog), m_nextPlayer(nextPlayer), m_visit(visit) {}
+        : m_tables(tables), m_dialog(dialog), m_nextPlayer(nextPlayer), m_visit(visit) {}
     void onClick(Application* app, int mask) override;
     // "It is Player N's turn. Get ready!"
     static String messageFor(int32_t nextPlayer);
 
 private:
-    GameplayState* m_state;
+    TournamentTables* m_tables;
     TournamentResultsDialog* m_dialog;
     int32_t m_nextPlayer;
     RefPtr<ScreenVisit> m_visit;
@@ -110,10 +112,10 @@ private:
 // "Ok" on the message: the next turn.
 class BeginRound : public BWEventHandler {
 public:
-    BeginRound(GameplayState* state, ScreenVisit* visit) : m_state(state), m_visit(visit) {}
+    BeginRound(TournamentTables* tables, ScreenVisit* visit) : m_tables(tables), m_visit(visit) {}
     void onClick(Application* app, int mask) override;
 
 private:
-    GameplayState* m_state;
+    TournamentTables* m_tables;
     RefPtr<ScreenVisit> m_visit;
 };

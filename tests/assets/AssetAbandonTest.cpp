@@ -1,6 +1,7 @@
 // A group its owner gives up: idle and loaded groups go at once; a queued one reports nothing
 // more, files what it still loads so the shared counts stay right, and goes at its done item
-// on the main thread, with its handler; the loader's stops delete the groups given up.
+// on the main thread, with its handler; the loader's stops delete the groups given up. A
+// retired group differs only in that its handler is still told everything, its end included.
 
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
@@ -241,3 +242,79 @@ TEST(AssetAbandonDetached, DeliveriesAfterTheCallReachNobody) {
 }
 
 } // namespace
+
+namespace {
+
+// Notes, at the group's end, whether its first picture was still there.
+class PeekingHandler : public RecordingHandler {
+public:
+    explicit PeekingHandler(AssetManager* manager) : m_manager(manager) {}
+    void groupLoaded(AssetGroup* group) override {
+        RecordingHandler::groupLoaded(group);
+        m_sawPicture = m_manager->getImage(group->begin()->m_id) != nullptr;
+    }
+    bool m_sawPicture = false;
+
+private:
+    AssetManager* m_manager;
+};
+
+} // namespace
+
+TEST_F(AssetAbandonTest, ARetiredQueuedGroupIsStillToldAndGoesRightAfterItsEnd) {
+    m_images->latch();
+    AssetGroup* busy = kept({"Images/c.png"});
+    m_manager->loadGroupAsync(busy, nullptr);
+    m_images->waitForEntry();
+
+    const RefPtr<PeekingHandler> watched =
+        RefPtr<PeekingHandler>::adopt(new PeekingHandler(m_manager.get()));
+    AssetGroupPtr queued(fresh({"Images/a.png", "Images/bad.png"}));
+    m_manager->loadGroupAsync(queued.get(), watched.get());
+    // Given up while the loader may be on it: nothing is deleted yet.
+    queued.reset();
+    AssetGroupPtr idle(fresh({"Images/d.png"}));
+    idle.reset();
+    m_manager->retire(nullptr);
+
+    for (int i = 0; i < 3; ++i) {
+        m_images->letOneThrough();
+    }
+    deliverAllQueued();
+    ASSERT_EQ(4u, watched->m_events.size()) << "each entry and the end are told as before";
+    EXPECT_EQ("group", watched->m_events.back());
+    EXPECT_TRUE(watched->m_sawPicture) << "the group was whole while its handler ran";
+    EXPECT_EQ(nullptr, image("Images/a.png")) << "deleted after its end, so unloaded";
+    EXPECT_EQ(1, watched->getRefCount()) << "the manager let go of the handler";
+    EXPECT_EQ(3, m_images->getLoadCount()) << "c, a and bad; the idle group read nothing";
+    EXPECT_EQ(1, g_liveAssets.load()) << "only the kept group's c";
+}
+
+TEST_F(AssetAbandonTest, TheExitStopDeletesWhatWasRetiredAndALoadedGroupGoesAtOnce) {
+    AssetGroupPtr loaded(fresh({"Images/b.png"}));
+    m_manager->loadGroupAsync(loaded.get(), nullptr);
+    m_manager->waitForGroup(loaded.get());
+    ASSERT_NE(nullptr, image("Images/b.png"));
+    m_manager->retire(loaded.release());
+    EXPECT_EQ(nullptr, image("Images/b.png"));
+
+    m_images->latch();
+    const RefPtr<RecordingHandler> watched = recorder();
+    AssetGroupPtr loading(fresh({"Images/a.png", "Images/c.png"}));
+    AssetGroupPtr waiting(fresh({"Images/d.png"}));
+    m_manager->loadGroupAsync(loading.get(), watched.get());
+    m_manager->loadGroupAsync(waiting.get(), watched.get());
+    m_images->waitForEntry();
+    loading.reset();
+    waiting.reset();
+    std::thread releaser([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (int i = 0; i < 3; ++i) {
+            m_images->letOneThrough();
+        }
+    });
+    m_manager->shutdownDiscarding();
+    releaser.join();
+    EXPECT_EQ(1, watched->getRefCount());
+    EXPECT_EQ(0, g_liveAssets.load());
+}

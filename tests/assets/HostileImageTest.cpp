@@ -6,6 +6,7 @@
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/FileAssetIO.h"
+#include "assets/ImageCheck.h"
 #include "assets/ImageContainer.h"
 #include "assets/ImageDecoding.h"
 #include "assets/SDLImageLoader.h"
@@ -375,3 +376,30 @@ TEST(HostilePlayerFiles, OnlyASmallRegularFileIsEverOpened) {
 }
 
 } // namespace
+
+TEST(HostilePlayerFiles, TheSheetCheckTakesOnlyAFileThatDecodes) {
+    const std::string dir = scratchPath("sheetcheck") + "/";
+    ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+    const Bytes png = smallPng();
+    const auto write = [&](const std::string& name, const Bytes& bytes) {
+        FILE* out = std::fopen((dir + name).c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    };
+    write("whole.png", png);
+    write("cut.png", prefix(png, png.size() / 2));
+    write("text.png", Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'});
+    ASSERT_EQ(::mkfifo((dir + "pipe.png").c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        bool decodes;
+    } cases[] = {{"whole.png", true},
+                 {"cut.png", false},
+                 {"text.png", false},
+                 {"pipe.png", false},
+                 {"missing.png", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(canDecodeImage(String((dir + c.name).c_str())), c.decodes) << c.name;
+    }
+}

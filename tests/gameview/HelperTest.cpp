@@ -168,7 +168,6 @@ public:
         }
     }
     void beginPlay() override { ++plays; }
-    void setBackgroundGroup(AssetGroup* group) override { groups.push_back(group); }
     int plays = 0;
     std::vector<AssetGroup*> groups;
 };
@@ -301,8 +300,9 @@ protected:
         AssetGroup* group = manager.newGroup();
         host.groups.push_back(group);
         const int id = group->add(path, false);
-        first = RefPtr<BGLoadHandler>::adopt(
-            new BGLoadHandler(&app, &host, &view, id, rules, visit.get()));
+        first = RefPtr<BGLoadHandler>::adopt(new BGLoadHandler(
+            &app, &host, &view, id, rules, visit.get(),
+            [this](AssetGroup* replacement) { host.groups.push_back(replacement); }));
         manager.loadGroupAsync(group, first.get());
         return first.get();
     }

@@ -134,7 +134,8 @@ TEST(PlayTournament, AnEightByFourTableOfSevenDigitScoresFitsInTheRealFont) {
         rounds.push_back({8888888, 9999999, 7777777, 8080808});
         totals.push_back(9999999);
     }
-    TournamentResultsDialog table(&harness.app(), &harness.screen(), totals, rounds, -1);
+    TournamentResultsDialog table(&harness.app(), harness.screen().getTournamentTables(),
+                                  harness.screen().getVisit(), totals, rounds, -1);
     table.show();
     harness.runFor(50);
     save(harness.grabFrame(), "tournament_8x4.png");

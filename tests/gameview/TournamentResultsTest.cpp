@@ -133,7 +133,8 @@ TEST(TournamentTable, CellsAndTheButtonForEveryCase) {
             }
             totals.push_back(sum);
         }
-        TournamentResultsDialog dialog(&screen.app, screen.state.get(), totals, c.rounds, c.next);
+        TournamentResultsDialog dialog(&screen.app, screen.state->getTournamentTables(),
+                                       screen.state->getVisit(), totals, c.rounds, c.next);
         EXPECT_EQ(std::string(dialog.getButton()->getText().c_str()), c.button);
         std::vector<std::string> texts;
         for (const RefPtr<BWLabel>& label : dialog.getLabels()) {

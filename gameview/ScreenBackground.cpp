@@ -1,0 +1,100 @@
+#include "gameview/ScreenBackground.h"
+
+#include "app/Application.h"
+#include "assets/AssetLoadHandler.h"
+#include "assets/AssetManager.h"
+#include "settings/Preferences.h"
+
+namespace {
+
+constexpr int32_t kMaxBackgroundAttempts = 3;
+
+// The first background is waited for; a picture that fails only leaves an
+// empty entry, which the screen then replaces.
+class TolerantLoadHandler : public AssetLoadHandler {
+public:
+    void groupLoaded(AssetGroup*) override {}
+    void assetLoaded(AssetGroup*, int) override {}
+    void assetFailed(AssetGroup*, const String&) override {}
+};
+
+} // namespace
+
+ScreenBackground::ScreenBackground(Application* app)
+    : m_app(app),
+      // The group as newGroup makes it, without a call on a missing manager (the
+      // screen tests' applications have none).
+      m_ownGroup(new AssetGroup(app->getAssetManager())) {}
+
+void ScreenBackground::release(bool all) {
+    m_group.reset();
+    if (all) {
+        m_ownGroup.reset();
+    }
+}
+
+void ScreenBackground::queueGroup(const String& path, bool external) {
+    AssetManager* manager = m_app->getAssetManager();
+    m_group.reset(manager->newGroup());
+    if (!path.empty()) {
+        m_group->add(path, external);
+    }
+    const RefPtr<AssetLoadHandler> handler =
+        RefPtr<AssetLoadHandler>::adopt(new TolerantLoadHandler);
+    manager->loadGroupAsync(m_group.get(), handler.get());
+}
+
+void ScreenBackground::loadFirst(const String& levelPath) {
+    Preferences* prefs = m_app->getPreferences();
+    String path = levelPath;
+    bool external = false;
+    if (path.empty() && prefs != nullptr) {
+        prefs->randomBackground(path, external);
+    }
+    queueGroup(path, external);
+}
+
+void ScreenBackground::recoverFirst(const String& levelPath) {
+    Preferences* prefs = m_app->getPreferences();
+    AssetManager* manager = m_app->getAssetManager();
+    for (int32_t attempt = 1;; ++attempt) {
+        if (m_group->size() == 0 || manager->getImage(m_group->begin()->m_id) != nullptr) {
+            return;
+        }
+        const String failed = m_group->begin()->m_path;
+        if (prefs == nullptr) {
+            return;
+        }
+        // A broken picture of the rotation leaves it for good.
+        if (!(failed == levelPath)) {
+            prefs->removeBackground(failed);
+        }
+        String path;
+        bool external = false;
+        if (attempt >= kMaxBackgroundAttempts || prefs->randomBackground(path, external) < 0 ||
+            path.empty()) {
+            // The level goes on over the flat background.
+            return;
+        }
+        queueGroup(path, external);
+        manager->waitForGroup(m_group.get());
+    }
+}
+
+Image* ScreenBackground::getPicture() const {
+    if (m_group == nullptr || m_group->size() == 0) {
+        return nullptr;
+    }
+    return m_app->getAssetManager()->getImage(m_group->begin()->m_id);
+}
+
+int32_t ScreenBackground::startNextLevel(const String& levelPath) {
+    Preferences* prefs = m_app->getPreferences();
+    m_group.reset(m_app->getAssetManager()->newGroup());
+    String path = levelPath;
+    bool external = false;
+    if (path.empty() && prefs != nullptr) {
+        prefs->randomBackground(path, external);
+    }
+    return path.empty() ? -1 : m_group->add(path, external);
+}

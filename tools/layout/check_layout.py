@@ -34,8 +34,6 @@ DECLARATION = re.compile(r"^\s*(?:class|struct)\s+([A-Za-z_]\w*)\s*;")
 # Forward declarations known to break the arrows, each to go with the code
 # that needs it: (file, declared name).
 DECLARATIONS_ALLOWED = {
-    # Goes when the background group leaves GameHost.
-    ("game/GameHost.h", "AssetGroup"),
     # The game hands sounds it got from its services back to them, as opaque
     # handles; goes when the game names sounds by theme slot alone.
     ("game/Game.h", "Sound"),

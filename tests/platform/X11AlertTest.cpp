@@ -2,7 +2,9 @@
 // and SIGHUP take it down, whether they come while it waits or came before it
 // was asked for, so that the quit after it can save the player's files. Each
 // box is shown by a child process that has taken the signals over, as the
-// program does; the test waits on the box's window, never on a delay.
+// program does; the test waits on the box's window, never on a delay. The
+// boxes go up on an X server of the test's own: a key or button that another
+// test left held on a shared one would answer a box before the signal does.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,50 @@
 namespace {
 
 const char* const kTitle = "Quit Signal Box";
+
+// An Xvfb of the test's own, ready once it has written its display number.
+class OwnServer {
+public:
+    OwnServer() {
+        int ends[2];
+        if (pipe(ends) != 0) {
+            return;
+        }
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(ends[0]);
+            const std::string fd = std::to_string(ends[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(ends[1]);
+        std::string number;
+        char c = 0;
+        while (m_pid > 0 && read(ends[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        close(ends[0]);
+        if (!number.empty()) {
+            m_display = ":" + number;
+        }
+    }
+    ~OwnServer() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    OwnServer(const OwnServer&) = delete;
+    OwnServer& operator=(const OwnServer&) = delete;
+
+    // Empty when Xvfb could not be started.
+    const std::string& display() const { return m_display; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
 
 // Whether a window below root carries the title.
 bool hasTitled(Display* display, Window window) {
@@ -66,10 +112,13 @@ template <class Done> bool within(Done done) {
 }
 
 TEST(X11AlertQuit, AQuitSignalTakesTheBoxDown) {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        GTEST_SKIP() << "no display";
+    const OwnServer server;
+    if (server.display().empty()) {
+        GTEST_SKIP() << "no X server of the test's own: Xvfb did not start";
     }
+    setenv("DISPLAY", server.display().c_str(), 1);
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr) << "cannot open " << server.display();
     const struct {
         const char* name;
         int signal;

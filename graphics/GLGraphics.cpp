@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <list>
@@ -43,6 +44,9 @@ void snapToWholePixels(DrawCommand& command, const float* matrix, float perUnitX
 
 // Decoded pixels let go since the heap was last trimmed, past which the next frame trims it.
 constexpr size_t kTrimAfterBytes = 4u << 20;
+// What one more copy to the window costs, counted in pixels copied: a round trip to the X server
+// outweighs copying a 256 x 256 box.
+constexpr long kCopyJoinPixels = 256 * 256;
 
 } // namespace
 
@@ -696,9 +700,14 @@ void GLGraphics::showFrame() {
     if (m_regionFrame) {
         m_regionFrame = false;
         m_cutToRegion = false;
-        m_lastShown = m_regionBoxes[0];
-        for (int i = 0; i < m_regionBoxCount; ++i) {
-            const PixelBox& box = m_regionBoxes[i];
+        // Each copy costs a round trip to the X server and a pass over the rasteriser's work:
+        // boxes lying close are copied as one, the back buffer holding the picture between them.
+        PixelBox copies[RegionList::kCapacity];
+        std::copy(m_regionBoxes, m_regionBoxes + m_regionBoxCount, copies);
+        const int copyCount = PixelBox::joinNear(copies, m_regionBoxCount, kCopyJoinPixels);
+        m_lastShown = copies[0];
+        for (int i = 0; i < copyCount; ++i) {
+            const PixelBox& box = copies[i];
             m_driver->copySubBuffer(box.x, box.y, box.width, box.height);
             m_lastShown = m_lastShown.join(box);
         }

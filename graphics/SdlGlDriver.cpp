@@ -24,9 +24,10 @@ const char* const kRasterThreads = "2";
 const char* const kCompatScalingVariable = "SDL12COMPAT_OPENGL_SCALING";
 const int kErrorsDropped = 8;
 
-// Sixteen changes bin about half a megabyte. The count starts again with every frame shown, so
-// the few boxes of an aiming frame never wait: each wait costs a pass of the rasteriser threads.
-const int kStateChangesPerSettle = 16;
+// Forty-eight changes bin about a megabyte and a half. The count starts again with every frame
+// shown, so an aiming frame never waits: its boxes, each drawn on its own, make up to forty
+// changes between them, and each wait costs a pass of the rasteriser threads.
+const int kStateChangesPerSettle = 48;
 
 using GlxCopySubBuffer = void (*)(Display*, GLXDrawable, int, int, int, int);
 

@@ -86,7 +86,7 @@ RefPtr<BWLabel> label(Font* font, const char* text, float x, float y) {
 
 } // namespace
 
-PuzzleSizeDialog::PuzzleSizeDialog(Application* app) : m_app(app) {
+PuzzleSizeDialog::PuzzleSizeDialog(Application* app) : PanelHolder(app) {
     Graphics* graphics = app->getGraphics();
     m_dialog = RefPtr<BWDialog>::adopt(new BWDialog(app->getTheme(), graphics));
     const RefPtr<Font> font = RefPtr<Font>::adopt(graphics->getFont(String("VeraBd.ttf"), 12));
@@ -118,6 +118,7 @@ PuzzleSizeDialog::PuzzleSizeDialog(Application* app) : m_app(app) {
     m_dialog->addControl(m_cancelButton.get());
 
     m_dialog->setTitle(String("Puzzle Size"));
+    setPanel(m_dialog.get());
 }
 
 PuzzleSizeDialog::~PuzzleSizeDialog() {
@@ -132,26 +133,9 @@ PuzzleSizeDialog::~PuzzleSizeDialog() {
     }
 }
 
-void PuzzleSizeDialog::show() {
-    if (m_shown) {
-        return;
-    }
-    m_app->addDrawHandler(m_dialog.get());
-    m_app->addInputHandler(m_dialog.get());
-    m_app->requestRedraw();
-    m_shown = true;
+void PuzzleSizeDialog::traceShown() {
     ProgramTrace::writeButton(m_app->getGraphics(), m_dialog.get(), m_okButton.get());
     ProgramTrace::writeButton(m_app->getGraphics(), m_dialog.get(), m_cancelButton.get());
-}
-
-void PuzzleSizeDialog::hide() {
-    if (!m_shown) {
-        return;
-    }
-    m_app->removeDrawHandler(m_dialog.get());
-    m_app->removeInputHandler(m_dialog.get());
-    m_app->requestRedraw();
-    m_shown = false;
 }
 
 void PuzzleSizeDialog::setHandler(NewPuzzleHandler* handler) {

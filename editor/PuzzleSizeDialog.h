@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "core/RefPtr.h"
+#include "ui/PanelHolder.h"
 
 class Application;
 class BWButton;
@@ -20,21 +21,14 @@ class BWDialog;
 class BWSpinner;
 class NewPuzzleHandler;
 
-class PuzzleSizeDialog {
+class PuzzleSizeDialog : public PanelHolder {
 public:
     static constexpr int32_t kFirstRows = 10;
     static constexpr int32_t kFirstColumns = 7;
 
     explicit PuzzleSizeDialog(Application* app);
-    ~PuzzleSizeDialog();
-    PuzzleSizeDialog(const PuzzleSizeDialog&) = delete;
-    PuzzleSizeDialog& operator=(const PuzzleSizeDialog&) = delete;
+    ~PuzzleSizeDialog() override;
 
-    // Each only when it changes something: the panel joins or leaves the
-    // application's draw and input lists, and a redraw is asked for.
-    void show();
-    void hide();
-    bool isShown() const { return m_shown; }
     // Held in place of the previous one; null clears it.
     void setHandler(NewPuzzleHandler* handler);
     NewPuzzleHandler* getHandler() const { return m_handler.get(); }
@@ -51,10 +45,11 @@ public:
     BWButton* getCancelButton() const { return m_cancelButton.get(); }
 
 private:
-    Application* m_app;
+    // Where its two buttons are.
+    void traceShown() override;
+
     RefPtr<BWDialog> m_dialog;
     RefPtr<NewPuzzleHandler> m_handler;
-    bool m_shown = false;
     int32_t m_rows = kFirstRows;
     int32_t m_columns = kFirstColumns;
     RefPtr<BWSpinner> m_rowSpinner;

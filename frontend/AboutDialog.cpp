@@ -14,7 +14,7 @@ const char* const kAboutMusic = "BGM/Tobo's Glide.ogg";
 
 } // namespace
 
-AboutDialog::AboutDialog(Application* app) : m_app(app) {
+AboutDialog::AboutDialog(Application* app) : PanelHolder(app) {
     Graphics* const graphics = app->getGraphics();
     m_titleFont = RefPtr<Font>::adopt(graphics->getFont("VeraBd.ttf", kTitleFontSize));
     m_textFont = RefPtr<Font>::adopt(graphics->getFont("VeraBd.ttf", kTextFontSize));
@@ -35,14 +35,19 @@ int32_t AboutDialog::countLines(const String* lines, int32_t size) {
     return size;
 }
 
-void AboutDialog::show() {
-    if (m_shown != 0) {
-        return;
-    }
+void AboutDialog::joinLists() {
     m_app->addDrawHandler(m_handler.get());
     m_app->addInputHandler(m_handler.get());
     m_app->addUpdateHandler(m_handler.get());
-    m_shown = 1;
+}
+
+void AboutDialog::leaveLists() {
+    m_app->removeDrawHandler(m_handler.get());
+    m_app->removeInputHandler(m_handler.get());
+    m_app->removeUpdateHandler(m_handler.get());
+}
+
+void AboutDialog::afterJoin() {
     SoundPlayer* const sound = m_app->getSoundPlayer();
     if (sound != nullptr) {
         m_previousTrack = sound->getCurrentMusic();
@@ -50,17 +55,9 @@ void AboutDialog::show() {
         m_previousPaused = sound->isMusicPaused();
         sound->playMusic(kAboutMusic, true);
     }
-    m_app->requestRedraw();
 }
 
-void AboutDialog::hide() {
-    if (m_shown == 0) {
-        return;
-    }
-    m_app->removeDrawHandler(m_handler.get());
-    m_app->removeInputHandler(m_handler.get());
-    m_app->removeUpdateHandler(m_handler.get());
-    m_shown = 0;
+void AboutDialog::afterLeave() {
     SoundPlayer* const sound = m_app->getSoundPlayer();
     if (sound != nullptr) {
         sound->stopMusic();
@@ -72,5 +69,4 @@ void AboutDialog::hide() {
             }
         }
     }
-    m_app->requestRedraw();
 }

@@ -14,24 +14,17 @@
 #include "core/RefPtr.h"
 #include "core/String.h"
 #include "graphics/Font.h"
+#include "ui/PanelHolder.h"
 
 class AboutDialogHandler;
 class Application;
 
-class AboutDialog : public RefCounter {
+class AboutDialog : public RefCounter, public PanelHolder {
 public:
     explicit AboutDialog(Application* app);
     ~AboutDialog() override;
     AboutDialog(const AboutDialog&) = delete;
     AboutDialog& operator=(const AboutDialog&) = delete;
-
-    // Puts the box in front, remembers the music and plays the box's own;
-    // leaves the mouse capture alone. Nothing while shown.
-    void show();
-    // Takes the box away and plays the remembered music again. Nothing while
-    // hidden.
-    void hide();
-    bool isShown() const { return m_shown != 0; }
 
     // The lines that take part in the scroll (17 for the game's table).
     int32_t getLineCount() const { return m_lineCount; }
@@ -44,8 +37,14 @@ public:
     static int32_t countLines(const String* lines, int32_t size);
 
 private:
-    Application* m_app;
-    uint8_t m_shown = 0;
+    // The handler draws, takes the input and times the scroll.
+    void joinLists() override;
+    void leaveLists() override;
+    // Remembers the music that played and plays the box's own; the mouse
+    // capture is left alone. Hidden, the remembered music plays again.
+    void afterJoin() override;
+    void afterLeave() override;
+
     RefPtr<AboutDialogHandler> m_handler;
     RefPtr<Font> m_titleFont;
     RefPtr<Font> m_textFont;

@@ -34,7 +34,7 @@ private:
 } // namespace
 
 ContinueGameDialog::ContinueGameDialog(Application* app, MainMenuState* screen)
-    : m_app(app), m_screen(screen) {
+    : PanelHolder(app), m_screen(screen) {
     Graphics* graphics = app->getGraphics();
     m_dialog = RefPtr<BWDialog>::adopt(new BWDialog(app->getTheme(), graphics));
     RefPtr<Font> font = RefPtr<Font>::adopt(graphics->getFont(String("VeraBd.ttf"), 14));
@@ -64,6 +64,7 @@ ContinueGameDialog::ContinueGameDialog(Application* app, MainMenuState* screen)
     m_dialog->setTitle(String("Saved Game Available"));
     m_freshButton = fresh;
     m_continueButton = resume;
+    setPanel(m_dialog.get());
 }
 
 ContinueGameDialog::~ContinueGameDialog() {
@@ -73,25 +74,7 @@ ContinueGameDialog::~ContinueGameDialog() {
     m_dialog = nullptr;
 }
 
-void ContinueGameDialog::show() {
-    if (m_shown != 0) {
-        return;
-    }
-    m_app->addDrawHandler(m_dialog.get());
-    m_app->addInputHandler(m_dialog.get());
-    m_shown = 1;
-    // Opened from a click, the question must appear at once.
-    m_app->requestRedraw();
+void ContinueGameDialog::traceShown() {
     ProgramTrace::writeButton(m_app->getGraphics(), m_dialog.get(), m_freshButton.get());
     ProgramTrace::writeButton(m_app->getGraphics(), m_dialog.get(), m_continueButton.get());
-}
-
-void ContinueGameDialog::hide() {
-    if (m_shown == 0) {
-        return;
-    }
-    m_app->removeDrawHandler(m_dialog.get());
-    m_app->removeInputHandler(m_dialog.get());
-    m_shown = 0;
-    m_app->requestRedraw();
 }

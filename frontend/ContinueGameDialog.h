@@ -9,29 +9,26 @@
 #include <cstdint>
 
 #include "core/RefPtr.h"
+#include "ui/PanelHolder.h"
 
 class Application;
 class BWButton;
 class BWDialog;
 class MainMenuState;
 
-class ContinueGameDialog {
+class ContinueGameDialog : public PanelHolder {
 public:
     ContinueGameDialog(Application* app, MainMenuState* screen);
-    ~ContinueGameDialog();
-    ContinueGameDialog(const ContinueGameDialog&) = delete;
-    ContinueGameDialog& operator=(const ContinueGameDialog&) = delete;
+    ~ContinueGameDialog() override;
 
-    void show();
-    void hide();
-    bool isShown() const { return m_shown != 0; }
     BWDialog* getDialog() const { return m_dialog.get(); }
 
 private:
-    Application* m_app;
+    // Where its buttons are.
+    void traceShown() override;
+
     MainMenuState* m_screen;
     RefPtr<BWDialog> m_dialog;
     RefPtr<BWButton> m_freshButton;
     RefPtr<BWButton> m_continueButton;
-    uint8_t m_shown = 0;
 };

@@ -39,8 +39,9 @@ void bind(BWSpinner* spinner, BWEventHandler* handler) {
 } // namespace
 
 CustomDifficultyDialog::CustomDifficultyDialog(Application* app, MainMenuState* screen)
-    : m_app(app), m_screen(screen) {
+    : PanelHolder(app), m_screen(screen) {
     build(app->getTheme(), app->getGraphics());
+    setPanel(m_dialog.get());
 }
 
 CustomDifficultyDialog::~CustomDifficultyDialog() {
@@ -101,24 +102,4 @@ void CustomDifficultyDialog::build(Theme* theme, Graphics* graphics) {
     m_startingRowsSpinner = starting.get();
     m_skullsSpinner = skulls.get();
     m_dangerStepsSpinner = danger.get();
-}
-
-void CustomDifficultyDialog::show() {
-    if (m_shown != 0) {
-        return;
-    }
-    m_app->addDrawHandler(m_dialog.get());
-    m_app->addInputHandler(m_dialog.get());
-    m_app->requestRedraw();
-    m_shown = 1;
-}
-
-void CustomDifficultyDialog::hide() {
-    if (m_shown == 0) {
-        return;
-    }
-    m_app->removeDrawHandler(m_dialog.get());
-    m_app->removeInputHandler(m_dialog.get());
-    m_app->requestRedraw();
-    m_shown = 0;
 }

@@ -10,6 +10,7 @@
 
 #include "core/RefCounter.h"
 #include "core/RefPtr.h"
+#include "ui/PanelHolder.h"
 
 class Application;
 class BWDialog;
@@ -26,7 +27,7 @@ public:
     virtual void done(CustomDifficultyDialog* dialog) = 0;
 };
 
-class CustomDifficultyDialog {
+class CustomDifficultyDialog : public PanelHolder {
 public:
     static constexpr int32_t kDefaultRows = 14;
     static constexpr int32_t kDefaultColumns = 10;
@@ -35,13 +36,7 @@ public:
     static constexpr int32_t kDefaultDangerSteps = 10;
 
     CustomDifficultyDialog(Application* app, MainMenuState* screen);
-    ~CustomDifficultyDialog();
-    CustomDifficultyDialog(const CustomDifficultyDialog&) = delete;
-    CustomDifficultyDialog& operator=(const CustomDifficultyDialog&) = delete;
-
-    void show();
-    void hide();
-    bool isShown() const { return m_shown != 0; }
+    ~CustomDifficultyDialog() override;
 
     int32_t getRows() const { return m_rows; }
     int32_t getColumns() const { return m_columns; }
@@ -62,9 +57,7 @@ public:
 private:
     void build(Theme* theme, Graphics* graphics);
 
-    Application* m_app;
     MainMenuState* m_screen;
-    uint8_t m_shown = 0;
     RefPtr<BWDialog> m_dialog;
     RefPtr<CustomDifficultyListener> m_done;
     int32_t m_rows = kDefaultRows;

@@ -51,7 +51,7 @@ bool GameNumberDialog::parseGameNumber(const String& text, int32_t& number) {
 }
 
 GameNumberDialog::GameNumberDialog(Application* app, MainMenuState* screen)
-    : m_app(app), m_screen(screen) {
+    : PanelHolder(app, Redraw::kNone), m_screen(screen) {
     Graphics* graphics = app->getGraphics();
     m_dialog = RefPtr<BWDialog>::adopt(new BWDialog(app->getTheme(), graphics));
     RefPtr<Font> font = RefPtr<Font>::adopt(graphics->getFont(String("VeraBd.ttf"), 14));
@@ -76,6 +76,7 @@ GameNumberDialog::GameNumberDialog(Application* app, MainMenuState* screen)
     m_dialog->setButton(use.get(), BWDialog::kRoleDefault);
 
     m_dialog->setTitle(String("Game Number"));
+    setPanel(m_dialog.get());
 }
 
 GameNumberDialog::~GameNumberDialog() {
@@ -84,23 +85,11 @@ GameNumberDialog::~GameNumberDialog() {
     m_dialog = nullptr;
 }
 
-void GameNumberDialog::show() {
-    if (m_shown != 0) {
-        return;
-    }
-    m_app->addDrawHandler(m_dialog.get());
-    m_app->addInputHandler(m_dialog.get());
+void GameNumberDialog::afterJoin() {
     m_textBox->focus(m_app);
-    m_shown = 1;
 }
 
-void GameNumberDialog::hide() {
-    if (m_shown == 0) {
-        return;
-    }
-    m_app->removeDrawHandler(m_dialog.get());
-    m_app->removeInputHandler(m_dialog.get());
+void GameNumberDialog::afterLeave() {
     // The box's focus handler would go on taking every key.
     m_textBox->unfocus(m_app);
-    m_shown = 0;
 }

@@ -9,22 +9,17 @@
 
 #include "core/RefPtr.h"
 #include "core/String.h"
+#include "ui/PanelHolder.h"
 
 class Application;
 class BWDialog;
 class BWTextBox;
 class MainMenuState;
 
-class GameNumberDialog {
+class GameNumberDialog : public PanelHolder {
 public:
     GameNumberDialog(Application* app, MainMenuState* screen);
-    ~GameNumberDialog();
-    GameNumberDialog(const GameNumberDialog&) = delete;
-    GameNumberDialog& operator=(const GameNumberDialog&) = delete;
-
-    void show();
-    void hide();
-    bool isShown() const { return m_shown != 0; }
+    ~GameNumberDialog() override;
 
     // The number a text stands for: digits only (the empty text is 0), at
     // most 2147483647; false for anything else.
@@ -34,9 +29,12 @@ public:
     BWTextBox* getTextBox() const { return m_textBox.get(); }
 
 private:
-    Application* m_app;
+    // The text box has the focus while shown. Neither show nor hide asks
+    // for a redraw.
+    void afterJoin() override;
+    void afterLeave() override;
+
     MainMenuState* m_screen;
     RefPtr<BWDialog> m_dialog;
     RefPtr<BWTextBox> m_textBox;
-    uint8_t m_shown = 0;
 };

@@ -66,7 +66,7 @@ void traceCentre(Graphics* graphics, const char* kind, const BWControl& control,
 
 } // namespace
 
-HelpDialog::HelpDialog(Application* app, HelpData* data) : m_app(app), m_data(data) {
+HelpDialog::HelpDialog(Application* app, HelpData* data) : PanelHolder(app), m_data(data) {
     m_panel = RefPtr<BWPanel>::adopt(new HelpPanel());
     m_panel->setModal(true);
     Graphics* const graphics = app->getGraphics();
@@ -108,6 +108,7 @@ HelpDialog::HelpDialog(Application* app, HelpData* data) : m_app(app), m_data(da
     m_closeButton->addEventHandler(RefPtr<BWEventHandler>::adopt(new CloseHelpHandler(this)).get());
     m_closeButton->setPosition(kClosePosition);
     m_panel->addControl(m_closeButton.get());
+    setPanel(m_panel.get());
 }
 
 HelpDialog::~HelpDialog() {
@@ -116,32 +117,15 @@ HelpDialog::~HelpDialog() {
     m_pictures.reset();
 }
 
-void HelpDialog::show() {
-    if (m_shown != 0) {
-        return;
-    }
-    m_shown = 1;
+void HelpDialog::beforeJoin() {
     if (m_data->getCount() > 0) {
         showTopic(m_data->begin()->m_title);
     }
-    m_app->addDrawHandler(m_panel.get());
-    m_app->addInputHandler(m_panel.get());
-    m_app->requestRedraw();
-    if (ProgramTrace::enabled()) {
-        traceLayout();
-    }
 }
 
-void HelpDialog::hide() {
-    if (m_shown == 0) {
-        return;
-    }
-    m_app->removeDrawHandler(m_panel.get());
-    m_app->removeInputHandler(m_panel.get());
+void HelpDialog::afterLeave() {
     m_pictures.reset();
     clearContent();
-    m_shown = 0;
-    m_app->requestRedraw();
 }
 
 void HelpDialog::showTopic(const String& title) {
@@ -202,7 +186,10 @@ void HelpDialog::clearContent() {
     m_content.clear();
 }
 
-void HelpDialog::traceLayout() const {
+void HelpDialog::traceShown() {
+    if (!ProgramTrace::enabled()) {
+        return;
+    }
     Graphics* const graphics = m_app->getGraphics();
     for (const RefPtr<BWLabel>& label : m_topicLabels) {
         traceCentre(graphics, "topic", *label, label->getText());

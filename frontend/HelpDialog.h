@@ -24,10 +24,11 @@
 #include "ui/BWControl.h"
 #include "ui/BWLabel.h"
 #include "ui/BWPanel.h"
+#include "ui/PanelHolder.h"
 
 class Application;
 
-class HelpDialog : public RefCounter {
+class HelpDialog : public RefCounter, public PanelHolder {
 public:
     // The top-left corner of the content area and its right edge.
     static constexpr float kTextLeft = 210;
@@ -40,17 +41,11 @@ public:
     HelpDialog(const HelpDialog&) = delete;
     HelpDialog& operator=(const HelpDialog&) = delete;
 
-    // Shows the first topic and puts the window in front; leaves the mouse
-    // capture alone. Nothing while shown.
-    void show();
-    // Takes the window away and lets the topic's labels and pictures go.
-    void hide();
     // Replaces the content by the topic of that title; blocks until its
     // pictures are loaded. An unknown title leaves the content empty and the
     // title as it was.
     void showTopic(const String& title);
 
-    bool isShown() const { return m_shown != 0; }
     BWPanel* getPanel() const { return m_panel.get(); }
     BWLabel* getTitleLabel() const { return m_titleLabel.get(); }
     // The labels and pictures of the topic on display, paragraphs first.
@@ -63,15 +58,17 @@ public:
     Font* getTextFont() const { return m_textFont.get(); }
 
 private:
-    void clearContent();
+    // Every show starts at the first topic; the mouse capture is left alone.
+    void beforeJoin() override;
+    // The topic's labels and pictures go.
+    void afterLeave() override;
     // The "topic" and "button" lines of the program trace, in window pixels.
-    void traceLayout() const;
+    void traceShown() override;
+    void clearContent();
 
-    Application* m_app;
     RefPtr<HelpData> m_data;
     RefPtr<BWPanel> m_panel;
     AssetGroupPtr m_pictures;
-    uint8_t m_shown = 0;
     RefPtr<BWLabel> m_titleLabel;
     std::vector<RefPtr<BWControl>> m_content;
     RefPtr<Font> m_listFont;

@@ -52,7 +52,8 @@ private:
     ProfileStatsDialog* m_dialog;
 };
 
-ProfileStatsDialog::ProfileStatsDialog(Application* app, const Profile& profile) : m_app(app) {
+ProfileStatsDialog::ProfileStatsDialog(Application* app, const Profile& profile)
+    : PanelHolder(app, Redraw::kNone) {
     m_panel = RefPtr<BWPanel>::adopt(new BWPanel());
     const RefPtr<BWImage> background =
         RefPtr<BWImage>::adopt(new BWImage(app->getTheme()->getImage(kBackgroundSlot)));
@@ -80,6 +81,7 @@ ProfileStatsDialog::ProfileStatsDialog(Application* app, const Profile& profile)
     close->addEventHandler(closer.get());
     close->setPosition(Vector3(400, 400, 0));
     m_panel->addControl(close.get());
+    setPanel(m_panel.get());
 }
 
 ProfileStatsDialog::~ProfileStatsDialog() {
@@ -91,22 +93,4 @@ ProfileStatsDialog::~ProfileStatsDialog() {
 String ProfileStatsDialog::winPercentageText(float winRatio) {
     const int32_t percent = static_cast<int32_t>(winRatio * 100.0f);
     return counted("Win Percentage: ", percent) + "%";
-}
-
-void ProfileStatsDialog::show() {
-    if (m_shown != 0) {
-        return;
-    }
-    m_app->addDrawHandler(m_panel.get());
-    m_app->addInputHandler(m_panel.get());
-    m_shown = 1;
-}
-
-void ProfileStatsDialog::hide() {
-    if (m_shown == 0) {
-        return;
-    }
-    m_app->removeDrawHandler(m_panel.get());
-    m_app->removeInputHandler(m_panel.get());
-    m_shown = 0;
 }

@@ -13,29 +13,24 @@
 #include "core/RefPtr.h"
 #include "core/String.h"
 #include "ui/BWPanel.h"
+#include "ui/PanelHolder.h"
 
 class Application;
 class CloseStatHandler;
 class Profile;
 
-class ProfileStatsDialog {
+class ProfileStatsDialog : public PanelHolder {
 public:
+    // Neither show nor hide asks for a redraw.
     ProfileStatsDialog(Application* app, const Profile& profile);
-    ~ProfileStatsDialog();
-    ProfileStatsDialog(const ProfileStatsDialog&) = delete;
-    ProfileStatsDialog& operator=(const ProfileStatsDialog&) = delete;
+    ~ProfileStatsDialog() override;
 
-    void show();
-    void hide();
-    bool isShown() const { return m_shown != 0; }
     BWPanel* getPanel() const { return m_panel.get(); }
 
     // "Win Percentage: " and the ratio times 100, truncated, then "%".
     static String winPercentageText(float winRatio);
 
 private:
-    Application* m_app;
-    uint8_t m_shown = 0;
     RefPtr<BWPanel> m_panel;
     // The close button's handler, told when the dialog goes another way.
     CloseStatHandler* m_closer = nullptr;

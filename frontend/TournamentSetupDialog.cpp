@@ -41,7 +41,7 @@ void addHandler(BWControl* control, BWEventHandler* handler) {
 } // namespace
 
 TournamentSetupDialog::TournamentSetupDialog(Application* app, MainMenuState* owner)
-    : m_app(app), m_owner(owner) {
+    : PanelHolder(app), m_owner(owner) {
     Theme* theme = app->getTheme();
     Graphics* graphics = app->getGraphics();
     m_dialog = RefPtr<BWDialog>::adopt(new BWDialog(theme, graphics));
@@ -103,6 +103,7 @@ TournamentSetupDialog::TournamentSetupDialog(Application* app, MainMenuState* ow
     m_roundsSpinner = rounds.get();
     m_playButton = play.get();
     m_cancelButton = cancel.get();
+    setPanel(m_dialog.get());
 }
 
 TournamentSetupDialog::~TournamentSetupDialog() {
@@ -110,25 +111,8 @@ TournamentSetupDialog::~TournamentSetupDialog() {
     m_dialog = RefPtr<BWDialog>();
 }
 
-void TournamentSetupDialog::show() {
-    if (m_shown != 0) {
-        return;
-    }
-    m_app->addDrawHandler(m_dialog.get());
-    m_app->addInputHandler(m_dialog.get());
-    m_shown = 1;
-    m_app->requestRedraw();
+void TournamentSetupDialog::traceShown() {
     // Scripts wait on these and click where they say.
     ProgramTrace::writeButton(m_app->getGraphics(), m_dialog.get(), m_playButton);
     ProgramTrace::writeButton(m_app->getGraphics(), m_dialog.get(), m_cancelButton);
-}
-
-void TournamentSetupDialog::hide() {
-    if (m_shown == 0) {
-        return;
-    }
-    m_app->removeDrawHandler(m_dialog.get());
-    m_app->removeInputHandler(m_dialog.get());
-    m_shown = 0;
-    m_app->requestRedraw();
 }

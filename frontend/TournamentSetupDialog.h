@@ -9,6 +9,7 @@
 // Owned by the main menu; the holder owns its dialog. The menu is not owned.
 
 #include "core/RefPtr.h"
+#include "ui/PanelHolder.h"
 
 #include <cstdint>
 
@@ -18,21 +19,13 @@ class BWDialog;
 class BWSpinner;
 class MainMenuState;
 
-class TournamentSetupDialog {
+class TournamentSetupDialog : public PanelHolder {
 public:
     static constexpr int32_t kDefaultPlayers = 2;
     static constexpr int32_t kDefaultRounds = 3;
 
     TournamentSetupDialog(Application* app, MainMenuState* owner);
-    ~TournamentSetupDialog();
-    TournamentSetupDialog(const TournamentSetupDialog&) = delete;
-    TournamentSetupDialog& operator=(const TournamentSetupDialog&) = delete;
-
-    // Each acts once and asks for a redraw; show writes where its two
-    // buttons are to the program's trace.
-    void show();
-    void hide();
-    bool isShown() const { return m_shown != 0; }
+    ~TournamentSetupDialog() override;
 
     int32_t getPlayers() const { return m_players; }
     int32_t getRounds() const { return m_rounds; }
@@ -44,9 +37,10 @@ public:
     BWButton* getCancelButton() const { return m_cancelButton; }
 
 private:
-    Application* m_app;
+    // Where its two buttons are.
+    void traceShown() override;
+
     MainMenuState* m_owner;
-    uint8_t m_shown = 0;
     RefPtr<BWDialog> m_dialog;
     int m_players = kDefaultPlayers;
     int m_rounds = kDefaultRounds;

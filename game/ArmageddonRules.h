@@ -39,11 +39,11 @@ public:
     explicit ArmageddonRules(const GameParams& params);
     ~ArmageddonRules() override;
 
-    int32_t getRows() override { return m_values.rows; }
-    int32_t getColumns() override { return m_values.columns; }
-    int32_t getDangerSteps() override { return m_values.dangerSteps; }
-    int32_t getShotAllowance() override { return m_values.divisor; }
-    String getTitle() override { return m_title; }
+    int32_t getRows() const override { return m_values.rows; }
+    int32_t getColumns() const override { return m_values.columns; }
+    int32_t getDangerSteps() const override { return m_values.dangerSteps; }
+    int32_t getShotAllowance() const override { return m_values.divisor; }
+    String getTitle() const override { return m_title; }
     void addAssets(GameAssets*) override {}
     void pause(GameServices* services, Game* game) override;
     void resume(GameServices* services, Game* game) override;
@@ -60,9 +60,9 @@ public:
     void onDangerFull(GameServices* services, Game* game, Board* board,
                       MersenneTwister* rng) override;
     void fillBoard(Game* game, Board* board, MersenneTwister* rng) override;
-    String getBackgroundPath() override { return String(); }
-    String getMusicPath() override { return String(); }
-    bool hasNextLevel() override { return false; }
+    String getBackgroundPath() const override { return String(); }
+    String getMusicPath() const override { return String(); }
+    bool hasNextLevel() const override { return false; }
     void nextLevel() override {}
 
     int32_t getDifficulty() const { return m_difficulty; }

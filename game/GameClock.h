@@ -7,5 +7,5 @@
 class GameClock {
 public:
     virtual ~GameClock() = default;
-    virtual uint32_t getTicks() = 0;
+    virtual uint32_t getTicks() const = 0;
 };

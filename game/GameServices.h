@@ -37,15 +37,15 @@ public:
     // defaults when there is none): the magic-piece chance in 1/10000,
     // whether the alternative piece sounds are chosen, whether the gong marks
     // the last piece of a colour.
-    virtual int32_t getMagicChance() = 0;
-    virtual bool isOriginalSoundsOn() = 0;
-    virtual bool isGongOn() = 0;
+    virtual int32_t getMagicChance() const = 0;
+    virtual bool isOriginalSoundsOn() const = 0;
+    virtual bool isGongOn() const = 0;
     // Wall-clock seconds as the settings store reads them for its random
     // choices; the game seeds its cosmetic generator from them.
-    virtual uint32_t getSeconds() = 0;
+    virtual uint32_t getSeconds() const = 0;
 
     // The theme's sound of a slot, or null.
-    virtual Sound* getThemeSound(int slot) = 0;
+    virtual Sound* getThemeSound(int slot) const = 0;
     // Plays sound at position (x pans from -1 to 1); nothing without sound output.
     virtual void playSound(Sound* sound, const Vector3& position) = 0;
 };

@@ -39,11 +39,11 @@ public:
     // to continue).
     JourneyRules(const GameParams& params, GameHost* host);
 
-    int32_t getRows() override { return levelValues(m_level).rows; }
-    int32_t getColumns() override { return levelValues(m_level).columns; }
-    int32_t getDangerSteps() override { return levelValues(m_level).dangerSteps; }
-    int32_t getShotAllowance() override { return levelValues(m_level).shotAllowance; }
-    String getTitle() override { return m_title; }
+    int32_t getRows() const override { return levelValues(m_level).rows; }
+    int32_t getColumns() const override { return levelValues(m_level).columns; }
+    int32_t getDangerSteps() const override { return levelValues(m_level).dangerSteps; }
+    int32_t getShotAllowance() const override { return levelValues(m_level).shotAllowance; }
+    String getTitle() const override { return m_title; }
     void addAssets(GameAssets* assets) override;
     void pause(GameServices*, Game*) override {}
     void resume(GameServices*, Game*) override {}
@@ -60,9 +60,9 @@ public:
     void onDangerFull(GameServices* services, Game* game, Board* board,
                       MersenneTwister* rng) override;
     void fillBoard(Game* game, Board* board, MersenneTwister* rng) override;
-    String getBackgroundPath() override { return backgroundPathOf(m_level); }
-    String getMusicPath() override { return musicPathOf(m_level); }
-    bool hasNextLevel() override { return true; }
+    String getBackgroundPath() const override { return backgroundPathOf(m_level); }
+    String getMusicPath() const override { return musicPathOf(m_level); }
+    bool hasNextLevel() const override { return true; }
     void nextLevel() override;
 
     // 0-based row of the level table.

@@ -25,12 +25,12 @@ public:
     PuzzleRules(const GameParams& params, std::unique_ptr<PuzzleArray> set, uint32_t setCrc,
                 GameHost* host);
 
-    int32_t getRows() override { return current().getRows(); }
-    int32_t getColumns() override { return current().getColumns(); }
-    int32_t getDangerSteps() override { return current().getDangerIncrements(); }
-    int32_t getShotAllowance() override { return current().getShotAllowance(); }
+    int32_t getRows() const override { return current().getRows(); }
+    int32_t getColumns() const override { return current().getColumns(); }
+    int32_t getDangerSteps() const override { return current().getDangerIncrements(); }
+    int32_t getShotAllowance() const override { return current().getShotAllowance(); }
     // Empty until the puzzle's board is filled.
-    String getTitle() override { return m_title; }
+    String getTitle() const override { return m_title; }
     void addAssets(GameAssets*) override {}
     void pause(GameServices*, Game*) override {}
     void resume(GameServices*, Game*) override {}
@@ -47,9 +47,9 @@ public:
                       MersenneTwister* rng) override;
     // The puzzle's layout; the generator is not used.
     void fillBoard(Game* game, Board* board, MersenneTwister* rng) override;
-    String getBackgroundPath() override { return String(); }
-    String getMusicPath() override { return String(); }
-    bool hasNextLevel() override { return m_index + 1 < m_puzzles->getCount(); }
+    String getBackgroundPath() const override { return String(); }
+    String getMusicPath() const override { return String(); }
+    bool hasNextLevel() const override { return m_index + 1 < m_puzzles->getCount(); }
     void nextLevel() override { ++m_index; }
 
     int32_t getIndex() const { return m_index; }

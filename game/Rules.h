@@ -22,12 +22,12 @@ class Rules : public RefCounter {
 public:
     ~Rules() override = default;
 
-    virtual int32_t getRows() = 0;
-    virtual int32_t getColumns() = 0;
+    virtual int32_t getRows() const = 0;
+    virtual int32_t getColumns() const = 0;
     // When the danger rises above this, it restarts at 0 and onDangerFull runs.
-    virtual int32_t getDangerSteps() = 0;
-    virtual int32_t getShotAllowance() = 0;
-    virtual String getTitle() = 0;
+    virtual int32_t getDangerSteps() const = 0;
+    virtual int32_t getShotAllowance() const = 0;
+    virtual String getTitle() const = 0;
     // Images the mode draws itself join the game screen's own group.
     virtual void addAssets(GameAssets* assets) = 0;
     virtual void pause(GameServices* services, Game* game) = 0;
@@ -46,8 +46,8 @@ public:
     // The last step of building a Game, before its first pieces are chosen.
     virtual void fillBoard(Game* game, Board* board, MersenneTwister* rng) = 0;
     // Empty: the background or music chosen in the preferences.
-    virtual String getBackgroundPath() = 0;
-    virtual String getMusicPath() = 0;
-    virtual bool hasNextLevel() = 0;
+    virtual String getBackgroundPath() const = 0;
+    virtual String getMusicPath() const = 0;
+    virtual bool hasNextLevel() const = 0;
     virtual void nextLevel() = 0;
 };

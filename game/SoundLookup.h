@@ -10,5 +10,5 @@ class SoundLookup {
 public:
     virtual ~SoundLookup() = default;
     // Null when the slot has no sound.
-    virtual Sound* soundForSlot(int slot) = 0;
+    virtual Sound* soundForSlot(int slot) const = 0;
 };

@@ -33,11 +33,11 @@ public:
     SpiderBonusWatcher* getBonusWatcher() const { return m_watcher.get(); }
     int32_t getStartingRows() const { return m_startingRows; }
 
-    int32_t getRows() override { return m_rows; }
-    int32_t getColumns() override { return m_columns; }
-    int32_t getDangerSteps() override { return m_dangerSteps; }
-    int32_t getShotAllowance() override { return m_shotAllowance; }
-    String getTitle() override { return String(); }
+    int32_t getRows() const override { return m_rows; }
+    int32_t getColumns() const override { return m_columns; }
+    int32_t getDangerSteps() const override { return m_dangerSteps; }
+    int32_t getShotAllowance() const override { return m_shotAllowance; }
+    String getTitle() const override { return String(); }
     void addAssets(GameAssets*) override {}
     void pause(GameServices*, Game*) override {}
     void resume(GameServices*, Game*) override {}
@@ -52,9 +52,9 @@ public:
     void onDangerFull(GameServices* services, Game* game, Board* board,
                       MersenneTwister* rng) override;
     void fillBoard(Game* game, Board* board, MersenneTwister* rng) override;
-    String getBackgroundPath() override { return String(); }
-    String getMusicPath() override { return String(); }
-    bool hasNextLevel() override { return false; }
+    String getBackgroundPath() const override { return String(); }
+    String getMusicPath() const override { return String(); }
+    bool hasNextLevel() const override { return false; }
     void nextLevel() override {}
 
 private:

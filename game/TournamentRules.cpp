@@ -41,7 +41,7 @@ void TournamentRules::fillBoard(Game* game, Board* board, MersenneTwister* rng) 
     m_title = turnTitle(m_player + 1, m_round + 1);
 }
 
-bool TournamentRules::hasNextLevel() {
+bool TournamentRules::hasNextLevel() const {
     return m_player + 1 < m_players || m_round + 1 < m_rounds;
 }
 

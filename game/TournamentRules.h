@@ -37,7 +37,7 @@ public:
     // "Player P Round R" of a turn, both 1-based.
     static String turnTitle(int32_t player, int32_t round);
 
-    String getTitle() override { return m_title; }
+    String getTitle() const override { return m_title; }
     void start(GameServices*, Game*) override {}
     void levelWon(GameServices*, Game*) override {}
     void levelDone(GameServices* services, Game* game, GameHost* host) override;
@@ -47,7 +47,7 @@ public:
     void gameAbandoned(GameServices* services, Game* game, GameHost* host,
                        HighScoreList* list) override;
     void fillBoard(Game* game, Board* board, MersenneTwister* rng) override;
-    bool hasNextLevel() override;
+    bool hasNextLevel() const override;
     void nextLevel() override;
 
 private:

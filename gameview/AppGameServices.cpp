@@ -7,7 +7,7 @@
 
 #include <ctime>
 
-uint32_t AppGameServices::getTicks() {
+uint32_t AppGameServices::getTicks() const {
     return m_app->getTicks();
 }
 
@@ -37,25 +37,25 @@ int32_t AppGameServices::setting(int key) const {
     return preferences != nullptr ? preferences->getValue(key) : Preferences::defaultValue(key);
 }
 
-int32_t AppGameServices::getMagicChance() {
+int32_t AppGameServices::getMagicChance() const {
     return setting(kPrefMagicChance);
 }
 
-bool AppGameServices::isOriginalSoundsOn() {
+bool AppGameServices::isOriginalSoundsOn() const {
     return setting(kPrefOriginalSounds) == 1;
 }
 
-bool AppGameServices::isGongOn() {
+bool AppGameServices::isGongOn() const {
     return setting(kPrefGongSound) == 1;
 }
 
-uint32_t AppGameServices::getSeconds() {
+uint32_t AppGameServices::getSeconds() const {
     const Preferences* preferences = m_app->getPreferences();
     return preferences != nullptr ? preferences->seconds()
                                   : static_cast<uint32_t>(std::time(nullptr));
 }
 
-Sound* AppGameServices::getThemeSound(int slot) {
+Sound* AppGameServices::getThemeSound(int slot) const {
     Theme* theme = m_app->getTheme();
     return theme != nullptr ? theme->getSound(slot) : nullptr;
 }

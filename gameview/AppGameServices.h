@@ -12,17 +12,17 @@ class AppGameServices : public GameServices {
 public:
     explicit AppGameServices(Application* app) : m_app(app) {}
 
-    uint32_t getTicks() override;
+    uint32_t getTicks() const override;
     void addUpdateHandler(UpdateHandler* handler) override;
     void removeUpdateHandler(UpdateHandler* handler) override;
     void addInputHandler(InputHandler* handler) override;
     void removeInputHandler(InputHandler* handler) override;
     void requestRedraw() override;
-    int32_t getMagicChance() override;
-    bool isOriginalSoundsOn() override;
-    bool isGongOn() override;
-    uint32_t getSeconds() override;
-    Sound* getThemeSound(int slot) override;
+    int32_t getMagicChance() const override;
+    bool isOriginalSoundsOn() const override;
+    bool isGongOn() const override;
+    uint32_t getSeconds() const override;
+    Sound* getThemeSound(int slot) const override;
     void playSound(Sound* sound, const Vector3& position) override;
 
 private:

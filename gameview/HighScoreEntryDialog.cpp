@@ -23,7 +23,7 @@ constexpr float kButtonGap = 5.0f;
 
 } // namespace
 
-HighScoreEntryDialog::HighScoreEntryDialog(Application* app) : m_app(app) {
+HighScoreEntryDialog::HighScoreEntryDialog(Application* app) : PanelHolder(app) {
     Graphics* graphics = app->getGraphics();
     m_dialog = RefPtr<BWDialog>::adopt(new BWDialog(app->getTheme(), graphics));
     const RefPtr<Font> font = RefPtr<Font>::adopt(graphics->getFont("VeraBd.ttf", kFontSize));
@@ -65,6 +65,7 @@ HighScoreEntryDialog::HighScoreEntryDialog(Application* app) : m_app(app) {
     m_dialog->setButton(m_cancelButton.get(), BWDialog::kRoleCancel);
 
     m_dialog->setTitle("High Score");
+    setPanel(m_dialog.get());
 }
 
 HighScoreEntryDialog::~HighScoreEntryDialog() {
@@ -76,29 +77,15 @@ HighScoreEntryDialog::~HighScoreEntryDialog() {
     m_textBox = RefPtr<BWTextBox>();
 }
 
-void HighScoreEntryDialog::show() {
-    if (m_shown != 0) {
-        return;
-    }
-    m_app->addDrawHandler(m_dialog.get());
-    m_app->addInputHandler(m_dialog.get());
+void HighScoreEntryDialog::afterJoin() {
     m_app->captureMouse(false);
-    m_shown = 1;
     m_textBox->focus(m_app);
-    m_app->requestRedraw();
 }
 
-void HighScoreEntryDialog::hide() {
-    if (m_shown == 0) {
-        return;
-    }
-    m_app->removeDrawHandler(m_dialog.get());
-    m_app->removeInputHandler(m_dialog.get());
+void HighScoreEntryDialog::afterLeave() {
     // The box's focus handler would go on taking every key.
     m_textBox->unfocus(m_app);
     m_app->captureMouse(true);
-    m_shown = 0;
-    m_app->requestRedraw();
 }
 
 void HighScoreOkHandler::onClick(Application*, int) {

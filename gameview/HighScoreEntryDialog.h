@@ -14,6 +14,7 @@
 #include "core/RefPtr.h"
 #include "core/String.h"
 #include "ui/BWEventHandler.h"
+#include "ui/PanelHolder.h"
 
 #include <cstdint>
 
@@ -42,7 +43,7 @@ public:
     virtual void cancel(HighScoreEntryDialog* dialog) = 0;
 };
 
-class HighScoreEntryDialog : public RefCounter {
+class HighScoreEntryDialog : public RefCounter, public PanelHolder {
 public:
     explicit HighScoreEntryDialog(Application* app);
     ~HighScoreEntryDialog() override;
@@ -52,23 +53,21 @@ public:
     void setEntryHandler(HighScoreEntryHandler* handler) { m_entryHandler = handler; }
     HighScoreEntryHandler* getEntryHandler() const { return m_entryHandler.get(); }
 
-    void show();
-    void hide();
-    bool isShown() const { return m_shown != 0; }
-
     BWTextBox* getTextBox() const { return m_textBox.get(); }
     BWDialog* getDialog() const { return m_dialog.get(); }
     BWButton* getOkButton() const { return m_okButton.get(); }
     BWButton* getCancelButton() const { return m_cancelButton.get(); }
 
 private:
+    // The mouse is free and the text box has the focus while shown.
+    void afterJoin() override;
+    void afterLeave() override;
+
     RefPtr<BWTextBox> m_textBox;
-    Application* m_app;
     RefPtr<BWDialog> m_dialog;
     RefPtr<HighScoreEntryHandler> m_entryHandler;
     RefPtr<BWButton> m_okButton;
     RefPtr<BWButton> m_cancelButton;
-    uint8_t m_shown = 0;
 };
 
 // "Ok": the name in the box, or a cancel when the box is empty.

@@ -86,7 +86,8 @@ void ExitProgramHandler::onClick(Application* app, int) {
 }
 
 PauseMenu::PauseMenu(Application* app, PlayCommands* state)
-    : m_app(app), m_state(state), m_display(RefPtr<PauseMenuDisplay>::adopt(new PauseMenuDisplay)),
+    : PanelHolder(app), m_state(state),
+      m_display(RefPtr<PauseMenuDisplay>::adopt(new PauseMenuDisplay)),
       m_hotkeys(RefPtr<PauseMenuHotkeys>::adopt(new PauseMenuHotkeys(state))) {
     if (Graphics* graphics = app->getGraphics()) {
         m_font = RefPtr<Font>::adopt(graphics->getFont("VeraBd.ttf", kFontSize));
@@ -139,26 +140,16 @@ PauseMenu::~PauseMenu() {
     hide();
 }
 
-void PauseMenu::show() {
-    if (m_shown != 0) {
-        return;
-    }
+void PauseMenu::joinLists() {
     m_app->addDrawHandler(m_display.get());
     m_app->addDrawHandler(m_panel.get());
     m_app->addInputHandler(m_panel.get());
     m_app->addInputHandler(m_hotkeys.get());
-    m_shown = 1;
-    m_app->requestRedraw();
 }
 
-void PauseMenu::hide() {
-    if (m_shown == 0) {
-        return;
-    }
+void PauseMenu::leaveLists() {
     m_app->removeInputHandler(m_hotkeys.get());
     m_app->removeInputHandler(m_panel.get());
     m_app->removeDrawHandler(m_panel.get());
     m_app->removeDrawHandler(m_display.get());
-    m_shown = 0;
-    m_app->requestRedraw();
 }

@@ -12,6 +12,7 @@
 #include "app/InputHandler.h"
 #include "core/RefPtr.h"
 #include "ui/BWEventHandler.h"
+#include "ui/PanelHolder.h"
 
 #include <vector>
 
@@ -66,16 +67,10 @@ public:
     void onClick(Application* app, int mask) override;
 };
 
-class PauseMenu {
+class PauseMenu : public PanelHolder {
 public:
     PauseMenu(Application* app, PlayCommands* state);
-    ~PauseMenu();
-    PauseMenu(const PauseMenu&) = delete;
-    PauseMenu& operator=(const PauseMenu&) = delete;
-
-    void show();
-    void hide();
-    bool isShown() const { return m_shown != 0; }
+    ~PauseMenu() override;
 
     // The buttons top to bottom, for tests and the trace.
     const std::vector<RefPtr<BWButton>>& getButtons() const { return m_buttons; }
@@ -83,13 +78,15 @@ public:
 
 private:
     RefPtr<BWPanel> buildPanel();
+    // The picture under the panel, and the hotkeys over it; they leave in
+    // the opposite order.
+    void joinLists() override;
+    void leaveLists() override;
 
-    Application* m_app;
     PlayCommands* m_state;
     RefPtr<PauseMenuDisplay> m_display;
     RefPtr<PauseMenuHotkeys> m_hotkeys;
     RefPtr<BWPanel> m_panel;
     RefPtr<Font> m_font;
     std::vector<RefPtr<BWButton>> m_buttons;
-    uint8_t m_shown = 0;
 };

@@ -65,7 +65,7 @@ TournamentResultsDialog::TournamentResultsDialog(
     Application* app, TournamentTables* tables, ScreenVisit* visit,
     const std::vector<int32_t>& totals, const std::vector<std::vector<int32_t>>& roundScores,
     int32_t nextPlayer)
-    : m_app(app), m_tables(tables) {
+    : PanelHolder(app), m_tables(tables) {
     Graphics* graphics = app->getGraphics();
     m_panel = RefPtr<BWPanel>::adopt(new BWPanel);
     m_panel->setModal(true);
@@ -146,6 +146,7 @@ TournamentResultsDialog::TournamentResultsDialog(
         m_panel->addControl(each.get());
     }
     m_panel->addControl(m_button.get());
+    setPanel(m_panel.get());
 }
 
 TournamentResultsDialog::~TournamentResultsDialog() {
@@ -155,27 +156,13 @@ TournamentResultsDialog::~TournamentResultsDialog() {
     m_panel = RefPtr<BWPanel>();
 }
 
-void TournamentResultsDialog::show() {
-    if (m_shown != 0) {
-        return;
-    }
-    m_app->addDrawHandler(m_panel.get());
-    m_app->addInputHandler(m_panel.get());
+void TournamentResultsDialog::afterJoin() {
     // The game screen holds the mouse; the table's button needs the pointer.
     m_tables->dropCapture();
-    m_shown = 1;
-    m_app->requestRedraw();
 }
 
-void TournamentResultsDialog::hide() {
-    if (m_shown == 0) {
-        return;
-    }
-    m_app->removeDrawHandler(m_panel.get());
-    m_app->removeInputHandler(m_panel.get());
+void TournamentResultsDialog::afterLeave() {
     m_tables->takeCapture();
-    m_shown = 0;
-    m_app->requestRedraw();
 }
 
 void CloseTourneyResults::onClick(Application*, int) {

@@ -16,6 +16,7 @@
 #include "core/String.h"
 #include "gameview/ScreenVisit.h"
 #include "ui/BWEventHandler.h"
+#include "ui/PanelHolder.h"
 
 #include <cstdint>
 #include <vector>
@@ -26,7 +27,7 @@ class BWLabel;
 class BWPanel;
 class TournamentTables;
 
-class TournamentResultsDialog {
+class TournamentResultsDialog : public PanelHolder {
 public:
     static constexpr float kTableLeft = 70.0f;
     static constexpr float kTableRight = 700.0f;
@@ -50,15 +51,7 @@ public:
                             const std::vector<int32_t>& totals,
                             const std::vector<std::vector<int32_t>>& roundScores,
                             int32_t nextPlayer);
-    ~TournamentResultsDialog();
-    TournamentResultsDialog(const TournamentResultsDialog&) = delete;
-    TournamentResultsDialog& operator=(const TournamentResultsDialog&) = delete;
-
-    // Joins the draw and input lists and frees the mouse the screen holds;
-    // hide undoes both. Each acts once.
-    void show();
-    void hide();
-    bool isShown() const { return m_shown != 0; }
+    ~TournamentResultsDialog() override;
 
     // The player the button announces (1-based), or -1 when it goes back to
     // the menu.
@@ -69,9 +62,11 @@ public:
     const std::vector<RefPtr<BWLabel>>& getLabels() const { return m_labels; }
 
 private:
-    Application* m_app;
+    // The mouse the screen holds is free while the table shows.
+    void afterJoin() override;
+    void afterLeave() override;
+
     TournamentTables* m_tables;
-    uint8_t m_shown = 0;
     int32_t m_nextPlayer = -1;
     RefPtr<BWPanel> m_panel;
     RefPtr<BWButton> m_button;

@@ -49,7 +49,7 @@ std::vector<OpenBox> g_openBoxes;
 } // namespace
 
 MessageDialog::MessageDialog(Application* app, const String& title, const String& text, int flags)
-    : m_app(app) {
+    : PanelHolder(app) {
     if ((flags & (kFirstButton | kSecondButton)) == 0) {
         flags |= kFirstButton;
     }
@@ -82,6 +82,7 @@ MessageDialog::MessageDialog(Application* app, const String& title, const String
         Vector3(static_cast<float>(x / 2) - label->getWidth() / 2, static_cast<float>(kGap), 0));
     m_dialog->addControl(label.get());
     m_dialog->setTitle(title);
+    setPanel(m_dialog.get());
 }
 
 MessageDialog::~MessageDialog() {
@@ -98,26 +99,12 @@ MessageDialog::~MessageDialog() {
     m_dialog = nullptr;
 }
 
-void MessageDialog::show() {
-    if (m_shown) {
-        return;
-    }
-    m_app->addDrawHandler(m_dialog.get());
-    m_app->addInputHandler(m_dialog.get());
+void MessageDialog::afterJoin() {
     m_app->captureMouse(false);
-    m_shown = true;
-    m_app->requestRedraw();
 }
 
-void MessageDialog::hide() {
-    if (!m_shown) {
-        return;
-    }
-    m_app->removeInputHandler(m_dialog.get());
-    m_app->removeDrawHandler(m_dialog.get());
+void MessageDialog::afterLeave() {
     m_app->captureMouse(true);
-    m_shown = false;
-    m_app->requestRedraw();
 }
 
 void MessageDialog::showMessage(Application* app, const String& title, const String& text,
@@ -150,11 +137,7 @@ void MessageDialog::closeOpenBoxes(Application* app) {
             return;
         }
         MessageDialog* const box = open->m_box;
-        if (box->m_shown) {
-            app->removeInputHandler(box->m_dialog.get());
-            app->removeDrawHandler(box->m_dialog.get());
-            box->m_shown = false;
-        }
+        box->takeOffLists();
         // Its destructor takes it off the list.
         delete box;
     }

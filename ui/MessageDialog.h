@@ -16,11 +16,12 @@
 #include "core/String.h"
 #include "ui/BWButton.h"
 #include "ui/BWDialog.h"
+#include "ui/PanelHolder.h"
 
 class Application;
 class BWEventHandler;
 
-class MessageDialog {
+class MessageDialog : public PanelHolder {
 public:
     static constexpr int kFirstButton = 1;
     static constexpr int kSecondButton = 2;
@@ -40,22 +41,20 @@ public:
     static void closeOpenBoxes(Application* app);
 
     MessageDialog(Application* app, const String& title, const String& text, int flags);
-    ~MessageDialog();
-    MessageDialog(const MessageDialog&) = delete;
-    MessageDialog& operator=(const MessageDialog&) = delete;
+    ~MessageDialog() override;
 
-    // Both ask for a redraw, so a box shown from a callback is seen at once.
-    void show();
-    void hide();
-    bool isShown() const { return m_shown; }
+    // Show and hide ask for a redraw, so a box shown from a callback is seen
+    // at once.
     BWDialog* getDialog() const { return m_dialog.get(); }
     BWButton* getFirstButton() const { return m_firstButton.get(); }
     BWButton* getSecondButton() const { return m_secondButton.get(); }
 
 private:
-    Application* m_app;
+    // The pointer the screen may hold is free while the box shows.
+    void afterJoin() override;
+    void afterLeave() override;
+
     RefPtr<BWDialog> m_dialog;
     RefPtr<BWButton> m_firstButton;
     RefPtr<BWButton> m_secondButton;
-    bool m_shown = false;
 };

@@ -18,7 +18,7 @@ class TrackRules : public SingleGameRules {
 public:
     TrackRules(const GameParams& params, const std::string& track)
         : SingleGameRules(params), m_track(track.c_str()) {}
-    String getMusicPath() override { return m_track; }
+    String getMusicPath() const override { return m_track; }
 
 private:
     String m_track;

@@ -13,7 +13,7 @@ namespace {
 class NoBangs : public SoundLookup {
 public:
     explicit NoBangs(SoundLookup* inner) : m_inner(inner) {}
-    Sound* soundForSlot(int slot) override {
+    Sound* soundForSlot(int slot) const override {
         return slot == 142 || slot == 143 ? nullptr : m_inner->soundForSlot(slot);
     }
 

@@ -21,7 +21,7 @@ class AllowanceRules : public FixtureRules {
 public:
     AllowanceRules(const GameParams& params, int32_t allowance)
         : FixtureRules(params, {}), m_allowance(allowance) {}
-    int32_t getShotAllowance() override { return m_allowance; }
+    int32_t getShotAllowance() const override { return m_allowance; }
 
 private:
     int32_t m_allowance;

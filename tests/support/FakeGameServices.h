@@ -49,17 +49,17 @@ public:
     // Stand-in sounds for every theme slot, which getThemeSound hands out.
     FakeTheme* getFakeTheme() { return &m_theme; }
 
-    uint32_t getTicks() override { return m_ticks; }
+    uint32_t getTicks() const override { return m_ticks; }
     void addUpdateHandler(UpdateHandler* handler) override;
     void removeUpdateHandler(UpdateHandler* handler) override;
     void addInputHandler(InputHandler* handler) override;
     void removeInputHandler(InputHandler* handler) override;
     void requestRedraw() override { ++m_redraws; }
-    int32_t getMagicChance() override { return m_magicChance; }
-    bool isOriginalSoundsOn() override { return m_originalSounds; }
-    bool isGongOn() override { return m_gong; }
-    uint32_t getSeconds() override { return m_seconds; }
-    Sound* getThemeSound(int slot) override { return m_theme.soundForSlot(slot); }
+    int32_t getMagicChance() const override { return m_magicChance; }
+    bool isOriginalSoundsOn() const override { return m_originalSounds; }
+    bool isGongOn() const override { return m_gong; }
+    uint32_t getSeconds() const override { return m_seconds; }
+    Sound* getThemeSound(int slot) const override { return m_theme.soundForSlot(slot); }
     void playSound(Sound* sound, const Vector3& position) override;
 
 private:

@@ -8,7 +8,7 @@ FakeTheme::FakeTheme() {
     }
 }
 
-Sound* FakeTheme::soundForSlot(int slot) {
+Sound* FakeTheme::soundForSlot(int slot) const {
     if (slot < 0 || slot >= kSlots) {
         return nullptr;
     }

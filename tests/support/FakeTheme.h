@@ -15,7 +15,7 @@ public:
     static constexpr int kSlots = 168;
 
     FakeTheme();
-    Sound* soundForSlot(int slot) override;
+    Sound* soundForSlot(int slot) const override;
 
 private:
     std::vector<RefPtr<SlotSound>> m_sounds;

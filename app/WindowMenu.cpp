@@ -5,20 +5,30 @@
 #include "app/AppSubMenu.h"
 #include "app/Application.h"
 
-void ResetWindowSizeMenuHandler::selected(Application* app) {
-    app->resetWindowSize();
-}
+namespace {
+
+// 800 x 600 in a window.
+class ResetWindowSizeMenuHandler : public MenuHandler {
+public:
+    void selected(Application* app) override { app->resetWindowSize(); }
+};
+
+// 1280 x 960 in a window.
+class ResetLargeWindowSizeMenuHandler : public MenuHandler {
+public:
+    void selected(Application* app) override { app->resetLargeWindowSize(); }
+};
+
+// Full screen on the window's monitor.
+class SetFullScreenWindowSizeMenuHandler : public MenuHandler {
+public:
+    void selected(Application* app) override { app->setFullScreenWindowSize(); }
+};
+
+} // namespace
 
 void ResetMedWindowSizeMenuHandler::selected(Application* app) {
     app->resetMedWindowSize();
-}
-
-void ResetLargeWindowSizeMenuHandler::selected(Application* app) {
-    app->resetLargeWindowSize();
-}
-
-void SetFullScreenWindowSizeMenuHandler::selected(Application* app) {
-    app->setFullScreenWindowSize();
 }
 
 RefPtr<AppSubMenu> makeWindowMenu(AppMenuBar* bar) {

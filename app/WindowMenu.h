@@ -2,7 +2,9 @@
 
 // The "Window" menu that every screen's bar carries: four commands, one per
 // window size, and the menu that lists them. Chosen from a menu (during the
-// event poll) a size change is applied once the poll is over.
+// event poll) a size change is applied once the poll is over. Only the
+// medium size's command is shown here, for the bar's tests to put in a menu
+// of their own; the other three live with the menu.
 
 #include "app/MenuHandler.h"
 #include "core/RefPtr.h"
@@ -10,26 +12,8 @@
 class AppMenuBar;
 class AppSubMenu;
 
-// 800 x 600 in a window.
-class ResetWindowSizeMenuHandler : public MenuHandler {
-public:
-    void selected(Application* app) override;
-};
-
 // 1040 x 780 in a window.
 class ResetMedWindowSizeMenuHandler : public MenuHandler {
-public:
-    void selected(Application* app) override;
-};
-
-// 1280 x 960 in a window.
-class ResetLargeWindowSizeMenuHandler : public MenuHandler {
-public:
-    void selected(Application* app) override;
-};
-
-// Full screen on the window's monitor.
-class SetFullScreenWindowSizeMenuHandler : public MenuHandler {
 public:
     void selected(Application* app) override;
 };

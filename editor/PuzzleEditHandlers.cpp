@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/Application.h"
+#include "app/FileSelectHandler.h"
 #include "editor/PuzzleEditState.h"
 #include "editor/PuzzleSetDocument.h"
 #include "editor/PuzzleSizeDialog.h"
@@ -18,6 +19,43 @@ const char* const kType = "bpz";
 } // namespace PuzzleEditFiles
 
 namespace {
+
+class SaveFileHandler : public FileSelectHandler {
+public:
+    explicit SaveFileHandler(PuzzleSetDocument* document) : m_document(document) {}
+    void fileSelected(String path) override;
+    void cancelled() override {}
+
+protected:
+    PuzzleSetDocument* m_document;
+};
+
+// The save of the exit flow: the editor is left once the file is written, or
+// at once on a cancel; a failed write stays.
+class SaveExitFileHandler : public SaveFileHandler {
+public:
+    SaveExitFileHandler(PuzzleSetDocument* document, PuzzleEditState* screen)
+        : SaveFileHandler(document), m_screen(screen) {}
+    void fileSelected(String path) override;
+    void cancelled() override;
+
+private:
+    PuzzleEditState* m_screen;
+};
+
+// A loaded set replaces the open one and closes a size dialog that is open; a
+// file that fails leaves both as they were.
+class LoadFileHandler : public FileSelectHandler {
+public:
+    LoadFileHandler(PuzzleSetDocument* document, PuzzleEditState* screen)
+        : m_document(document), m_screen(screen) {}
+    void fileSelected(String path) override;
+    void cancelled() override {}
+
+private:
+    PuzzleSetDocument* m_document;
+    PuzzleEditState* m_screen;
+};
 
 void leaveEditor(PuzzleEditState* screen) {
     screen->changeState(PuzzleEditState::kMainMenuEvent, nullptr);
@@ -110,6 +148,8 @@ void ExitEditorHandler::selected(Application* app) {
     exitFlow(app, m_document, m_screen);
 }
 
+namespace {
+
 void SaveFileHandler::fileSelected(String path) {
     m_document->saveAs(path);
 }
@@ -129,3 +169,5 @@ void LoadFileHandler::fileSelected(String path) {
         m_screen->getSizeDialog()->hide();
     }
 }
+
+} // namespace

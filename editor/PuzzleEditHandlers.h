@@ -10,7 +10,6 @@
 // for a file first: a save leaves only once the file is written, a cancel
 // leaves without saving.
 
-#include "app/FileSelectHandler.h"
 #include "app/MenuHandler.h"
 #include "editor/NewPuzzleHandler.h"
 #include "editor/PuzzleEditorChangeHandler.h"
@@ -152,43 +151,6 @@ public:
     ExitEditorHandler(PuzzleSetDocument* document, PuzzleEditState* screen)
         : m_document(document), m_screen(screen) {}
     void selected(Application* app) override;
-
-private:
-    PuzzleSetDocument* m_document;
-    PuzzleEditState* m_screen;
-};
-
-class SaveFileHandler : public FileSelectHandler {
-public:
-    explicit SaveFileHandler(PuzzleSetDocument* document) : m_document(document) {}
-    void fileSelected(String path) override;
-    void cancelled() override {}
-
-protected:
-    PuzzleSetDocument* m_document;
-};
-
-// The save of the exit flow: the editor is left once the file is written, or
-// at once on a cancel; a failed write stays.
-class SaveExitFileHandler : public SaveFileHandler {
-public:
-    SaveExitFileHandler(PuzzleSetDocument* document, PuzzleEditState* screen)
-        : SaveFileHandler(document), m_screen(screen) {}
-    void fileSelected(String path) override;
-    void cancelled() override;
-
-private:
-    PuzzleEditState* m_screen;
-};
-
-// A loaded set replaces the open one and closes a size dialog that is open; a
-// file that fails leaves both as they were.
-class LoadFileHandler : public FileSelectHandler {
-public:
-    LoadFileHandler(PuzzleSetDocument* document, PuzzleEditState* screen)
-        : m_document(document), m_screen(screen) {}
-    void fileSelected(String path) override;
-    void cancelled() override {}
 
 private:
     PuzzleSetDocument* m_document;

@@ -5,7 +5,10 @@
 #include "app/AppSubMenu.h"
 #include "app/Application.h"
 #include "app/DialogMenuHandler.h"
+#include "app/MenuHandler.h"
+#include "app/QuitMenuHandler.h"
 #include "app/WindowMenu.h"
+#include "core/String.h"
 #include "frontend/FrontEndHelpMenuFactory.h"
 #include "frontend/MainMenuState.h"
 #include "gameview/ClearTimerMenuHandler.h"
@@ -14,6 +17,7 @@
 #include "records/HighScoreTable.h"
 #include "settings/Preferences.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -30,7 +34,105 @@ bool startsAllowed(Application* app) {
     return !app->isDialogShown();
 }
 
-} // namespace
+// A command that acts on the main-menu screen.
+class MainMenuHandler : public MenuHandler {
+public:
+    explicit MainMenuHandler(MainMenuState* screen) : m_screen(screen) {}
+
+protected:
+    MainMenuState* m_screen;
+};
+
+// The start button's action; unavailable while a dialog shows.
+class NewGameMenuHandler : public MainMenuHandler {
+public:
+    using MainMenuHandler::MainMenuHandler;
+    void selected(Application* app) override;
+    bool isAvailable(Application* app) override;
+};
+
+// Starts a game that is the last before the play-time limit ends the
+// program; unavailable while a dialog shows.
+class JustOneMoreMenuHandler : public MainMenuHandler {
+public:
+    using MainMenuHandler::MainMenuHandler;
+    void selected(Application* app) override;
+    bool isAvailable(Application* app) override;
+};
+
+// Starts a game with the number of the last one launched (0 before any);
+// unavailable while a dialog shows.
+class ReplayGameMenuHandler : public MainMenuHandler {
+public:
+    using MainMenuHandler::MainMenuHandler;
+    void selected(Application* app) override;
+    bool isAvailable(Application* app) override;
+};
+
+class SelectGameNumberHandler : public MainMenuHandler {
+public:
+    using MainMenuHandler::MainMenuHandler;
+    void selected(Application* app) override;
+};
+
+// Asks nothing: the table is written at exit as always.
+class ClearScoresMenuHandler : public MainMenuHandler {
+public:
+    using MainMenuHandler::MainMenuHandler;
+    void selected(Application* app) override;
+};
+
+class ClearCheesyScoresMenuHandler : public MainMenuHandler {
+public:
+    using MainMenuHandler::MainMenuHandler;
+    void selected(Application* app) override;
+};
+
+// Chooses a mode as its switch does; unavailable for a mode the switches do
+// not offer.
+class SetModeMenuHandler : public MainMenuHandler {
+public:
+    SetModeMenuHandler(MainMenuState* screen, int32_t mode)
+        : MainMenuHandler(screen), m_mode(mode) {}
+    void selected(Application* app) override;
+    bool isAvailable(Application* app) override;
+
+private:
+    int32_t m_mode;
+};
+
+// Stores the difficulty even while Puzzle or Journey hides its switch.
+class SetDiffMenuHandler : public MainMenuHandler {
+public:
+    SetDiffMenuHandler(MainMenuState* screen, int32_t difficulty)
+        : MainMenuHandler(screen), m_difficulty(difficulty) {}
+    void selected(Application* app) override;
+
+private:
+    int32_t m_difficulty;
+};
+
+class SetupCustomMenuHandler : public MainMenuHandler {
+public:
+    using MainMenuHandler::MainMenuHandler;
+    void selected(Application* app) override;
+};
+
+// Opens the preferences dialog at the tab of that caption, or only switches
+// to it when the dialog is open; unavailable without a preferences dialog.
+class GenericPrefMenuHandler : public MainMenuHandler {
+public:
+    GenericPrefMenuHandler(MainMenuState* screen, const String& tab)
+        : MainMenuHandler(screen), m_tab(tab) {}
+    void selected(Application* app) override;
+    bool isAvailable(Application* app) override;
+
+private:
+    String m_tab;
+};
+
+// Ends the program, as "Quit" does.
+using ExitGameMenuHandler = QuitMenuHandler;
 
 void NewGameMenuHandler::selected(Application* app) {
     if (isAvailable(app)) {
@@ -120,6 +222,8 @@ bool GenericPrefMenuHandler::isAvailable(Application* app) {
     Preferences* preferences = app->getPreferences();
     return preferences != nullptr && preferences->getFrontEnd() != nullptr;
 }
+
+} // namespace
 
 MainAppMenu::MainAppMenu(Application* app, MainMenuState* screen) : m_screen(screen) {
     buildMainMenuBar(app);

@@ -10,11 +10,17 @@ namespace {
 
 const Color kPulse[2] = {Color(1.0f, 0.0f, 0.0f, 0.5f), Color(1.0f, 1.0f, 0.0f, 0.5f)};
 
-} // namespace
+// Traces the aim again as soon as the board changes.
+class AimerLayerBoardUpdater : public BoardChangedHandler {
+public:
+    explicit AimerLayerBoardUpdater(AimerLayer* layer) : m_layer(layer) {}
+    void boardChanged(Board*, float) override { m_layer->recompute(); }
 
-void AimerLayerBoardUpdater::boardChanged(Board*, float) {
-    m_layer->recompute();
-}
+private:
+    AimerLayer* m_layer;
+};
+
+} // namespace
 
 AimerLayer::AimerLayer(Game* game) : m_tracedAngle(FLT_MAX) {
     m_listener = RefPtr<AimerLayerBoardUpdater>::adopt(new AimerLayerBoardUpdater(this));

@@ -14,17 +14,7 @@
 
 #include <cstdint>
 
-class AimerLayer;
 class Game;
-
-class AimerLayerBoardUpdater : public BoardChangedHandler {
-public:
-    explicit AimerLayerBoardUpdater(AimerLayer* layer) : m_layer(layer) {}
-    void boardChanged(Board* board, float insertedRows) override;
-
-private:
-    AimerLayer* m_layer;
-};
 
 class AimerLayer : public BoardViewLayer {
 public:
@@ -49,6 +39,6 @@ private:
     Game* m_game = nullptr;
     float m_tracedAngle;
     RefPtr<VecPath> m_path;
-    RefPtr<AimerLayerBoardUpdater> m_listener;
+    RefPtr<BoardChangedHandler> m_listener;
     int32_t m_traces = 0;
 };

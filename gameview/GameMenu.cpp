@@ -5,12 +5,15 @@
 #include "app/AppSubMenu.h"
 #include "app/Application.h"
 #include "app/DialogMenuHandler.h"
+#include "app/MenuHandler.h"
 #include "app/QuitMenuHandler.h"
 #include "app/WindowMenu.h"
+#include "core/String.h"
 #include "gameview/ClearTimerMenuHandler.h"
 #include "gameview/HelpMenuFactory.h"
 #include "gameview/PlayCommands.h"
 #include "gameview/PlayTimeLimit.h"
+#include "gameview/ScreenVisit.h"
 #include "gameview/SetTimerMenuHandler.h"
 #include "settings/Preferences.h"
 
@@ -23,52 +26,81 @@ bool hasPreferencesDialog(Application* app) {
     return prefs != nullptr && prefs->getFrontEnd() != nullptr;
 }
 
+// The game's own commands: each acts only while its visit of the screen lasts.
+class GameMenuHandler : public MenuHandler {
+public:
+    GameMenuHandler(PlayCommands* state, ScreenVisit* visit) : m_state(state), m_visit(visit) {}
+
+protected:
+    bool isLive() const { return m_visit.get() != nullptr && m_visit->isAlive(); }
+    PlayCommands* m_state;
+
+private:
+    RefPtr<ScreenVisit> m_visit;
+};
+
+// Unavailable while a dialog shows: its question would stand over a dialog.
+class MulliganHandler : public GameMenuHandler {
+public:
+    using GameMenuHandler::GameMenuHandler;
+    void selected(Application* app) override {
+        if (!isLive() || !isAvailable(app)) {
+            return;
+        }
+        m_state->requestMulligan();
+        app->requestRedraw();
+    }
+    bool isAvailable(Application* app) override { return !app->isDialogShown(); }
+};
+
+// The game in progress becomes the last one.
+class LastGameHandler : public GameMenuHandler {
+public:
+    using GameMenuHandler::GameMenuHandler;
+    void selected(Application*) override {
+        if (!isLive()) {
+            return;
+        }
+        if (PlayTimeLimit* limit = PlayTimeLimit::instance()) {
+            limit->expireNow();
+        }
+    }
+};
+
+// Ends the game through the rules' abandon path, paused or not; unavailable
+// while a dialog shows, which the screen's end would leave behind.
+class AbortGameHandler : public GameMenuHandler {
+public:
+    using GameMenuHandler::GameMenuHandler;
+    void selected(Application* app) override {
+        if (!isLive() || !isAvailable(app)) {
+            return;
+        }
+        m_state->endGame();
+    }
+    bool isAvailable(Application* app) override { return !app->isDialogShown(); }
+};
+
+// Opens the preferences dialog at its tab.
+class GenericGamePrefMenuHandler : public GameMenuHandler {
+public:
+    GenericGamePrefMenuHandler(PlayCommands* state, ScreenVisit* visit, const String& tab)
+        : GameMenuHandler(state, visit), m_tab(tab) {}
+    void selected(Application* app) override {
+        if (!isLive()) {
+            return;
+        }
+        if (Preferences* prefs = app->getPreferences()) {
+            prefs->openDialogAtTab(m_tab);
+        }
+    }
+    bool isAvailable(Application* app) override { return hasPreferencesDialog(app); }
+
+private:
+    String m_tab;
+};
+
 } // namespace
-
-void MulliganHandler::selected(Application* app) {
-    if (!isLive() || !isAvailable(app)) {
-        return;
-    }
-    m_state->requestMulligan();
-    app->requestRedraw();
-}
-
-bool MulliganHandler::isAvailable(Application* app) {
-    return !app->isDialogShown();
-}
-
-void LastGameHandler::selected(Application*) {
-    if (!isLive()) {
-        return;
-    }
-    if (PlayTimeLimit* limit = PlayTimeLimit::instance()) {
-        limit->expireNow();
-    }
-}
-
-void AbortGameHandler::selected(Application* app) {
-    if (!isLive() || !isAvailable(app)) {
-        return;
-    }
-    m_state->endGame();
-}
-
-bool AbortGameHandler::isAvailable(Application* app) {
-    return !app->isDialogShown();
-}
-
-void GenericGamePrefMenuHandler::selected(Application* app) {
-    if (!isLive()) {
-        return;
-    }
-    if (Preferences* prefs = app->getPreferences()) {
-        prefs->openDialogAtTab(m_tab);
-    }
-}
-
-bool GenericGamePrefMenuHandler::isAvailable(Application* app) {
-    return hasPreferencesDialog(app);
-}
 
 GameMenu::GameMenu(Application* app, PlayCommands* state, ScreenVisit* visit, HelpMenuFactory* help)
     : m_state(state) {

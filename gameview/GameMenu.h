@@ -13,66 +13,14 @@
 // the screen has no help factory. The bar and its commands are held by
 // reference; the screen and the factory are not owned.
 
-#include "app/MenuHandler.h"
 #include "core/RefPtr.h"
-#include "core/String.h"
-#include "gameview/ScreenVisit.h"
 
 class AppMenuBar;
 class Application;
 class DialogMenuHandler;
 class PlayCommands;
 class HelpMenuFactory;
-
-// The game's own commands: each acts only while its visit of the screen lasts.
-class GameMenuHandler : public MenuHandler {
-public:
-    GameMenuHandler(PlayCommands* state, ScreenVisit* visit) : m_state(state), m_visit(visit) {}
-
-protected:
-    bool isLive() const { return m_visit.get() != nullptr && m_visit->isAlive(); }
-    PlayCommands* m_state;
-
-private:
-    RefPtr<ScreenVisit> m_visit;
-};
-
-// Unavailable while a dialog shows: its question would stand over a dialog.
-class MulliganHandler : public GameMenuHandler {
-public:
-    using GameMenuHandler::GameMenuHandler;
-    void selected(Application* app) override;
-    bool isAvailable(Application* app) override;
-};
-
-// The game in progress becomes the last one.
-class LastGameHandler : public GameMenuHandler {
-public:
-    using GameMenuHandler::GameMenuHandler;
-    void selected(Application* app) override;
-};
-
-// Ends the game through the rules' abandon path, paused or not; unavailable
-// while a dialog shows, which the screen's end would leave behind.
-class AbortGameHandler : public GameMenuHandler {
-public:
-    using GameMenuHandler::GameMenuHandler;
-    void selected(Application* app) override;
-    bool isAvailable(Application* app) override;
-};
-
-// Opens the preferences dialog at its tab.
-class GenericGamePrefMenuHandler : public GameMenuHandler {
-public:
-    GenericGamePrefMenuHandler(PlayCommands* state, ScreenVisit* visit, const String& tab)
-        : GameMenuHandler(state, visit), m_tab(tab) {}
-    void selected(Application* app) override;
-    bool isAvailable(Application* app) override;
-    const String& getTab() const { return m_tab; }
-
-private:
-    String m_tab;
-};
+class ScreenVisit;
 
 class GameMenu {
 public:

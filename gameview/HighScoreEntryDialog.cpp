@@ -11,6 +11,7 @@
 #include "settings/Preferences.h"
 #include "ui/BWButton.h"
 #include "ui/BWDialog.h"
+#include "ui/BWEventHandler.h"
 #include "ui/BWLabel.h"
 #include "ui/BWTextBox.h"
 
@@ -20,6 +21,46 @@ constexpr int kFontSize = 14;
 constexpr float kGap = 10.0f;
 constexpr float kBoxWidth = 200.0f;
 constexpr float kButtonGap = 5.0f;
+
+// "Ok": the name in the box, or a cancel when the box is empty.
+class HighScoreOkHandler : public BWEventHandler {
+public:
+    HighScoreOkHandler(HighScoreEntryDialog* dialog, BWTextBox* textBox)
+        : m_dialog(dialog), m_textBox(textBox) {}
+    void onClick(Application*, int) override {
+        // The outcome may take the screen, and with it the dialog, away.
+        const RefPtr<HighScoreEntryDialog> dialog(m_dialog);
+        const RefPtr<HighScoreEntryHandler> handler(dialog->getEntryHandler());
+        if (!handler) {
+            return;
+        }
+        const String name = m_textBox->getText();
+        if (name.length() > 0) {
+            handler->ok(dialog.get(), name);
+        } else {
+            handler->cancel(dialog.get());
+        }
+    }
+
+private:
+    HighScoreEntryDialog* m_dialog;
+    BWTextBox* m_textBox;
+};
+
+class HighScoreCancelHandler : public BWEventHandler {
+public:
+    explicit HighScoreCancelHandler(HighScoreEntryDialog* dialog) : m_dialog(dialog) {}
+    void onClick(Application*, int) override {
+        const RefPtr<HighScoreEntryDialog> dialog(m_dialog);
+        const RefPtr<HighScoreEntryHandler> handler(dialog->getEntryHandler());
+        if (handler) {
+            handler->cancel(dialog.get());
+        }
+    }
+
+private:
+    HighScoreEntryDialog* m_dialog;
+};
 
 } // namespace
 
@@ -86,29 +127,6 @@ void HighScoreEntryDialog::afterLeave() {
     // The box's focus handler would go on taking every key.
     m_textBox->unfocus(m_app);
     m_app->captureMouse(true);
-}
-
-void HighScoreOkHandler::onClick(Application*, int) {
-    // The outcome may take the screen, and with it the dialog, away.
-    const RefPtr<HighScoreEntryDialog> dialog(m_dialog);
-    const RefPtr<HighScoreEntryHandler> handler(dialog->getEntryHandler());
-    if (!handler) {
-        return;
-    }
-    const String name = m_textBox->getText();
-    if (name.length() > 0) {
-        handler->ok(dialog.get(), name);
-    } else {
-        handler->cancel(dialog.get());
-    }
-}
-
-void HighScoreCancelHandler::onClick(Application*, int) {
-    const RefPtr<HighScoreEntryDialog> dialog(m_dialog);
-    const RefPtr<HighScoreEntryHandler> handler(dialog->getEntryHandler());
-    if (handler) {
-        handler->cancel(dialog.get());
-    }
 }
 
 void HighScoreHandler::ok(HighScoreEntryDialog* dialog, const String& name) {

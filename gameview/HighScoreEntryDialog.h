@@ -13,7 +13,6 @@
 #include "core/RefCounter.h"
 #include "core/RefPtr.h"
 #include "core/String.h"
-#include "ui/BWEventHandler.h"
 #include "ui/PanelHolder.h"
 
 #include <cstdint>
@@ -68,27 +67,6 @@ private:
     RefPtr<HighScoreEntryHandler> m_entryHandler;
     RefPtr<BWButton> m_okButton;
     RefPtr<BWButton> m_cancelButton;
-};
-
-// "Ok": the name in the box, or a cancel when the box is empty.
-class HighScoreOkHandler : public BWEventHandler {
-public:
-    HighScoreOkHandler(HighScoreEntryDialog* dialog, BWTextBox* textBox)
-        : m_dialog(dialog), m_textBox(textBox) {}
-    void onClick(Application* app, int mask) override;
-
-private:
-    HighScoreEntryDialog* m_dialog;
-    BWTextBox* m_textBox;
-};
-
-class HighScoreCancelHandler : public BWEventHandler {
-public:
-    explicit HighScoreCancelHandler(HighScoreEntryDialog* dialog) : m_dialog(dialog) {}
-    void onClick(Application* app, int mask) override;
-
-private:
-    HighScoreEntryDialog* m_dialog;
 };
 
 // The game screen's receiver: stores the entry, remembers the name for the

@@ -10,6 +10,7 @@
 #include "graphics/Image.h"
 #include "settings/Preferences.h"
 #include "ui/BWButton.h"
+#include "ui/BWEventHandler.h"
 #include "ui/BWPanel.h"
 
 namespace {
@@ -29,61 +30,88 @@ bool hasPreferencesDialog(Application* app) {
     return prefs != nullptr && prefs->getFrontEnd() != nullptr;
 }
 
-} // namespace
-
-bool PauseMenuDisplay::draw(Application* app, Graphics* graphics) {
-    Theme* theme = app->getTheme();
-    Image* image = theme != nullptr ? theme->getImage(kPausedImage) : nullptr;
-    if (image == nullptr) {
+// The game-paused picture, centred in the logical window.
+class PauseMenuDisplay : public DrawHandler {
+public:
+    bool draw(Application* app, Graphics* graphics) override {
+        Theme* theme = app->getTheme();
+        Image* image = theme != nullptr ? theme->getImage(kPausedImage) : nullptr;
+        if (image == nullptr) {
+            return false;
+        }
+        const float w = static_cast<float>(graphics->getLogicalWidth());
+        const float h = static_cast<float>(graphics->getLogicalHeight());
+        const float iw = static_cast<float>(image->getWidth());
+        const float ih = static_cast<float>(image->getHeight());
+        graphics->drawImage(image, Vector3(-(w * 0.5f - iw * 0.5f), -(h * 0.5f - ih * 0.5f), 0.0f),
+                            0, Color(1.0f, 1.0f, 1.0f, 1.0f));
         return false;
     }
-    const float w = static_cast<float>(graphics->getLogicalWidth());
-    const float h = static_cast<float>(graphics->getLogicalHeight());
-    const float iw = static_cast<float>(image->getWidth());
-    const float ih = static_cast<float>(image->getHeight());
-    graphics->drawImage(image, Vector3(-(w * 0.5f - iw * 0.5f), -(h * 0.5f - ih * 0.5f), 0.0f), 0,
-                        Color(1.0f, 1.0f, 1.0f, 1.0f));
-    return false;
-}
+};
 
-bool PauseMenuHotkeys::keyUp(Application* app, int key, char, int) {
-    switch (key) {
-    case KeyCodes::kEscape:
-    case KeyCodes::kLetterP:
-        m_state->resume();
-        break;
-    case KeyCodes::kLetterE:
+// Sees the keys before the modal panel; never consumes them itself.
+class PauseMenuHotkeys : public InputHandler {
+public:
+    explicit PauseMenuHotkeys(PlayCommands* state) : m_state(state) {}
+    bool keyUp(Application* app, int key, char, int) override {
+        switch (key) {
+        case KeyCodes::kEscape:
+        case KeyCodes::kLetterP:
+            m_state->resume();
+            break;
+        case KeyCodes::kLetterE:
+            m_state->resume();
+            m_state->endGame();
+            break;
+        case KeyCodes::kLetterR:
+            openPreferences(app);
+            break;
+        case KeyCodes::kLetterX:
+            app->quit();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    PlayCommands* m_state;
+};
+
+// The buttons' commands, each what its key does.
+class ResumeHandler : public BWEventHandler {
+public:
+    explicit ResumeHandler(PlayCommands* state) : m_state(state) {}
+    void onClick(Application*, int) override { m_state->resume(); }
+
+private:
+    PlayCommands* m_state;
+};
+
+class OpenPrefsHandler : public BWEventHandler {
+public:
+    void onClick(Application* app, int) override { openPreferences(app); }
+};
+
+class EndGameHandler : public BWEventHandler {
+public:
+    explicit EndGameHandler(PlayCommands* state) : m_state(state) {}
+    void onClick(Application*, int) override {
         m_state->resume();
         m_state->endGame();
-        break;
-    case KeyCodes::kLetterR:
-        openPreferences(app);
-        break;
-    case KeyCodes::kLetterX:
-        app->quit();
-        break;
-    default:
-        break;
     }
-    return false;
-}
 
-void ResumeHandler::onClick(Application*, int) {
-    m_state->resume();
-}
+private:
+    PlayCommands* m_state;
+};
 
-void OpenPrefsHandler::onClick(Application* app, int) {
-    openPreferences(app);
-}
+class ExitProgramHandler : public BWEventHandler {
+public:
+    void onClick(Application* app, int) override { app->quit(); }
+};
 
-void EndGameHandler::onClick(Application*, int) {
-    m_state->resume();
-    m_state->endGame();
-}
-
-void ExitProgramHandler::onClick(Application* app, int) {
-    app->quit();
-}
+} // namespace
 
 PauseMenu::PauseMenu(Application* app, PlayCommands* state)
     : PanelHolder(app), m_state(state),

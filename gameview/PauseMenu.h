@@ -11,7 +11,6 @@
 #include "app/DrawHandler.h"
 #include "app/InputHandler.h"
 #include "core/RefPtr.h"
-#include "ui/BWEventHandler.h"
 #include "ui/PanelHolder.h"
 
 #include <vector>
@@ -21,51 +20,6 @@ class BWButton;
 class BWPanel;
 class Font;
 class PlayCommands;
-
-// The game-paused picture, centred in the logical window.
-class PauseMenuDisplay : public DrawHandler {
-public:
-    bool draw(Application* app, Graphics* graphics) override;
-};
-
-// Sees the keys before the modal panel; never consumes them itself.
-class PauseMenuHotkeys : public InputHandler {
-public:
-    explicit PauseMenuHotkeys(PlayCommands* state) : m_state(state) {}
-    bool keyUp(Application* app, int key, char unicode, int modifiers) override;
-
-private:
-    PlayCommands* m_state;
-};
-
-// The buttons' commands, each what its key does.
-class ResumeHandler : public BWEventHandler {
-public:
-    explicit ResumeHandler(PlayCommands* state) : m_state(state) {}
-    void onClick(Application* app, int mask) override;
-
-private:
-    PlayCommands* m_state;
-};
-
-class OpenPrefsHandler : public BWEventHandler {
-public:
-    void onClick(Application* app, int mask) override;
-};
-
-class EndGameHandler : public BWEventHandler {
-public:
-    explicit EndGameHandler(PlayCommands* state) : m_state(state) {}
-    void onClick(Application* app, int mask) override;
-
-private:
-    PlayCommands* m_state;
-};
-
-class ExitProgramHandler : public BWEventHandler {
-public:
-    void onClick(Application* app, int mask) override;
-};
 
 class PauseMenu : public PanelHolder {
 public:
@@ -84,8 +38,8 @@ private:
     void leaveLists() override;
 
     PlayCommands* m_state;
-    RefPtr<PauseMenuDisplay> m_display;
-    RefPtr<PauseMenuHotkeys> m_hotkeys;
+    RefPtr<DrawHandler> m_display;
+    RefPtr<InputHandler> m_hotkeys;
     RefPtr<BWPanel> m_panel;
     RefPtr<Font> m_font;
     std::vector<RefPtr<BWButton>> m_buttons;

@@ -31,6 +31,25 @@ Image* themeImage(Application* app, int slot) {
     return theme != nullptr ? theme->getImage(slot) : nullptr;
 }
 
+// "Back To Menu": the game ends.
+class CloseTourneyResults : public BWEventHandler {
+public:
+    CloseTourneyResults(TournamentTables* tables, TournamentResultsDialog* dialog,
+                        ScreenVisit* visit)
+        : m_tables(tables), m_dialog(dialog), m_visit(visit) {}
+    void onClick(Application*, int) override {
+        if (!m_visit->isAlive()) {
+            return;
+        }
+        m_tables->close(m_dialog);
+    }
+
+private:
+    TournamentTables* m_tables;
+    TournamentResultsDialog* m_dialog;
+    RefPtr<ScreenVisit> m_visit;
+};
+
 } // namespace
 
 TournamentResultsDialog::Columns
@@ -163,13 +182,6 @@ void TournamentResultsDialog::afterJoin() {
 
 void TournamentResultsDialog::afterLeave() {
     m_tables->takeCapture();
-}
-
-void CloseTourneyResults::onClick(Application*, int) {
-    if (!m_visit->isAlive()) {
-        return;
-    }
-    m_tables->close(m_dialog);
 }
 
 String NextTourneyRoundHandler::messageFor(int32_t nextPlayer) {

@@ -73,20 +73,6 @@ private:
     std::vector<RefPtr<BWLabel>> m_labels;
 };
 
-// "Back To Menu": the game ends.
-class CloseTourneyResults : public BWEventHandler {
-public:
-    CloseTourneyResults(TournamentTables* tables, TournamentResultsDialog* dialog,
-                        ScreenVisit* visit)
-        : m_tables(tables), m_dialog(dialog), m_visit(visit) {}
-    void onClick(Application* app, int mask) override;
-
-private:
-    TournamentTables* m_tables;
-    TournamentResultsDialog* m_dialog;
-    RefPtr<ScreenVisit> m_visit;
-};
-
 // "Next Round": the message that names the next player.
 class NextTourneyRoundHandler : public BWEventHandler {
 public:

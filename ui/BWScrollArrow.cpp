@@ -14,6 +14,22 @@ constexpr float kArrowSize = 13.0f;
 // Updates on these multiples of time since the press do not step.
 constexpr uint32_t kSkipPeriod = 500;
 
+// Steps its arrow on every update but those falling on a multiple of 500 ms.
+class ScrollArrowPressedHandler : public UpdateHandler {
+public:
+    explicit ScrollArrowPressedHandler(BWScrollArrow* arrow) : m_arrow(arrow) {}
+    void update(Application* app, uint32_t milliseconds) override {
+        if (m_arrow != nullptr && milliseconds % kSkipPeriod != 0) {
+            m_arrow->step(app, 1);
+        }
+        app->requestRedraw();
+    }
+    void detach() { m_arrow = nullptr; }
+
+private:
+    BWScrollArrow* m_arrow;
+};
+
 } // namespace
 
 BWScrollArrow::BWScrollArrow(Application* app, int direction, BWScrollbar* bar, BWScrollBall* ball)
@@ -29,7 +45,7 @@ void BWScrollArrow::stopRepeat(Application* app) {
     if (!m_pressedHandler) {
         return;
     }
-    m_pressedHandler->detach();
+    static_cast<ScrollArrowPressedHandler*>(m_pressedHandler.get())->detach();
     app->removeUpdateHandler(m_pressedHandler.get());
     m_pressedHandler = nullptr;
 }
@@ -70,11 +86,4 @@ void BWScrollArrow::step(Application* app, int count) {
 void BWScrollArrow::draw(Application* app, Graphics* graphics) {
     graphics->drawImage(app->getTheme()->getImage(kArrowSlot), Vector3(0, 0, 0),
                         m_direction < 0 ? 0 : 2, Color(1, 1, 1, 1));
-}
-
-void ScrollArrowPressedHandler::update(Application* app, uint32_t milliseconds) {
-    if (m_arrow != nullptr && milliseconds % kSkipPeriod != 0) {
-        m_arrow->step(app, 1);
-    }
-    app->requestRedraw();
 }

@@ -9,8 +9,6 @@
 #include "ui/BWControl.h"
 #include "ui/BWScrollbar.h"
 
-class ScrollArrowPressedHandler;
-
 class BWScrollArrow : public BWControl {
 public:
     // direction -1 up, +1 down.
@@ -35,17 +33,6 @@ private:
     RefPtr<BWScrollBall> m_ball;
     int m_direction;
     float m_stepValue = 0.1f;
-    RefPtr<ScrollArrowPressedHandler> m_pressedHandler;
+    RefPtr<UpdateHandler> m_pressedHandler;
     Application* m_app;
-};
-
-// Steps its arrow on every update but those falling on a multiple of 500 ms.
-class ScrollArrowPressedHandler : public UpdateHandler {
-public:
-    explicit ScrollArrowPressedHandler(BWScrollArrow* arrow) : m_arrow(arrow) {}
-    void update(Application* app, uint32_t milliseconds) override;
-    void detach() { m_arrow = nullptr; }
-
-private:
-    BWScrollArrow* m_arrow;
 };

@@ -12,6 +12,22 @@ constexpr int kArrowSlot = 69;
 constexpr float kPi = 3.14159f;
 constexpr uint32_t kSkipPeriod = 500;
 
+// Steps its arrow on every update but those on a multiple of 500 ms.
+class ArrowPressedEvent : public UpdateHandler {
+public:
+    explicit ArrowPressedEvent(BWSliderArrow* arrow) : m_arrow(arrow) {}
+    void update(Application* app, uint32_t milliseconds) override {
+        if (m_arrow != nullptr && milliseconds % kSkipPeriod != 0) {
+            m_arrow->stepSlider();
+        }
+        app->requestRedraw();
+    }
+    void detach() { m_arrow = nullptr; }
+
+private:
+    BWSliderArrow* m_arrow;
+};
+
 } // namespace
 
 BWSliderArrow::BWSliderArrow(Application* app, BWSlider* slider, int direction)
@@ -22,7 +38,7 @@ BWSliderArrow::BWSliderArrow(Application* app, BWSlider* slider, int direction)
 }
 
 BWSliderArrow::~BWSliderArrow() {
-    m_pressedHandler->detach();
+    static_cast<ArrowPressedEvent*>(m_pressedHandler.get())->detach();
     m_app->removeUpdateHandler(m_pressedHandler.get());
 }
 
@@ -61,11 +77,4 @@ void BWSliderArrow::draw(Application* app, Graphics* graphics) {
     graphics->drawImage(arrow, Vector3(0, static_cast<float>(arrow->getWidth()), 0),
                         m_direction > 0 ? 0 : 2, Color(1, 1, 1, 1));
     graphics->popMatrix();
-}
-
-void ArrowPressedEvent::update(Application* app, uint32_t milliseconds) {
-    if (m_arrow != nullptr && milliseconds % kSkipPeriod != 0) {
-        m_arrow->stepSlider();
-    }
-    app->requestRedraw();
 }

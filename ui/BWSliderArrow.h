@@ -8,7 +8,6 @@
 #include "core/RefPtr.h"
 #include "ui/BWControl.h"
 
-class ArrowPressedEvent;
 class BWSlider;
 
 class BWSliderArrow : public BWControl {
@@ -28,18 +27,7 @@ public:
 
 private:
     BWSlider* m_slider;
-    RefPtr<ArrowPressedEvent> m_pressedHandler;
+    RefPtr<UpdateHandler> m_pressedHandler;
     int m_direction;
     Application* m_app;
-};
-
-// Steps its arrow on every update but those on a multiple of 500 ms.
-class ArrowPressedEvent : public UpdateHandler {
-public:
-    explicit ArrowPressedEvent(BWSliderArrow* arrow) : m_arrow(arrow) {}
-    void update(Application* app, uint32_t milliseconds) override;
-    void detach() { m_arrow = nullptr; }
-
-private:
-    BWSliderArrow* m_arrow;
 };

@@ -29,6 +29,43 @@ bool isPaste(int key, int modifiers) {
     return key == KeyCodes::kLetterV && isCommandDown(modifiers);
 }
 
+// The box's keys while it has the focus: every press is consumed; Return and
+// Escape end the focus on their release and pass it on, so a dialog behind
+// presses its button. Paste is the command key with V, on the release.
+class TextBoxFocusHandler : public InputHandler {
+public:
+    explicit TextBoxFocusHandler(BWTextBox* box) : m_box(box) {}
+    ~TextBoxFocusHandler() override = default;
+
+    bool keyDown(Application* app, int key, char unicode, int modifiers) override;
+    bool keyUp(Application* app, int key, char unicode, int modifiers) override;
+    // Ends the focus when the box is not under the pointer; never consumes.
+    bool mouseDown(Application* app, int mask, int modifiers) override;
+    bool mouseUp(Application* app, int mask, int modifiers) override;
+    bool mouseMove(Application* app, int x, int y, int dx, int dy) override;
+
+    void detach() { m_box = nullptr; }
+
+private:
+    BWTextBox* m_box;
+};
+
+// Repeats one key from 540 ms after its press, every 40 ms; a late update
+// makes up every repeat due since the last.
+class KeyRepeater : public UpdateHandler {
+public:
+    KeyRepeater(BWTextBox* box, int key, char unicode)
+        : m_box(box), m_key(key), m_unicode(unicode) {}
+    void update(Application* app, uint32_t milliseconds) override;
+    void detach() { m_box = nullptr; }
+
+private:
+    BWTextBox* m_box;
+    uint32_t m_last = 0;
+    int m_key;
+    char m_unicode;
+};
+
 } // namespace
 
 BWTextBox::BWTextBox(Theme* theme, Font* font) : m_theme(theme), m_font(font) {
@@ -40,7 +77,7 @@ BWTextBox::~BWTextBox() {
         unfocus(m_app);
         stopRepeat(m_app);
     }
-    m_focusHandler->detach();
+    static_cast<TextBoxFocusHandler*>(m_focusHandler.get())->detach();
 }
 
 void BWTextBox::setSize(float width, float) {
@@ -155,7 +192,7 @@ void BWTextBox::stopRepeat(Application* app) {
     if (!m_repeater) {
         return;
     }
-    m_repeater->detach();
+    static_cast<KeyRepeater*>(m_repeater.get())->detach();
     app->removeUpdateHandler(m_repeater.get());
     m_repeater = nullptr;
 }
@@ -223,6 +260,8 @@ void applyKey(Application* app, BWTextBox* box, int key, char unicode) {
     }
 }
 
+namespace {
+
 bool TextBoxFocusHandler::keyDown(Application* app, int key, char unicode, int modifiers) {
     if (m_box == nullptr) {
         return false;
@@ -286,3 +325,5 @@ void KeyRepeater::update(Application* app, uint32_t t) {
     }
     m_last = t - kRepeatDelay;
 }
+
+} // namespace

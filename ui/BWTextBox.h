@@ -23,8 +23,6 @@
 #include "graphics/Font.h"
 #include "ui/BWControl.h"
 
-class KeyRepeater;
-class TextBoxFocusHandler;
 class Theme;
 
 class BWTextBox : public BWControl {
@@ -68,50 +66,13 @@ public:
 private:
     Theme* m_theme;
     RefPtr<Font> m_font;
-    RefPtr<TextBoxFocusHandler> m_focusHandler;
-    RefPtr<KeyRepeater> m_repeater;
+    RefPtr<InputHandler> m_focusHandler;
+    RefPtr<UpdateHandler> m_repeater;
     bool m_focused = false;
     bool m_pointerOver = false;
     std::string m_text;
     int m_cursor = 0;
     Application* m_app = nullptr;
-};
-
-// The box's keys while it has the focus: every press is consumed; Return and
-// Escape end the focus on their release and pass it on, so a dialog behind
-// presses its button. Paste is the command key with V, on the release.
-class TextBoxFocusHandler : public InputHandler {
-public:
-    explicit TextBoxFocusHandler(BWTextBox* box) : m_box(box) {}
-    ~TextBoxFocusHandler() override = default;
-
-    bool keyDown(Application* app, int key, char unicode, int modifiers) override;
-    bool keyUp(Application* app, int key, char unicode, int modifiers) override;
-    // Ends the focus when the box is not under the pointer; never consumes.
-    bool mouseDown(Application* app, int mask, int modifiers) override;
-    bool mouseUp(Application* app, int mask, int modifiers) override;
-    bool mouseMove(Application* app, int x, int y, int dx, int dy) override;
-
-    void detach() { m_box = nullptr; }
-
-private:
-    BWTextBox* m_box;
-};
-
-// Repeats one key from 540 ms after its press, every 40 ms; a late update
-// makes up every repeat due since the last.
-class KeyRepeater : public UpdateHandler {
-public:
-    KeyRepeater(BWTextBox* box, int key, char unicode)
-        : m_box(box), m_key(key), m_unicode(unicode) {}
-    void update(Application* app, uint32_t milliseconds) override;
-    void detach() { m_box = nullptr; }
-
-private:
-    BWTextBox* m_box;
-    uint32_t m_last = 0;
-    int m_key;
-    char m_unicode;
 };
 
 // What one key does to a box: the editing keys, else the typed character.

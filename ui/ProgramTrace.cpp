@@ -129,13 +129,31 @@ void ProgramTrace::setDescriptor(int fd) {
     g_fdKnown = true;
 }
 
-bool TracePresentMarker::draw(Application*, Graphics*) {
-    if (m_armed) {
-        m_armed = false;
-        ProgramTrace::write("present", m_id);
+namespace {
+
+// Draws nothing; the first time it is drawn after arm() it writes the
+// "present" line of that screen. A screen adds it last when it enters, so it
+// is the newest handler and always drawn.
+class TracePresentMarker : public DrawHandler {
+public:
+    void arm(int id) {
+        m_id = id;
+        m_armed = true;
     }
-    return false;
-}
+    bool draw(Application*, Graphics*) override {
+        if (m_armed) {
+            m_armed = false;
+            ProgramTrace::write("present", m_id);
+        }
+        return false;
+    }
+
+private:
+    int m_id = -1;
+    bool m_armed = false;
+};
+
+} // namespace
 
 ScreenTraceWatcher::~ScreenTraceWatcher() = default;
 
@@ -150,8 +168,10 @@ void ScreenTraceWatcher::update(Application* app, uint32_t) {
     if (m_marker) {
         app->removeDrawHandler(m_marker.get());
     }
-    m_marker = RefPtr<TracePresentMarker>::adopt(new TracePresentMarker());
-    m_marker->arm(current->getId());
+    const RefPtr<TracePresentMarker> marker =
+        RefPtr<TracePresentMarker>::adopt(new TracePresentMarker());
+    marker->arm(current->getId());
+    m_marker = marker;
     app->addDrawHandler(m_marker.get());
 }
 

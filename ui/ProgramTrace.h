@@ -51,22 +51,6 @@ void setDescriptor(int fd);
 
 } // namespace ProgramTrace
 
-// Draws nothing; the first time it is drawn after arm() it writes the
-// "present" line of that screen. A screen adds it last when it enters, so it
-// is the newest handler and always drawn.
-class TracePresentMarker : public DrawHandler {
-public:
-    void arm(int id) {
-        m_id = id;
-        m_armed = true;
-    }
-    bool draw(Application* app, Graphics* graphics) override;
-
-private:
-    int m_id = -1;
-    bool m_armed = false;
-};
-
 // Watches for a screen change once per pass: when a new screen is current
 // and no switch is still loading, it writes that screen's "enter" line and
 // puts a fresh marker on top for its "present" line. The entry adds it as
@@ -80,5 +64,5 @@ public:
 
 private:
     GameState* m_last = nullptr;
-    RefPtr<TracePresentMarker> m_marker;
+    RefPtr<DrawHandler> m_marker;
 };

@@ -13,25 +13,9 @@
 #include "assets/Theme.h"
 #include "shell/MenuBarOverlay.h"
 #include "tests/shell/AppHarness.h"
-#include "tests/support/FakeImage.h"
+#include "tests/support/PictureTheme.h"
 
 namespace {
-
-// The default theme's groups over the detached manager, with stand-in
-// pictures for the loading screen.
-class ScreenTheme : public Theme {
-public:
-    explicit ScreenTheme(AssetManager* manager)
-        : Theme(manager, "default"), m_frame(RefPtr<Image>::adopt(new FakeImage(800, 600))),
-          m_bar(RefPtr<Image>::adopt(new FakeImage(400, 20))) {}
-    Image* getImage(int slot) const override {
-        return slot == 0 ? m_frame.get() : (slot == 1 ? m_bar.get() : nullptr);
-    }
-
-private:
-    RefPtr<Image> m_frame;
-    RefPtr<Image> m_bar;
-};
 
 class ScreenApp : public SDLApplication {
 public:
@@ -73,7 +57,12 @@ struct ScreenHarness {
         app.reset(new ScreenApp(0, nullptr, "Bloopland", 800, 600, false, seams));
         manager.reset(new AssetManager(app->getResourcePath(""), AssetManager::Detached()));
         app->manager = manager.get();
-        theme = RefPtr<Theme>::adopt(new ScreenTheme(manager.get()));
+        // The default theme's groups over the detached manager, with stand-in
+        // pictures for the loading screen.
+        PictureTheme* pictures = new PictureTheme(manager.get(), "default");
+        pictures->setImage(0, 800, 600);
+        pictures->setImage(1, 400, 20);
+        theme = RefPtr<Theme>::adopt(pictures);
         app->theme = theme.get();
     }
     ~ScreenHarness() {

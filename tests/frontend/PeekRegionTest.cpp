@@ -119,7 +119,7 @@ TEST(PeekRegion, WithoutAWindowAPeekAsksForTheWholePicture) {
 }
 
 TEST(PeekRegion, TheDispatcherHandsEachAgentTheWindowOfTheThemesPicture) {
-    FakeUiTheme theme;
+    PictureTheme theme;
     theme.setImage(4, 300, 100);
     const struct {
         Theme* theme;

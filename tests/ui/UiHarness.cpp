@@ -50,21 +50,10 @@ private:
 
 } // namespace
 
-FakeUiTheme::FakeUiTheme() {
+void giveKitPictures(PictureTheme& theme) {
     for (const SlotSize& s : kSlotSizes) {
-        setImage(s.slot, s.w, s.h);
+        theme.setImage(s.slot, s.w, s.h);
     }
-}
-
-FakeUiTheme::~FakeUiTheme() = default;
-
-Image* FakeUiTheme::getImage(int slot) const {
-    const auto it = m_images.find(slot);
-    return it == m_images.end() ? nullptr : it->second.get();
-}
-
-void FakeUiTheme::setImage(int slot, int width, int height) {
-    m_images[slot] = RefPtr<Image>::adopt(new FakeImage(width, height));
 }
 
 UiGraphics::UiGraphics(int w, int h) : RecordingGraphics(w, h) {
@@ -215,7 +204,8 @@ UiApp::UiApp(const SDLApplication::GraphicsFactory& factory) {
     seams.platform = &m_platform;
     seams.graphics = factory;
     m_app.reset(new CountingApp(seams, &m_redraws, &m_regions, &m_assets, &m_sound));
-    m_theme = new FakeUiTheme();
+    m_theme = new PictureTheme();
+    giveKitPictures(*m_theme);
     m_app->setTheme(m_theme);
     m_theme->release();
     // The first iteration draws the empty start-up frame.

@@ -7,7 +7,6 @@
 // once at the current clock value; advance() moves the clock and runs one
 // loop iteration, so the real lists, hot keys and key translation run.
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,22 +21,13 @@
 #include "tests/support/FakeFont.h"
 #include "tests/support/FakeImage.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/PictureTheme.h"
 #include "tests/support/RecordingGraphics.h"
 #include "tests/support/ScriptedEventSource.h"
 #include "ui/BWEventHandler.h"
 
-// Every slot the kit reads holds a picture of the size its layout assumes.
-class FakeUiTheme : public Theme {
-public:
-    FakeUiTheme();
-    ~FakeUiTheme() override;
-    Image* getImage(int slot) const override;
-    // Replaces the picture of a slot.
-    void setImage(int slot, int width, int height);
-
-private:
-    std::map<int, RefPtr<Image>> m_images;
-};
+// Puts in every slot the kit reads a picture of the size its layout assumes.
+void giveKitPictures(PictureTheme& theme);
 
 // One drawing call: where the drawn rectangle's top-left lands after the
 // current transform, its size in local units, and what it was drawn with.
@@ -139,7 +129,7 @@ public:
     // not owned.
     void setAssetManager(AssetManager* assets) { m_assets = assets; }
     UiGraphics* graphics() { return m_graphics; }
-    FakeUiTheme* theme() { return m_theme; }
+    PictureTheme* theme() { return m_theme; }
     FakePlatform& platform() { return m_platform; }
     FakeClock& clock() { return m_clock; }
 
@@ -177,7 +167,7 @@ private:
     ScriptedEventSource m_events;
     FakePlatform m_platform;
     UiGraphics* m_graphics = nullptr;
-    FakeUiTheme* m_theme = nullptr;
+    PictureTheme* m_theme = nullptr;
     SoundPlayer* m_sound = nullptr;
     std::unique_ptr<SDLApplication> m_app;
     AssetManager* m_assets = nullptr;

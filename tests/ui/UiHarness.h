@@ -17,6 +17,7 @@
 #include "graphics/Image.h"
 #include "graphics/Rect.h"
 #include "shell/SDLApplication.h"
+#include "tests/support/CountingApplication.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeFont.h"
 #include "tests/support/FakeImage.h"
@@ -127,7 +128,7 @@ public:
     SDLApplication* app() { return m_app.get(); }
     // What the application answers for getAssetManager (none by default);
     // not owned.
-    void setAssetManager(AssetManager* assets) { m_assets = assets; }
+    void setAssetManager(AssetManager* assets) { m_app->standInAssetManager(assets); }
     UiGraphics* graphics() { return m_graphics; }
     PictureTheme* theme() { return m_theme; }
     FakePlatform& platform() { return m_platform; }
@@ -148,15 +149,12 @@ public:
     void advance(uint32_t ms);
 
     // Redraw requests since the last reset, region requests included.
-    int redraws() const { return m_redraws; }
+    int redraws() const { return m_app->redraws(); }
     // The rectangles of the region requests among them.
-    const std::vector<Rect>& regions() const { return m_regions; }
-    void resetRedraws() {
-        m_redraws = 0;
-        m_regions.clear();
-    }
+    const std::vector<Rect>& regions() const { return m_app->regions(); }
+    void resetRedraws() { m_app->resetRequests(); }
     // What the application answers for its sound player (none at first); not owned.
-    void setSoundPlayer(SoundPlayer* sound) { m_sound = sound; }
+    void setSoundPlayer(SoundPlayer* sound) { m_app->standInSoundPlayer(sound); }
     // Draws every draw handler as the loop would; returns the calls.
     const std::vector<DrawCall>& drawFrame();
 
@@ -168,9 +166,5 @@ private:
     FakePlatform m_platform;
     UiGraphics* m_graphics = nullptr;
     PictureTheme* m_theme = nullptr;
-    SoundPlayer* m_sound = nullptr;
-    std::unique_ptr<SDLApplication> m_app;
-    AssetManager* m_assets = nullptr;
-    int m_redraws = 0;
-    std::vector<Rect> m_regions;
+    std::unique_ptr<CountingApplication> m_app;
 };

@@ -16,13 +16,6 @@
 
 namespace {
 
-// Keeps the regions asked for.
-class RegionApp : public ScreenApplication {
-public:
-    void requestRegionRedraw(const Rect& rect) override { m_regions.push_back(rect); }
-    std::vector<Rect> m_regions;
-};
-
 // What the countdown draws: its box and its text with the colour.
 class CornerGraphics : public FontGraphics {
 public:
@@ -181,20 +174,20 @@ TEST(TimerDisplay, YellowThenRedOnABlackBoxInTheCorner) {
 }
 
 TEST(TimerDisplay, AsksForTheCornerOnceASecondLimitOrNot) {
-    RegionApp app;
+    ScreenApplication app;
     PlayTimeLimit::createInstance(&app);
     const RefPtr<TimerDisplay> display =
         RefPtr<TimerDisplay>::adopt(new TimerDisplay(&app.m_graphics));
     std::vector<uint32_t> asked;
     for (const uint32_t ms : {0u, 1u, 1001u, 1002u, 1500u, 2002u, 2003u}) {
-        const size_t before = app.m_regions.size();
+        const size_t before = app.regions().size();
         display->update(&app, ms);
-        if (app.m_regions.size() != before) {
+        if (app.regions().size() != before) {
             asked.push_back(ms);
         }
     }
     EXPECT_EQ(asked, (std::vector<uint32_t>{1, 1002, 2003}));
-    for (const Rect& rect : app.m_regions) {
+    for (const Rect& rect : app.regions()) {
         // Without a limit an empty rectangle: no picture changes.
         EXPECT_EQ(rect.x2 - rect.x1, 0.0f);
         EXPECT_EQ(rect.y2 - rect.y1, 0.0f);
@@ -202,7 +195,7 @@ TEST(TimerDisplay, AsksForTheCornerOnceASecondLimitOrNot) {
 }
 
 TEST(TimerDisplay, TheRegionCoversTheOldBoxWhenTheTextNarrows) {
-    RegionApp app;
+    ScreenApplication app;
     PlayTimeLimit::createInstance(&app);
     PlayTimeLimit::instance()->setExpiredText("Last Game");
     const RefPtr<TimerDisplay> display =
@@ -210,30 +203,30 @@ TEST(TimerDisplay, TheRegionCoversTheOldBoxWhenTheTextNarrows) {
     CornerGraphics graphics;
     PlayTimeLimit::instance()->expireNow();
     display->update(&app, 1);
-    ASSERT_EQ(app.m_regions.size(), 1u);
-    EXPECT_EQ(app.m_regions[0].x2, 94.0f) << "the box to come, never drawn before";
-    EXPECT_EQ(app.m_regions[0].y2, 18.0f);
+    ASSERT_EQ(app.regions().size(), 1u);
+    EXPECT_EQ(app.regions()[0].x2, 94.0f) << "the box to come, never drawn before";
+    EXPECT_EQ(app.regions()[0].y2, 18.0f);
     display->draw(&app, &graphics);
 
     // "Last Game" (94 wide) gives way to "0:05:00" (74 wide).
     PlayTimeLimit::instance()->setMinutes(5);
     display->update(&app, 1002);
-    ASSERT_EQ(app.m_regions.size(), 2u);
-    EXPECT_EQ(app.m_regions[1].x1, 0.0f);
-    EXPECT_EQ(app.m_regions[1].y1, 0.0f);
-    EXPECT_EQ(app.m_regions[1].x2, 94.0f);
-    EXPECT_EQ(app.m_regions[1].y2, 18.0f);
+    ASSERT_EQ(app.regions().size(), 2u);
+    EXPECT_EQ(app.regions()[1].x1, 0.0f);
+    EXPECT_EQ(app.regions()[1].y1, 0.0f);
+    EXPECT_EQ(app.regions()[1].x2, 94.0f);
+    EXPECT_EQ(app.regions()[1].y2, 18.0f);
     display->draw(&app, &graphics);
 
     // Cleared: the last box is repainted away, then nothing is asked.
     PlayTimeLimit::instance()->clear();
     display->update(&app, 2003);
-    ASSERT_EQ(app.m_regions.size(), 3u);
-    EXPECT_EQ(app.m_regions[2].x2, 74.0f);
+    ASSERT_EQ(app.regions().size(), 3u);
+    EXPECT_EQ(app.regions()[2].x2, 74.0f);
     display->draw(&app, &graphics);
     display->update(&app, 3004);
-    ASSERT_EQ(app.m_regions.size(), 4u);
-    EXPECT_EQ(app.m_regions[3].x2, 0.0f);
+    ASSERT_EQ(app.regions().size(), 4u);
+    EXPECT_EQ(app.regions()[3].x2, 0.0f);
 }
 
 } // namespace

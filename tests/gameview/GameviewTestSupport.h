@@ -73,6 +73,11 @@ public:
         RecordingGraphics::setClipRect(rect);
         m_clip = rect;
     }
+    // Kept apart from the pictures, and written down by name as well.
+    void drawText(String text, Font* font, const Color& color, const Vector3& anchor) override {
+        m_texts.push_back(TextCall{text.c_str(), color, anchor});
+        RecordingGraphics::drawText(text, font, color, anchor);
+    }
 
     std::vector<DrawCall> drawsNamed(const std::string& name) const {
         std::vector<DrawCall> found;
@@ -93,9 +98,16 @@ public:
         return found;
     }
     const std::vector<DrawCall>& draws() const { return m_draws; }
+    struct TextCall {
+        std::string text;
+        Color color;
+        Vector3 anchor;
+    };
+    const std::vector<TextCall>& texts() const { return m_texts; }
     const Rect& lastClip() const { return m_clip; }
     void forget() {
         m_draws.clear();
+        m_texts.clear();
         clearCalls();
     }
 
@@ -115,6 +127,7 @@ private:
     }
 
     std::vector<DrawCall> m_draws;
+    std::vector<TextCall> m_texts;
     Rect m_clip;
 };
 

@@ -16,32 +16,6 @@
 
 namespace {
 
-// What the countdown draws: its box and its text with the colour.
-class CornerGraphics : public FontGraphics {
-public:
-    void fillRect(const Color& color, const Vector3& anchor, const Vector3& size) override {
-        boxes.push_back({color, anchor, size});
-    }
-    void drawText(String text, Font*, const Color& color, const Vector3& anchor) override {
-        texts.push_back({text.c_str(), color, anchor});
-    }
-    struct Box {
-        Color color;
-        Vector3 anchor, size;
-    };
-    struct Text {
-        std::string text;
-        Color color;
-        Vector3 anchor;
-    };
-    std::vector<Box> boxes;
-    std::vector<Text> texts;
-    void forget() {
-        boxes.clear();
-        texts.clear();
-    }
-};
-
 std::string text() {
     return PlayTimeLimit::instance()->getText().c_str();
 }
@@ -131,11 +105,12 @@ TEST(TimerDisplay, YellowThenRedOnABlackBoxInTheCorner) {
     PlayTimeLimit::instance()->setExpiredText("Last Game");
     const RefPtr<TimerDisplay> display =
         RefPtr<TimerDisplay>::adopt(new TimerDisplay(&app.m_graphics));
-    CornerGraphics graphics;
+    // What the countdown draws: its box and its text with the colour.
+    ArgGraphics graphics;
 
     display->draw(&app, &graphics);
-    EXPECT_TRUE(graphics.boxes.empty()) << "nothing without a limit";
-    EXPECT_TRUE(graphics.texts.empty());
+    EXPECT_TRUE(graphics.drawsNamed("fillRect").empty()) << "nothing without a limit";
+    EXPECT_TRUE(graphics.texts().empty());
 
     app.setTicks(0);
     PlayTimeLimit::instance()->setMinutes(1);
@@ -149,15 +124,15 @@ TEST(TimerDisplay, YellowThenRedOnABlackBoxInTheCorner) {
         app.setTicks(c.at);
         graphics.forget();
         display->draw(&app, &graphics);
-        ASSERT_EQ(graphics.boxes.size(), 1u);
-        ASSERT_EQ(graphics.texts.size(), 1u);
-        EXPECT_EQ(graphics.texts[0].text, c.text);
-        EXPECT_EQ(isYellow(graphics.texts[0].color), c.yellow);
-        EXPECT_EQ(isRed(graphics.texts[0].color), !c.yellow);
+        ASSERT_EQ(graphics.drawsNamed("fillRect").size(), 1u);
+        ASSERT_EQ(graphics.texts().size(), 1u);
+        EXPECT_EQ(graphics.texts()[0].text, c.text);
+        EXPECT_EQ(isYellow(graphics.texts()[0].color), c.yellow);
+        EXPECT_EQ(isRed(graphics.texts()[0].color), !c.yellow);
         // Text at (2, 2); the box at the corner, two units round the text.
-        EXPECT_EQ(graphics.texts[0].anchor.x, -2.0f);
-        EXPECT_EQ(graphics.texts[0].anchor.y, -2.0f);
-        const CornerGraphics::Box& box = graphics.boxes[0];
+        EXPECT_EQ(graphics.texts()[0].anchor.x, -2.0f);
+        EXPECT_EQ(graphics.texts()[0].anchor.y, -2.0f);
+        const DrawCall box = graphics.drawsNamed("fillRect").at(0);
         EXPECT_EQ(box.color.r + box.color.g + box.color.b, 0.0f);
         EXPECT_EQ(box.color.a, 1.0f);
         EXPECT_EQ(box.anchor.x, 0.0f);
@@ -169,8 +144,8 @@ TEST(TimerDisplay, YellowThenRedOnABlackBoxInTheCorner) {
     app.setTicks(60000 - 59999);
     graphics.forget();
     display->draw(&app, &graphics);
-    ASSERT_EQ(graphics.texts.size(), 1u);
-    EXPECT_TRUE(isRed(graphics.texts[0].color));
+    ASSERT_EQ(graphics.texts().size(), 1u);
+    EXPECT_TRUE(isRed(graphics.texts()[0].color));
 }
 
 TEST(TimerDisplay, AsksForTheCornerOnceASecondLimitOrNot) {
@@ -200,7 +175,7 @@ TEST(TimerDisplay, TheRegionCoversTheOldBoxWhenTheTextNarrows) {
     PlayTimeLimit::instance()->setExpiredText("Last Game");
     const RefPtr<TimerDisplay> display =
         RefPtr<TimerDisplay>::adopt(new TimerDisplay(&app.m_graphics));
-    CornerGraphics graphics;
+    ArgGraphics graphics;
     PlayTimeLimit::instance()->expireNow();
     display->update(&app, 1);
     ASSERT_EQ(app.regions().size(), 1u);

@@ -1,6 +1,8 @@
 # bloop_add_test(NAME LABEL <area> [DISPLAY] [LOCK] [ENV VAR=VALUE ...]
 #                {SOURCES ... [LIBS ...] | COMMAND ...})
 #
+# The area is the name of the folder under tests/ that registers the test;
+# a list ("gameview;gamescreen") adds labels to it. DISPLAY adds `display`.
 # Every test of the project goes through here, so that all share one
 # environment: scratch HOME and XDG_DATA_HOME, no audio device, no window
 # unless DISPLAY is given. An ENV entry replaces the default of that name.

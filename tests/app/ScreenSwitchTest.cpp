@@ -13,34 +13,10 @@
 #include "assets/Theme.h"
 #include "shell/MenuBarOverlay.h"
 #include "tests/shell/AppHarness.h"
-#include "tests/support/FakeImage.h"
+#include "tests/support/CountingApplication.h"
+#include "tests/support/PictureTheme.h"
 
 namespace {
-
-// The default theme's groups over the detached manager, with stand-in
-// pictures for the loading screen.
-class ScreenTheme : public Theme {
-public:
-    explicit ScreenTheme(AssetManager* manager)
-        : Theme(manager, "default"), m_frame(RefPtr<Image>::adopt(new FakeImage(800, 600))),
-          m_bar(RefPtr<Image>::adopt(new FakeImage(400, 20))) {}
-    Image* getImage(int slot) const override {
-        return slot == 0 ? m_frame.get() : (slot == 1 ? m_bar.get() : nullptr);
-    }
-
-private:
-    RefPtr<Image> m_frame;
-    RefPtr<Image> m_bar;
-};
-
-class ScreenApp : public SDLApplication {
-public:
-    using SDLApplication::SDLApplication;
-    AssetManager* getAssetManager() override { return manager; }
-    Theme* getTheme() override { return theme; }
-    AssetManager* manager = nullptr;
-    Theme* theme = nullptr;
-};
 
 class TestScreen : public GameState {
 public:
@@ -70,11 +46,16 @@ struct ScreenHarness {
             graphics->setVideoMode(w, h);
             return graphics;
         };
-        app.reset(new ScreenApp(0, nullptr, "Bloopland", 800, 600, false, seams));
+        app.reset(new CountingApplication(seams));
         manager.reset(new AssetManager(app->getResourcePath(""), AssetManager::Detached()));
-        app->manager = manager.get();
-        theme = RefPtr<Theme>::adopt(new ScreenTheme(manager.get()));
-        app->theme = theme.get();
+        app->standInAssetManager(manager.get());
+        // The default theme's groups over the detached manager, with stand-in
+        // pictures for the loading screen.
+        PictureTheme* pictures = new PictureTheme(manager.get(), "default");
+        pictures->setImage(0, 800, 600);
+        pictures->setImage(1, 400, 20);
+        theme = RefPtr<Theme>::adopt(pictures);
+        app->standInTheme(theme.get());
     }
     ~ScreenHarness() {
         if (LoadingActivator* pending = LoadingActivator::getPending()) {
@@ -84,9 +65,9 @@ struct ScreenHarness {
         manager->shutdown();
         screens.clear();
         groups.clear();
-        app->theme = nullptr;
+        app->standInTheme(nullptr);
         theme = nullptr;
-        app->manager = nullptr;
+        app->standInAssetManager(nullptr);
         manager.reset();
         app.reset();
     }
@@ -117,7 +98,7 @@ struct ScreenHarness {
     ScriptedEventSource events;
     FakePlatform platform;
     RecordingGraphics* graphics = nullptr;
-    std::unique_ptr<ScreenApp> app;
+    std::unique_ptr<CountingApplication> app;
     std::unique_ptr<AssetManager> manager;
     RefPtr<Theme> theme;
     std::vector<std::unique_ptr<AssetGroup>> groups;

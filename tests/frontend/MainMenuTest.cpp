@@ -19,6 +19,7 @@
 #include "tests/frontend/MenuTestSupport.h"
 #include "tests/support/FakeImage.h"
 #include "tests/support/FontGraphics.h"
+#include "tests/support/PictureTheme.h"
 #include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/TestApplication.h"
 #include "ui/BWButton.h"
@@ -403,7 +404,7 @@ public:
     }
     ~SwitchedMenuApp() override {
         // The real theme's groups go while their manager lives.
-        setTheme(RefPtr<Theme>::adopt(new BareTheme()).get());
+        setTheme(RefPtr<Theme>::adopt(new PictureTheme()).get());
     }
 
     AssetManager* getAssetManager() override { return &m_assets; }
@@ -431,8 +432,6 @@ public:
     }
 
 private:
-    class BareTheme : public Theme {};
-
     // The theme slot bound to an asset id, so that the recording player can
     // tell which sound played.
     int slotOf(int id) {

@@ -9,22 +9,6 @@ namespace {
 // The theme group of the widget kit's pictures, the dialogs' frames among them.
 constexpr int kKitGroup = 2;
 
-class PackageApp : public SDLApplication {
-public:
-    PackageApp(const Seams& seams, SoundPlayer* sound, int* redraws)
-        : SDLApplication(0, nullptr, "Bloopland", 800, 600, false, seams), m_sound(sound),
-          m_redraws(redraws) {}
-    SoundPlayer* getSoundPlayer() override { return m_sound; }
-    void requestRedraw() override {
-        ++*m_redraws;
-        SDLApplication::requestRedraw();
-    }
-
-private:
-    SoundPlayer* m_sound;
-    int* m_redraws;
-};
-
 } // namespace
 
 PackageWorld::PackageWorld() {
@@ -38,13 +22,14 @@ PackageWorld::PackageWorld() {
         m_graphics = new GLGraphics(resourceDir, width, height, fullScreen, &m_driver, host);
         return m_graphics;
     };
-    m_app.reset(new PackageApp(seams, &m_sound, &m_redraws));
+    m_app.reset(new CountingApplication(seams));
+    m_app->standInSoundPlayer(&m_sound);
     AssetManager* const assets = m_app->getAssetManager();
     AssetGroup* const kit = m_app->getTheme()->getGroup(kKitGroup);
     assets->loadGroupAsync(kit, nullptr);
     assets->waitForGroup(kit);
     m_app->runIteration();
-    m_redraws = 0;
+    m_app->resetRequests();
 }
 
 PackageWorld::~PackageWorld() = default;

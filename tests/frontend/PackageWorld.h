@@ -14,6 +14,7 @@
 
 #include "graphics/GLGraphics.h"
 #include "shell/SDLApplication.h"
+#include "tests/support/CountingApplication.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/RecordingRenderDriver.h"
@@ -42,8 +43,8 @@ public:
     void clickOn(const BWControl& control);
     void key(int sym);
     // Redraw requests since the last reset.
-    int redraws() const { return m_redraws; }
-    void resetRedraws() { m_redraws = 0; }
+    int redraws() const { return m_app->redraws(); }
+    void resetRedraws() { m_app->resetRequests(); }
 
 private:
     void dispatch();
@@ -54,6 +55,5 @@ private:
     RecordingRenderDriver m_driver;
     RecordingSoundPlayer m_sound;
     GLGraphics* m_graphics = nullptr;
-    int m_redraws = 0;
-    std::unique_ptr<SDLApplication> m_app;
+    std::unique_ptr<CountingApplication> m_app;
 };

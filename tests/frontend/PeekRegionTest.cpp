@@ -33,11 +33,9 @@ public:
         handlers.push_back(RefPtr<UpdateHandler>(handler));
     }
     void removeUpdateHandler(UpdateHandler* handler) override { handler->detach(); }
-    Theme* getTheme() override { return theme; }
 
     std::vector<std::string> requests;
     std::vector<RefPtr<UpdateHandler>> handlers;
-    Theme* theme = nullptr;
 };
 
 const Rect kWindow(220, 50, 580, 162);
@@ -119,7 +117,7 @@ TEST(PeekRegion, WithoutAWindowAPeekAsksForTheWholePicture) {
 }
 
 TEST(PeekRegion, TheDispatcherHandsEachAgentTheWindowOfTheThemesPicture) {
-    FakeUiTheme theme;
+    PictureTheme theme;
     theme.setImage(4, 300, 100);
     const struct {
         Theme* theme;
@@ -127,7 +125,7 @@ TEST(PeekRegion, TheDispatcherHandsEachAgentTheWindowOfTheThemesPicture) {
     } cases[] = {{&theme, true}, {nullptr, false}};
     for (const auto& c : cases) {
         Fixture f;
-        f.app.theme = c.theme;
+        f.app.m_theme = c.theme;
         RefPtr<PeekBloopDispatcher> dispatcher =
             RefPtr<PeekBloopDispatcher>::adopt(new PeekBloopDispatcher(f.collection.get()));
         dispatcher->update(&f.app, 1000);

@@ -11,6 +11,7 @@
 #include "game/PuzzleSetFile.h"
 #include "game/RulesFactory.h"
 #include "tests/support/GameRunner.h"
+#include "tests/support/GoldenSwitch.h"
 #include "tests/support/MemoryAssetIO.h"
 #include "tests/support/RecordingSoundPlayer.h"
 
@@ -27,7 +28,8 @@ namespace {
 
 const char* const kPinned =
     "The golden dumps are pinned to Debian 12 on amd64 (glibc cosf/sinf); on that platform a "
-    "difference is a change in what the game plays. Regenerate with UPDATE_GOLDEN=1 only after "
+    "difference is a change in what the game plays. Regenerate with BLOOP_UPDATE_GOLDEN=1 only "
+    "after "
     "reading the first blocks of the diff.";
 
 std::string sourceDir() {
@@ -42,11 +44,10 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-// Compares with the golden file, or rewrites it under UPDATE_GOLDEN=1.
+// Compares with the golden file, or rewrites it under BLOOP_UPDATE_GOLDEN=1.
 void expectGolden(const std::string& name, const std::string& actual) {
     const std::string path = sourceDir() + "/tests/game/golden/" + name + ".txt";
-    const char* update = std::getenv("UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
+    if (updateGoldenAsked()) {
         std::ofstream(path) << actual;
         return;
     }

@@ -92,7 +92,7 @@ TEST_F(BoardViewTest, SlotsGrowAndAreVisibleOnlyWithALayer) {
 }
 
 TEST_F(BoardViewTest, ClipsTheLayersButNotTheFrame) {
-    StubTheme* theme = new StubTheme;
+    PictureTheme* theme = new PictureTheme;
     Image* edge = theme->setImage(76, 64, 6);
     Image* corner = theme->setImage(77, 16, 16);
     app.setTheme(theme);

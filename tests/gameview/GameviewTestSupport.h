@@ -1,7 +1,7 @@
 #pragma once
-// Stand-ins for the board picture's tests: pictures of known sizes, a theme
-// that hands them out by slot, and a renderer that keeps the arguments of
-// the drawing calls the layers make. And the game screen without a window:
+// Stand-ins for the board picture's tests: a renderer that keeps the
+// arguments of the drawing calls the layers make (their pictures come from a
+// PictureTheme). And the game screen without a window:
 // ScreenApplication (a detached asset manager, stand-in pictures, counted
 // lists and mouse capture) and Screen, which prepares, enters, plays and
 // leaves a GameplayState on it as the screen machine would.
@@ -16,6 +16,7 @@
 #include "tests/support/FakeImage.h"
 #include "tests/support/FakeTheme.h"
 #include "tests/support/FontGraphics.h"
+#include "tests/support/PictureTheme.h"
 #include "tests/support/RecordingGraphics.h"
 #include "tests/support/TestApplication.h"
 
@@ -23,31 +24,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-class StubTheme : public Theme {
-public:
-    ~StubTheme() override {
-        for (auto& entry : m_images) {
-            entry.second->release();
-        }
-    }
-    Image* setImage(int slot, int width, int height) {
-        FakeImage* image = new FakeImage(width, height);
-        Image*& held = m_images[slot];
-        if (held != nullptr) {
-            held->release();
-        }
-        held = image;
-        return image;
-    }
-    Image* getImage(int slot) const override {
-        const auto found = m_images.find(slot);
-        return found != m_images.end() ? found->second : nullptr;
-    }
-
-private:
-    std::map<int, Image*> m_images;
-};
 
 struct DrawCall {
     std::string name;
@@ -97,6 +73,11 @@ public:
         RecordingGraphics::setClipRect(rect);
         m_clip = rect;
     }
+    // Kept apart from the pictures, and written down by name as well.
+    void drawText(String text, Font* font, const Color& color, const Vector3& anchor) override {
+        m_texts.push_back(TextCall{text.c_str(), color, anchor});
+        RecordingGraphics::drawText(text, font, color, anchor);
+    }
 
     std::vector<DrawCall> drawsNamed(const std::string& name) const {
         std::vector<DrawCall> found;
@@ -117,9 +98,16 @@ public:
         return found;
     }
     const std::vector<DrawCall>& draws() const { return m_draws; }
+    struct TextCall {
+        std::string text;
+        Color color;
+        Vector3 anchor;
+    };
+    const std::vector<TextCall>& texts() const { return m_texts; }
     const Rect& lastClip() const { return m_clip; }
     void forget() {
         m_draws.clear();
+        m_texts.clear();
         clearCalls();
     }
 
@@ -139,6 +127,7 @@ private:
     }
 
     std::vector<DrawCall> m_draws;
+    std::vector<TextCall> m_texts;
     Rect m_clip;
 };
 
@@ -150,7 +139,7 @@ public:
     FontGraphics m_graphics;
 
     ScreenApplication() : m_manager(getResourcePath(""), AssetManager::Detached{}) {
-        m_theme = new StubTheme;
+        m_theme = new PictureTheme;
         m_theme->setImage(108, 300, 200);
         // The message box: its frame and its buttons.
         for (int slot = 96; slot <= 101; ++slot) {
@@ -194,7 +183,7 @@ public:
         TestApplication::removeDrawHandler(handler);
     }
 
-    StubTheme* m_theme;
+    PictureTheme* m_theme;
     AssetManager m_manager;
     int m_capture = 0;
     int m_quits = 0;

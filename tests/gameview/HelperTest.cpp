@@ -130,7 +130,7 @@ TEST(AutoRedrawTest, RequestsAtTheFirstUpdateMoreThanAnIntervalAfterTheLast) {
 
 TEST(EditCursorLayerTest, MarksTheCellCornerOnShiftedRows) {
     TestApplication app;
-    StubTheme* theme = new StubTheme;
+    PictureTheme* theme = new PictureTheme;
     Image* marker = theme->setImage(166, 64, 64);
     app.setTheme(theme);
     theme->release();

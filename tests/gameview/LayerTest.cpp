@@ -52,7 +52,7 @@ public:
 class LayerTest : public ::testing::Test {
 protected:
     LayerTest() {
-        theme = new StubTheme;
+        theme = new PictureTheme;
         app.setTheme(theme);
         theme->release();
     }
@@ -62,7 +62,7 @@ protected:
     }
     TestApplication app;
     ArgGraphics graphics;
-    StubTheme* theme;
+    PictureTheme* theme;
 };
 
 TEST(AspectFillTest, CutsEqualBandsOffTheLongerSide) {
@@ -333,7 +333,7 @@ TEST(PlayerWidgetLayerTest, NarrowBoardsDropTheRobotAndThenTheLoader) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.columns);
         WidthGame play(c.columns);
-        StubTheme* theme = new StubTheme;
+        PictureTheme* theme = new PictureTheme;
         Image* robot = theme->setImage(87, 7 * 40, 60);
         theme->setImage(86, 5 * 36, 100);
         Image* glass = theme->setImage(88, 44, 44);
@@ -363,7 +363,7 @@ TEST(PlayerWidgetLayerTest, NarrowBoardsDropTheRobotAndThenTheLoader) {
 
 TEST(PlayerWidgetLayerTest, BubblesStandOnWholeUnits) {
     WidthGame play(17);
-    StubTheme* theme = new StubTheme;
+    PictureTheme* theme = new PictureTheme;
     theme->setImage(88, 44, 44);
     theme->setImage(93, 44, 60);
     play.app->setTheme(theme);

@@ -16,39 +16,6 @@
 
 namespace {
 
-// Keeps the regions asked for.
-class RegionApp : public ScreenApplication {
-public:
-    void requestRegionRedraw(const Rect& rect) override { m_regions.push_back(rect); }
-    std::vector<Rect> m_regions;
-};
-
-// What the countdown draws: its box and its text with the colour.
-class CornerGraphics : public FontGraphics {
-public:
-    void fillRect(const Color& color, const Vector3& anchor, const Vector3& size) override {
-        boxes.push_back({color, anchor, size});
-    }
-    void drawText(String text, Font*, const Color& color, const Vector3& anchor) override {
-        texts.push_back({text.c_str(), color, anchor});
-    }
-    struct Box {
-        Color color;
-        Vector3 anchor, size;
-    };
-    struct Text {
-        std::string text;
-        Color color;
-        Vector3 anchor;
-    };
-    std::vector<Box> boxes;
-    std::vector<Text> texts;
-    void forget() {
-        boxes.clear();
-        texts.clear();
-    }
-};
-
 std::string text() {
     return PlayTimeLimit::instance()->getText().c_str();
 }
@@ -138,11 +105,12 @@ TEST(TimerDisplay, YellowThenRedOnABlackBoxInTheCorner) {
     PlayTimeLimit::instance()->setExpiredText("Last Game");
     const RefPtr<TimerDisplay> display =
         RefPtr<TimerDisplay>::adopt(new TimerDisplay(&app.m_graphics));
-    CornerGraphics graphics;
+    // What the countdown draws: its box and its text with the colour.
+    ArgGraphics graphics;
 
     display->draw(&app, &graphics);
-    EXPECT_TRUE(graphics.boxes.empty()) << "nothing without a limit";
-    EXPECT_TRUE(graphics.texts.empty());
+    EXPECT_TRUE(graphics.drawsNamed("fillRect").empty()) << "nothing without a limit";
+    EXPECT_TRUE(graphics.texts().empty());
 
     app.setTicks(0);
     PlayTimeLimit::instance()->setMinutes(1);
@@ -156,15 +124,15 @@ TEST(TimerDisplay, YellowThenRedOnABlackBoxInTheCorner) {
         app.setTicks(c.at);
         graphics.forget();
         display->draw(&app, &graphics);
-        ASSERT_EQ(graphics.boxes.size(), 1u);
-        ASSERT_EQ(graphics.texts.size(), 1u);
-        EXPECT_EQ(graphics.texts[0].text, c.text);
-        EXPECT_EQ(isYellow(graphics.texts[0].color), c.yellow);
-        EXPECT_EQ(isRed(graphics.texts[0].color), !c.yellow);
+        ASSERT_EQ(graphics.drawsNamed("fillRect").size(), 1u);
+        ASSERT_EQ(graphics.texts().size(), 1u);
+        EXPECT_EQ(graphics.texts()[0].text, c.text);
+        EXPECT_EQ(isYellow(graphics.texts()[0].color), c.yellow);
+        EXPECT_EQ(isRed(graphics.texts()[0].color), !c.yellow);
         // Text at (2, 2); the box at the corner, two units round the text.
-        EXPECT_EQ(graphics.texts[0].anchor.x, -2.0f);
-        EXPECT_EQ(graphics.texts[0].anchor.y, -2.0f);
-        const CornerGraphics::Box& box = graphics.boxes[0];
+        EXPECT_EQ(graphics.texts()[0].anchor.x, -2.0f);
+        EXPECT_EQ(graphics.texts()[0].anchor.y, -2.0f);
+        const DrawCall box = graphics.drawsNamed("fillRect").at(0);
         EXPECT_EQ(box.color.r + box.color.g + box.color.b, 0.0f);
         EXPECT_EQ(box.color.a, 1.0f);
         EXPECT_EQ(box.anchor.x, 0.0f);
@@ -176,25 +144,25 @@ TEST(TimerDisplay, YellowThenRedOnABlackBoxInTheCorner) {
     app.setTicks(60000 - 59999);
     graphics.forget();
     display->draw(&app, &graphics);
-    ASSERT_EQ(graphics.texts.size(), 1u);
-    EXPECT_TRUE(isRed(graphics.texts[0].color));
+    ASSERT_EQ(graphics.texts().size(), 1u);
+    EXPECT_TRUE(isRed(graphics.texts()[0].color));
 }
 
 TEST(TimerDisplay, AsksForTheCornerOnceASecondLimitOrNot) {
-    RegionApp app;
+    ScreenApplication app;
     PlayTimeLimit::createInstance(&app);
     const RefPtr<TimerDisplay> display =
         RefPtr<TimerDisplay>::adopt(new TimerDisplay(&app.m_graphics));
     std::vector<uint32_t> asked;
     for (const uint32_t ms : {0u, 1u, 1001u, 1002u, 1500u, 2002u, 2003u}) {
-        const size_t before = app.m_regions.size();
+        const size_t before = app.regions().size();
         display->update(&app, ms);
-        if (app.m_regions.size() != before) {
+        if (app.regions().size() != before) {
             asked.push_back(ms);
         }
     }
     EXPECT_EQ(asked, (std::vector<uint32_t>{1, 1002, 2003}));
-    for (const Rect& rect : app.m_regions) {
+    for (const Rect& rect : app.regions()) {
         // Without a limit an empty rectangle: no picture changes.
         EXPECT_EQ(rect.x2 - rect.x1, 0.0f);
         EXPECT_EQ(rect.y2 - rect.y1, 0.0f);
@@ -202,38 +170,38 @@ TEST(TimerDisplay, AsksForTheCornerOnceASecondLimitOrNot) {
 }
 
 TEST(TimerDisplay, TheRegionCoversTheOldBoxWhenTheTextNarrows) {
-    RegionApp app;
+    ScreenApplication app;
     PlayTimeLimit::createInstance(&app);
     PlayTimeLimit::instance()->setExpiredText("Last Game");
     const RefPtr<TimerDisplay> display =
         RefPtr<TimerDisplay>::adopt(new TimerDisplay(&app.m_graphics));
-    CornerGraphics graphics;
+    ArgGraphics graphics;
     PlayTimeLimit::instance()->expireNow();
     display->update(&app, 1);
-    ASSERT_EQ(app.m_regions.size(), 1u);
-    EXPECT_EQ(app.m_regions[0].x2, 94.0f) << "the box to come, never drawn before";
-    EXPECT_EQ(app.m_regions[0].y2, 18.0f);
+    ASSERT_EQ(app.regions().size(), 1u);
+    EXPECT_EQ(app.regions()[0].x2, 94.0f) << "the box to come, never drawn before";
+    EXPECT_EQ(app.regions()[0].y2, 18.0f);
     display->draw(&app, &graphics);
 
     // "Last Game" (94 wide) gives way to "0:05:00" (74 wide).
     PlayTimeLimit::instance()->setMinutes(5);
     display->update(&app, 1002);
-    ASSERT_EQ(app.m_regions.size(), 2u);
-    EXPECT_EQ(app.m_regions[1].x1, 0.0f);
-    EXPECT_EQ(app.m_regions[1].y1, 0.0f);
-    EXPECT_EQ(app.m_regions[1].x2, 94.0f);
-    EXPECT_EQ(app.m_regions[1].y2, 18.0f);
+    ASSERT_EQ(app.regions().size(), 2u);
+    EXPECT_EQ(app.regions()[1].x1, 0.0f);
+    EXPECT_EQ(app.regions()[1].y1, 0.0f);
+    EXPECT_EQ(app.regions()[1].x2, 94.0f);
+    EXPECT_EQ(app.regions()[1].y2, 18.0f);
     display->draw(&app, &graphics);
 
     // Cleared: the last box is repainted away, then nothing is asked.
     PlayTimeLimit::instance()->clear();
     display->update(&app, 2003);
-    ASSERT_EQ(app.m_regions.size(), 3u);
-    EXPECT_EQ(app.m_regions[2].x2, 74.0f);
+    ASSERT_EQ(app.regions().size(), 3u);
+    EXPECT_EQ(app.regions()[2].x2, 74.0f);
     display->draw(&app, &graphics);
     display->update(&app, 3004);
-    ASSERT_EQ(app.m_regions.size(), 4u);
-    EXPECT_EQ(app.m_regions[3].x2, 0.0f);
+    ASSERT_EQ(app.regions().size(), 4u);
+    EXPECT_EQ(app.regions()[3].x2, 0.0f);
 }
 
 } // namespace

@@ -380,7 +380,7 @@ struct Hud {
         screen.params.customColumns = columns;
         screen.params.customRows = 10;
         screen.params.customStartingRows = 2;
-        StubTheme* theme = screen.app.m_theme;
+        PictureTheme* theme = screen.app.m_theme;
         for (const int slot : {75, 79, 80, 81, 83, 85, 88, 93}) {
             theme->setImage(slot, 100, 60);
         }

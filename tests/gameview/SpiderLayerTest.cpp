@@ -108,7 +108,7 @@ private:
 
 struct LayerWorld {
     explicit LayerWorld(int32_t columns = 8) : host(GameTypeKey(1, GameModes::kSpider, 5)) {
-        theme = new StubTheme;
+        theme = new PictureTheme;
         theme->setImage(SpiderLayer::kWebImage, 192, 64);
         theme->setImage(SpiderLayer::kCornerWebImage, 64, 64);
         app.setTheme(theme);
@@ -148,7 +148,7 @@ struct LayerWorld {
     }
 
     TestApplication app;
-    StubTheme* theme;
+    PictureTheme* theme;
     FakeGameServices services;
     RecordingGameHost host;
     RefPtr<SpiderRules> rules;

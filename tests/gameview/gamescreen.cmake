@@ -1,11 +1,11 @@
 # The game screen and what it adds to the model: the mulligan snapshot and
 # the end-of-level sequences, headless.
-bloop_add_test(gamescreen_end_sequences LABEL gamescreen SOURCES EndSequenceTest.cpp
+bloop_add_test(gamescreen_end_sequences LABEL "gameview;gamescreen" SOURCES EndSequenceTest.cpp
                LIBS bloop_testsupport)
-bloop_add_test(gamescreen_screen LABEL gamescreen SOURCES ScreenTest.cpp LIBS bloop_testsupport)
+bloop_add_test(gamescreen_screen LABEL "gameview;gamescreen" SOURCES ScreenTest.cpp LIBS bloop_testsupport)
 # From one level to the next, the journey map between them, and Puzzle
 # mode's fallback to the default set.
-bloop_add_test(gamescreen_next_level LABEL gamescreen SOURCES NextLevelTest.cpp
+bloop_add_test(gamescreen_next_level LABEL "gameview;gamescreen" SOURCES NextLevelTest.cpp
                LIBS bloop_testsupport)
 
 # The game screen in a real window, started as the main menu will start it:
@@ -29,26 +29,26 @@ add_executable(game_harness ${CMAKE_CURRENT_LIST_DIR}/harness/GameHarness.cpp)
 target_link_libraries(game_harness PRIVATE bloop_window_harness)
 add_dependencies(game_harness bloop_resources)
 
-bloop_add_test(gamescreen_aim_xdotool LABEL gamescreen DISPLAY LOCK
+bloop_add_test(gamescreen_aim_xdotool LABEL "gameview;gamescreen" DISPLAY LOCK
                COMMAND ${CMAKE_CURRENT_LIST_DIR}/aim_xdotool.sh $<TARGET_FILE:game_harness>)
-bloop_add_test(gamescreen_play_loss LABEL gamescreen DISPLAY LOCK
+bloop_add_test(gamescreen_play_loss LABEL "gameview;gamescreen" DISPLAY LOCK
                COMMAND ${CMAKE_CURRENT_LIST_DIR}/play_loss.sh $<TARGET_FILE:game_harness>)
-bloop_add_test(gamescreen_focus_xdotool LABEL gamescreen DISPLAY LOCK
+bloop_add_test(gamescreen_focus_xdotool LABEL "gameview;gamescreen" DISPLAY LOCK
                COMMAND ${CMAKE_CURRENT_LIST_DIR}/focus_xdotool.sh $<TARGET_FILE:game_harness>)
-bloop_add_test(gamescreen_frames_repeat LABEL gamescreen DISPLAY LOCK
+bloop_add_test(gamescreen_frames_repeat LABEL "gameview;gamescreen" DISPLAY LOCK
                COMMAND ${CMAKE_CURRENT_LIST_DIR}/frames_repeat.sh $<TARGET_FILE:game_harness>)
 # Focus: what pauses the game and what leaves it alone, and a game left
 # during its fade-in.
-bloop_add_test(gamescreen_play_focus LABEL gamescreen DISPLAY LOCK
+bloop_add_test(gamescreen_play_focus LABEL "gameview;gamescreen" DISPLAY LOCK
                SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlayFocusTest.cpp
                LIBS bloop_window_harness)
-bloop_add_test(gamescreen_harness_seed LABEL gamescreen DISPLAY LOCK
+bloop_add_test(gamescreen_harness_seed LABEL "gameview;gamescreen" DISPLAY LOCK
                SOURCES ${CMAKE_CURRENT_LIST_DIR}/harness/CosmeticSeedTest.cpp
                LIBS bloop_window_harness)
 # The tournament's table between turns and the Spider mode's slots, headless.
-bloop_add_test(gamescreen_tournament_results LABEL gamescreen
+bloop_add_test(gamescreen_tournament_results LABEL "gameview;gamescreen"
                SOURCES ${CMAKE_CURRENT_LIST_DIR}/TournamentResultsTest.cpp LIBS bloop_testsupport)
 # Frames drawn in boxes over the kept picture against whole frames of the same moment.
-bloop_add_test(gamescreen_region_play LABEL gamescreen DISPLAY LOCK
+bloop_add_test(gamescreen_region_play LABEL "gameview;gamescreen" DISPLAY LOCK
                SOURCES ${CMAKE_CURRENT_LIST_DIR}/RegionPlayTest.cpp
                LIBS bloop_window_harness)

@@ -39,6 +39,7 @@
 #include "tests/support/FakeImage.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/FontGraphics.h"
+#include "tests/support/PictureTheme.h"
 #include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/TestApplication.h"
 #include "ui/BWEventHandler.h"
@@ -69,21 +70,6 @@ private:
     Semaphore& m_entered;
     std::atomic<bool>& m_slow;
 };
-
-// The real theme, groups and all, but every picture is a stand-in: the
-// message box needs the kit's pictures from a group the quit leaves unread.
-class StandInTheme : public Theme {
-public:
-    explicit StandInTheme(AssetManager* assets) : Theme(assets, "default") {}
-    Image* getImage(int) const override { return m_picture.get(); }
-
-private:
-    RefPtr<Image> m_picture = RefPtr<Image>::adopt(new FakeImage(16, 16));
-};
-
-// Holds no groups: it takes the real theme's place while the application
-// goes, so that the real one's groups are deleted while their manager lives.
-class BareTheme : public Theme {};
 
 // The application's own manager is not this one, so the loop does not pump
 // it; this does, as the loop would. It also quits in the first pass.
@@ -129,13 +115,19 @@ public:
             "png", RefPtr<FileLoader>::adopt(new SlowLoader(false, m_entered, m_slow)).get());
         m_manager->registerLoader(
             "ogg", RefPtr<FileLoader>::adopt(new SlowLoader(true, m_entered, m_slow)).get());
-        setTheme(RefPtr<Theme>::adopt(new StandInTheme(m_manager.get())).get());
+        // The real theme, groups and all, but every picture is a stand-in: the
+        // message box needs the kit's pictures from a group the quit leaves unread.
+        PictureTheme* theme = new PictureTheme(m_manager.get(), "default");
+        theme->setEveryImage(16, 16);
+        setTheme(RefPtr<Theme>::adopt(theme).get());
         m_pass = RefPtr<FirstPass>::adopt(new FirstPass(m_manager.get()));
         addUpdateHandler(m_pass.get());
     }
     ~ShutdownApp() override {
         removeUpdateHandler(m_pass.get());
-        setTheme(RefPtr<Theme>::adopt(new BareTheme()).get());
+        // A theme of no groups takes the real one's place, so that the real
+        // one's groups are deleted while their manager lives.
+        setTheme(RefPtr<Theme>::adopt(new PictureTheme()).get());
     }
 
     AssetManager* getAssetManager() override { return m_manager.get(); }

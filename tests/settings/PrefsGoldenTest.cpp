@@ -5,6 +5,7 @@
 
 #include "settings/BuiltInContent.h"
 #include "settings/Preferences.h"
+#include "tests/support/GoldenSwitch.h"
 
 #include <gtest/gtest.h>
 
@@ -75,14 +76,16 @@ TEST(PrefsGoldenTest, DefaultFileMatchesTheGoldenBytes) {
     }
     EXPECT_EQ(bytes.size(), expected);
 
-    if (std::getenv("BLOOP_UPDATE_GOLDEN") != nullptr) {
+    if (updateGoldenAsked()) {
         writeHex(goldenPath(), bytes);
     }
     std::vector<uint8_t> golden;
     ASSERT_TRUE(readHex(goldenPath(), golden)) << goldenPath();
     ASSERT_EQ(bytes.size(), golden.size());
     for (size_t i = 0; i < bytes.size(); ++i) {
-        ASSERT_EQ(bytes[i], golden[i]) << "first difference at byte " << i;
+        ASSERT_EQ(bytes[i], golden[i])
+            << "first difference at byte " << i << "; " << kUpdateGoldenVariable
+            << "=1 rewrites the file once the change is wanted";
     }
 }
 

@@ -10,6 +10,7 @@
 #include "graphics/GLGraphics.h"
 #include "tests/shell/AppHarness.h"
 #include "tests/support/AllocationHook.h"
+#include "tests/support/CountingApplication.h"
 #include "tests/support/RecordingRenderDriver.h"
 #include "tests/support/TraceCapture.h"
 
@@ -121,17 +122,6 @@ TEST(RegionRedraw, RegionsOfEarlierPassesDoNotWidenALaterOne) {
               (std::vector<std::string>{"region 220 50 580 162"}));
 }
 
-// Counts the plain requests, as test doubles of the application do.
-class CountingApplication : public SDLApplication {
-public:
-    using SDLApplication::SDLApplication;
-    void requestRedraw() override {
-        ++requests;
-        SDLApplication::requestRedraw();
-    }
-    int requests = 0;
-};
-
 TEST(RegionRedraw, ASubclassCountingRequestsSeesRegionsWithoutWideningThem) {
     FakeClock clock;
     ScriptedEventSource events;
@@ -145,15 +135,16 @@ TEST(RegionRedraw, ASubclassCountingRequestsSeesRegionsWithoutWideningThem) {
         graphics = new RecordingGraphics(w, h);
         return graphics;
     };
-    CountingApplication app(0, nullptr, "Bloopland", 800, 600, false, seams);
+    // Counts the plain requests, as test doubles of the application do.
+    CountingApplication app(seams);
     app.runIteration();
     graphics->acceptRegions(true);
     graphics->clearCalls();
-    app.requests = 0;
+    app.resetRequests();
 
     app.requestRegionRedraw(kWindow);
     app.runIteration();
-    EXPECT_EQ(app.requests, 1);
+    EXPECT_EQ(app.redraws(), 1);
     EXPECT_EQ(graphics->count("clear"), 0);
     EXPECT_EQ(graphics->callsStartingWith("region").size(), 1u);
 }

@@ -2,9 +2,10 @@
 
 // An application with no machine behind it, for tests that hand an Application* to the asset
 // manager, the loaders or the sound code. Resources live under m_resourceDir (name appended with
-// no separator) and extensions follow the game's own rule. The renderer, sound player and asset
-// manager are whatever the test puts in the fields: null by default, never owned. Every other
-// call does nothing and every other getter answers empty, zero or null.
+// no separator) and extensions follow the game's own rule. The renderer, sound player, asset
+// manager and theme are whatever the test puts in the fields: null by default, never owned (and
+// setTheme does not change the field). Every other call does nothing and every other getter
+// answers empty, zero or null.
 
 #include "app/Application.h"
 #include "core/String.h"
@@ -28,7 +29,7 @@ public:
     Graphics* getGraphics() override { return m_graphics; }
     SoundPlayer* getSoundPlayer() override { return m_soundPlayer; }
     AssetManager* getAssetManager() override { return m_assetManager; }
-    Theme* getTheme() override { return nullptr; }
+    Theme* getTheme() override { return m_theme; }
     void setTheme(Theme*) override {}
     void captureMouse(bool) override {}
     uint32_t getTicks() override { return 0; }
@@ -58,4 +59,5 @@ public:
     Graphics* m_graphics = nullptr;
     SoundPlayer* m_soundPlayer = nullptr;
     AssetManager* m_assetManager = nullptr;
+    Theme* m_theme = nullptr;
 };

@@ -52,8 +52,8 @@ std::string makeDataFolder() {
 } // namespace
 
 TestApplication::TestApplication()
-    : SDLApplication(0, nullptr, String("Bloopland"), 800, 600, false, seamsOf(*this)),
-      m_folder(makeDataFolder()), m_sound(new RecordingSoundPlayer), m_fakeTheme(new FakeTheme) {
+    : CountingApplication(seamsOf(*this)), m_folder(makeDataFolder()),
+      m_sound(new RecordingSoundPlayer), m_fakeTheme(new FakeTheme) {
     const char* old = std::getenv("XDG_DATA_HOME");
     m_hadDataHome = old != nullptr;
     if (old != nullptr) {
@@ -109,9 +109,4 @@ void TestApplication::queueMouseMove(int x, int y, int dx, int dy) {
 
 SoundPlayer* TestApplication::getSoundPlayer() {
     return m_sound.get();
-}
-
-void TestApplication::requestRedraw() {
-    ++m_redraws;
-    SDLApplication::requestRedraw();
 }

@@ -9,9 +9,10 @@
 // It owns a recording sound player, stand-in sounds for every theme slot (a
 // real theme needs the asset package), a settings store in a temporary
 // folder (also XDG_DATA_HOME while the application lives), and it counts
-// redraw requests; the handler lists' lengths come from the application.
+// redraw requests as a CountingApplication does; the handler lists' lengths
+// come from the application.
 
-#include "shell/SDLApplication.h"
+#include "tests/support/CountingApplication.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/ScriptedEventSource.h"
@@ -32,7 +33,7 @@ struct TestApplicationParts {
     RecordingGraphics* m_recordingGraphics = nullptr;
 };
 
-class TestApplication : private TestApplicationParts, public SDLApplication {
+class TestApplication : private TestApplicationParts, public CountingApplication {
 public:
     TestApplication();
     ~TestApplication() override;
@@ -58,18 +59,16 @@ public:
     // Stand-in sounds for every theme slot; games are pointed at them with
     // Game::setSoundLookup, as there is no real theme here.
     FakeTheme* getFakeTheme() { return m_fakeTheme.get(); }
-    int32_t getRedrawRequests() const { return m_redraws; }
+    int32_t getRedrawRequests() const { return redraws(); }
     // The temporary folder, ending in "/".
     const std::string& getDataFolder() const { return m_folder; }
 
     SoundPlayer* getSoundPlayer() override;
-    void requestRedraw() override;
 
 private:
     std::string m_folder;
     std::string m_oldDataHome;
     bool m_hadDataHome = false;
-    int32_t m_redraws = 0;
     std::unique_ptr<RecordingSoundPlayer> m_sound;
     std::unique_ptr<FakeTheme> m_fakeTheme;
 };

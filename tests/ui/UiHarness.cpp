@@ -22,49 +22,12 @@ constexpr SlotSize kSlotSizes[] = {
     {129, 8, 8},   {130, 18, 8}, {131, 20, 12}, {132, 8, 12}, {133, 20, 12},
 };
 
-class CountingApp : public SDLApplication {
-public:
-    CountingApp(const Seams& seams, int* redraws, std::vector<Rect>* regions,
-                AssetManager* const* assets, SoundPlayer* const* sound)
-        : SDLApplication(0, nullptr, "Bloopland", 800, 600, false, seams), m_redraws(redraws),
-          m_regions(regions), m_assets(assets), m_sound(sound) {}
-    void requestRedraw() override {
-        ++*m_redraws;
-        SDLApplication::requestRedraw();
-    }
-    void requestRegionRedraw(const Rect& logicalRect) override {
-        m_regions->push_back(logicalRect);
-        SDLApplication::requestRegionRedraw(logicalRect);
-    }
-    AssetManager* getAssetManager() override {
-        return *m_assets != nullptr ? *m_assets : SDLApplication::getAssetManager();
-    }
-    SoundPlayer* getSoundPlayer() override { return *m_sound; }
-
-private:
-    int* m_redraws;
-    std::vector<Rect>* m_regions;
-    AssetManager* const* m_assets;
-    SoundPlayer* const* m_sound;
-};
-
 } // namespace
 
-FakeUiTheme::FakeUiTheme() {
+void giveKitPictures(PictureTheme& theme) {
     for (const SlotSize& s : kSlotSizes) {
-        setImage(s.slot, s.w, s.h);
+        theme.setImage(s.slot, s.w, s.h);
     }
-}
-
-FakeUiTheme::~FakeUiTheme() = default;
-
-Image* FakeUiTheme::getImage(int slot) const {
-    const auto it = m_images.find(slot);
-    return it == m_images.end() ? nullptr : it->second.get();
-}
-
-void FakeUiTheme::setImage(int slot, int width, int height) {
-    m_images[slot] = RefPtr<Image>::adopt(new FakeImage(width, height));
 }
 
 UiGraphics::UiGraphics(int w, int h) : RecordingGraphics(w, h) {
@@ -214,8 +177,9 @@ UiApp::UiApp(const SDLApplication::GraphicsFactory& factory) {
     seams.events = &m_events;
     seams.platform = &m_platform;
     seams.graphics = factory;
-    m_app.reset(new CountingApp(seams, &m_redraws, &m_regions, &m_assets, &m_sound));
-    m_theme = new FakeUiTheme();
+    m_app.reset(new CountingApplication(seams));
+    m_theme = new PictureTheme();
+    giveKitPictures(*m_theme);
     m_app->setTheme(m_theme);
     m_theme->release();
     // The first iteration draws the empty start-up frame.

@@ -7,7 +7,6 @@
 // once at the current clock value; advance() moves the clock and runs one
 // loop iteration, so the real lists, hot keys and key translation run.
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,26 +17,18 @@
 #include "graphics/Image.h"
 #include "graphics/Rect.h"
 #include "shell/SDLApplication.h"
+#include "tests/support/CountingApplication.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeFont.h"
 #include "tests/support/FakeImage.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/PictureTheme.h"
 #include "tests/support/RecordingGraphics.h"
 #include "tests/support/ScriptedEventSource.h"
 #include "ui/BWEventHandler.h"
 
-// Every slot the kit reads holds a picture of the size its layout assumes.
-class FakeUiTheme : public Theme {
-public:
-    FakeUiTheme();
-    ~FakeUiTheme() override;
-    Image* getImage(int slot) const override;
-    // Replaces the picture of a slot.
-    void setImage(int slot, int width, int height);
-
-private:
-    std::map<int, RefPtr<Image>> m_images;
-};
+// Puts in every slot the kit reads a picture of the size its layout assumes.
+void giveKitPictures(PictureTheme& theme);
 
 // One drawing call: where the drawn rectangle's top-left lands after the
 // current transform, its size in local units, and what it was drawn with.
@@ -137,9 +128,9 @@ public:
     SDLApplication* app() { return m_app.get(); }
     // What the application answers for getAssetManager (none by default);
     // not owned.
-    void setAssetManager(AssetManager* assets) { m_assets = assets; }
+    void setAssetManager(AssetManager* assets) { m_app->standInAssetManager(assets); }
     UiGraphics* graphics() { return m_graphics; }
-    FakeUiTheme* theme() { return m_theme; }
+    PictureTheme* theme() { return m_theme; }
     FakePlatform& platform() { return m_platform; }
     FakeClock& clock() { return m_clock; }
 
@@ -158,15 +149,12 @@ public:
     void advance(uint32_t ms);
 
     // Redraw requests since the last reset, region requests included.
-    int redraws() const { return m_redraws; }
+    int redraws() const { return m_app->redraws(); }
     // The rectangles of the region requests among them.
-    const std::vector<Rect>& regions() const { return m_regions; }
-    void resetRedraws() {
-        m_redraws = 0;
-        m_regions.clear();
-    }
+    const std::vector<Rect>& regions() const { return m_app->regions(); }
+    void resetRedraws() { m_app->resetRequests(); }
     // What the application answers for its sound player (none at first); not owned.
-    void setSoundPlayer(SoundPlayer* sound) { m_sound = sound; }
+    void setSoundPlayer(SoundPlayer* sound) { m_app->standInSoundPlayer(sound); }
     // Draws every draw handler as the loop would; returns the calls.
     const std::vector<DrawCall>& drawFrame();
 
@@ -177,10 +165,6 @@ private:
     ScriptedEventSource m_events;
     FakePlatform m_platform;
     UiGraphics* m_graphics = nullptr;
-    FakeUiTheme* m_theme = nullptr;
-    SoundPlayer* m_sound = nullptr;
-    std::unique_ptr<SDLApplication> m_app;
-    AssetManager* m_assets = nullptr;
-    int m_redraws = 0;
-    std::vector<Rect> m_regions;
+    PictureTheme* m_theme = nullptr;
+    std::unique_ptr<CountingApplication> m_app;
 };

@@ -81,7 +81,7 @@ TEST(ParticleFactoryTest, PuffsComeInRingsOfSixEachBluerThanTheLast) {
 }
 
 TEST(ParticleFactoryTest, RocksRunThroughTheirThreeFrames) {
-    StubTheme theme;
+    PictureTheme theme;
     theme.setImage(121, 96, 32);
     MersenneTwister random;
     random.seed(5);
@@ -117,7 +117,7 @@ struct EffectsGame {
         effects.reset(new ParticleEffects(&app, game->getCosmeticRandom()));
         game->setEffects(effects.get());
         game->start();
-        StubTheme* theme = new StubTheme;
+        PictureTheme* theme = new PictureTheme;
         theme->setImage(124, 32, 32);
         app.setTheme(theme);
         theme->release();

@@ -29,6 +29,7 @@
 #include "app/Application.h"
 #include "app/DrawHandler.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "bench/MemoryReport.h"
 #include "bench/NullRenderDriver.h"
 #include "core/RefPtr.h"
@@ -78,7 +79,6 @@ namespace {
 constexpr double kGoalMedianOfQuad = 3.0;
 constexpr double kGoalP95OfMedian = 1.5;
 constexpr double kGoalOwnMs = 1.0;
-constexpr int kBackdropImage = 75;
 
 constexpr int kRows = 14;
 constexpr int kColumns = 17;
@@ -653,7 +653,7 @@ int main(int argc, char** argv) {
     // The yardstick: one textured quad over the whole window, every pass a whole frame.
     Phase quadFrames;
     Theme* theme = app.getTheme();
-    Image* backdrop = theme != nullptr ? theme->getImage(kBackdropImage) : nullptr;
+    Image* backdrop = theme != nullptr ? theme->getImage(kImageBoardBackdrop) : nullptr;
     if (backdrop != nullptr) {
         const RefPtr<WindowQuad> cover = RefPtr<WindowQuad>::adopt(new WindowQuad(backdrop));
         const RefPtr<DrawMark> quadFirst = RefPtr<DrawMark>::adopt(new DrawMark(true));

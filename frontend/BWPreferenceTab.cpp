@@ -2,17 +2,13 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "core/Precondition.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 
-namespace {
-
-constexpr int kBackSlot = 59;
-constexpr int kFrontSlot = 60;
-
-} // namespace
+namespace {} // namespace
 
 BWPreferenceTab::BWPreferenceTab(const String& caption) : BWTab(caption), m_colour(1, 1, 1, 1) {}
 
@@ -26,7 +22,8 @@ void BWPreferenceTab::mouseLeave(Application* app) {
 
 void BWPreferenceTab::draw(Application* app, Graphics* graphics) {
     bloopRequire(m_font != nullptr, "preference tab drawn without a font");
-    Image* image = app->getTheme()->getImage(isSelected() ? kFrontSlot : kBackSlot);
+    Image* image =
+        app->getTheme()->getImage(isSelected() ? kImageShortTabFront : kImageShortTabBack);
     graphics->pushMatrix();
     const String label = getLabel();
     const int tw = m_font->getWidth(label);

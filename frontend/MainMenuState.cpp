@@ -8,6 +8,7 @@
 #include "assets/AssetManager.h"
 #include "assets/BloopSet.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "core/AssetIO.h"
 #include "frontend/ContinueGameDialog.h"
 #include "frontend/CustomDifficultyDialog.h"
@@ -48,7 +49,6 @@ constexpr int kModeJourney = 3;
 constexpr int kModeSpider = 4;
 constexpr int kModeTournament = 5;
 constexpr int kDifficultyMedium = 2;
-constexpr int kPleaseSound = 141;
 uint32_t g_playableModes = MainMenuState::kModesWithRules;
 bool g_editorOffered = true;
 // The packager's address by default.
@@ -176,8 +176,8 @@ RefPtr<BWComboMenuOption> makeSwitch(Theme* theme, const int (*options)[2], int 
 }
 
 RefPtr<BWMenuOption> makeMenuOption(Theme* theme, int slot) {
-    return RefPtr<BWMenuOption>::adopt(
-        new BWMenuOption(theme->getImage(slot), theme->getImage(slot + 1), theme->getImage(12)));
+    return RefPtr<BWMenuOption>::adopt(new BWMenuOption(
+        theme->getImage(slot), theme->getImage(slot + 1), theme->getImage(kImageMenuHighlighter)));
 }
 
 } // namespace
@@ -257,7 +257,7 @@ void MainMenuState::buildPanel(Application* app) {
     Preferences* preferences = app->getPreferences();
     m_panel = RefPtr<BWPanel>::adopt(new BWPanel());
 
-    RefPtr<BWMenuOption> start = makeMenuOption(theme, 13);
+    RefPtr<BWMenuOption> start = makeMenuOption(theme, kImageStartGameLabel);
     start->setPosition(Vector3(400, 270, 0));
     // Without a game screen to switch to, Start would do nothing.
     start->setVisible(getTransition(kGameStateId) != nullptr);
@@ -269,7 +269,7 @@ void MainMenuState::buildPanel(Application* app) {
     attach(prefs.get(), new PreferenceHandler(this));
     m_panel->addControl(prefs.get());
 
-    const int players[][2] = {{0, 19}, {1, 21}};
+    const int players[][2] = {{0, kImageSinglePlayerLabel}, {1, kImageMultiPlayerLabel}};
     m_playerSwitch = makeSwitch(theme, players, 2);
     m_playerSwitch->setPosition(Vector3(400, 400, 0));
     m_playerSwitch->selectValue(m_settings.getPlayers());
@@ -279,7 +279,10 @@ void MainMenuState::buildPanel(Application* app) {
 
     int singleModes[4][2];
     int singleCount = 0;
-    const int singleAll[][2] = {{0, 23}, {1, 27}, {2, 29}, {3, 31}};
+    const int singleAll[][2] = {{0, kImageSingleGameLabel},
+                                {1, kImageArmageddonLabel},
+                                {2, kImagePuzzleLabel},
+                                {3, kImageJourneyLabel}};
     for (const auto& option : singleAll) {
         if (isModePlayable(option[0])) {
             singleModes[singleCount][0] = option[0];
@@ -308,7 +311,7 @@ void MainMenuState::buildPanel(Application* app) {
 
     int multiModes[2][2];
     int multiCount = 0;
-    const int multiAll[][2] = {{4, 25}, {5, 33}};
+    const int multiAll[][2] = {{4, kImageSpiderLabel}, {5, kImageTournamentLabel}};
     for (const auto& option : multiAll) {
         if (isModePlayable(option[0])) {
             multiModes[multiCount][0] = option[0];
@@ -325,14 +328,16 @@ void MainMenuState::buildPanel(Application* app) {
     attach(m_multiModeSwitch.get(), new ModeSwitchHandler(this, m_multiModeSwitch.get()));
     m_panel->addControl(m_multiModeSwitch.get());
 
-    const int difficulties[][2] = {{0, 35}, {1, 37}, {2, 39}, {3, 41}, {4, 43}, {5, 45}};
+    const int difficulties[][2] = {{0, kImageChildLabel},  {1, kImageEasyLabel},
+                                   {2, kImageMediumLabel}, {3, kImageHardLabel},
+                                   {4, kImageEvilLabel},   {5, kImageCustomLabel}};
     m_difficultySwitch = makeSwitch(theme, difficulties, 6);
     m_difficultySwitch->setPosition(Vector3(400, 520, 0));
     m_difficultySwitch->selectValue(m_settings.getDifficulty());
     attach(m_difficultySwitch.get(), new DiffSwitchHandler(this, m_difficultySwitch.get()));
     m_panel->addControl(m_difficultySwitch.get());
 
-    RefPtr<BWMenuOption> edit = makeMenuOption(theme, 47);
+    RefPtr<BWMenuOption> edit = makeMenuOption(theme, kImageEditLabel);
     edit->setPosition(Vector3(400, 520, 0));
     edit->setVisible(false);
     attach(edit.get(), new EditHandler(this));
@@ -341,8 +346,8 @@ void MainMenuState::buildPanel(Application* app) {
 
     RefPtr<Font> small = RefPtr<Font>::adopt(graphics->getFont(String("VeraBd.ttf"), 12));
     m_gearButton = RefPtr<BWImageButton>::adopt(new BWImageButton(theme, small.get()));
-    Image* gear = theme->getImage(9);
-    const int slots[3] = {9, 10, 9};
+    Image* gear = theme->getImage(kImageGearButton);
+    const int slots[3] = {kImageGearButton, kImageGearButtonLit, kImageGearButton};
     for (int state = 0; state < 3; ++state) {
         if (Image* image = theme->getImage(slots[state])) {
             m_gearButton->addImage(image, state, Vector3(0, 0, 0), Vector3(0, 0, 0), 0,
@@ -403,7 +408,7 @@ void MainMenuState::enter(Application* app) {
         if (preferences != nullptr && preferences->getValue(kPrefPleaseSound) != 0 &&
             sound != nullptr) {
             if (Theme* theme = app->getTheme()) {
-                if (Sound* please = theme->getSound(kPleaseSound)) {
+                if (Sound* please = theme->getSound(kSoundPlease)) {
                     sound->playSound(please, Vector3(0, 0, 0));
                 }
             }

@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "assets/BloopSet.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "frontend/PeekBloopCollection.h"
 #include "frontend/PeekBloopDispatcher.h"
 #include "game/GameMath.h"
@@ -46,7 +47,8 @@ MainMenuView::~MainMenuView() {
 
 void MainMenuView::setup(Application* app) {
     Theme* theme = app->getTheme();
-    m_frame.set(theme->getImage(49), theme->getImage(50), theme->getImage(51), theme->getImage(52));
+    m_frame.set(theme->getImage(kImageScoreBoxCorner), theme->getImage(kImageScoreBoxTopEdge),
+                theme->getImage(kImageScoreBoxSideEdge), theme->getImage(kImageScoreBoxMiddle));
     Graphics* graphics = app->getGraphics();
     m_smallFont = RefPtr<Font>::adopt(graphics->getFont(String("VeraBd.ttf"), 11));
     m_largeFont = RefPtr<Font>::adopt(graphics->getFont(String("VeraBd.ttf"), 14));
@@ -67,12 +69,12 @@ bool MainMenuView::draw(Application* app, Graphics* graphics) {
     }
     const float width = static_cast<float>(graphics->getLogicalWidth());
     const float height = static_cast<float>(graphics->getLogicalHeight());
-    if (Image* background = theme->getImage(2)) {
+    if (Image* background = theme->getImage(kImageMenuBackdrop)) {
         graphics->drawImageScaled(background, Vector3(0, 0, 0), Vector3(width, height, 0), 0,
                                   kWhite);
     }
     drawPeekWindow(theme, graphics);
-    if (Image* column = theme->getImage(3)) {
+    if (Image* column = theme->getImage(kImageMenuColumnLine)) {
         const float w = static_cast<float>(column->getWidth());
         graphics->pushMatrix();
         graphics->translate(Vector3(200 - w, 0, 0));
@@ -83,7 +85,7 @@ bool MainMenuView::draw(Application* app, Graphics* graphics) {
         graphics->drawImageScaled(column, Vector3(0, 0, 0), Vector3(w, height, 0), 1, kWhite);
         graphics->popMatrix();
     }
-    if (Image* backdrop = theme->getImage(11)) {
+    if (Image* backdrop = theme->getImage(kImageMenuPanel)) {
         graphics->pushMatrix();
         graphics->translate(Vector3(217, 227, 0));
         graphics->drawImage(backdrop, Vector3(0, 0, 0), 0, kWhite);
@@ -97,7 +99,7 @@ bool MainMenuView::draw(Application* app, Graphics* graphics) {
 }
 
 void MainMenuView::drawPeekWindow(Theme* theme, Graphics* graphics) {
-    Image* window = theme->getImage(4);
+    Image* window = theme->getImage(kImageSilverWindow);
     if (window == nullptr) {
         return;
     }
@@ -125,8 +127,8 @@ void MainMenuView::drawPeekWindow(Theme* theme, Graphics* graphics) {
     graphics->clearClipRect();
     graphics->popMatrix();
 
-    Image* corner = theme->getImage(6);
-    Image* line = theme->getImage(5);
+    Image* corner = theme->getImage(kImageBlackCorner);
+    Image* line = theme->getImage(kImageGradientLine);
     if (corner != nullptr && line != nullptr) {
         drawCornerFrame(graphics, corner, line, w, h, kWhite);
     }
@@ -153,7 +155,7 @@ void MainMenuView::drawHighScores(Theme* theme, Graphics* graphics) {
         const Rect inner = m_frame.getInnerRect(kHighScoreBox);
         const float iw = static_cast<float>(static_cast<int>(inner.x2 - inner.x1));
         Font* font = m_smallFont.get();
-        Image* cheese = theme->getImage(7);
+        Image* cheese = theme->getImage(kImageCheeseIcon);
         graphics->pushMatrix();
         graphics->translate(Vector3(static_cast<float>(static_cast<int>(inner.x1)),
                                     static_cast<float>(static_cast<int>(inner.y1)), 0));

@@ -4,6 +4,7 @@
 #include "app/FileSelectHandler.h"
 #include "app/GameState.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "core/Color.h"
 #include "core/Vector3.h"
 #include "graphics/Font.h"
@@ -74,7 +75,8 @@ void PuzzlePref::build(Application* app, BWPanel* panel, BWTab* tab) {
     const Color white(1, 1, 1, 1);
 
     NineSliceFrame frame;
-    frame.set(theme->getImage(49), theme->getImage(50), theme->getImage(51), theme->getImage(52));
+    frame.set(theme->getImage(kImageScoreBoxCorner), theme->getImage(kImageScoreBoxTopEdge),
+              theme->getImage(kImageScoreBoxSideEdge), theme->getImage(kImageScoreBoxMiddle));
     const RefPtr<BWImageFrame> listFrame =
         RefPtr<BWImageFrame>::adopt(new BWImageFrame(frame, Rect(176, 180, 500, 490)));
     tab->addContent(listFrame.get());

@@ -1,5 +1,6 @@
 #include "game/Game.h"
 
+#include "assets/ThemeSlots.h"
 #include "core/Precondition.h"
 #include "game/BloopMover.h"
 #include "game/BloopRemover.h"
@@ -15,7 +16,6 @@
 #include "game/RobotActor.h"
 #include "game/Scoring.h"
 #include "game/Skullifier.h"
-#include "game/SoundCues.h"
 #include "game/SoundLookup.h"
 
 #include <algorithm>

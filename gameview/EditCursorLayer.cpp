@@ -2,14 +2,11 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "game/Board.h"
 #include "graphics/Graphics.h"
 
-namespace {
-
-constexpr int kMarkerImage = 166;
-
-} // namespace
+namespace {} // namespace
 
 void EditCursorLayer::draw(Application* app, Graphics* graphics, Board* board,
                            const BoardMetrics*) {
@@ -19,7 +16,7 @@ void EditCursorLayer::draw(Application* app, Graphics* graphics, Board* board,
         return;
     }
     Theme* theme = app->getTheme();
-    Image* marker = theme != nullptr ? theme->getImage(kMarkerImage) : nullptr;
+    Image* marker = theme != nullptr ? theme->getImage(kImageMarker) : nullptr;
     if (marker == nullptr) {
         return;
     }

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/KeyCodes.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "core/Color.h"
 #include "gameview/PlayCommands.h"
 #include "graphics/Font.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kPausedImage = 108;
 constexpr int kFontSize = 12;
 constexpr float kButtonGap = 10.0f;
 
@@ -33,7 +33,7 @@ bool hasPreferencesDialog(Application* app) {
 
 bool PauseMenuDisplay::draw(Application* app, Graphics* graphics) {
     Theme* theme = app->getTheme();
-    Image* image = theme != nullptr ? theme->getImage(kPausedImage) : nullptr;
+    Image* image = theme != nullptr ? theme->getImage(kImagePaused) : nullptr;
     if (image == nullptr) {
         return false;
     }

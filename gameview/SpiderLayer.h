@@ -23,9 +23,6 @@ class Spider;
 
 class SpiderLayer : public BoardViewLayer {
 public:
-    static constexpr int kWebImage = 114;
-    static constexpr int kCornerWebImage = 120;
-
     SpiderLayer(Spider* spider, BloopSet* pieces);
 
     // The rotation, in radians, that points the web of a direction at its cell.

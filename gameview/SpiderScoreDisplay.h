@@ -15,8 +15,6 @@ class Spider;
 
 class SpiderScoreDisplay : public DrawHandler {
 public:
-    static constexpr int kScoreWindow = 80;
-    static constexpr int kWebIcon = 118;
     static constexpr float kTop = 515.0f;
 
     SpiderScoreDisplay(Application* app, Spider* spider);

@@ -2,13 +2,13 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "ui/BWSlider.h"
 
 namespace {
 
-constexpr int kArrowSlot = 69;
 constexpr float kPi = 3.14159f;
 constexpr uint32_t kSkipPeriod = 500;
 
@@ -16,7 +16,7 @@ constexpr uint32_t kSkipPeriod = 500;
 
 BWSliderArrow::BWSliderArrow(Application* app, BWSlider* slider, int direction)
     : m_slider(slider), m_direction(direction), m_app(app) {
-    Image* arrow = app->getTheme()->getImage(kArrowSlot);
+    Image* arrow = app->getTheme()->getImage(kImageScrollArrow);
     setSize(static_cast<float>(arrow->getWidth()), static_cast<float>(arrow->getHeight()));
     m_pressedHandler = RefPtr<ArrowPressedEvent>::adopt(new ArrowPressedEvent(this));
 }
@@ -55,7 +55,7 @@ void BWSliderArrow::mouseLeave(Application* app) {
 }
 
 void BWSliderArrow::draw(Application* app, Graphics* graphics) {
-    Image* arrow = app->getTheme()->getImage(kArrowSlot);
+    Image* arrow = app->getTheme()->getImage(kImageScrollArrow);
     graphics->pushMatrix();
     graphics->rotate(0.5f * kPi);
     graphics->drawImage(arrow, Vector3(0, static_cast<float>(arrow->getWidth()), 0),

@@ -10,6 +10,7 @@
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "frontend/ContinueGameDialog.h"
 #include "frontend/CustomDifficultyDialog.h"
 #include "frontend/GameNumberDialog.h"
@@ -494,13 +495,13 @@ TEST(MainMenuEnterLeave, PleasePlaysOncePerRunOnlyWhenWanted) {
         MainMenuState menu(&app);
         switchIn(app, menu);
         RecordingSoundPlayer* sound = app.getRecordingSoundPlayer();
-        EXPECT_EQ(sound->countOf(141), c.plays);
+        EXPECT_EQ(sound->countOf(kSoundPlease), c.plays);
         // Back from a game: the menu is entered again in the same run.
         menu.leave(&app);
         menu.enter(&app);
         menu.leave(&app);
         menu.enter(&app);
-        EXPECT_EQ(sound->countOf(141), c.plays);
+        EXPECT_EQ(sound->countOf(kSoundPlease), c.plays);
         EXPECT_EQ(sound->getPlayed().size(), static_cast<size_t>(c.plays));
         menu.leave(&app);
     }

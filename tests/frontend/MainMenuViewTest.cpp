@@ -6,6 +6,7 @@
 #include <string>
 
 #include "assets/BloopSet.h"
+#include "assets/ThemeSlots.h"
 #include "frontend/MainMenuView.h"
 #include "records/HighScoreTable.h"
 #include "records/Profile.h"
@@ -50,13 +51,13 @@ TEST_F(ViewFixture, HighScoresRunFromYellowTowardsRedAndMultiplayerShowsABareFra
     EXPECT_TRUE(texts("Bloop").empty());
     EXPECT_TRUE(texts("High Scores").empty());
     // The frame itself is still there.
-    EXPECT_FALSE(ui.graphics()->of(ui.theme()->getImage(49)).empty());
+    EXPECT_FALSE(ui.graphics()->of(ui.theme()->getImage(kImageScoreBoxCorner)).empty());
 }
 
 TEST_F(ViewFixture, ACheesyScoreShowsTheCheeseIconFifteenUnitsHigh) {
     table.getList(GameTypeKey(0, 0, 2)).insert(String("Sly"), 500, true, false);
     frame();
-    const std::vector<DrawCall> cheese = ui.graphics()->of(ui.theme()->getImage(7));
+    const std::vector<DrawCall> cheese = ui.graphics()->of(ui.theme()->getImage(kImageCheeseIcon));
     ASSERT_EQ(cheese.size(), 1u);
     EXPECT_NEAR(cheese[0].h * cheese[0].scale, 15.0f, 1e-4f);
     const std::vector<DrawCall> score = texts("500");

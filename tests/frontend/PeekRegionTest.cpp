@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/ThemeSlots.h"
 #include "frontend/PeekBloopAgent.h"
 #include "frontend/PeekBloopCollection.h"
 #include "frontend/PeekBloopDispatcher.h"
@@ -120,7 +121,7 @@ TEST(PeekRegion, WithoutAWindowAPeekAsksForTheWholePicture) {
 
 TEST(PeekRegion, TheDispatcherHandsEachAgentTheWindowOfTheThemesPicture) {
     FakeUiTheme theme;
-    theme.setImage(4, 300, 100);
+    theme.setImage(kImageSilverWindow, 300, 100);
     const struct {
         Theme* theme;
         bool hasWindow;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/ThemeSlots.h"
 #include "frontend/ProfileStatsDialog.h"
 #include "records/Profile.h"
 #include "tests/shell/AppHarness.h"
@@ -17,7 +18,7 @@
 namespace {
 
 struct StatsWorld {
-    StatsWorld() { ui.theme()->setImage(53, 64, 64); }
+    StatsWorld() { ui.theme()->setImage(kImageDialogBackdrop, 64, 64); }
     // The texts drawn in one frame, in order.
     std::vector<std::string> texts() {
         std::vector<std::string> result;

@@ -9,6 +9,7 @@
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "game/Game.h"
 #include "game/GameParams.h"
 #include "gameview/BoardView.h"
@@ -151,7 +152,7 @@ public:
 
     ScreenApplication() : m_manager(getResourcePath(""), AssetManager::Detached{}) {
         m_theme = new StubTheme;
-        m_theme->setImage(108, 300, 200);
+        m_theme->setImage(kImagePaused, 300, 200);
         // The message box: its frame and its buttons.
         for (int slot = 96; slot <= 101; ++slot) {
             m_theme->setImage(slot, 16, 24);

@@ -3,6 +3,7 @@
 
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
+#include "assets/ThemeSlots.h"
 #include "gameview/AimerLayer.h"
 #include "gameview/AppGameServices.h"
 #include "gameview/AutoRedraw.h"
@@ -131,7 +132,7 @@ TEST(AutoRedrawTest, RequestsAtTheFirstUpdateMoreThanAnIntervalAfterTheLast) {
 TEST(EditCursorLayerTest, MarksTheCellCornerOnShiftedRows) {
     TestApplication app;
     StubTheme* theme = new StubTheme;
-    Image* marker = theme->setImage(166, 64, 64);
+    Image* marker = theme->setImage(kImageMarker, 64, 64);
     app.setTheme(theme);
     theme->release();
     AppGameServices clock(&app);

@@ -4,6 +4,7 @@
 // the web at (7, 0), not at the mirrored cell; a swap is half way after 48
 // ms and done after 150 more.
 
+#include "assets/ThemeSlots.h"
 #include "tests/gameview/PlayProbes.h"
 
 #include "assets/Theme.h"
@@ -56,7 +57,8 @@ TEST(PlaySpider, TheWebShootsAtTheAimedCellAndTheSwapTakesItsPlace) {
     // The spider's points below the HUD's score title and window.
     ASSERT_NE(screen.getSpiderScore(), nullptr);
     Theme* theme = harness.app().getTheme();
-    const int scoreEnd = 420 + theme->getImage(79)->getHeight() + theme->getImage(80)->getHeight();
+    const int scoreEnd = 420 + theme->getImage(kImageScoreTitle)->getHeight() +
+                         theme->getImage(kImageScoreWindow)->getHeight();
     EXPECT_LE(scoreEnd, static_cast<int>(screen.getSpiderScore()->getPanelPosition().y));
 
     // Up from (8, 0): row 7 is shifted, so the web goes up and right.

@@ -6,6 +6,7 @@
 #include "app/KeyCodes.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
+#include "assets/ThemeSlots.h"
 #include "game/Game.h"
 #include "game/GameParams.h"
 #include "gameview/BoardView.h"
@@ -384,11 +385,11 @@ struct Hud {
         for (const int slot : {75, 79, 80, 81, 83, 85, 88, 93}) {
             theme->setImage(slot, 100, 60);
         }
-        title = theme->setImage(82, 80, 20);
-        bar = theme->setImage(84, 20, 200);
-        icon = theme->setImage(119, 100, 100);
-        cheese = theme->setImage(7, 14, 14);
-        globe = theme->getImage(93);
+        title = theme->setImage(kImageDangerTitle, 80, 20);
+        bar = theme->setImage(kImageDangerMeterBar, 20, 200);
+        icon = theme->setImage(kImageCannonIcon, 100, 100);
+        cheese = theme->setImage(kImageCheeseIcon, 14, 14);
+        globe = theme->getImage(kImageGlobe);
         screen.open();
     }
     ~Hud() { screen.close(); }

@@ -2,6 +2,7 @@
 // the effects a game asks for, which join and leave the application's lists
 // with it.
 
+#include "assets/ThemeSlots.h"
 #include "game/BonusTally.h"
 #include "game/Game.h"
 #include "game/VecPath.h"
@@ -82,7 +83,7 @@ TEST(ParticleFactoryTest, PuffsComeInRingsOfSixEachBluerThanTheLast) {
 
 TEST(ParticleFactoryTest, RocksRunThroughTheirThreeFrames) {
     StubTheme theme;
-    theme.setImage(121, 96, 32);
+    theme.setImage(kImageRocks, 96, 32);
     MersenneTwister random;
     random.seed(5);
     RockExplodeFactory factory(&theme, &random);
@@ -118,7 +119,7 @@ struct EffectsGame {
         game->setEffects(effects.get());
         game->start();
         StubTheme* theme = new StubTheme;
-        theme->setImage(124, 32, 32);
+        theme->setImage(kImagePuff, 32, 32);
         app.setTheme(theme);
         theme->release();
     }

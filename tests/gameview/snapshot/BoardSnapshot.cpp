@@ -10,6 +10,7 @@
 #include "assets/AssetManager.h"
 #include "assets/BloopSet.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "game/Board.h"
 #include "game/BubbleActor.h"
 #include "game/ClearPath.h"
@@ -256,7 +257,7 @@ void probeKinds(Window& w, Level& level, const Frame& frame, float windowScale,
                      kArtProbeBlankBackground.m_b / 2};
     PackageImage magic(w.app->getAssetManager(), kMagic);
     PackageImage spider(w.app->getAssetManager(), kSpider);
-    Image* edge = w.app->getTheme()->getImage(76);
+    Image* edge = w.app->getTheme()->getImage(kImageFrameEdge);
     const float overlap = edge != nullptr ? static_cast<float>(edge->getHeight()) - 3.0f : 0.0f;
     Board* board = level.game->getBoard();
     const int px = kArtProbePieceX + kArtProbePieceSize / 2;

@@ -32,6 +32,7 @@
 #include "assets/ThemeSlots.h"
 #include "bench/MemoryReport.h"
 #include "bench/NullRenderDriver.h"
+#include "core/Color.h"
 #include "core/RefPtr.h"
 #include "core/String.h"
 #include "core/Vector3.h"
@@ -164,7 +165,7 @@ public:
         graphics->drawImageScaled(m_image, Vector3(0.0f, 0.0f, 0.0f),
                                   Vector3(static_cast<float>(graphics->getLogicalWidth()),
                                           static_cast<float>(graphics->getLogicalHeight()), 0.0f),
-                                  0, Color(1.0f, 1.0f, 1.0f, 1.0f));
+                                  0, kWhite);
         if (graphics == app->getGraphics()) {
             g_marks.drawEnd = threadCpu();
         }

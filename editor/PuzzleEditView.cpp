@@ -16,8 +16,6 @@ constexpr int kSheetColumns = 8;
 constexpr int kPaletteKinds = 8;
 constexpr float kFrameMargin = 3.0f;
 
-const Color kWhite(1, 1, 1, 1);
-
 Image* themeImage(Application* app, int slot) {
     Theme* theme = app->getTheme();
     return theme != nullptr ? theme->getImage(slot) : nullptr;

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "assets/Theme.h"
 #include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "frontend/AboutDialog.h"
 #include "frontend/AboutLines.h"
 #include "graphics/Font.h"
@@ -52,7 +53,7 @@ float AboutDialogHandler::alphaAt(float y, float h) {
 
 bool AboutDialogHandler::draw(Application* app, Graphics* graphics) {
     graphics->drawImageScaled(app->getTheme()->getImage(kImageDialogBackdrop), -kFrameCorner,
-                              kFrameSize, 0, Color(1, 1, 1, 1));
+                              kFrameSize, 0, kWhite);
     graphics->setClipRectTransformed(kScrollArea);
     const float base = kScrollHeight - static_cast<float>(m_scrollTime) / 1000.0f * kScrollSpeed;
     for (int32_t i = 0; i < m_dialog->getLineCount() && i < kAboutLineTableSize; ++i) {

@@ -185,7 +185,7 @@ void AppearancePrefs::build(Application* app, BWPanel* panel, BWTab* tab, Font*)
     GameState* current = store->getCurrentState();
     if (current != nullptr && current->getId() == kGameScreen) {
         const RefPtr<BWLabel> note = adopt(
-            new BWLabel(m_textFont.get(), Color(1, 1, 1, 1),
+            new BWLabel(m_textFont.get(), kWhite,
                         "*Changes made to the current bloop set will go into effect next game.*"));
         note->setPosition(Vector3(100, 517, 0));
         tab->addContent(note.get());

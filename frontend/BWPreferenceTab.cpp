@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "assets/Theme.h"
 #include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "core/Precondition.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
@@ -28,7 +29,7 @@ void BWPreferenceTab::draw(Application* app, Graphics* graphics) {
     const String label = getLabel();
     const int tw = m_font->getWidth(label);
     const int th = m_font->getHeight(label);
-    graphics->drawImage(image, Vector3(0, 0, -1), 0, Color(1, 1, 1, 1));
+    graphics->drawImage(image, Vector3(0, 0, -1), 0, kWhite);
     graphics->pushMatrix();
     graphics->translate(Vector3(static_cast<float>(image->getWidth() / 2 - tw / 2),
                                 static_cast<float>(image->getHeight() / 2 - th / 2), 0));

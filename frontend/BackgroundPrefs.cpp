@@ -172,14 +172,14 @@ void BackgroundPrefs::build(Application* app, BWPanel* panel, BWTab* tab, Font* 
     tab->addContent(m_list.get());
 
     const RefPtr<Font> statusFont = adopt(graphics->getFont("VeraBd.ttf", 16));
-    m_statusLabel = adopt(new BWLabel(statusFont.get(), Color(1, 1, 1, 1), ""));
+    m_statusLabel = adopt(new BWLabel(statusFont.get(), kWhite, ""));
     m_statusLabel->setPosition(Vector3(300, 300, 0));
 
     GameState* current = store->getCurrentState();
     if (current != nullptr && current->getId() == kGameScreen) {
         m_noteFont = adopt(graphics->getFont("VeraBd.ttf", 14));
-        const RefPtr<BWLabel> note = adopt(new BWLabel(
-            m_noteFont.get(), Color(1, 1, 1, 1), "*Changes here will go into effect next game.*"));
+        const RefPtr<BWLabel> note = adopt(
+            new BWLabel(m_noteFont.get(), kWhite, "*Changes here will go into effect next game.*"));
         note->setPosition(Vector3(200, 510, 0));
         tab->addContent(note.get());
     }

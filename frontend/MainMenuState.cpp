@@ -10,6 +10,7 @@
 #include "assets/Theme.h"
 #include "assets/ThemeSlots.h"
 #include "core/AssetIO.h"
+#include "core/Color.h"
 #include "frontend/ContinueGameDialog.h"
 #include "frontend/CustomDifficultyDialog.h"
 #include "frontend/GameNumberDialog.h"
@@ -350,8 +351,8 @@ void MainMenuState::buildPanel(Application* app) {
     const int slots[3] = {kImageGearButton, kImageGearButtonLit, kImageGearButton};
     for (int state = 0; state < 3; ++state) {
         if (Image* image = theme->getImage(slots[state])) {
-            m_gearButton->addImage(image, state, Vector3(0, 0, 0), Vector3(0, 0, 0), 0,
-                                   Color(1, 1, 1, 1), 0.0f);
+            m_gearButton->addImage(image, state, Vector3(0, 0, 0), Vector3(0, 0, 0), 0, kWhite,
+                                   0.0f);
         }
     }
     if (gear != nullptr) {

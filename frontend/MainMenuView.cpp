@@ -6,6 +6,7 @@
 #include "assets/BloopSet.h"
 #include "assets/Theme.h"
 #include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "frontend/PeekBloopCollection.h"
 #include "frontend/PeekBloopDispatcher.h"
 #include "game/GameMath.h"
@@ -22,7 +23,6 @@ namespace {
 
 const Color kYellow(1, 1, 0, 1);
 const Color kLightGreen(0.4f, 1, 0, 1);
-const Color kWhite(1, 1, 1, 1);
 const Color kBlack(0, 0, 0, 1);
 const Rect kHighScoreBox(620, 227, 785, 555);
 const Rect kDescriptionBox(15, 227, 180, 555);

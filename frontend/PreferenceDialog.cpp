@@ -141,7 +141,7 @@ void PreferenceDialog::buildTabs(Font* font) {
         RefPtr<BWPreferenceTab>& tab = m_tabs[i];
         tab = adopt(new BWPreferenceTab(kCaptions[i]));
         tab->setFont(font);
-        tab->setTextColour(Color(1, 1, 1, 1));
+        tab->setTextColour(kWhite);
         tab->setSize(static_cast<float>(tabImage->getWidth()),
                      static_cast<float>(tabImage->getHeight()));
         tab->setPanel(m_panel.get());

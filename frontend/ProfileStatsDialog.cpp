@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "assets/Theme.h"
 #include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "records/Profile.h"
@@ -16,7 +17,6 @@
 namespace {
 
 const Color kYellow(1, 1, 0, 1);
-const Color kWhite(1, 1, 1, 1);
 
 RefPtr<Font> fontOf(Application* app, int size) {
     return RefPtr<Font>::adopt(app->getGraphics()->getFont("VeraBd.ttf", size));

@@ -139,8 +139,8 @@ StringListBoxItem* PuzzlePref::addPuzzleSet(const String& name) {
         return nullptr;
     }
     const float height = static_cast<float>(m_rowFont->getHeight("H") + 10);
-    const RefPtr<StringListBoxItem> row = RefPtr<StringListBoxItem>::adopt(new StringListBoxItem(
-        m_list.get(), name, m_rowFont.get(), Color(1, 1, 1, 1), kRowWidth, height));
+    const RefPtr<StringListBoxItem> row = RefPtr<StringListBoxItem>::adopt(
+        new StringListBoxItem(m_list.get(), name, m_rowFont.get(), kWhite, kRowWidth, height));
     row->setHoverColor(Color(1, 0, 0, 0.4f));
     row->setSelectedColor(Color(0, 1, 0, 0.4f));
     m_list->addItem(row.get());

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "assets/Theme.h"
 #include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "game/Board.h"
 #include "game/GameMath.h"
 #include "graphics/Graphics.h"
@@ -142,6 +143,5 @@ void BoardView::drawFrame(Application* app, Graphics* graphics) {
     if (corner == nullptr || edge == nullptr) {
         return;
     }
-    drawCornerFrame(graphics, corner, edge, m_metrics.frameWidth, m_metrics.frameHeight,
-                    Color(1.0f, 1.0f, 1.0f, 1.0f));
+    drawCornerFrame(graphics, corner, edge, m_metrics.frameWidth, m_metrics.frameHeight, kWhite);
 }

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "assets/Theme.h"
 #include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "game/Board.h"
 #include "graphics/Graphics.h"
 
@@ -24,5 +25,5 @@ void EditCursorLayer::draw(Application* app, Graphics* graphics, Board* board,
     graphics->drawImage(marker,
                         Vector3(-(static_cast<float>(m_cursor.col) * 64.0f + shift),
                                 -(static_cast<float>(m_cursor.row) * 64.0f), 0.0f),
-                        0, Color(1.0f, 1.0f, 1.0f, 1.0f));
+                        0, kWhite);
 }

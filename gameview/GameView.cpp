@@ -4,6 +4,7 @@
 #include "assets/BloopSet.h"
 #include "assets/Theme.h"
 #include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "game/Board.h"
 #include "game/Game.h"
 #include "game/GameMath.h"
@@ -26,7 +27,6 @@ constexpr float kHintCentreY = 60.0f;
 // The player-widget layer hides its elevator on boards this narrow.
 constexpr int32_t kGlobeColumns = 5;
 
-const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 const Color kYellow(1.0f, 1.0f, 0.0f, 1.0f);
 const Color kRed(1.0f, 0.0f, 0.0f, 1.0f);
 

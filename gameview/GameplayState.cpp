@@ -9,6 +9,7 @@
 #include "assets/ImageCheck.h"
 #include "assets/Theme.h"
 #include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "core/Precondition.h"
 #include "game/Game.h"
 #include "game/GameAssets.h"
@@ -72,7 +73,6 @@ constexpr uint8_t kLastColourSheetKind = 8;
 constexpr uint8_t kLastPuzzleKind = 12;
 // The web behind the Spider mode's board.
 
-const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 const char* const kDefaultSheet = "Themes/default/Images/bloops_default.png";
 
 std::vector<String> entryPaths(AssetGroup* group) {

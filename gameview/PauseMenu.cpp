@@ -42,7 +42,7 @@ bool PauseMenuDisplay::draw(Application* app, Graphics* graphics) {
     const float iw = static_cast<float>(image->getWidth());
     const float ih = static_cast<float>(image->getHeight());
     graphics->drawImage(image, Vector3(-(w * 0.5f - iw * 0.5f), -(h * 0.5f - ih * 0.5f), 0.0f), 0,
-                        Color(1.0f, 1.0f, 1.0f, 1.0f));
+                        kWhite);
     return false;
 }
 

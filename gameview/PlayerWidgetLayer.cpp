@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "assets/Theme.h"
 #include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "game/Board.h"
 #include "game/BubbleActor.h"
 #include "game/ElevatorActor.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr float kGlassScale = 1.8181f;
 constexpr float kRobotScale = 1.2f;
-
-const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 RefPtr<Sprite> spriteOf(Theme* theme, int slot, int frames) {
     Image* image = theme != nullptr ? theme->getImage(slot) : nullptr;

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "assets/Theme.h"
 #include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "game/Board.h"
 #include "game/GameMath.h"
 #include "game/Spider.h"
@@ -12,7 +13,6 @@
 namespace {
 
 const Vector3 kPieceAnchor(32.0f, 32.0f, 0.0f);
-const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 constexpr int32_t kWebFrames = 3;
 // The neighbour a direction names, counted in sixths of a turn clockwise
 // from right (y down): right, lower right, lower left, left, upper left,

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "assets/Theme.h"
 #include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "gameview/TournamentTables.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
@@ -17,7 +18,6 @@
 namespace {
 
 const Color kYellow(1.0f, 1.0f, 0.0f, 1.0f);
-const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 String number(int32_t value) {
     char text[16];

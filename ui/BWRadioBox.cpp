@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "assets/Theme.h"
 #include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "graphics/Graphics.h"
 #include "ui/RadioBoxGroup.h"
 
@@ -23,6 +24,6 @@ void BWRadioBox::draw(Application* app, Graphics* graphics) {
     graphics->pushMatrix();
     graphics->drawImage(
         app->getTheme()->getImage(m_checked ? kImageRadioChecked : kImageRadioEmpty),
-        Vector3(0, 0, 0), 0, Color(1, 1, 1, 1));
+        Vector3(0, 0, 0), 0, kWhite);
     graphics->popMatrix();
 }

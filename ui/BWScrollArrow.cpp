@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "assets/Theme.h"
 #include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "graphics/Graphics.h"
 #include "ui/Scrollable.h"
 
@@ -69,7 +70,7 @@ void BWScrollArrow::step(Application* app, int count) {
 
 void BWScrollArrow::draw(Application* app, Graphics* graphics) {
     graphics->drawImage(app->getTheme()->getImage(kImageScrollArrow), Vector3(0, 0, 0),
-                        m_direction < 0 ? 0 : 2, Color(1, 1, 1, 1));
+                        m_direction < 0 ? 0 : 2, kWhite);
 }
 
 void ScrollArrowPressedHandler::update(Application* app, uint32_t milliseconds) {

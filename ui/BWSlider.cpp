@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "assets/Theme.h"
 #include "assets/ThemeSlots.h"
+#include "core/Pi.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "ui/BWSliderArrow.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159f;
 // The right arrow overlaps the track's end by this much.
 constexpr float kRightOverlap = 3.0f;
 
@@ -123,7 +123,7 @@ void BWSlider::draw(Application* app, Graphics* graphics) {
         Image* track = theme->getImage(kImageScrollTrough);
         for (int k = 0; k <= n - 2 - w69; ++k) {
             graphics->pushMatrix();
-            graphics->rotate(-0.5f * kPi);
+            graphics->rotate(-0.5f * PI);
             graphics->translate(Vector3(static_cast<float>(-w69), static_cast<float>(k), 0));
             graphics->drawImage(track, Vector3(0, 0, 0), 0, white);
             graphics->popMatrix();

@@ -3,13 +3,14 @@
 #include "app/Application.h"
 #include "assets/Theme.h"
 #include "assets/ThemeSlots.h"
+#include "core/Color.h"
+#include "core/Pi.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "ui/BWSlider.h"
 
 namespace {
 
-constexpr float kPi = 3.14159f;
 constexpr uint32_t kSkipPeriod = 500;
 
 } // namespace
@@ -57,9 +58,9 @@ void BWSliderArrow::mouseLeave(Application* app) {
 void BWSliderArrow::draw(Application* app, Graphics* graphics) {
     Image* arrow = app->getTheme()->getImage(kImageScrollArrow);
     graphics->pushMatrix();
-    graphics->rotate(0.5f * kPi);
+    graphics->rotate(0.5f * PI);
     graphics->drawImage(arrow, Vector3(0, static_cast<float>(arrow->getWidth()), 0),
-                        m_direction > 0 ? 0 : 2, Color(1, 1, 1, 1));
+                        m_direction > 0 ? 0 : 2, kWhite);
     graphics->popMatrix();
 }
 

@@ -74,10 +74,8 @@ TEST(ProfileStats, TheLayoutOfTheDesign) {
         size_t index;
         float y;
         Color colour;
-    } labels[] = {{1, 200, Color(1, 1, 0, 1)},
-                  {2, 230, Color(1, 1, 1, 1)},
-                  {3, 260, Color(1, 1, 1, 1)},
-                  {4, 290, Color(1, 1, 1, 1)}};
+    } labels[] = {
+        {1, 200, Color(1, 1, 0, 1)}, {2, 230, kWhite}, {3, 260, kWhite}, {4, 290, kWhite}};
     for (const auto& l : labels) {
         EXPECT_EQ(calls[l.index].op, "text");
         EXPECT_EQ(calls[l.index].x, 200);

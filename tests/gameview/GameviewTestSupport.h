@@ -73,7 +73,7 @@ public:
     }
     void drawImageTiled(Image* image, const Vector3& anchor, const Vector3& area,
                         int flip) override {
-        keep("drawImageTiled", image, anchor, area, Rect(0, 0, 1, 1), Color(1, 1, 1, 1), flip);
+        keep("drawImageTiled", image, anchor, area, Rect(0, 0, 1, 1), kWhite, flip);
     }
     void drawImageTiledPart(Image* image, const Vector3& anchor, const Vector3& area,
                             const Rect& source, int flip, const Color& color) override {

@@ -178,10 +178,8 @@ protected:
     FaderTest() : graphics(), view(&graphics, 150) {
         board.reset(new Board(&clock, 10, 8));
         view.setBoard(board.get());
-        current = RefPtr<ImageBackgroundLayer>::adopt(
-            new ImageBackgroundLayer(nullptr, Color(1, 1, 1, 1)));
-        incoming = RefPtr<ImageBackgroundLayer>::adopt(
-            new ImageBackgroundLayer(nullptr, Color(1, 1, 1, 1)));
+        current = RefPtr<ImageBackgroundLayer>::adopt(new ImageBackgroundLayer(nullptr, kWhite));
+        incoming = RefPtr<ImageBackgroundLayer>::adopt(new ImageBackgroundLayer(nullptr, kWhite));
         veil = RefPtr<SolidBackgroundLayer>::adopt(new SolidBackgroundLayer(Color(0, 0, 0, 0.5f)));
         view.setLayer(0, current.get());
         view.setLayer(1, incoming.get());

@@ -93,7 +93,7 @@ TEST_F(LayerTest, ImageBackgroundCoversTheFieldOnlyAndNothingWithoutAPicture) {
     Board board(&clock, 10, 8);
     const BoardMetrics m = metricsFor(board);
     const RefPtr<FakeImage> picture = RefPtr<FakeImage>::adopt(new FakeImage(800, 600));
-    ImageBackgroundLayer empty(nullptr, Color(1, 1, 1, 1));
+    ImageBackgroundLayer empty(nullptr, kWhite);
     empty.draw(&app, &graphics, &board, &m);
     EXPECT_TRUE(graphics.draws().empty());
 

@@ -8,6 +8,7 @@
 #include "assets/AssetManager.h"
 #include "assets/ThemeSlots.h"
 #include "game/Game.h"
+#include "game/GameMath.h"
 #include "game/GameParams.h"
 #include "gameview/BoardView.h"
 #include "gameview/GameView.h"
@@ -347,7 +348,7 @@ TEST(GameInput, ButtonsArmAndFireTheWheelNeverAndMotionAims) {
     EXPECT_EQ(screen.game()->getAim(), start);
     EXPECT_EQ(screen.app.m_redrawCount, redraws + 1) << "dx = 0 still redraws";
     control->mouseMove(&screen.app, 400, 300, 20, 0);
-    EXPECT_EQ(screen.game()->getAim(), start + 20.0f * GameplayControl::kAimFactor);
+    EXPECT_EQ(screen.game()->getAim(), start + 20.0f * kAimFactor);
     control->focusChanged(&screen.app, true);
     EXPECT_FALSE(screen.state->isPaused());
     control->focusChanged(&screen.app, false);

@@ -22,7 +22,7 @@ public:
         setSize(w, h);
     }
     void draw(Application*, Graphics* g) override {
-        g->fillRect(Color(1, 1, 1, 1), Vector3(0, 0, 0), getSize());
+        g->fillRect(kWhite, Vector3(0, 0, 0), getSize());
     }
 };
 
@@ -109,7 +109,7 @@ TEST_F(DialogFixture, AWideTitleWidensTheFrameAndPointerStillLandsOnControls) {
     EXPECT_FLOAT_EQ(fills[0].x, 300);
     const std::vector<DrawCall> text = ui.graphics()->ofOp("text");
     ASSERT_EQ(text.size(), 2u);
-    EXPECT_EQ(text[0].colour, Color(1, 1, 1, 1));
+    EXPECT_EQ(text[0].colour, kWhite);
     EXPECT_FLOAT_EQ(text[1].x, text[0].x - 1);
 
     // The block is drawn from 300 to 340 across; hover follows the drawing.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "assets/ThemeSlots.h"
+#include "core/Pi.h"
 #include "tests/ui/UiHarness.h"
 #include "ui/BWImage.h"
 #include "ui/BWImageFrame.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr float kHalfTurn = 3.14159f / 2;
+constexpr float kHalfTurn = PI / 2;
 
 DrawCall only(const std::vector<DrawCall>& calls, int flip, const char* op) {
     for (const DrawCall& call : calls) {

@@ -34,7 +34,7 @@ public:
         const RefPtr<VecPath> path = RefPtr<VecPath>::adopt(new VecPath);
         path->addSegment(Vector3(10.0f, 0.0f, 0.0f));
         ++made;
-        return new ImageParticle(path.get(), 500, nullptr, Color(1, 1, 1, 1));
+        return new ImageParticle(path.get(), 500, nullptr, kWhite);
     }
     int made = 0;
 };

@@ -199,8 +199,7 @@ struct Level {
         view = RefPtr<BoardView>::adopt(new BoardView(w.app->getGraphics(), game->getBoard(), 150));
         Image* blank = w.app->getAssetManager()->getImage(w.blankId);
         view->setLayer(
-            0, RefPtr<BoardViewLayer>::adopt(new ImageBackgroundLayer(blank, Color(1, 1, 1, 1)))
-                   .get());
+            0, RefPtr<BoardViewLayer>::adopt(new ImageBackgroundLayer(blank, kWhite)).get());
         view->setLayer(
             2, RefPtr<BoardViewLayer>::adopt(new SolidBackgroundLayer(Color(0, 0, 0, 0.5f))).get());
         view->setLayer(4, RefPtr<BoardViewLayer>::adopt(new DeadzoneLayer).get());

@@ -101,8 +101,7 @@ void buildButtons(Application* app, Scene& s) {
             b->mouseDown(app, 1);
         }
     }
-    BWLabel* label =
-        keep(s, new BWLabel(s.font.get(), Color(1, 1, 1, 1), "Buttons in three states"));
+    BWLabel* label = keep(s, new BWLabel(s.font.get(), kWhite, "Buttons in three states"));
     label->setPosition(Vector3(300, 220, 0));
     s.panel->addControl(label);
     showPanel(app, s);
@@ -154,7 +153,7 @@ void buildTabs(Application* app, Scene& s) {
         tab->setPanel(s.panel.get());
         s.tabs->addTab(tab, Vector3(100.0f + static_cast<float>(back->getWidth() + 4) * i, 150, 0));
         s.panel->addControl(tab);
-        BWLabel* page = keep(s, new BWLabel(s.font.get(), Color(1, 1, 1, 1),
+        BWLabel* page = keep(s, new BWLabel(s.font.get(), kWhite,
                                             (std::string("The ") + names[i] + " page").c_str()));
         page->setPosition(Vector3(120, 220, 0));
         tab->addContent(page);
@@ -217,7 +216,7 @@ void buildList(Application* app, Scene& s) {
     for (int i = 0; i < 20; ++i) {
         StringListBoxItem* row =
             keep(s, new StringListBoxItem(list, ("Puzzle set " + std::to_string(i + 1)).c_str(),
-                                          s.font.get(), Color(1, 1, 1, 1), 324, 24));
+                                          s.font.get(), kWhite, 324, 24));
         row->setSelectedColor(Color(0.2f, 0.3f, 0.8f, 1));
         row->setHoverColor(Color(0.4f, 0.4f, 0.4f, 1));
         list->addItem(row);

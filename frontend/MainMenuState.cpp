@@ -20,6 +20,7 @@
 #include "frontend/PeekBloopDispatcher.h"
 #include "frontend/PreferenceDialogFrontEnd.h"
 #include "frontend/TournamentSetupDialog.h"
+#include "game/GameMode.h"
 #include "game/GameParams.h"
 #include "game/PuzzleSetSource.h"
 #include "gameview/TimerDisplay.h"
@@ -44,11 +45,6 @@
 
 namespace {
 
-constexpr int kModeSingleGame = 0;
-constexpr int kModePuzzle = 2;
-constexpr int kModeJourney = 3;
-constexpr int kModeSpider = 4;
-constexpr int kModeTournament = 5;
 constexpr int kDifficultyMedium = 2;
 uint32_t g_playableModes = MainMenuState::kModesWithRules;
 bool g_editorOffered = true;
@@ -60,12 +56,12 @@ bool gearUrlOpenable() {
 }
 
 bool isMultiplayerMode(int mode) {
-    return mode == kModeSpider || mode == kModeTournament;
+    return mode == GameModes::kSpider || mode == GameModes::kTournament;
 }
 
 bool anyMultiplayerMode() {
-    return MainMenuState::isModePlayable(kModeSpider) ||
-           MainMenuState::isModePlayable(kModeTournament);
+    return MainMenuState::isModePlayable(GameModes::kSpider) ||
+           MainMenuState::isModePlayable(GameModes::kTournament);
 }
 
 class StartGameHandler : public BWEventHandler {
@@ -190,7 +186,7 @@ uint32_t MainMenuState::getPlayableModes() {
     return g_playableModes;
 }
 bool MainMenuState::isModePlayable(int mode) {
-    return mode >= 0 && mode <= kModeTournament && (g_playableModes & (1u << mode)) != 0;
+    return mode >= 0 && mode < GameModes::kCount && (g_playableModes & (1u << mode)) != 0;
 }
 void MainMenuState::setEditorOffered(bool offered) {
     g_editorOffered = offered;
@@ -280,10 +276,10 @@ void MainMenuState::buildPanel(Application* app) {
 
     int singleModes[4][2];
     int singleCount = 0;
-    const int singleAll[][2] = {{0, kImageSingleGameLabel},
-                                {1, kImageArmageddonLabel},
-                                {2, kImagePuzzleLabel},
-                                {3, kImageJourneyLabel}};
+    const int singleAll[][2] = {{GameModes::kSingleGame, kImageSingleGameLabel},
+                                {GameModes::kArmageddon, kImageArmageddonLabel},
+                                {GameModes::kPuzzle, kImagePuzzleLabel},
+                                {GameModes::kJourney, kImageJourneyLabel}};
     for (const auto& option : singleAll) {
         if (isModePlayable(option[0])) {
             singleModes[singleCount][0] = option[0];
@@ -312,7 +308,8 @@ void MainMenuState::buildPanel(Application* app) {
 
     int multiModes[2][2];
     int multiCount = 0;
-    const int multiAll[][2] = {{4, kImageSpiderLabel}, {5, kImageTournamentLabel}};
+    const int multiAll[][2] = {{GameModes::kSpider, kImageSpiderLabel},
+                               {GameModes::kTournament, kImageTournamentLabel}};
     for (const auto& option : multiAll) {
         if (isModePlayable(option[0])) {
             multiModes[multiCount][0] = option[0];
@@ -503,14 +500,14 @@ void MainMenuState::setMode(int mode) {
     // A mode without rules (a choice file of an older run) falls back to
     // the one that always has them.
     if (!isModePlayable(mode)) {
-        mode = kModeSingleGame;
+        mode = GameModes::kSingleGame;
     }
     m_settings.setMode(mode);
     if (!controlsExist()) {
         return;
     }
-    const bool puzzle = mode == kModePuzzle;
-    const bool journey = mode == kModeJourney;
+    const bool puzzle = mode == GameModes::kPuzzle;
+    const bool journey = mode == GameModes::kJourney;
     m_difficultySwitch->setVisible(!puzzle && !journey);
     m_editButton->setVisible(puzzle && isEditorOffered());
     if (puzzle || journey) {
@@ -548,10 +545,10 @@ uint32_t MainMenuState::puzzleSetCrc(AssetManager* assets, const PuzzleSetInfo* 
 void MainMenuState::startGame() {
     const int mode = m_settings.getMode();
     int32_t extra = 0;
-    if (mode == kModePuzzle) {
+    if (mode == GameModes::kPuzzle) {
         extra = puzzleProgressExtra(currentPuzzleSetCrc());
     }
-    if (mode == kModeTournament) {
+    if (mode == GameModes::kTournament) {
         if (m_tournamentDialog != nullptr) {
             m_tournamentDialog->show();
         }

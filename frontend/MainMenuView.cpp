@@ -10,6 +10,7 @@
 #include "frontend/PeekBloopCollection.h"
 #include "frontend/PeekBloopDispatcher.h"
 #include "game/GameMath.h"
+#include "game/GameMode.h"
 #include "game/GameSettings.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -209,7 +210,8 @@ void MainMenuView::drawDescription(Graphics* graphics) {
     line(m_settings->getModeName(), kLightGreen, 109);
     line(m_settings->getModeDescription(), kYellow, 124);
     const int mode = m_settings->getMode();
-    if (mode == 0 || mode == 1 || mode == 4 || mode == 5) {
+    if (mode == GameModes::kSingleGame || mode == GameModes::kArmageddon ||
+        mode == GameModes::kSpider || mode == GameModes::kTournament) {
         line(m_settings->getDifficultyName(), kLightGreen, 218);
         line(m_settings->getDifficultyDescription(), kYellow, 232);
     }

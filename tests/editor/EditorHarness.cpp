@@ -1,4 +1,5 @@
 #include "tests/editor/EditorHarness.h"
+#include "game/GameMode.h"
 
 #include <cstdio>
 #include <sstream>
@@ -87,7 +88,7 @@ void EditorWorld::settle() {
 }
 
 void EditorWorld::openEditor() {
-    menu->setMode(2);
+    menu->setMode(GameModes::kPuzzle);
     menu->getEditButton()->click(ui.app(), 1);
     settle();
 }

@@ -8,6 +8,7 @@
 #include "assets/BloopSet.h"
 #include "assets/ThemeSlots.h"
 #include "frontend/MainMenuView.h"
+#include "game/GameMode.h"
 #include "records/HighScoreTable.h"
 #include "records/Profile.h"
 #include "records/ProfileList.h"
@@ -46,7 +47,7 @@ TEST_F(ViewFixture, HighScoresRunFromYellowTowardsRedAndMultiplayerShowsABareFra
     }
     EXPECT_EQ(texts("High Scores").size(), 2u); // shadow and title
 
-    menu->setMode(4);
+    menu->setMode(GameModes::kSpider);
     frame();
     EXPECT_TRUE(texts("Bloop").empty());
     EXPECT_TRUE(texts("High Scores").empty());

@@ -5,6 +5,7 @@
 // ms and done after 150 more.
 
 #include "assets/ThemeSlots.h"
+#include "game/GameMode.h"
 #include "tests/gameview/PlayProbes.h"
 
 #include "assets/Theme.h"
@@ -29,7 +30,7 @@ TEST(PlaySpider, TheWebShootsAtTheAimedCellAndTheSwapTakesItsPlace) {
     }
     WindowHarnessOptions options;
     options.params.players = 1;
-    options.params.mode = 4;
+    options.params.mode = GameModes::kSpider;
     options.params.difficulty = 2;
     options.params.seed = 12345;
     WindowHarness harness(options);

@@ -46,7 +46,7 @@ bool PreferenceView::draw(Application* app, Graphics* graphics) {
         graphics->drawImage(header, Vector3(0, 0, 0), 0, white);
         graphics->popMatrix();
     }
-    if (Image* icon = theme->getImage(kImagePrefsIcon)) {
+    if (Image* icon = theme->getImage(kImageAppIcon)) {
         graphics->pushMatrix();
         graphics->translate(Vector3(kIconLeft, kHeaderTop, 0));
         graphics->drawImage(icon, Vector3(0, 0, 0), 0, white);

@@ -164,7 +164,7 @@ TEST(MainMenuModes, OnlyModesWithRulesAreOffered) {
     const uint32_t playable = MainMenuState::getPlayableModes();
     MainMenuState::setPlayableModes(kSinglePlayerModes);
     UiApp ui;
-    for (int slot = 2; slot <= 52; ++slot) {
+    for (int slot = kImageMenuBackdrop; slot <= kImageScoreBoxMiddle; ++slot) {
         ui.theme()->setImage(slot, 40, 20);
     }
     MainMenuState menu(ui.app());

@@ -154,10 +154,10 @@ public:
         m_theme = new StubTheme;
         m_theme->setImage(kImagePaused, 300, 200);
         // The message box: its frame and its buttons.
-        for (int slot = 96; slot <= 101; ++slot) {
+        for (int slot = kImageButtonEnd; slot <= kImageButtonMiddlePressed; ++slot) {
             m_theme->setImage(slot, 16, 24);
         }
-        for (int slot = 125; slot <= 133; ++slot) {
+        for (int slot = kImageDialogTopLeft; slot <= kImageDialogBottomRight; ++slot) {
             m_theme->setImage(slot, 16, 16);
         }
         setTheme(m_theme);

@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "core/Color.h"
 #include "core/Vector3.h"
 #include "graphics/Graphics.h"
@@ -11,8 +12,8 @@
 LoadingScreen::LoadingScreen(Application* app, int total)
     : m_app(app), m_frame(nullptr), m_bar(nullptr), m_total(total) {
     if (Theme* theme = app->getTheme()) {
-        m_frame = theme->getImage(0);
-        m_bar = theme->getImage(1);
+        m_frame = theme->getImage(kImageLoadingFrame);
+        m_bar = theme->getImage(kImageLoadingBar);
     }
 }
 

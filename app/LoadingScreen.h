@@ -1,11 +1,11 @@
 #pragma once
 
-// The picture shown over the old screen while a switch loads: the theme's
-// frame (slot 0) with its bar (slot 1) filled to loaded / (total - 1), both
-// anchored at the frame's bottom-right corner on the window's. It swallows
-// every key, button and motion (only the application's hot keys act) and
-// does not cover the picture, so the old screen keeps drawing behind it.
-// Both images belong to the theme's group 0, loaded with the theme.
+// The picture shown over the old screen while a switch loads: the theme's frame
+// (kImageLoadingFrame) with its bar (kImageLoadingBar) filled to loaded /
+// (total - 1), both anchored at the frame's bottom-right corner on the
+// window's. It swallows every key, button and motion (only the application's
+// hot keys act) and does not cover the picture, so the old screen keeps drawing
+// behind it. Both images belong to the theme's group 0, loaded with the theme.
 
 #include <cstdint>
 

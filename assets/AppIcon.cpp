@@ -3,6 +3,7 @@
 #include "assets/AssetManager.h"
 #include "assets/ImageDecoding.h"
 #include "assets/ThemeAssetTable.h"
+#include "assets/ThemeSlots.h"
 #include "core/AssetIO.h"
 #include "core/FileLoaderError.h"
 #include "core/RefPtr.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-const int kAppIconSlot = 61;
 const char kDefaultThemeFolder[] = "Themes/default";
 
 // Where the default theme keeps the slot's picture; empty when the table has none.
@@ -29,7 +29,7 @@ String slotPath(int slot) {
 } // namespace
 
 bool readAppIcon(AssetManager* assets, WindowIcon& icon) {
-    const String path = slotPath(kAppIconSlot);
+    const String path = slotPath(kImageAppIcon);
     if (assets == nullptr || path.length() == 0) {
         return false;
     }

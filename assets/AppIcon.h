@@ -1,6 +1,6 @@
 #pragma once
 
-// The application's picture, theme image 61 of the default theme, read from the package for
+// The application's picture, kImageAppIcon of the default theme, read from the package for
 // the window's icon at start-up, before the loader thread or any window could deliver it.
 // Main thread; no OpenGL.
 

@@ -29,8 +29,10 @@
 #include "app/Application.h"
 #include "app/DrawHandler.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "bench/MemoryReport.h"
 #include "bench/NullRenderDriver.h"
+#include "core/Color.h"
 #include "core/RefPtr.h"
 #include "core/String.h"
 #include "core/Vector3.h"
@@ -78,7 +80,6 @@ namespace {
 constexpr double kGoalMedianOfQuad = 3.0;
 constexpr double kGoalP95OfMedian = 1.5;
 constexpr double kGoalOwnMs = 1.0;
-constexpr int kBackdropImage = 75;
 
 constexpr int kRows = 14;
 constexpr int kColumns = 17;
@@ -164,7 +165,7 @@ public:
         graphics->drawImageScaled(m_image, Vector3(0.0f, 0.0f, 0.0f),
                                   Vector3(static_cast<float>(graphics->getLogicalWidth()),
                                           static_cast<float>(graphics->getLogicalHeight()), 0.0f),
-                                  0, Color(1.0f, 1.0f, 1.0f, 1.0f));
+                                  0, kWhite);
         if (graphics == app->getGraphics()) {
             g_marks.drawEnd = threadCpu();
         }
@@ -653,7 +654,7 @@ int main(int argc, char** argv) {
     // The yardstick: one textured quad over the whole window, every pass a whole frame.
     Phase quadFrames;
     Theme* theme = app.getTheme();
-    Image* backdrop = theme != nullptr ? theme->getImage(kBackdropImage) : nullptr;
+    Image* backdrop = theme != nullptr ? theme->getImage(kImageBoardBackdrop) : nullptr;
     if (backdrop != nullptr) {
         const RefPtr<WindowQuad> cover = RefPtr<WindowQuad>::adopt(new WindowQuad(backdrop));
         const RefPtr<DrawMark> quadFirst = RefPtr<DrawMark>::adopt(new DrawMark(true));

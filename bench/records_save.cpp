@@ -9,6 +9,7 @@
 //
 //   records_save [ROUNDS] [SAVES_PER_ROUND]
 
+#include "game/GameMode.h"
 #include "program/RecordSaver.h"
 #include "records/HighScoreTable.h"
 #include "records/Profile.h"
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
     createDefaultProfiles(*ProfileList::instance());
     ProfileList& profiles = *ProfileList::instance();
     for (int players = 0; players <= 1; ++players) {
-        for (int mode = 0; mode <= 5; ++mode) {
+        for (int mode = 0; mode < GameModes::kCount; ++mode) {
             for (int difficulty = 0; difficulty <= 5; ++difficulty) {
                 const GameTypeKey key(players, mode, difficulty);
                 for (int entry = 0; entry < 10; ++entry) {

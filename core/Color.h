@@ -23,3 +23,6 @@ public:
     float b;
     float a;
 };
+
+// Opaque white: an untinted picture, the plain text colour.
+const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);

@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "core/Color.h"
 #include "core/Vector3.h"
 #include "editor/PuzzleSetDocument.h"
@@ -11,17 +12,9 @@
 
 namespace {
 
-constexpr int kBackgroundImage = 75;
-constexpr int kFrameEdgeImage = 76;
-constexpr int kFrameCornerImage = 77;
-constexpr int kPieceSheetImage = 116;
-constexpr int kMarkerImage = 166;
-constexpr int kEraserImage = 167;
 constexpr int kSheetColumns = 8;
 constexpr int kPaletteKinds = 8;
 constexpr float kFrameMargin = 3.0f;
-
-const Color kWhite(1, 1, 1, 1);
 
 Image* themeImage(Application* app, int slot) {
     Theme* theme = app->getTheme();
@@ -32,8 +25,8 @@ Image* themeImage(Application* app, int slot) {
 
 PuzzleEditView::PuzzleEditView(Application* app, PuzzleSetDocument* document)
     : m_app(app), m_document(document) {
-    Image* corner = themeImage(app, kFrameCornerImage);
-    Image* edge = themeImage(app, kFrameEdgeImage);
+    Image* corner = themeImage(app, kImageFrameCorner);
+    Image* edge = themeImage(app, kImageFrameEdge);
     if (corner != nullptr && edge != nullptr) {
         m_frame.set(corner, edge, nullptr, nullptr);
         m_framed = true;
@@ -41,7 +34,7 @@ PuzzleEditView::PuzzleEditView(Application* app, PuzzleSetDocument* document)
 }
 
 bool PuzzleEditView::draw(Application* app, Graphics* graphics) {
-    if (Image* background = themeImage(app, kBackgroundImage)) {
+    if (Image* background = themeImage(app, kImageBoardBackdrop)) {
         graphics->drawImageScaled(background, Vector3(0, 0, 0),
                                   Vector3(static_cast<float>(graphics->getLogicalWidth()),
                                           static_cast<float>(graphics->getLogicalHeight()), 0),
@@ -57,13 +50,13 @@ void PuzzleEditView::drawPalette(Application* app, Graphics* graphics) {
         Color(0, 0, 0, 1), Vector3(0, 0, 0),
         Vector3(static_cast<float>(kPaletteWidth), static_cast<float>(kPaletteHeight), 0));
     const uint8_t chosen = m_document->getPaletteKind();
-    Image* marker = themeImage(app, kMarkerImage);
+    Image* marker = themeImage(app, kImageMarker);
     const auto mark = [graphics, marker](const Vector3& anchor) {
         if (marker != nullptr) {
             graphics->drawImage(marker, anchor, 0, kWhite);
         }
     };
-    if (Image* sheet = themeImage(app, kPieceSheetImage)) {
+    if (Image* sheet = themeImage(app, kImagePieceSheet)) {
         // Square cells: as many rows as the sheet's height holds.
         const float rows = static_cast<float>(sheet->getHeight()) /
                            static_cast<float>(sheet->getWidth()) *
@@ -82,7 +75,7 @@ void PuzzleEditView::drawPalette(Application* app, Graphics* graphics) {
         }
     }
     const Vector3 eraser(-static_cast<float>(kEraserX), -static_cast<float>(kEraserY), 0);
-    if (Image* image = themeImage(app, kEraserImage)) {
+    if (Image* image = themeImage(app, kImageEraser)) {
         graphics->drawImage(image, eraser, 0, kWhite);
     }
     if (chosen == PuzzleSetDocument::kEraser) {

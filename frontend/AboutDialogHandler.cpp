@@ -2,6 +2,8 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "frontend/AboutDialog.h"
 #include "frontend/AboutLines.h"
 #include "graphics/Font.h"
@@ -10,7 +12,6 @@
 
 namespace {
 
-constexpr int kFrameSlot = 53;
 const Vector3 kFrameCorner(70, 50, 0);
 const Vector3 kFrameSize(700, 500, 0);
 const Rect kScrollArea(100, 130, 700, 500);
@@ -51,8 +52,8 @@ float AboutDialogHandler::alphaAt(float y, float h) {
 }
 
 bool AboutDialogHandler::draw(Application* app, Graphics* graphics) {
-    graphics->drawImageScaled(app->getTheme()->getImage(kFrameSlot), -kFrameCorner, kFrameSize, 0,
-                              Color(1, 1, 1, 1));
+    graphics->drawImageScaled(app->getTheme()->getImage(kImageDialogBackdrop), -kFrameCorner,
+                              kFrameSize, 0, kWhite);
     graphics->setClipRectTransformed(kScrollArea);
     const float base = kScrollHeight - static_cast<float>(m_scrollTime) / 1000.0f * kScrollSpeed;
     for (int32_t i = 0; i < m_dialog->getLineCount() && i < kAboutLineTableSize; ++i) {

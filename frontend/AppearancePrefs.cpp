@@ -7,6 +7,7 @@
 #include "assets/AssetLoadHandler.h"
 #include "assets/AssetManager.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "core/Color.h"
 #include "core/Vector3.h"
 #include "frontend/BloopBuilderListBoxItem.h"
@@ -30,7 +31,6 @@
 namespace {
 
 constexpr int kGameScreen = 4;
-constexpr int kAppearanceFrame = 68;
 const char kPanelMessage[] =
     "Bloop Image Files (*.bbd,*.bmp,*.png,*.jpg,*.jpeg,*.gif,*.tif,*.tiff)";
 
@@ -145,7 +145,7 @@ void AppearancePrefs::build(Application* app, BWPanel* panel, BWTab* tab, Font*)
     m_textFont = adopt(graphics->getFont("VeraBd.ttf", 14));
     m_previewLoader = adopt(new CustomBloopAssetHandler(app));
 
-    Image* frameImage = theme->getImage(kAppearanceFrame);
+    Image* frameImage = theme->getImage(kImageAppearanceWindow);
     m_frameWindow = adopt(new BWWindow(Vector3(150, 200, 0)));
     m_frameWindow->setImage(frameImage);
     // Drawn, but never in the way of the rows it frames.
@@ -185,7 +185,7 @@ void AppearancePrefs::build(Application* app, BWPanel* panel, BWTab* tab, Font*)
     GameState* current = store->getCurrentState();
     if (current != nullptr && current->getId() == kGameScreen) {
         const RefPtr<BWLabel> note = adopt(
-            new BWLabel(m_textFont.get(), Color(1, 1, 1, 1),
+            new BWLabel(m_textFont.get(), kWhite,
                         "*Changes made to the current bloop set will go into effect next game.*"));
         note->setPosition(Vector3(100, 517, 0));
         tab->addContent(note.get());

@@ -1,8 +1,8 @@
 #pragma once
 
-// A caption tab of the preferences dialog: theme image 60 while selected, 59
-// otherwise, with the caption centred on it. The font is not owned; it must
-// be set before the first draw.
+// A caption tab of the preferences dialog: kImageShortTabFront while selected,
+// kImageShortTabBack otherwise, with the caption centred on it. The font is not
+// owned; it must be set before the first draw.
 
 #include "core/Color.h"
 #include "ui/BWTab.h"

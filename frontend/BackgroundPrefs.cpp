@@ -7,6 +7,7 @@
 #include "assets/AssetLoadHandler.h"
 #include "assets/AssetManager.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "core/Color.h"
 #include "core/Vector3.h"
 #include "frontend/BackgroundImport.h"
@@ -33,7 +34,6 @@
 namespace {
 
 constexpr int kGameScreen = 4;
-constexpr int kCross = 72;
 constexpr int kLeftButton = 1;
 
 // A left click takes the background out of the rotation or puts it back, in the store at once.
@@ -89,7 +89,7 @@ class BackgroundPrefsLoader : public AssetLoadHandler {
 public:
     BackgroundPrefsLoader(Application* app, BackgroundPrefs* page) : m_app(app), m_page(page) {}
     void groupLoaded(AssetGroup*) override {
-        m_page->setOverlay(m_app->getTheme()->getImage(kCross));
+        m_page->setOverlay(m_app->getTheme()->getImage(kImageCross));
         m_app->requestRedraw();
     }
     void assetLoaded(AssetGroup*, int) override {}
@@ -153,7 +153,8 @@ void BackgroundPrefs::build(Application* app, BWPanel* panel, BWTab* tab, Font* 
     Preferences* store = app->getPreferences();
     Graphics* graphics = app->getGraphics();
     m_startupGroup = app->getAssetManager()->newGroup();
-    m_frame.set(theme->getImage(49), theme->getImage(50), theme->getImage(51), theme->getImage(52));
+    m_frame.set(theme->getImage(kImageScoreBoxCorner), theme->getImage(kImageScoreBoxTopEdge),
+                theme->getImage(kImageScoreBoxSideEdge), theme->getImage(kImageScoreBoxMiddle));
 
     const RefPtr<BWButton> import = adopt(new BWButton(theme, dialogFont));
     import->setPosition(Vector3(619, 380, 0));
@@ -171,14 +172,14 @@ void BackgroundPrefs::build(Application* app, BWPanel* panel, BWTab* tab, Font* 
     tab->addContent(m_list.get());
 
     const RefPtr<Font> statusFont = adopt(graphics->getFont("VeraBd.ttf", 16));
-    m_statusLabel = adopt(new BWLabel(statusFont.get(), Color(1, 1, 1, 1), ""));
+    m_statusLabel = adopt(new BWLabel(statusFont.get(), kWhite, ""));
     m_statusLabel->setPosition(Vector3(300, 300, 0));
 
     GameState* current = store->getCurrentState();
     if (current != nullptr && current->getId() == kGameScreen) {
         m_noteFont = adopt(graphics->getFont("VeraBd.ttf", 14));
-        const RefPtr<BWLabel> note = adopt(new BWLabel(
-            m_noteFont.get(), Color(1, 1, 1, 1), "*Changes here will go into effect next game.*"));
+        const RefPtr<BWLabel> note = adopt(
+            new BWLabel(m_noteFont.get(), kWhite, "*Changes here will go into effect next game.*"));
         note->setPosition(Vector3(200, 510, 0));
         tab->addContent(note.get());
     }

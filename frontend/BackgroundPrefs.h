@@ -47,7 +47,7 @@ public:
     BackgroundListBoxItem* addRow(ImageInfoPref* entry);
     // The page owns the group from here on.
     void keepGroup(AssetGroup* group);
-    // Theme image 72 once the start-up group is in; also given to the rows made before.
+    // kImageCross once the start-up group is in; also given to the rows made before.
     Image* getOverlay() const { return m_overlay; }
     void setOverlay(Image* overlay);
 

@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "core/Color.h"
 #include "core/Vector3.h"
 #include "frontend/MainMenuState.h"
@@ -21,9 +22,6 @@
 
 namespace {
 
-constexpr int kCheeseIcon = 7;
-constexpr int kEmptyCheckbox = 55;
-constexpr int kCheckedRadio = 62;
 constexpr int kFirstCheeseRow = 3;
 
 struct FrequencyRow {
@@ -115,9 +113,9 @@ void GeneralPref::build(Application* app, BWPanel*, BWTab* tab) {
     Graphics* graphics = app->getGraphics();
     m_titleFont = RefPtr<Font>::adopt(graphics->getFont("VeraBd.ttf", 20));
     m_labelFont = RefPtr<Font>::adopt(graphics->getFont("VeraBd.ttf", 14));
-    Image* cheese = theme->getImage(kCheeseIcon);
-    Image* emptyBox = theme->getImage(kEmptyCheckbox);
-    Image* radio = theme->getImage(kCheckedRadio);
+    Image* cheese = theme->getImage(kImageCheeseIcon);
+    Image* emptyBox = theme->getImage(kImageCheckboxEmpty);
+    Image* radio = theme->getImage(kImageRadioChecked);
     m_frequencyGroup = RefPtr<RadioBoxGroup>::adopt(new RadioBoxGroup());
 
     m_aimerIcon = RefPtr<BWWindow>::adopt(new BWWindow(Vector3(360, 200, 0)));

@@ -4,6 +4,7 @@
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "graphics/Graphics.h"
 #include "ui/BWEventHandler.h"
 #include "ui/BWImage.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int kBackgroundSlot = 53;
 const Vector3 kBackgroundPosition(50, 50, 0);
 constexpr float kBackgroundWidth = 750;
 constexpr float kBackgroundHeight = 550;
@@ -76,7 +76,7 @@ HelpDialog::HelpDialog(Application* app, HelpData* data) : PanelHolder(app), m_d
     // Every bar makes its window, over whatever theme the screen has (a
     // test's may lack the picture).
     Theme* const theme = app->getTheme();
-    if (Image* const picture = theme != nullptr ? theme->getImage(kBackgroundSlot) : nullptr) {
+    if (Image* const picture = theme != nullptr ? theme->getImage(kImageDialogBackdrop) : nullptr) {
         const RefPtr<BWImage> background = RefPtr<BWImage>::adopt(new BWImage(picture));
         background->setPosition(kBackgroundPosition);
         background->setSize(kBackgroundWidth, kBackgroundHeight);

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "core/Color.h"
 #include "game/Board.h"
 #include "game/Scoring.h"
 
 namespace {
 
-const Color kWhite(1, 1, 1, 1);
 const Color kCyan(0, 1, 1, 1);
 const Color kLightRed(1, 0.4f, 0.4f, 1);
 const Color kGreen(0, 1, 0, 1);

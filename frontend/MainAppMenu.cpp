@@ -11,6 +11,7 @@
 #include "core/String.h"
 #include "frontend/FrontEndHelpMenuFactory.h"
 #include "frontend/MainMenuState.h"
+#include "game/GameMode.h"
 #include "gameview/ClearTimerMenuHandler.h"
 #include "gameview/PlayTimeLimit.h"
 #include "gameview/SetTimerMenuHandler.h"
@@ -268,13 +269,13 @@ void MainAppMenu::buildMainMenuBar(Application* app) {
         {kGame, nullptr, nullptr},
         {kGame, "Clear High Scores", own(new ClearScoresMenuHandler(screen))},
         {kGame, "Clear Cheesy Scores", own(new ClearCheesyScoresMenuHandler(screen))},
-        {kMode, "Single Game", own(new SetModeMenuHandler(screen, 0))},
-        {kMode, "Puzzle", own(new SetModeMenuHandler(screen, 2))},
-        {kMode, "Journey", own(new SetModeMenuHandler(screen, 3))},
-        {kMode, "Armageddon", own(new SetModeMenuHandler(screen, 1))},
+        {kMode, "Single Game", own(new SetModeMenuHandler(screen, GameModes::kSingleGame))},
+        {kMode, "Puzzle", own(new SetModeMenuHandler(screen, GameModes::kPuzzle))},
+        {kMode, "Journey", own(new SetModeMenuHandler(screen, GameModes::kJourney))},
+        {kMode, "Armageddon", own(new SetModeMenuHandler(screen, GameModes::kArmageddon))},
         {kMode, nullptr, nullptr},
-        {kMode, "Spider", own(new SetModeMenuHandler(screen, 4))},
-        {kMode, "Tournament", own(new SetModeMenuHandler(screen, 5))},
+        {kMode, "Spider", own(new SetModeMenuHandler(screen, GameModes::kSpider))},
+        {kMode, "Tournament", own(new SetModeMenuHandler(screen, GameModes::kTournament))},
         {kMode, nullptr, nullptr},
         {kMode, "Child", own(new SetDiffMenuHandler(screen, 0))},
         {kMode, "Easy", own(new SetDiffMenuHandler(screen, 1))},

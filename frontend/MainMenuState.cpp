@@ -8,7 +8,9 @@
 #include "assets/AssetManager.h"
 #include "assets/BloopSet.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "core/AssetIO.h"
+#include "core/Color.h"
 #include "frontend/ContinueGameDialog.h"
 #include "frontend/CustomDifficultyDialog.h"
 #include "frontend/GameNumberDialog.h"
@@ -18,6 +20,7 @@
 #include "frontend/PeekBloopDispatcher.h"
 #include "frontend/PreferenceDialogFrontEnd.h"
 #include "frontend/TournamentSetupDialog.h"
+#include "game/GameMode.h"
 #include "game/GameParams.h"
 #include "game/PuzzleSetSource.h"
 #include "gameview/TimerDisplay.h"
@@ -42,13 +45,7 @@
 
 namespace {
 
-constexpr int kModeSingleGame = 0;
-constexpr int kModePuzzle = 2;
-constexpr int kModeJourney = 3;
-constexpr int kModeSpider = 4;
-constexpr int kModeTournament = 5;
 constexpr int kDifficultyMedium = 2;
-constexpr int kPleaseSound = 141;
 uint32_t g_playableModes = MainMenuState::kModesWithRules;
 bool g_editorOffered = true;
 // The packager's address by default.
@@ -59,12 +56,12 @@ bool gearUrlOpenable() {
 }
 
 bool isMultiplayerMode(int mode) {
-    return mode == kModeSpider || mode == kModeTournament;
+    return mode == GameModes::kSpider || mode == GameModes::kTournament;
 }
 
 bool anyMultiplayerMode() {
-    return MainMenuState::isModePlayable(kModeSpider) ||
-           MainMenuState::isModePlayable(kModeTournament);
+    return MainMenuState::isModePlayable(GameModes::kSpider) ||
+           MainMenuState::isModePlayable(GameModes::kTournament);
 }
 
 class StartGameHandler : public BWEventHandler {
@@ -176,8 +173,8 @@ RefPtr<BWComboMenuOption> makeSwitch(Theme* theme, const int (*options)[2], int 
 }
 
 RefPtr<BWMenuOption> makeMenuOption(Theme* theme, int slot) {
-    return RefPtr<BWMenuOption>::adopt(
-        new BWMenuOption(theme->getImage(slot), theme->getImage(slot + 1), theme->getImage(12)));
+    return RefPtr<BWMenuOption>::adopt(new BWMenuOption(
+        theme->getImage(slot), theme->getImage(slot + 1), theme->getImage(kImageMenuHighlighter)));
 }
 
 } // namespace
@@ -189,7 +186,7 @@ uint32_t MainMenuState::getPlayableModes() {
     return g_playableModes;
 }
 bool MainMenuState::isModePlayable(int mode) {
-    return mode >= 0 && mode <= kModeTournament && (g_playableModes & (1u << mode)) != 0;
+    return mode >= 0 && mode < GameModes::kCount && (g_playableModes & (1u << mode)) != 0;
 }
 void MainMenuState::setEditorOffered(bool offered) {
     g_editorOffered = offered;
@@ -257,7 +254,7 @@ void MainMenuState::buildPanel(Application* app) {
     Preferences* preferences = app->getPreferences();
     m_panel = RefPtr<BWPanel>::adopt(new BWPanel());
 
-    RefPtr<BWMenuOption> start = makeMenuOption(theme, 13);
+    RefPtr<BWMenuOption> start = makeMenuOption(theme, kImageStartGameLabel);
     start->setPosition(Vector3(400, 270, 0));
     // Without a game screen to switch to, Start would do nothing.
     start->setVisible(getTransition(kGameStateId) != nullptr);
@@ -269,7 +266,7 @@ void MainMenuState::buildPanel(Application* app) {
     attach(prefs.get(), new PreferenceHandler(this));
     m_panel->addControl(prefs.get());
 
-    const int players[][2] = {{0, 19}, {1, 21}};
+    const int players[][2] = {{0, kImageSinglePlayerLabel}, {1, kImageMultiPlayerLabel}};
     m_playerSwitch = makeSwitch(theme, players, 2);
     m_playerSwitch->setPosition(Vector3(400, 400, 0));
     m_playerSwitch->selectValue(m_settings.getPlayers());
@@ -279,7 +276,10 @@ void MainMenuState::buildPanel(Application* app) {
 
     int singleModes[4][2];
     int singleCount = 0;
-    const int singleAll[][2] = {{0, 23}, {1, 27}, {2, 29}, {3, 31}};
+    const int singleAll[][2] = {{GameModes::kSingleGame, kImageSingleGameLabel},
+                                {GameModes::kArmageddon, kImageArmageddonLabel},
+                                {GameModes::kPuzzle, kImagePuzzleLabel},
+                                {GameModes::kJourney, kImageJourneyLabel}};
     for (const auto& option : singleAll) {
         if (isModePlayable(option[0])) {
             singleModes[singleCount][0] = option[0];
@@ -308,7 +308,8 @@ void MainMenuState::buildPanel(Application* app) {
 
     int multiModes[2][2];
     int multiCount = 0;
-    const int multiAll[][2] = {{4, 25}, {5, 33}};
+    const int multiAll[][2] = {{GameModes::kSpider, kImageSpiderLabel},
+                               {GameModes::kTournament, kImageTournamentLabel}};
     for (const auto& option : multiAll) {
         if (isModePlayable(option[0])) {
             multiModes[multiCount][0] = option[0];
@@ -325,14 +326,16 @@ void MainMenuState::buildPanel(Application* app) {
     attach(m_multiModeSwitch.get(), new ModeSwitchHandler(this, m_multiModeSwitch.get()));
     m_panel->addControl(m_multiModeSwitch.get());
 
-    const int difficulties[][2] = {{0, 35}, {1, 37}, {2, 39}, {3, 41}, {4, 43}, {5, 45}};
+    const int difficulties[][2] = {{0, kImageChildLabel},  {1, kImageEasyLabel},
+                                   {2, kImageMediumLabel}, {3, kImageHardLabel},
+                                   {4, kImageEvilLabel},   {5, kImageCustomLabel}};
     m_difficultySwitch = makeSwitch(theme, difficulties, 6);
     m_difficultySwitch->setPosition(Vector3(400, 520, 0));
     m_difficultySwitch->selectValue(m_settings.getDifficulty());
     attach(m_difficultySwitch.get(), new DiffSwitchHandler(this, m_difficultySwitch.get()));
     m_panel->addControl(m_difficultySwitch.get());
 
-    RefPtr<BWMenuOption> edit = makeMenuOption(theme, 47);
+    RefPtr<BWMenuOption> edit = makeMenuOption(theme, kImageEditLabel);
     edit->setPosition(Vector3(400, 520, 0));
     edit->setVisible(false);
     attach(edit.get(), new EditHandler(this));
@@ -341,12 +344,12 @@ void MainMenuState::buildPanel(Application* app) {
 
     RefPtr<Font> small = RefPtr<Font>::adopt(graphics->getFont(String("VeraBd.ttf"), 12));
     m_gearButton = RefPtr<BWImageButton>::adopt(new BWImageButton(theme, small.get()));
-    Image* gear = theme->getImage(9);
-    const int slots[3] = {9, 10, 9};
+    Image* gear = theme->getImage(kImageGearButton);
+    const int slots[3] = {kImageGearButton, kImageGearButtonLit, kImageGearButton};
     for (int state = 0; state < 3; ++state) {
         if (Image* image = theme->getImage(slots[state])) {
-            m_gearButton->addImage(image, state, Vector3(0, 0, 0), Vector3(0, 0, 0), 0,
-                                   Color(1, 1, 1, 1), 0.0f);
+            m_gearButton->addImage(image, state, Vector3(0, 0, 0), Vector3(0, 0, 0), 0, kWhite,
+                                   0.0f);
         }
     }
     if (gear != nullptr) {
@@ -403,7 +406,7 @@ void MainMenuState::enter(Application* app) {
         if (preferences != nullptr && preferences->getValue(kPrefPleaseSound) != 0 &&
             sound != nullptr) {
             if (Theme* theme = app->getTheme()) {
-                if (Sound* please = theme->getSound(kPleaseSound)) {
+                if (Sound* please = theme->getSound(kSoundPlease)) {
                     sound->playSound(please, Vector3(0, 0, 0));
                 }
             }
@@ -497,14 +500,14 @@ void MainMenuState::setMode(int mode) {
     // A mode without rules (a choice file of an older run) falls back to
     // the one that always has them.
     if (!isModePlayable(mode)) {
-        mode = kModeSingleGame;
+        mode = GameModes::kSingleGame;
     }
     m_settings.setMode(mode);
     if (!controlsExist()) {
         return;
     }
-    const bool puzzle = mode == kModePuzzle;
-    const bool journey = mode == kModeJourney;
+    const bool puzzle = mode == GameModes::kPuzzle;
+    const bool journey = mode == GameModes::kJourney;
     m_difficultySwitch->setVisible(!puzzle && !journey);
     m_editButton->setVisible(puzzle && isEditorOffered());
     if (puzzle || journey) {
@@ -542,10 +545,10 @@ uint32_t MainMenuState::puzzleSetCrc(AssetManager* assets, const PuzzleSetInfo* 
 void MainMenuState::startGame() {
     const int mode = m_settings.getMode();
     int32_t extra = 0;
-    if (mode == kModePuzzle) {
+    if (mode == GameModes::kPuzzle) {
         extra = puzzleProgressExtra(currentPuzzleSetCrc());
     }
-    if (mode == kModeTournament) {
+    if (mode == GameModes::kTournament) {
         if (m_tournamentDialog != nullptr) {
             m_tournamentDialog->show();
         }

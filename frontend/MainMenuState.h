@@ -17,6 +17,7 @@
 #include "assets/AssetGroup.h"
 #include "core/MersenneTwister.h"
 #include "core/RefPtr.h"
+#include "game/GameMode.h"
 #include "game/GameSettings.h"
 
 class AssetManager;
@@ -48,7 +49,7 @@ public:
     // Modes the switches offer, one bit per mode; the player switch shows
     // only when a multiplayer mode is among them. The program starts with
     // kModesWithRules, every mode.
-    static constexpr uint32_t kModesWithRules = 0x3F;
+    static constexpr uint32_t kModesWithRules = (1u << GameModes::kCount) - 1;
     static void setPlayableModes(uint32_t mask);
     static uint32_t getPlayableModes();
     static bool isModePlayable(int mode);

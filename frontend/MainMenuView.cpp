@@ -5,9 +5,12 @@
 #include "app/Application.h"
 #include "assets/BloopSet.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "frontend/PeekBloopCollection.h"
 #include "frontend/PeekBloopDispatcher.h"
 #include "game/GameMath.h"
+#include "game/GameMode.h"
 #include "game/GameSettings.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -21,7 +24,6 @@ namespace {
 
 const Color kYellow(1, 1, 0, 1);
 const Color kLightGreen(0.4f, 1, 0, 1);
-const Color kWhite(1, 1, 1, 1);
 const Color kBlack(0, 0, 0, 1);
 const Rect kHighScoreBox(620, 227, 785, 555);
 const Rect kDescriptionBox(15, 227, 180, 555);
@@ -46,7 +48,8 @@ MainMenuView::~MainMenuView() {
 
 void MainMenuView::setup(Application* app) {
     Theme* theme = app->getTheme();
-    m_frame.set(theme->getImage(49), theme->getImage(50), theme->getImage(51), theme->getImage(52));
+    m_frame.set(theme->getImage(kImageScoreBoxCorner), theme->getImage(kImageScoreBoxTopEdge),
+                theme->getImage(kImageScoreBoxSideEdge), theme->getImage(kImageScoreBoxMiddle));
     Graphics* graphics = app->getGraphics();
     m_smallFont = RefPtr<Font>::adopt(graphics->getFont(String("VeraBd.ttf"), 11));
     m_largeFont = RefPtr<Font>::adopt(graphics->getFont(String("VeraBd.ttf"), 14));
@@ -67,12 +70,12 @@ bool MainMenuView::draw(Application* app, Graphics* graphics) {
     }
     const float width = static_cast<float>(graphics->getLogicalWidth());
     const float height = static_cast<float>(graphics->getLogicalHeight());
-    if (Image* background = theme->getImage(2)) {
+    if (Image* background = theme->getImage(kImageMenuBackdrop)) {
         graphics->drawImageScaled(background, Vector3(0, 0, 0), Vector3(width, height, 0), 0,
                                   kWhite);
     }
     drawPeekWindow(theme, graphics);
-    if (Image* column = theme->getImage(3)) {
+    if (Image* column = theme->getImage(kImageMenuColumnLine)) {
         const float w = static_cast<float>(column->getWidth());
         graphics->pushMatrix();
         graphics->translate(Vector3(200 - w, 0, 0));
@@ -83,7 +86,7 @@ bool MainMenuView::draw(Application* app, Graphics* graphics) {
         graphics->drawImageScaled(column, Vector3(0, 0, 0), Vector3(w, height, 0), 1, kWhite);
         graphics->popMatrix();
     }
-    if (Image* backdrop = theme->getImage(11)) {
+    if (Image* backdrop = theme->getImage(kImageMenuPanel)) {
         graphics->pushMatrix();
         graphics->translate(Vector3(217, 227, 0));
         graphics->drawImage(backdrop, Vector3(0, 0, 0), 0, kWhite);
@@ -97,7 +100,7 @@ bool MainMenuView::draw(Application* app, Graphics* graphics) {
 }
 
 void MainMenuView::drawPeekWindow(Theme* theme, Graphics* graphics) {
-    Image* window = theme->getImage(4);
+    Image* window = theme->getImage(kImageSilverWindow);
     if (window == nullptr) {
         return;
     }
@@ -125,8 +128,8 @@ void MainMenuView::drawPeekWindow(Theme* theme, Graphics* graphics) {
     graphics->clearClipRect();
     graphics->popMatrix();
 
-    Image* corner = theme->getImage(6);
-    Image* line = theme->getImage(5);
+    Image* corner = theme->getImage(kImageBlackCorner);
+    Image* line = theme->getImage(kImageGradientLine);
     if (corner != nullptr && line != nullptr) {
         drawCornerFrame(graphics, corner, line, w, h, kWhite);
     }
@@ -153,7 +156,7 @@ void MainMenuView::drawHighScores(Theme* theme, Graphics* graphics) {
         const Rect inner = m_frame.getInnerRect(kHighScoreBox);
         const float iw = static_cast<float>(static_cast<int>(inner.x2 - inner.x1));
         Font* font = m_smallFont.get();
-        Image* cheese = theme->getImage(7);
+        Image* cheese = theme->getImage(kImageCheeseIcon);
         graphics->pushMatrix();
         graphics->translate(Vector3(static_cast<float>(static_cast<int>(inner.x1)),
                                     static_cast<float>(static_cast<int>(inner.y1)), 0));
@@ -207,7 +210,8 @@ void MainMenuView::drawDescription(Graphics* graphics) {
     line(m_settings->getModeName(), kLightGreen, 109);
     line(m_settings->getModeDescription(), kYellow, 124);
     const int mode = m_settings->getMode();
-    if (mode == 0 || mode == 1 || mode == 4 || mode == 5) {
+    if (mode == GameModes::kSingleGame || mode == GameModes::kArmageddon ||
+        mode == GameModes::kSpider || mode == GameModes::kTournament) {
         line(m_settings->getDifficultyName(), kLightGreen, 218);
         line(m_settings->getDifficultyDescription(), kYellow, 232);
     }

@@ -4,10 +4,11 @@
 // update list. Holds the peek and the collection.
 //
 // Given the peek window's rectangle (logical units, where the view puts theme
-// image 4), it asks only for the part of the window the piece covered in the
-// last frame and covers now, so a moving piece repaints a few thousand pixels
-// instead of the whole picture. The view draws the piece cut to the window, so
-// nothing outside it changes. Without a window it asks for the whole picture.
+// kImageSilverWindow), it asks only for the part of the window the piece
+// covered in the last frame and covers now, so a moving piece repaints a few
+// thousand pixels instead of the whole picture. The view draws the piece cut to
+// the window, so nothing outside it changes. Without a window it asks for the
+// whole picture.
 
 #include "app/UpdateHandler.h"
 #include "core/RefPtr.h"

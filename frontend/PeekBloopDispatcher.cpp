@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "frontend/PeekBloopAgent.h"
 #include "game/GameMath.h"
 #include "game/TweenPath.h"
@@ -66,7 +67,7 @@ PeekBloopDispatcher::PeekBloopDispatcher(PeekBloopCollection* collection)
 
 bool PeekBloopDispatcher::findWindow(Application* app, Rect& window) {
     Theme* const theme = app->getTheme();
-    Image* const image = theme != nullptr ? theme->getImage(4) : nullptr;
+    Image* const image = theme != nullptr ? theme->getImage(kImageSilverWindow) : nullptr;
     if (image == nullptr) {
         return false;
     }

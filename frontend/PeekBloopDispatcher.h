@@ -26,7 +26,7 @@ class PeekBloopDispatcher : public UpdateHandler {
 public:
     static constexpr uint32_t kCycleMs = 30000;
     // Where the main-menu view puts the top left corner of the peek window
-    // (theme image 4), in logical units.
+    // (kImageSilverWindow), in logical units.
     static constexpr float kWindowX = 220.0f;
     static constexpr float kWindowY = 50.0f;
 

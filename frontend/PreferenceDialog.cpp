@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "core/Color.h"
 #include "core/Vector3.h"
 #include "frontend/AppearancePrefs.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int kShortTab = 60;
 // The tabs stand in front of the screen behind the dialog; the picture of a tab is drawn one
 // depth lower than the tab itself, which must not take it behind what the screen draws at 0.
 constexpr float kTabDepth = 1.0f;
@@ -136,12 +136,12 @@ void PreferenceDialog::build() {
 
 void PreferenceDialog::buildTabs(Font* font) {
     m_tabGroup.reset(new BWTabGroup());
-    Image* tabImage = m_app->getTheme()->getImage(kShortTab);
+    Image* tabImage = m_app->getTheme()->getImage(kImageShortTabFront);
     for (int i = 0; i < kTabCount; ++i) {
         RefPtr<BWPreferenceTab>& tab = m_tabs[i];
         tab = adopt(new BWPreferenceTab(kCaptions[i]));
         tab->setFont(font);
-        tab->setTextColour(Color(1, 1, 1, 1));
+        tab->setTextColour(kWhite);
         tab->setSize(static_cast<float>(tabImage->getWidth()),
                      static_cast<float>(tabImage->getHeight()));
         tab->setPanel(m_panel.get());

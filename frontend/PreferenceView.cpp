@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "core/Color.h"
 #include "core/Vector3.h"
 #include "graphics/Graphics.h"
@@ -9,9 +10,6 @@
 
 namespace {
 
-constexpr int kBackdrop = 53;
-constexpr int kHeader = 56;
-constexpr int kIcon = 61;
 // The backdrop starts left of the centred frame and runs wider than its picture.
 constexpr float kBackdropLeft = -65.0f;
 constexpr float kBackdropTop = 22.0f;
@@ -23,7 +21,7 @@ constexpr float kIconLeft = 490.0f;
 
 bool PreferenceView::draw(Application* app, Graphics* graphics) {
     Theme* theme = app->getTheme();
-    Image* backdrop = theme != nullptr ? theme->getImage(kBackdrop) : nullptr;
+    Image* backdrop = theme != nullptr ? theme->getImage(kImageDialogBackdrop) : nullptr;
     if (backdrop == nullptr) {
         return false;
     }
@@ -41,14 +39,14 @@ bool PreferenceView::draw(Application* app, Graphics* graphics) {
     graphics->drawImage(backdrop, Vector3(0, 0, 0), 0, white);
     graphics->popMatrix();
 
-    if (Image* header = theme->getImage(kHeader)) {
+    if (Image* header = theme->getImage(kImagePrefsHeader)) {
         graphics->pushMatrix();
         const int left = backdrop->getWidth() / 2 - header->getWidth() / 2;
         graphics->translate(Vector3(static_cast<float>(left), kHeaderTop, 0));
         graphics->drawImage(header, Vector3(0, 0, 0), 0, white);
         graphics->popMatrix();
     }
-    if (Image* icon = theme->getImage(kIcon)) {
+    if (Image* icon = theme->getImage(kImageAppIcon)) {
         graphics->pushMatrix();
         graphics->translate(Vector3(kIconLeft, kHeaderTop, 0));
         graphics->drawImage(icon, Vector3(0, 0, 0), 0, white);

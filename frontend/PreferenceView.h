@@ -1,9 +1,9 @@
 #pragma once
-// The preferences dialog's backdrop: the blue picture (theme image 53) stretched 1.4 times as
-// wide behind the pages, the "Preferences" header (56) and the icon (61), laid out from a frame
-// centred on the logical screen. It draws below the dialog's panel and, as an input handler,
-// takes nothing. Made by the dialog, which adds it to the application's lists; the application
-// is not owned.
+// The preferences dialog's backdrop: the blue picture (kImageDialogBackdrop) stretched 1.4 times
+// as wide behind the pages, the "Preferences" header (kImagePrefsHeader) and the icon
+// (kImageAppIcon), laid out from a frame centred on the logical screen. It draws below the
+// dialog's panel and, as an input handler, takes nothing. Made by the dialog, which adds it to
+// the application's lists; the application is not owned.
 
 #include "app/DrawHandler.h"
 #include "app/InputHandler.h"

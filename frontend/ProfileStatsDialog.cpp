@@ -4,6 +4,8 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "records/Profile.h"
@@ -14,9 +16,7 @@
 
 namespace {
 
-constexpr int kBackgroundSlot = 53;
 const Color kYellow(1, 1, 0, 1);
-const Color kWhite(1, 1, 1, 1);
 
 RefPtr<Font> fontOf(Application* app, int size) {
     return RefPtr<Font>::adopt(app->getGraphics()->getFont("VeraBd.ttf", size));
@@ -56,7 +56,7 @@ ProfileStatsDialog::ProfileStatsDialog(Application* app, const Profile& profile)
     : PanelHolder(app, Redraw::kNone) {
     m_panel = RefPtr<BWPanel>::adopt(new BWPanel());
     const RefPtr<BWImage> background =
-        RefPtr<BWImage>::adopt(new BWImage(app->getTheme()->getImage(kBackgroundSlot)));
+        RefPtr<BWImage>::adopt(new BWImage(app->getTheme()->getImage(kImageDialogBackdrop)));
     background->setSize(600, 400);
     background->setPosition(Vector3(100, 100, 0));
     m_panel->addControl(background.get());

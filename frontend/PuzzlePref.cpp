@@ -4,6 +4,7 @@
 #include "app/FileSelectHandler.h"
 #include "app/GameState.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "core/Color.h"
 #include "core/Vector3.h"
 #include "graphics/Font.h"
@@ -74,7 +75,8 @@ void PuzzlePref::build(Application* app, BWPanel* panel, BWTab* tab) {
     const Color white(1, 1, 1, 1);
 
     NineSliceFrame frame;
-    frame.set(theme->getImage(49), theme->getImage(50), theme->getImage(51), theme->getImage(52));
+    frame.set(theme->getImage(kImageScoreBoxCorner), theme->getImage(kImageScoreBoxTopEdge),
+              theme->getImage(kImageScoreBoxSideEdge), theme->getImage(kImageScoreBoxMiddle));
     const RefPtr<BWImageFrame> listFrame =
         RefPtr<BWImageFrame>::adopt(new BWImageFrame(frame, Rect(176, 180, 500, 490)));
     tab->addContent(listFrame.get());
@@ -137,8 +139,8 @@ StringListBoxItem* PuzzlePref::addPuzzleSet(const String& name) {
         return nullptr;
     }
     const float height = static_cast<float>(m_rowFont->getHeight("H") + 10);
-    const RefPtr<StringListBoxItem> row = RefPtr<StringListBoxItem>::adopt(new StringListBoxItem(
-        m_list.get(), name, m_rowFont.get(), Color(1, 1, 1, 1), kRowWidth, height));
+    const RefPtr<StringListBoxItem> row = RefPtr<StringListBoxItem>::adopt(
+        new StringListBoxItem(m_list.get(), name, m_rowFont.get(), kWhite, kRowWidth, height));
     row->setHoverColor(Color(1, 0, 0, 0.4f));
     row->setSelectedColor(Color(0, 1, 0, 0.4f));
     m_list->addItem(row.get());

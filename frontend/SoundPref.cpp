@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "core/Color.h"
 #include "core/Vector3.h"
 #include "graphics/Font.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int kCheckedRadio = 62;
 constexpr int kRowMusic = 0;
 constexpr int kRowEffects = 1;
 const char kRandom[] = "Random";
@@ -189,7 +189,7 @@ void SoundPref::build(Application* app, BWPanel* panel, BWTab* tab) {
     Theme* theme = app->getTheme();
     Preferences* store = app->getPreferences();
     Graphics* graphics = app->getGraphics();
-    Image* radio = theme->getImage(kCheckedRadio);
+    Image* radio = theme->getImage(kImageRadioChecked);
     const float boxWidth = static_cast<float>(radio->getWidth());
     const float boxHeight = static_cast<float>(radio->getHeight());
     m_titleFont = RefPtr<Font>::adopt(graphics->getFont("VeraBd.ttf", 20));
@@ -258,7 +258,8 @@ void SoundPref::build(Application* app, BWPanel* panel, BWTab* tab) {
     }
 
     NineSliceFrame frame;
-    frame.set(theme->getImage(49), theme->getImage(50), theme->getImage(51), theme->getImage(52));
+    frame.set(theme->getImage(kImageScoreBoxCorner), theme->getImage(kImageScoreBoxTopEdge),
+              theme->getImage(kImageScoreBoxSideEdge), theme->getImage(kImageScoreBoxMiddle));
     const RefPtr<BWImageFrame> chooserFrame =
         RefPtr<BWImageFrame>::adopt(new BWImageFrame(frame, Rect(150, 280, 475, 300)));
     const RefPtr<BWButton> test = RefPtr<BWButton>::adopt(new BWButton(theme, m_smallFont.get()));

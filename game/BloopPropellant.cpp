@@ -1,8 +1,8 @@
 #include "game/BloopPropellant.h"
 
+#include "assets/ThemeSlots.h"
 #include "game/Board.h"
 #include "game/Game.h"
-#include "game/SoundCues.h"
 #include "game/VecPath.h"
 
 #include <cfloat>

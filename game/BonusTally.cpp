@@ -1,16 +1,12 @@
 #include "game/BonusTally.h"
 
+#include "assets/ThemeSlots.h"
 #include "game/Game.h"
 #include "game/GameEffects.h"
 #include "game/GameHost.h"
 #include "game/GameServices.h"
 
 namespace {
-
-constexpr int kClearSound = 149;
-constexpr int kClearSoundAlt = 163;
-constexpr int kBonusSound = 150;
-constexpr int kBonusSoundAlt = 164;
 
 constexpr uint32_t kClearMs = 1501;
 constexpr uint32_t kShotsMs = 3001;
@@ -29,7 +25,7 @@ void BonusTally::update(Application*, uint32_t milliseconds) {
         m_clearBonus = kClearBonus;
         m_game->addScore(kClearBonus);
         services->requestRedraw();
-        m_game->playSound(kClearSound, kClearSoundAlt, origin);
+        m_game->playSound(kSoundFanfareClear, kSoundFanfareClearAlt, origin);
     }
     if (m_shots < 0 && (m_skipSteps != 0 || milliseconds >= kShotsMs)) {
         m_shots = m_game->getShotCount();
@@ -39,7 +35,7 @@ void BonusTally::update(Application*, uint32_t milliseconds) {
         m_shotBonus = m_game->getShotBonus();
         m_game->addScore(m_shotBonus);
         services->requestRedraw();
-        m_game->playSound(kBonusSound, kBonusSoundAlt, origin);
+        m_game->playSound(kSoundFanfareBonus, kSoundFanfareBonusAlt, origin);
     }
     if (m_finish != 0 || milliseconds >= kEndMs) {
         // The host may leave the screen and delete the game inside its call.

@@ -1,11 +1,11 @@
 #include "game/CollisionHandlers.h"
 
+#include "assets/ThemeSlots.h"
 #include "game/Board.h"
 #include "game/Game.h"
 #include "game/GameServices.h"
 #include "game/RowbuilderFinalizer.h"
 #include "game/Scoring.h"
-#include "game/SoundCues.h"
 #include "game/StoneFinalizer.h"
 #include "game/TweenPath.h"
 

@@ -1,22 +1,18 @@
 #include "game/FireworkLauncher.h"
 
+#include "assets/ThemeSlots.h"
 #include "game/Game.h"
 #include "game/GameEffects.h"
 #include "game/GameServices.h"
-#include "game/SoundCues.h"
 
 #include <algorithm>
 
-namespace {
-
-constexpr int kBang = 142;
-constexpr int kOtherBang = 143;
-
-} // namespace
+namespace {} // namespace
 
 void FireworkLauncher::update(Application*, uint32_t ms) {
     GameServices* const services = m_game->getServices();
-    if (m_game->findSound(kBang) == nullptr || m_game->findSound(kOtherBang) == nullptr) {
+    if (m_game->findSound(kSoundFirework) == nullptr ||
+        m_game->findSound(kSoundFireworkOther) == nullptr) {
         services->removeUpdateHandler(this);
         return;
     }
@@ -38,7 +34,7 @@ void FireworkLauncher::update(Application*, uint32_t ms) {
             effects->burst(GameEffects::Burst::kFirework, Vector3(x, y, 0.0f),
                            Color(r, g, b, 1.0f));
         }
-        const int bang = 0.5f > random->nextFloat() ? kBang : kOtherBang;
+        const int bang = 0.5f > random->nextFloat() ? kSoundFirework : kSoundFireworkOther;
         m_game->playSound(bang, kNoAlternateSound, Vector3(x / width * 2.0f - 1.0f, 0.0f, 0.0f));
         ++m_launched;
     }

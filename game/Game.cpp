@@ -1,5 +1,7 @@
 #include "game/Game.h"
 
+#include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "core/Precondition.h"
 #include "game/BloopMover.h"
 #include "game/BloopRemover.h"
@@ -15,7 +17,6 @@
 #include "game/RobotActor.h"
 #include "game/Scoring.h"
 #include "game/Skullifier.h"
-#include "game/SoundCues.h"
 #include "game/SoundLookup.h"
 
 #include <algorithm>
@@ -366,7 +367,7 @@ void Game::spawnTransport(const BloopDesc& desc, const Vector3& position) {
     carryOff(piece.get());
 
     if (m_effects != nullptr) {
-        m_effects->burst(GameEffects::Burst::kClearPuff, position, Color(1.0f, 1.0f, 1.0f, 1.0f));
+        m_effects->burst(GameEffects::Burst::kClearPuff, position, kWhite);
     }
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// The angle constant of the game code. Replays depend on every build rounding
-// alike, so the game uses this single-precision value, never the exact pi.
+// The game's angle constants in radians; PI itself lives in core/Pi.h.
 
-constexpr float PI = 3.14159f;
+#include "core/Pi.h"
 
 // Radians of aim per logical unit of horizontal mouse motion.
 constexpr float kAimFactor = PI / 700.0f;

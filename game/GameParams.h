@@ -10,7 +10,7 @@
 
 struct GameParams {
     int32_t players = 0;    // 0 single player, 1 multiplayer
-    int32_t mode = 0;       // 0 Single Game .. 5 Tournament
+    int32_t mode = 0;       // a GameModes::Mode
     int32_t difficulty = 2; // 0 Child .. 4 Evil, 5 Custom
     uint32_t seed = 0;      // the game number, 0..2147483647
     int32_t tournamentRounds = 1;

@@ -1,6 +1,7 @@
 #include "game/GameSettings.h"
 
 #include "core/MersenneTwister.h"
+#include "game/GameMode.h"
 #include "records/HighScoreTable.h"
 
 namespace {
@@ -24,6 +25,7 @@ const Choice kModes[] = {
                "save the Bloops!"},
     {"Tournament", "Take turns competing\nfor a high score!"},
 };
+static_assert(sizeof(kModes) / sizeof(kModes[0]) == GameModes::kCount, "one row per mode");
 
 const Choice kDifficulties[] = {
     {"Child", "An easy mode that\nteaches you to aim."},

@@ -1,12 +1,12 @@
 // The road of one shot: firing, tracing the bounces and landing.
 
+#include "assets/ThemeSlots.h"
 #include "core/Geometry.h"
 #include "game/BloopPropellant.h"
 #include "game/CollisionHandlers.h"
 #include "game/Game.h"
 #include "game/GameServices.h"
 #include "game/RobotActor.h"
-#include "game/SoundCues.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,10 +1,10 @@
 #include "game/SingleGameRules.h"
 
+#include "assets/ThemeSlots.h"
 #include "game/Board.h"
 #include "game/Game.h"
 #include "game/GameHost.h"
 #include "game/GameRecords.h"
-#include "game/SoundCues.h"
 
 #include <cstdio>
 

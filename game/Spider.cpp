@@ -1,10 +1,10 @@
 #include "game/Spider.h"
 
+#include "assets/ThemeSlots.h"
 #include "game/Board.h"
 #include "game/Game.h"
 #include "game/GameServices.h"
 #include "game/Scoring.h"
-#include "game/SoundCues.h"
 
 #include <algorithm>
 

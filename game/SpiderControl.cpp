@@ -1,8 +1,8 @@
 #include "game/SpiderControl.h"
 
+#include "assets/ThemeSlots.h"
 #include "game/Game.h"
 #include "game/GameServices.h"
-#include "game/SoundCues.h"
 #include "game/Spider.h"
 #include "game/SpiderMover.h"
 #include "game/WebSlinger.h"

@@ -1,10 +1,11 @@
 #include "game/StoneFinalizer.h"
 
+#include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "game/Board.h"
 #include "game/Game.h"
 #include "game/GameEffects.h"
 #include "game/Scoring.h"
-#include "game/SoundCues.h"
 
 #include <vector>
 
@@ -26,8 +27,7 @@ void StoneFinalizer::explode() {
     // Rocks and smoke where the Stone stood; they only draw on the cosmetic
     // generator.
     if (GameEffects* effects = m_game->getEffects()) {
-        effects->burst(GameEffects::Burst::kStoneBlast, board->cellCentre(m_row, m_col),
-                       Color(1.0f, 1.0f, 1.0f, 1.0f));
+        effects->burst(GameEffects::Burst::kStoneBlast, board->cellCentre(m_row, m_col), kWhite);
     }
     BoardCell* around[6];
     board->neighbours(m_row, m_col, around, 0);

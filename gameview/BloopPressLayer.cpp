@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "game/Board.h"
 #include "gameview/BoardMetrics.h"
 #include "graphics/Graphics.h"
@@ -9,12 +10,7 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int kPlateImage = 94;
-constexpr int kScrewImage = 95;
-
-} // namespace
+namespace {} // namespace
 
 void BloopPressLayer::draw(Application* app, Graphics* graphics, Board* board,
                            const BoardMetrics* metrics) {
@@ -26,7 +22,7 @@ void BloopPressLayer::draw(Application* app, Graphics* graphics, Board* board,
     const Color white(1.0f, 1.0f, 1.0f, 1.0f);
     const float w = metrics->boardWidth;
     const float pressed = static_cast<float>(shift) * 64.0f;
-    Image* plate = theme->getImage(kPlateImage);
+    Image* plate = theme->getImage(kImagePressPlate);
     if (plate == nullptr) {
         return;
     }
@@ -37,7 +33,7 @@ void BloopPressLayer::draw(Application* app, Graphics* graphics, Board* board,
     graphics->drawImagePartScaled(plate, Vector3(0.0f, ph - pressed, 0.0f), Vector3(w, ph, 0.0f),
                                   Rect(0.0f, std::max(0.0f, 1.0f - ph), 1.0f, 1.0f), 0, white);
 
-    Image* screw = theme->getImage(kScrewImage);
+    Image* screw = theme->getImage(kImagePressScrew);
     const float gap = pressed - ph;
     if (screw == nullptr || gap <= 0.0f) {
         return;

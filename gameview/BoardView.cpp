@@ -2,6 +2,8 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "game/Board.h"
 #include "game/GameMath.h"
 #include "graphics/Graphics.h"
@@ -12,8 +14,6 @@
 
 namespace {
 
-constexpr int kFrameEdgeImage = 76;
-constexpr int kFrameCornerImage = 77;
 constexpr float kMargin = 3.0f;
 
 } // namespace
@@ -138,11 +138,10 @@ void BoardView::drawSlot(size_t slot, Application* app, Graphics* graphics) {
 
 void BoardView::drawFrame(Application* app, Graphics* graphics) {
     Theme* theme = app->getTheme();
-    Image* corner = theme != nullptr ? theme->getImage(kFrameCornerImage) : nullptr;
-    Image* edge = theme != nullptr ? theme->getImage(kFrameEdgeImage) : nullptr;
+    Image* corner = theme != nullptr ? theme->getImage(kImageFrameCorner) : nullptr;
+    Image* edge = theme != nullptr ? theme->getImage(kImageFrameEdge) : nullptr;
     if (corner == nullptr || edge == nullptr) {
         return;
     }
-    drawCornerFrame(graphics, corner, edge, m_metrics.frameWidth, m_metrics.frameHeight,
-                    Color(1.0f, 1.0f, 1.0f, 1.0f));
+    drawCornerFrame(graphics, corner, edge, m_metrics.frameWidth, m_metrics.frameHeight, kWhite);
 }

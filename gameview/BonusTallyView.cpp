@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "core/Color.h"
 #include "game/BonusTally.h"
 #include "graphics/Graphics.h"
@@ -9,11 +10,7 @@
 
 #include <cstdio>
 
-namespace {
-
-constexpr int kPanelImage = 109;
-
-} // namespace
+namespace {} // namespace
 
 BonusTallyView::BonusTallyView(Graphics* graphics, BonusTally* tally) : m_tally(tally) {
     if (graphics != nullptr) {
@@ -29,7 +26,7 @@ BonusTally* BonusTallyView::getTally() const {
 
 bool BonusTallyView::draw(Application* app, Graphics* graphics) {
     Theme* theme = app->getTheme();
-    Image* panel = theme != nullptr ? theme->getImage(kPanelImage) : nullptr;
+    Image* panel = theme != nullptr ? theme->getImage(kImageBonusPanel) : nullptr;
     if (panel == nullptr) {
         return false;
     }

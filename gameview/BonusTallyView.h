@@ -1,5 +1,5 @@
 #pragma once
-// The bonus tally's panel (theme image 109), drawn in logical units centred
+// The bonus tally's panel (kImageBonusPanel), drawn in logical units centred
 // on the screen, with each value of the tally in yellow once it is shown.
 // Holds the tally by reference while it is up; the game's effects add it to
 // the draw list when the tally starts and take it off when it ends.

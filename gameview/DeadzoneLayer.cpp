@@ -2,18 +2,14 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "gameview/BoardMetrics.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 
 #include <algorithm>
 
-namespace {
-
-constexpr int kBlocksImage = 91;
-constexpr int kBarImage = 92;
-
-} // namespace
+namespace {} // namespace
 
 void DeadzoneLayer::draw(Application* app, Graphics* graphics, Board*,
                          const BoardMetrics* metrics) {
@@ -24,12 +20,12 @@ void DeadzoneLayer::draw(Application* app, Graphics* graphics, Board*,
     const Vector3 topLeft(0.0f, 0.0f, 0.0f);
     const float w = metrics->boardWidth;
     graphics->translate(metrics->deadzoneCorner);
-    if (Image* blocks = theme->getImage(kBlocksImage)) {
+    if (Image* blocks = theme->getImage(kImageDeadzoneBlocks)) {
         graphics->drawImageTiled(
             blocks, topLeft, Vector3(w, metrics->boardHeight - metrics->deadzoneCorner.y, 0.0f), 0);
     }
     graphics->translate(Vector3(0.0f, 128.0f, 0.0f));
-    Image* bar = theme->getImage(kBarImage);
+    Image* bar = theme->getImage(kImageDeadzoneBar);
     if (bar == nullptr) {
         return;
     }

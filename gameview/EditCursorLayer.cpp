@@ -2,14 +2,12 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "game/Board.h"
 #include "graphics/Graphics.h"
 
-namespace {
-
-constexpr int kMarkerImage = 166;
-
-} // namespace
+namespace {} // namespace
 
 void EditCursorLayer::draw(Application* app, Graphics* graphics, Board* board,
                            const BoardMetrics*) {
@@ -19,7 +17,7 @@ void EditCursorLayer::draw(Application* app, Graphics* graphics, Board* board,
         return;
     }
     Theme* theme = app->getTheme();
-    Image* marker = theme != nullptr ? theme->getImage(kMarkerImage) : nullptr;
+    Image* marker = theme != nullptr ? theme->getImage(kImageMarker) : nullptr;
     if (marker == nullptr) {
         return;
     }
@@ -27,5 +25,5 @@ void EditCursorLayer::draw(Application* app, Graphics* graphics, Board* board,
     graphics->drawImage(marker,
                         Vector3(-(static_cast<float>(m_cursor.col) * 64.0f + shift),
                                 -(static_cast<float>(m_cursor.row) * 64.0f), 0.0f),
-                        0, Color(1.0f, 1.0f, 1.0f, 1.0f));
+                        0, kWhite);
 }

@@ -3,6 +3,8 @@
 #include "app/Application.h"
 #include "assets/BloopSet.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "game/Board.h"
 #include "game/Game.h"
 #include "game/GameMath.h"
@@ -17,18 +19,6 @@
 
 namespace {
 
-constexpr int kBackdrop = 75;
-constexpr int kScoreTitle = 79;
-constexpr int kScoreWindow = 80;
-constexpr int kLogo = 81;
-constexpr int kDangerTitle = 82;
-constexpr int kMeter = 83;
-constexpr int kMeterBar = 84;
-constexpr int kMeterBorder = 85;
-constexpr int kGlass = 88;
-constexpr int kGlobe = 93;
-constexpr int kCheese = 7;
-constexpr int kCannonIcon = 119;
 constexpr float kCannonIconScale = 0.3f;
 // "Press ESC to pause" ends this far inside the score window's right edge: at
 // 12 points it is about 130 units wide and needs nearly the whole window.
@@ -37,7 +27,6 @@ constexpr float kHintCentreY = 60.0f;
 // The player-widget layer hides its elevator on boards this narrow.
 constexpr int32_t kGlobeColumns = 5;
 
-const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 const Color kYellow(1.0f, 1.0f, 0.0f, 1.0f);
 const Color kRed(1.0f, 0.0f, 0.0f, 1.0f);
 
@@ -100,14 +89,15 @@ void GameView::layout() {
     m_boardAreaWidth = w - kPanelWidth;
     m_boardAreaHeight = static_cast<float>(graphics->getLogicalHeight());
     m_panelOrigin = Vector3(w - kPanelWidth, 0.0f, 0.0f);
-    Image* scoreTitle = themeImage(m_app, kScoreTitle);
-    m_dangerTitlePosition =
-        Vector3(static_cast<float>(75 - halfWidth(themeImage(m_app, kDangerTitle))), 75.0f, 0.0f);
+    Image* scoreTitle = themeImage(m_app, kImageScoreTitle);
+    m_dangerTitlePosition = Vector3(
+        static_cast<float>(75 - halfWidth(themeImage(m_app, kImageDangerTitle))), 75.0f, 0.0f);
     m_meterPosition =
-        Vector3(static_cast<float>(75 - halfWidth(themeImage(m_app, kMeterBorder))), 130.0f, 0.0f);
+        Vector3(static_cast<float>(75 - halfWidth(themeImage(m_app, kImageDangerMeterBorder))),
+                130.0f, 0.0f);
     m_scoreTitlePosition = Vector3(static_cast<float>(75 - halfWidth(scoreTitle)), 420.0f, 0.0f);
     m_scoreWindowPosition =
-        Vector3(static_cast<float>(75 - halfWidth(themeImage(m_app, kScoreWindow))),
+        Vector3(static_cast<float>(75 - halfWidth(themeImage(m_app, kImageScoreWindow))),
                 420.0f + height(scoreTitle), 0.0f);
 }
 
@@ -128,7 +118,7 @@ Color GameView::dangerColour() const {
 
 int32_t GameView::scoreRowLeft() const {
     const int32_t scoreWidth = textWidth(m_largeFont.get(), number(m_game->getScore()));
-    Image* cheese = themeImage(m_app, kCheese);
+    Image* cheese = themeImage(m_app, kImageCheeseIcon);
     if (!m_game->isCheesy() || cheese == nullptr || cheese->getHeight() <= 0) {
         return 110 - scoreWidth;
     }
@@ -139,7 +129,7 @@ int32_t GameView::scoreRowLeft() const {
 }
 
 bool GameView::showsCannonIcon() const {
-    Image* icon = themeImage(m_app, kCannonIcon);
+    Image* icon = themeImage(m_app, kImageCannonIcon);
     return icon != nullptr && static_cast<int32_t>(kCannonIconScale * width(icon)) < scoreRowLeft();
 }
 
@@ -148,7 +138,7 @@ bool GameView::showsGlobe() const {
 }
 
 void GameView::drawBackdrop(Application* app, Graphics* graphics) {
-    Image* backdrop = themeImage(app, kBackdrop);
+    Image* backdrop = themeImage(app, kImageBoardBackdrop);
     if (backdrop == nullptr) {
         return;
     }
@@ -185,7 +175,7 @@ bool GameView::draw(Application* app, Graphics* graphics) {
     const float w = static_cast<float>(graphics->getLogicalWidth());
     const float h = static_cast<float>(graphics->getLogicalHeight());
     drawBackdrop(app, graphics);
-    Image* logo = themeImage(app, kLogo);
+    Image* logo = themeImage(app, kImageLogo);
     drawAt(graphics, logo, Vector3(w - width(logo), 0.0f, 0.0f), kWhite);
 
     graphics->pushMatrix();
@@ -220,23 +210,23 @@ void GameView::drawPanel(Graphics* graphics) {
     graphics->popMatrix();
 
     const Color colour = dangerColour();
-    drawAt(graphics, themeImage(m_app, kDangerTitle), m_dangerTitlePosition, colour);
+    drawAt(graphics, themeImage(m_app, kImageDangerTitle), m_dangerTitlePosition, colour);
     graphics->pushMatrix();
     graphics->translate(m_meterPosition);
     drawMeter(graphics, colour);
     graphics->popMatrix();
 
-    drawAt(graphics, themeImage(m_app, kScoreTitle), m_scoreTitlePosition, kWhite);
+    drawAt(graphics, themeImage(m_app, kImageScoreTitle), m_scoreTitlePosition, kWhite);
     graphics->pushMatrix();
     graphics->translate(m_scoreWindowPosition);
-    drawAt(graphics, themeImage(m_app, kScoreWindow), Vector3(0.0f, 0.0f, 0.0f), kWhite);
+    drawAt(graphics, themeImage(m_app, kImageScoreWindow), Vector3(0.0f, 0.0f, 0.0f), kWhite);
     drawScore(graphics);
     graphics->popMatrix();
 }
 
 void GameView::drawMeter(Graphics* graphics, const Color& colour) {
-    Image* meter = themeImage(m_app, kMeter);
-    Image* bar = themeImage(m_app, kMeterBar);
+    Image* meter = themeImage(m_app, kImageDangerMeter);
+    Image* bar = themeImage(m_app, kImageDangerMeterBar);
     drawAt(graphics, meter, Vector3(0.0f, 0.0f, 0.0f), kWhite);
     if (bar != nullptr) {
         const float ratio = dangerRatio();
@@ -252,7 +242,7 @@ void GameView::drawMeter(Graphics* graphics, const Color& colour) {
                                 colour);
         graphics->popMatrix();
     }
-    drawAt(graphics, themeImage(m_app, kMeterBorder), Vector3(0.0f, 0.0f, 0.0f), kWhite);
+    drawAt(graphics, themeImage(m_app, kImageDangerMeterBorder), Vector3(0.0f, 0.0f, 0.0f), kWhite);
 }
 
 void GameView::drawScore(Graphics* graphics) {
@@ -263,7 +253,7 @@ void GameView::drawScore(Graphics* graphics) {
     graphics->translate(m_scoreAnchor);
     graphics->drawText(score, m_largeFont.get(), kYellow,
                        Vector3(scoreWidth, scoreHeight / 2.0f, 0.0f));
-    Image* cheese = themeImage(m_app, kCheese);
+    Image* cheese = themeImage(m_app, kImageCheeseIcon);
     if (m_game->isCheesy() && cheese != nullptr && cheese->getHeight() > 0) {
         const float s = scoreHeight / height(cheese);
         graphics->pushMatrix();
@@ -276,17 +266,17 @@ void GameView::drawScore(Graphics* graphics) {
 
     const String hint("Press ESC to pause");
     graphics->pushMatrix();
-    graphics->translate(
-        Vector3(width(themeImage(m_app, kScoreWindow)) - kHintRightMargin, kHintCentreY, 0.0f));
+    graphics->translate(Vector3(width(themeImage(m_app, kImageScoreWindow)) - kHintRightMargin,
+                                kHintCentreY, 0.0f));
     graphics->drawText(hint, m_smallFont.get(), kRed,
                        Vector3(static_cast<float>(textWidth(m_smallFont.get(), hint)),
                                static_cast<float>(textHeight(m_smallFont.get(), hint)) / 2.0f,
                                0.0f));
     graphics->popMatrix();
 
-    Image* icon = themeImage(m_app, kCannonIcon);
+    Image* icon = themeImage(m_app, kImageCannonIcon);
     if (showsCannonIcon()) {
-        const float windowHeight = height(themeImage(m_app, kScoreWindow));
+        const float windowHeight = height(themeImage(m_app, kImageScoreWindow));
         graphics->pushMatrix();
         graphics->scale(Vector3(kCannonIconScale, kCannonIconScale, 1.0f));
         graphics->translate(Vector3(width(icon) * 0.5f,
@@ -298,7 +288,7 @@ void GameView::drawScore(Graphics* graphics) {
 }
 
 void GameView::drawGlobe(Graphics* graphics) {
-    Image* glass = themeImage(m_app, kGlass);
+    Image* glass = themeImage(m_app, kImageGlobeGlass);
     const Vector3 glassAnchor(static_cast<float>(halfWidth(glass)),
                               glass != nullptr ? static_cast<float>(glass->getHeight() / 2) : 0.0f,
                               0.0f);
@@ -313,7 +303,7 @@ void GameView::drawGlobe(Graphics* graphics) {
     }
     graphics->pushMatrix();
     graphics->translate(Vector3(m_boardAreaWidth - 192.0f, m_boardAreaHeight - 36.0f, 0.0f));
-    if (Image* globe = themeImage(m_app, kGlobe)) {
+    if (Image* globe = themeImage(m_app, kImageGlobe)) {
         graphics->drawImage(globe, glassAnchor, 0, kWhite);
     }
     if (glass != nullptr) {

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/KeyCodes.h"
 #include "game/Game.h"
+#include "game/GameMath.h"
 #include "gameview/PlayCommands.h"
 
 namespace {

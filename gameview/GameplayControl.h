@@ -7,16 +7,12 @@
 // replaced at every level.
 
 #include "app/InputHandler.h"
-#include "game/GameMath.h"
 
 class Game;
 class PlayCommands;
 
 class GameplayControl : public InputHandler {
 public:
-    // Radians of cannon turn per unit of horizontal mouse motion.
-    static constexpr float kAimFactor = PI / 700.0f;
-
     GameplayControl(PlayCommands* state, Game* game) : m_game(game), m_state(state) {}
 
     void setGame(Game* game) { m_game = game; }

@@ -8,6 +8,8 @@
 #include "assets/BloopSet.h"
 #include "assets/ImageCheck.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "core/Precondition.h"
 #include "game/Game.h"
 #include "game/GameAssets.h"
@@ -70,9 +72,7 @@ constexpr int32_t kCheesyMagic = 101;
 constexpr uint8_t kLastColourSheetKind = 8;
 constexpr uint8_t kLastPuzzleKind = 12;
 // The web behind the Spider mode's board.
-constexpr int kWebBackground = 113;
 
-const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 const char* const kDefaultSheet = "Themes/default/Images/bloops_default.png";
 
 std::vector<String> entryPaths(AssetGroup* group) {
@@ -235,7 +235,7 @@ void GameplayState::buildLayers(Application* app) {
     if (m_spiderRules != nullptr) {
         Theme* theme = app->getTheme();
         put(kWebSlot, new ImageBackgroundLayer(
-                          theme != nullptr ? theme->getImage(kWebBackground) : nullptr, kWhite));
+                          theme != nullptr ? theme->getImage(kImageWebBackdrop) : nullptr, kWhite));
     }
     put(kDeadzoneSlot, new DeadzoneLayer);
     // A puzzle may place any kind, magic pieces and the spider's cells too:

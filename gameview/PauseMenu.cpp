@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/KeyCodes.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "core/Color.h"
 #include "gameview/PlayCommands.h"
 #include "graphics/Font.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kPausedImage = 108;
 constexpr int kFontSize = 12;
 constexpr float kButtonGap = 10.0f;
 
@@ -35,7 +35,7 @@ class PauseMenuDisplay : public DrawHandler {
 public:
     bool draw(Application* app, Graphics* graphics) override {
         Theme* theme = app->getTheme();
-        Image* image = theme != nullptr ? theme->getImage(kPausedImage) : nullptr;
+        Image* image = theme != nullptr ? theme->getImage(kImagePaused) : nullptr;
         if (image == nullptr) {
             return false;
         }
@@ -44,7 +44,7 @@ public:
         const float iw = static_cast<float>(image->getWidth());
         const float ih = static_cast<float>(image->getHeight());
         graphics->drawImage(image, Vector3(-(w * 0.5f - iw * 0.5f), -(h * 0.5f - ih * 0.5f), 0.0f),
-                            0, Color(1.0f, 1.0f, 1.0f, 1.0f));
+                            0, kWhite);
         return false;
     }
 };

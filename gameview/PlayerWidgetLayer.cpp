@@ -2,6 +2,8 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "game/Board.h"
 #include "game/BubbleActor.h"
 #include "game/ElevatorActor.h"
@@ -14,16 +16,8 @@
 
 namespace {
 
-constexpr int kBarrelImage = 86;
-constexpr int kRobotImage = 87;
-constexpr int kGlobeGlassImage = 88;
-constexpr int kCannonGlassImage = 89;
-constexpr int kCannonWindowImage = 90;
-constexpr int kGlobeImage = 93;
 constexpr float kGlassScale = 1.8181f;
 constexpr float kRobotScale = 1.2f;
-
-const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 RefPtr<Sprite> spriteOf(Theme* theme, int slot, int frames) {
     Image* image = theme != nullptr ? theme->getImage(slot) : nullptr;
@@ -46,8 +40,8 @@ Image* themeImage(Application* app, int slot) {
 } // namespace
 
 PlayerWidgetLayer::PlayerWidgetLayer(Theme* theme, Game* game, BloopSet* set)
-    : m_game(game), m_set(set), m_robot(spriteOf(theme, kRobotImage, 7)),
-      m_barrel(spriteOf(theme, kBarrelImage, 5)) {}
+    : m_game(game), m_set(set), m_robot(spriteOf(theme, kImageRobot, 7)),
+      m_barrel(spriteOf(theme, kImageCannonBarrel, 5)) {}
 
 int32_t PlayerWidgetLayer::barrelFrame(bool armed, float recoil, bool cannonReady) {
     if (armed) {
@@ -105,7 +99,7 @@ void PlayerWidgetLayer::drawCannon(Application* app, Graphics* graphics) {
         graphics->drawSpriteFrame(m_barrel.get(), frame, Vector3(18.0f, 94.0f, 0.0f), 0, kWhite);
         graphics->popMatrix();
     }
-    if (Image* window = themeImage(app, kCannonWindowImage)) {
+    if (Image* window = themeImage(app, kImageCannonWindow)) {
         graphics->drawImage(window, Vector3(41.0f, 41.0f, 0.0f), 0, kWhite);
     }
     graphics->popMatrix();
@@ -115,7 +109,7 @@ void PlayerWidgetLayer::drawCannon(Application* app, Graphics* graphics) {
         m_set->draw(graphics, Vector3(32.0f, 32.0f, 0.0f), static_cast<int8_t>(piece.kind),
                     static_cast<int32_t>(piece.frame), 1.0f);
     }
-    if (Image* glass = themeImage(app, kCannonGlassImage)) {
+    if (Image* glass = themeImage(app, kImageCannonGlass)) {
         graphics->pushMatrix();
         graphics->scale(Vector3(kGlassScale, kGlassScale, 1.0f));
         graphics->drawImage(glass, Vector3(41.0f, 41.0f, 0.0f), 0, kWhite);
@@ -137,8 +131,8 @@ void PlayerWidgetLayer::drawRobot(Graphics* graphics) {
 }
 
 void PlayerWidgetLayer::drawGlobe(Application* app, Graphics* graphics) {
-    Image* globe = themeImage(app, kGlobeImage);
-    Image* glass = themeImage(app, kGlobeGlassImage);
+    Image* globe = themeImage(app, kImageGlobe);
+    Image* glass = themeImage(app, kImageGlobeGlass);
     const ElevatorActor* elevator = m_game->getElevator();
     if (globe == nullptr || glass == nullptr || elevator == nullptr) {
         return;
@@ -161,7 +155,7 @@ void PlayerWidgetLayer::drawBubble(Application* app, Graphics* graphics, const B
     m_set->draw(graphics, Vector3(32.0f, 32.0f, 0.0f), static_cast<int8_t>(piece.kind),
                 static_cast<int32_t>(piece.frame), 1.0f);
     graphics->popMatrix();
-    if (Image* glass = themeImage(app, kGlobeGlassImage)) {
+    if (Image* glass = themeImage(app, kImageGlobeGlass)) {
         graphics->pushMatrix();
         graphics->translate(Vector3(0.0f, 39.0f, 1.0f));
         graphics->scale(Vector3(kGlassScale, kGlassScale, 1.0f));

@@ -2,6 +2,8 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "game/Board.h"
 #include "game/GameMath.h"
 #include "game/Spider.h"
@@ -11,7 +13,6 @@
 namespace {
 
 const Vector3 kPieceAnchor(32.0f, 32.0f, 0.0f);
-const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 constexpr int32_t kWebFrames = 3;
 // The neighbour a direction names, counted in sixths of a turn clockwise
 // from right (y down): right, lower right, lower left, left, upper left,
@@ -43,7 +44,7 @@ void SpiderLayer::draw(Application* app, Graphics* graphics, Board* board, const
         return;
     }
     if (m_web.get() == nullptr) {
-        if (Image* web = themeImage(app, kWebImage)) {
+        if (Image* web = themeImage(app, kImageWeb)) {
             m_web = RefPtr<Sprite>::adopt(new Sprite(web, kWebFrames, 1, kWebFrames));
         }
     }
@@ -82,7 +83,7 @@ void SpiderLayer::draw(Application* app, Graphics* graphics, Board* board, const
 
     Vector3 carried = board->cellCentre(board->getRows() + 1, 0);
     carried.x = 64.0f;
-    if (Image* corner = themeImage(app, kCornerWebImage)) {
+    if (Image* corner = themeImage(app, kImageCornerWeb)) {
         graphics->pushMatrix();
         graphics->translate(Vector3(0.0f, carried.y + 32.0f, 0.0f));
         graphics->scale(Vector3(2.0f, 2.0f, 1.0f));

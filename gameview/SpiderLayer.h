@@ -5,7 +5,7 @@
 // colour the spider carries, hanging in a corner web. It draws in board
 // units, moved down with the ceiling press. The spider is not owned (the
 // Spider rules own it); the piece set is held. The web sprite is made from
-// theme image 114 at the first draw.
+// kImageWeb at the first draw.
 //
 // Web directions are those of the spider (0 right, 1 lower left, 2 lower
 // right, 3 left, 4 upper right, 5 upper left). The web runs along the
@@ -23,9 +23,6 @@ class Spider;
 
 class SpiderLayer : public BoardViewLayer {
 public:
-    static constexpr int kWebImage = 114;
-    static constexpr int kCornerWebImage = 120;
-
     SpiderLayer(Spider* spider, BloopSet* pieces);
 
     // The rotation, in radians, that points the web of a direction at its cell.

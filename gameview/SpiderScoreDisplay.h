@@ -1,9 +1,9 @@
 #pragma once
 // The spider player's points in the Spider mode: the score window (theme
-// image 80) below the HUD's own score, centred 75 units from the right edge
-// at y 515, the points ending at x 110 of the window and centred on y 22, and
-// the web icon (theme image 118) at 30 % size near its left edge. The
-// spider is not owned; the game screen shows it while play runs.
+// kImageScoreWindow) below the HUD's own score, centred 75 units from the right
+// edge at y 515, the points ending at x 110 of the window and centred on y 22,
+// and the web icon (kImageWebIcon) at 30 % size near its left edge. The spider
+// is not owned; the game screen shows it while play runs.
 
 #include "app/DrawHandler.h"
 #include "core/RefPtr.h"
@@ -15,8 +15,6 @@ class Spider;
 
 class SpiderScoreDisplay : public DrawHandler {
 public:
-    static constexpr int kScoreWindow = 80;
-    static constexpr int kWebIcon = 118;
     static constexpr float kTop = 515.0f;
 
     SpiderScoreDisplay(Application* app, Spider* spider);

@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "core/Color.h"
 #include "gameview/AspectFill.h"
 #include "gameview/BoardMetrics.h"
 
@@ -12,6 +13,5 @@ void ThemeImageBackgroundLayer::draw(Application* app, Graphics* graphics, Board
     if (image == nullptr) {
         return;
     }
-    drawAspectFill(graphics, image, metrics->boardWidth, metrics->deadzoneCorner.y,
-                   Color(1.0f, 1.0f, 1.0f, 1.0f));
+    drawAspectFill(graphics, image, metrics->boardWidth, metrics->deadzoneCorner.y, kWhite);
 }

@@ -2,6 +2,8 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "gameview/TournamentTables.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
@@ -15,10 +17,7 @@
 
 namespace {
 
-constexpr int kBackground = 53;
-constexpr int kHeader = 115;
 const Color kYellow(1.0f, 1.0f, 0.0f, 1.0f);
-const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 String number(int32_t value) {
     char text[16];
@@ -90,12 +89,12 @@ TournamentResultsDialog::TournamentResultsDialog(
     m_panel->setModal(true);
 
     std::vector<RefPtr<BWImage>> images;
-    if (Image* background = themeImage(app, kBackground)) {
+    if (Image* background = themeImage(app, kImageDialogBackdrop)) {
         images.push_back(RefPtr<BWImage>::adopt(new BWImage(background)));
         images.back()->setSize(700.0f, 500.0f);
         images.back()->setPosition(Vector3(50.0f, 50.0f, 0.0f));
     }
-    if (Image* header = themeImage(app, kHeader)) {
+    if (Image* header = themeImage(app, kImageTournamentHeader)) {
         images.push_back(RefPtr<BWImage>::adopt(new BWImage(header)));
         images.back()->setPosition(Vector3(250.0f, 70.0f, 0.0f));
     }

@@ -1,10 +1,10 @@
 #pragma once
-// The tournament's table after a turn: over the blue background (theme
-// image 53) and the tournament header (115), one row per player with the
-// points of each round played and the total, in logical units between x 70
-// and 700, the header row at y 130 and a row every 35 units below it. Its
-// button at (520, 450) reads "Next Round" while a round score is still to be
-// played and a next player is given; it announces that player, and the
+// The tournament's table after a turn: over the blue background
+// (kImageDialogBackdrop) and the header (kImageTournamentHeader), one row per
+// player with the points of each round played and the total, in logical units
+// between x 70 and 700, the header row at y 130 and a row every 35 units below
+// it. Its button at (520, 450) reads "Next Round" while a round score is still
+// to be played and a next player is given; it announces that player, and the
 // message's "Ok" starts the next turn. Otherwise it reads "Back To Menu" and
 // ends the game.
 //

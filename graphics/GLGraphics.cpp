@@ -7,6 +7,7 @@
 #include <cstring>
 #include <list>
 
+#include "core/Color.h"
 #include "core/Precondition.h"
 #include "graphics/GLFont.h"
 #include "graphics/GLImage.h"
@@ -343,8 +344,7 @@ void GLGraphics::drawImageScaled(Image* image, const Vector3& anchor, const Vect
 
 void GLGraphics::drawImageTiled(Image* image, const Vector3& anchor, const Vector3& area,
                                 int flip) {
-    drawImageTiledPart(image, anchor, area, Rect(0.0f, 0.0f, 1.0f, 1.0f), flip,
-                       Color(1.0f, 1.0f, 1.0f, 1.0f));
+    drawImageTiledPart(image, anchor, area, Rect(0.0f, 0.0f, 1.0f, 1.0f), flip, kWhite);
 }
 
 void GLGraphics::drawImageTiledPart(Image* image, const Vector3& anchor, const Vector3& area,

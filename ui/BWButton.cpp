@@ -2,13 +2,15 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 
 namespace {
 
-constexpr int kCapSlot[3] = {96, 98, 100};
-constexpr int kMiddleSlot[3] = {97, 99, 101};
+constexpr int kCapSlot[3] = {kImageButtonEnd, kImageButtonEndLit, kImageButtonEndPressed};
+constexpr int kMiddleSlot[3] = {kImageButtonMiddle, kImageButtonMiddleLit,
+                                kImageButtonMiddlePressed};
 
 } // namespace
 

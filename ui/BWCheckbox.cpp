@@ -2,14 +2,13 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "core/Color.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 
 namespace {
 
-constexpr int kCheckedSlot = 54;
-constexpr int kUncheckedSlot = 55;
 const Color kShown(1, 1, 1, 1);
 const Color kGreyedBox(1, 1, 1, 0.35f);
 const Color kGreyedText(0.55f, 0.55f, 0.55f, 1);
@@ -76,7 +75,7 @@ void BWCheckbox::setChecked(bool checked) {
 }
 
 void BWCheckbox::draw(Application* app, Graphics* graphics) {
-    Image* box = app->getTheme()->getImage(m_checked ? kCheckedSlot : kUncheckedSlot);
+    Image* box = app->getTheme()->getImage(m_checked ? kImageCheckboxChecked : kImageCheckboxEmpty);
     graphics->drawImage(box, Vector3(0, 0, 0), 0, m_enabled ? kShown : kGreyedBox);
     const float bw = static_cast<float>(box->getWidth());
     graphics->drawText(m_label, m_font, m_enabled ? kShown : kGreyedText,

@@ -1,12 +1,12 @@
 #pragma once
 
-// A box picture that shows checked (theme image 54) or unchecked (55) with a
-// white label beside it; a click toggles it. The hit rectangle is whatever
-// size the creator gives (the box picture's, so the label is not part of it).
-// Handlers' onClick reads the old value, onChange the new. A box that is not
-// enabled is drawn greyed and takes no press, hover or click, so its handlers
-// hear nothing. The font is held without a reference: the page that creates
-// the box keeps it.
+// A box picture that shows checked (kImageCheckboxChecked) or unchecked
+// (kImageCheckboxEmpty) with a white label beside it; a click toggles it. The
+// hit rectangle is whatever size the creator gives (the box picture's, so the
+// label is not part of it). Handlers' onClick reads the old value, onChange the
+// new. A box that is not enabled is drawn greyed and takes no press, hover or
+// click, so its handlers hear nothing. The font is held without a reference:
+// the page that creates the box keeps it.
 
 #include "core/String.h"
 #include "core/Vector3.h"

@@ -2,18 +2,14 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "core/Precondition.h"
 #include "graphics/Graphics.h"
 
-namespace {
-
-constexpr int kArrowSlot = 17;
-constexpr int kArrowLitSlot = 18;
-
-} // namespace
+namespace {} // namespace
 
 BWComboMenuOption::BWComboMenuOption(Theme* theme)
-    : m_theme(theme), m_arrowWidth(theme->getImage(kArrowSlot)->getWidth()) {}
+    : m_theme(theme), m_arrowWidth(theme->getImage(kImageArrow)->getWidth()) {}
 
 void BWComboMenuOption::mouseEnter(Application* app) {
     BWControl::mouseEnter(app);
@@ -109,9 +105,9 @@ void BWComboMenuOption::draw(Application*, Graphics* graphics) {
         graphics->drawImage(picture, picture->getCenter(), 0, white);
     }
     Image* left =
-        m_theme->getImage(m_state == 1 && m_zone == kZoneLeft ? kArrowLitSlot : kArrowSlot);
+        m_theme->getImage(m_state == 1 && m_zone == kZoneLeft ? kImageArrowLit : kImageArrow);
     Image* right =
-        m_theme->getImage(m_state == 1 && m_zone == kZoneRight ? kArrowLitSlot : kArrowSlot);
+        m_theme->getImage(m_state == 1 && m_zone == kZoneRight ? kImageArrowLit : kImageArrow);
     graphics->drawImage(
         left, Vector3(getAnchor().x, static_cast<float>(left->getHeight()) * 0.5f, 0), 1, white);
     graphics->drawImage(right,

@@ -1,11 +1,11 @@
 #pragma once
 
 // The option cycler: one of a list of pictures, each standing for an integer
-// value, between a left and a right arrow (theme images 17 and, highlighted,
-// 18). A click on the left arrow steps back, anywhere else forward, wrapping
-// at both ends; the handlers hear onChange, never onClick. The anchor is the
-// middle of the size, so the position is the centre. Option pictures are held
-// with a reference.
+// value, between a left and a right arrow (kImageArrow, kImageArrowLit while
+// highlighted). A click on the left arrow steps back, anywhere else forward,
+// wrapping at both ends; the handlers hear onChange, never onClick. The anchor
+// is the middle of the size, so the position is the centre. Option pictures are
+// held with a reference.
 
 #include <vector>
 
@@ -27,7 +27,7 @@ public:
     static constexpr int kZoneLeft = 1;
     static constexpr int kZoneRight = 2;
 
-    // Theme image 17 must be loaded: the arrow width is read here.
+    // kImageArrow must be loaded: the arrow width is read here.
     explicit BWComboMenuOption(Theme* theme);
     ~BWComboMenuOption() override = default;
 

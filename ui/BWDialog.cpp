@@ -4,13 +4,13 @@
 
 #include "app/KeyCodes.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "core/Precondition.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 
 namespace {
 
-constexpr int kTopLeft = 125;
 // The contents start this far below the top of the centre piece.
 constexpr float kContentDrop = 3.0f;
 
@@ -29,10 +29,10 @@ Image* frameImage(Theme* theme, int slot) {
 BWDialog::BWDialog(Theme* theme, Graphics* graphics)
     : m_theme(theme), m_x1(static_cast<float>(graphics->getLogicalWidth())),
       m_y1(static_cast<float>(graphics->getLogicalHeight())),
-      m_insetLeft(static_cast<float>(frameImage(theme, 128)->getWidth())),
-      m_insetTop(static_cast<float>(frameImage(theme, 126)->getHeight())),
-      m_insetRight(static_cast<float>(frameImage(theme, 130)->getWidth())),
-      m_insetBottom(static_cast<float>(frameImage(theme, 132)->getHeight())),
+      m_insetLeft(static_cast<float>(frameImage(theme, kImageDialogLeft)->getWidth())),
+      m_insetTop(static_cast<float>(frameImage(theme, kImageDialogTop)->getHeight())),
+      m_insetRight(static_cast<float>(frameImage(theme, kImageDialogRight)->getWidth())),
+      m_insetBottom(static_cast<float>(frameImage(theme, kImageDialogBottom)->getHeight())),
       m_screenWidth(static_cast<float>(graphics->getLogicalWidth())),
       m_screenHeight(static_cast<float>(graphics->getLogicalHeight())),
       m_titleFont(RefPtr<Font>::adopt(graphics->getFont("VeraBd.ttf", 14))) {
@@ -94,15 +94,15 @@ bool BWDialog::draw(Application* app, Graphics* graphics) {
         float x, y, w, h; // w < 0: drawn at its own size
     };
     const Piece pieces[9] = {
-        {kTopLeft, 0, 0, -1, 0},
-        {kTopLeft + 1, l, 0, w, t},
-        {kTopLeft + 2, l + w, 0, -1, 0},
-        {kTopLeft + 3, 0, t, l, h},
-        {kTopLeft + 4, l, t, w, h},
-        {kTopLeft + 5, l + w, t, r, h},
-        {kTopLeft + 6, 0, t + h, -1, 0},
-        {kTopLeft + 7, l, t + h, w, b},
-        {kTopLeft + 8, l + w, t + h, -1, 0},
+        {kImageDialogTopLeft, 0, 0, -1, 0},
+        {kImageDialogTopLeft + 1, l, 0, w, t},
+        {kImageDialogTopLeft + 2, l + w, 0, -1, 0},
+        {kImageDialogTopLeft + 3, 0, t, l, h},
+        {kImageDialogTopLeft + 4, l, t, w, h},
+        {kImageDialogTopLeft + 5, l + w, t, r, h},
+        {kImageDialogTopLeft + 6, 0, t + h, -1, 0},
+        {kImageDialogTopLeft + 7, l, t + h, w, b},
+        {kImageDialogTopLeft + 8, l + w, t + h, -1, 0},
     };
     for (const Piece& piece : pieces) {
         Image* image = frameImage(m_theme, piece.slot);

@@ -1,11 +1,11 @@
 #pragma once
 
 // The kit's modal dialog: a panel whose controls are placed in content
-// coordinates of their own, centred as one block on the logical screen inside
-// a frame of nine theme images (125 to 133), with a title at the top and up
-// to two keyboard buttons: the default button (role 0) pressed by Return and
-// the cancel button (role 1) pressed by Escape. It consumes every mouse event
-// and lets through every key but those two.
+// coordinates of their own, centred as one block on the logical screen inside a
+// frame of nine theme images (kImageDialogTopLeft to kImageDialogBottomRight),
+// with a title at the top and up to two keyboard buttons: the default button
+// (role 0) pressed by Return and the cancel button (role 1) pressed by Escape.
+// It consumes every mouse event and lets through every key but those two.
 //
 // The content box grows to enclose every control added and the title; it
 // never shrinks. Pointer positions arrive in logical units and are moved into

@@ -1,5 +1,6 @@
 #include "ui/BWImage.h"
 
+#include "core/Color.h"
 #include "graphics/Graphics.h"
 
 BWImage::BWImage(Image* image) : m_image(image) {
@@ -7,5 +8,5 @@ BWImage::BWImage(Image* image) : m_image(image) {
 }
 
 void BWImage::draw(Application*, Graphics* graphics) {
-    graphics->drawImageScaled(m_image.get(), Vector3(0, 0, 0), getSize(), 0, Color(1, 1, 1, 1));
+    graphics->drawImageScaled(m_image.get(), Vector3(0, 0, 0), getSize(), 0, kWhite);
 }

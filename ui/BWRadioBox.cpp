@@ -2,15 +2,12 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "graphics/Graphics.h"
 #include "ui/RadioBoxGroup.h"
 
-namespace {
-
-constexpr int kCheckedSlot = 62;
-constexpr int kUncheckedSlot = 63;
-
-} // namespace
+namespace {} // namespace
 
 BWRadioBox::BWRadioBox(RadioBoxGroup* group) : m_group(group) {}
 
@@ -25,7 +22,8 @@ void BWRadioBox::mouseDown(Application* app, int mask) {
 
 void BWRadioBox::draw(Application* app, Graphics* graphics) {
     graphics->pushMatrix();
-    graphics->drawImage(app->getTheme()->getImage(m_checked ? kCheckedSlot : kUncheckedSlot),
-                        Vector3(0, 0, 0), 0, Color(1, 1, 1, 1));
+    graphics->drawImage(
+        app->getTheme()->getImage(m_checked ? kImageRadioChecked : kImageRadioEmpty),
+        Vector3(0, 0, 0), 0, kWhite);
     graphics->popMatrix();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-// A round choice button of a radio group: theme image 62 while checked, 63
-// while not. A press (any button, the wheel included) on an unchecked box
-// selects it in its group. The group is not owned.
+// A round choice button of a radio group: kImageRadioChecked while checked,
+// kImageRadioEmpty while not. A press (any button, the wheel included) on an
+// unchecked box selects it in its group. The group is not owned.
 
 #include "ui/BWControl.h"
 

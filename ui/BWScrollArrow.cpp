@@ -4,12 +4,13 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "graphics/Graphics.h"
 #include "ui/Scrollable.h"
 
 namespace {
 
-constexpr int kArrowSlot = 69;
 constexpr float kArrowSize = 13.0f;
 // Updates on these multiples of time since the press do not step.
 constexpr uint32_t kSkipPeriod = 500;
@@ -84,6 +85,6 @@ void BWScrollArrow::step(Application* app, int count) {
 }
 
 void BWScrollArrow::draw(Application* app, Graphics* graphics) {
-    graphics->drawImage(app->getTheme()->getImage(kArrowSlot), Vector3(0, 0, 0),
-                        m_direction < 0 ? 0 : 2, Color(1, 1, 1, 1));
+    graphics->drawImage(app->getTheme()->getImage(kImageScrollArrow), Vector3(0, 0, 0),
+                        m_direction < 0 ? 0 : 2, kWhite);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-// An arrow of a scroll bar (image 69; the down arrow mirrored). While it is
-// held it steps the ball once per frame through an update handler. The bar is
-// a back-pointer that the bar clears when it goes; the ball is held.
+// An arrow of a scroll bar (kImageScrollArrow; the down arrow mirrored). While
+// it is held it steps the ball once per frame through an update handler. The
+// bar is a back-pointer that the bar clears when it goes; the ball is held.
 
 #include "app/UpdateHandler.h"
 #include "core/RefPtr.h"

@@ -4,6 +4,7 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "ui/BWScrollArrow.h"
@@ -12,9 +13,6 @@
 
 namespace {
 
-constexpr int kArrowSlot = 69;
-constexpr int kTroughSlot = 70;
-constexpr int kBallSlot = 71;
 constexpr float kBallX = -2.0f;
 // The trough runs between the two 13-unit arrows.
 constexpr float kArrowSpan = 13.0f;
@@ -23,7 +21,7 @@ constexpr float kArrowSpan = 13.0f;
 
 BWScrollbar::BWScrollbar(Application* app)
     : m_ball(RefPtr<BWScrollBall>::adopt(new BWScrollBall())), m_app(app) {
-    const float h69 = static_cast<float>(app->getTheme()->getImage(kArrowSlot)->getHeight());
+    const float h69 = static_cast<float>(app->getTheme()->getImage(kImageScrollArrow)->getHeight());
     m_ball->position = Vector3(kBallX, static_cast<float>(m_margin) + h69, 1);
     m_upArrow = RefPtr<BWScrollArrow>::adopt(new BWScrollArrow(app, -1, this, m_ball.get()));
     m_downArrow = RefPtr<BWScrollArrow>::adopt(new BWScrollArrow(app, 1, this, m_ball.get()));
@@ -53,7 +51,8 @@ void BWScrollbar::setTarget(Scrollable* target) {
 void BWScrollbar::setBounds(const Vector3& position, float width, float height) {
     setSize(width, height);
     setPosition(position);
-    const float h69 = static_cast<float>(m_app->getTheme()->getImage(kArrowSlot)->getHeight());
+    const float h69 =
+        static_cast<float>(m_app->getTheme()->getImage(kImageScrollArrow)->getHeight());
     m_upArrow->setPosition(position);
     m_downArrow->setPosition(Vector3(position.x, position.y + height - h69, position.z));
 }
@@ -125,7 +124,7 @@ void BWScrollbar::followPointer(Application* app) {
 
 void BWScrollbar::draw(Application* app, Graphics* graphics) {
     const Color white(1, 1, 1, 1);
-    Image* trough = app->getTheme()->getImage(kTroughSlot);
+    Image* trough = app->getTheme()->getImage(kImageScrollTrough);
     const int n = static_cast<int>(getHeight() - 2.0f * kArrowSpan);
     for (int i = 0; i < n; ++i) {
         graphics->pushMatrix();
@@ -135,7 +134,7 @@ void BWScrollbar::draw(Application* app, Graphics* graphics) {
     }
     graphics->pushMatrix();
     graphics->translate(m_ball->position);
-    graphics->drawImage(app->getTheme()->getImage(kBallSlot), Vector3(-m_ball->position.x, 5, 0), 0,
-                        white);
+    graphics->drawImage(app->getTheme()->getImage(kImageScrollBall),
+                        Vector3(-m_ball->position.x, 5, 0), 0, white);
     graphics->popMatrix();
 }

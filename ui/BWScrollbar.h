@@ -1,11 +1,12 @@
 #pragma once
 
-// A vertical scroll bar: a trough of image 70 with a ball (image 71) between
-// two arrows (image 69) that its owner adds to the panel after it. The ball
-// is the master of the scroll position: arrows, wheel and drag move it within
-// its track, and its travel fraction (0 at the top of the track, 1 at the
-// bottom) is what the bound area is told to show. Coordinates are the bar's
-// own, with the up arrow's height a and the margin m above the track.
+// A vertical scroll bar: a trough of kImageScrollTrough with a ball
+// (kImageScrollBall) between two arrows (kImageScrollArrow) that its owner adds
+// to the panel after it. The ball is the master of the scroll position: arrows,
+// wheel and drag move it within its track, and its travel fraction (0 at the
+// top of the track, 1 at the bottom) is what the bound area is told to show.
+// Coordinates are the bar's own, with the up arrow's height a and the margin m
+// above the track.
 //
 // The bar holds its ball and arrows; the area it is bound to is not owned,
 // and bar and area unbind each other when either goes.

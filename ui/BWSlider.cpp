@@ -4,6 +4,8 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
+#include "core/Pi.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "ui/BWSliderArrow.h"
@@ -11,10 +13,6 @@
 
 namespace {
 
-constexpr int kArrowSlot = 69;
-constexpr int kTrackSlot = 70;
-constexpr int kKnobSlot = 71;
-constexpr float kPi = 3.14159f;
 // The right arrow overlaps the track's end by this much.
 constexpr float kRightOverlap = 3.0f;
 
@@ -30,7 +28,7 @@ BWSlider::BWSlider(Application* app, const Vector3& position, float width, float
     setSize(width, height);
     m_rightArrow = RefPtr<BWSliderArrow>::adopt(new BWSliderArrow(app, this, 1));
     m_leftArrow = RefPtr<BWSliderArrow>::adopt(new BWSliderArrow(app, this, -1));
-    const int w69 = app->getTheme()->getImage(kArrowSlot)->getWidth();
+    const int w69 = app->getTheme()->getImage(kImageScrollArrow)->getWidth();
     m_leftArrow->setPosition(Vector3(position.x - static_cast<float>(w69), position.y, position.z));
     m_rightArrow->setPosition(
         Vector3(position.x + static_cast<float>(w69 / 2) + width - kRightOverlap, position.y, 0));
@@ -42,7 +40,7 @@ BWSlider::~BWSlider() {
 }
 
 float BWSlider::getTrackLength() const {
-    const int w71 = m_app->getTheme()->getImage(kKnobSlot)->getWidth();
+    const int w71 = m_app->getTheme()->getImage(kImageScrollBall)->getWidth();
     return m_rightArrow->getPosition().x - static_cast<float>(static_cast<int>(getPosition().x)) -
            static_cast<float>(w71);
 }
@@ -117,21 +115,22 @@ void BWSlider::step(float delta) {
 void BWSlider::draw(Application* app, Graphics* graphics) {
     const Color white(1, 1, 1, 1);
     Theme* theme = app->getTheme();
-    const int w69 = theme->getImage(kArrowSlot)->getWidth();
-    const int w71 = theme->getImage(kKnobSlot)->getWidth();
+    const int w69 = theme->getImage(kImageScrollArrow)->getWidth();
+    const int w71 = theme->getImage(kImageScrollBall)->getWidth();
     const int n = static_cast<int>(getWidth() + static_cast<float>(w71) +
                                    1.5f * static_cast<float>(w69) - static_cast<float>(w69));
     if (n > 0 && w69 < n) {
-        Image* track = theme->getImage(kTrackSlot);
+        Image* track = theme->getImage(kImageScrollTrough);
         for (int k = 0; k <= n - 2 - w69; ++k) {
             graphics->pushMatrix();
-            graphics->rotate(-0.5f * kPi);
+            graphics->rotate(-0.5f * PI);
             graphics->translate(Vector3(static_cast<float>(-w69), static_cast<float>(k), 0));
             graphics->drawImage(track, Vector3(0, 0, 0), 0, white);
             graphics->popMatrix();
         }
     }
     graphics->pushMatrix();
-    graphics->drawImage(theme->getImage(kKnobSlot), Vector3(-m_knob->position.x, 5, 0), 0, white);
+    graphics->drawImage(theme->getImage(kImageScrollBall), Vector3(-m_knob->position.x, 5, 0), 0,
+                        white);
     graphics->popMatrix();
 }

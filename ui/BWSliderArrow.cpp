@@ -2,14 +2,15 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
+#include "core/Color.h"
+#include "core/Pi.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "ui/BWSlider.h"
 
 namespace {
 
-constexpr int kArrowSlot = 69;
-constexpr float kPi = 3.14159f;
 constexpr uint32_t kSkipPeriod = 500;
 
 // Steps its arrow on every update but those on a multiple of 500 ms.
@@ -32,7 +33,7 @@ private:
 
 BWSliderArrow::BWSliderArrow(Application* app, BWSlider* slider, int direction)
     : m_slider(slider), m_direction(direction), m_app(app) {
-    Image* arrow = app->getTheme()->getImage(kArrowSlot);
+    Image* arrow = app->getTheme()->getImage(kImageScrollArrow);
     setSize(static_cast<float>(arrow->getWidth()), static_cast<float>(arrow->getHeight()));
     m_pressedHandler = RefPtr<ArrowPressedEvent>::adopt(new ArrowPressedEvent(this));
 }
@@ -71,10 +72,10 @@ void BWSliderArrow::mouseLeave(Application* app) {
 }
 
 void BWSliderArrow::draw(Application* app, Graphics* graphics) {
-    Image* arrow = app->getTheme()->getImage(kArrowSlot);
+    Image* arrow = app->getTheme()->getImage(kImageScrollArrow);
     graphics->pushMatrix();
-    graphics->rotate(0.5f * kPi);
+    graphics->rotate(0.5f * PI);
     graphics->drawImage(arrow, Vector3(0, static_cast<float>(arrow->getWidth()), 0),
-                        m_direction > 0 ? 0 : 2, Color(1, 1, 1, 1));
+                        m_direction > 0 ? 0 : 2, kWhite);
     graphics->popMatrix();
 }

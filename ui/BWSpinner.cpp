@@ -5,18 +5,13 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "core/Precondition.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 
 namespace {
 
-constexpr int kEndSlot = 102;
-constexpr int kMiddleSlot = 103;
-constexpr int kUpSlot = 104;
-constexpr int kUpLitSlot = 105;
-constexpr int kDownSlot = 106;
-constexpr int kDownLitSlot = 107;
 // Room around the digits: 21 units beside the arrow, the arrows 3 from the end.
 constexpr int kDigitRoom = 21;
 constexpr int kArrowInset = 3;
@@ -52,8 +47,8 @@ void BWSpinner::setRange(int minimum, int maximum) {
     m_minimum = minimum;
     m_maximum = maximum;
     const int tw = m_font->getWidth(formatInt(maximum));
-    const int upW = spinnerImage(m_theme, kUpSlot)->getWidth();
-    const int mh = spinnerImage(m_theme, kMiddleSlot)->getHeight();
+    const int upW = spinnerImage(m_theme, kImageSpinnerUp)->getWidth();
+    const int mh = spinnerImage(m_theme, kImageSpinnerMiddle)->getHeight();
     const int width = std::max(upW + tw + kDigitRoom, static_cast<int>(getWidth()));
     const int height = std::max(mh, static_cast<int>(getHeight()));
     setSize(static_cast<float>(width), static_cast<float>(height));
@@ -79,7 +74,7 @@ void BWSpinner::setValue(int value) {
 }
 
 Rect BWSpinner::upBox() const {
-    Image* up = m_theme->getImage(kUpSlot);
+    Image* up = m_theme->getImage(kImageSpinnerUp);
     const int w = static_cast<int>(getWidth());
     const int hh = static_cast<int>(getHeight()) / 2;
     const int ax = w - kArrowInset - up->getWidth();
@@ -88,8 +83,8 @@ Rect BWSpinner::upBox() const {
 }
 
 Rect BWSpinner::downBox() const {
-    Image* up = m_theme->getImage(kUpSlot);
-    Image* down = m_theme->getImage(kDownSlot);
+    Image* up = m_theme->getImage(kImageSpinnerUp);
+    Image* down = m_theme->getImage(kImageSpinnerDown);
     const int w = static_cast<int>(getWidth());
     const int hh = static_cast<int>(getHeight()) / 2;
     const int ax = w - kArrowInset - up->getWidth();
@@ -150,8 +145,8 @@ void BWSpinner::mouseUp(Application* app, int) {
 
 void BWSpinner::draw(Application*, Graphics* graphics) {
     const Color white(1, 1, 1, 1);
-    Image* end = spinnerImage(m_theme, kEndSlot);
-    Image* middle = spinnerImage(m_theme, kMiddleSlot);
+    Image* end = spinnerImage(m_theme, kImageSpinnerEnd);
+    Image* middle = spinnerImage(m_theme, kImageSpinnerMiddle);
     const int w = static_cast<int>(getWidth());
     const int hh = static_cast<int>(getHeight()) / 2;
     const int edgeW = end->getWidth();
@@ -162,12 +157,13 @@ void BWSpinner::draw(Application*, Graphics* graphics) {
         white);
     graphics->drawImage(end, Vector3(static_cast<float>(-(w - edgeW)), 0, 0), 1, white);
 
-    Image* up = spinnerImage(m_theme, m_upState == 1 ? kUpLitSlot : kUpSlot);
+    Image* up = spinnerImage(m_theme, m_upState == 1 ? kImageSpinnerUpLit : kImageSpinnerUp);
     const int ax = w - kArrowInset - up->getWidth();
     graphics->drawImage(
         up, Vector3(static_cast<float>(-ax), static_cast<float>(-(hh - up->getHeight())), 0), 0,
         white);
-    Image* down = spinnerImage(m_theme, m_downState == 1 ? kDownLitSlot : kDownSlot);
+    Image* down =
+        spinnerImage(m_theme, m_downState == 1 ? kImageSpinnerDownLit : kImageSpinnerDown);
     graphics->drawImage(down, Vector3(static_cast<float>(-ax), static_cast<float>(-hh), 0), 0,
                         white);
 

@@ -1,11 +1,12 @@
 #pragma once
 
-// The kit's integer field: a framed box (theme images 102, the end piece,
-// and 103, the middle) showing a whole number, with a small up arrow (104, lit
-// 105) and down arrow (106, lit 107) at its right end. A press and release on
-// an arrow, without motion in between, steps the value by one within the
-// range. Its handlers hear clicks and changes only. The width fits the
-// maximum's digits and never shrinks. The theme is not owned.
+// The kit's integer field: a framed box (kImageSpinnerEnd and
+// kImageSpinnerMiddle) showing a whole number, with a small up arrow
+// (kImageSpinnerUp, lit kImageSpinnerUpLit) and down arrow (kImageSpinnerDown,
+// lit kImageSpinnerDownLit) at its right end. A press and release on an arrow,
+// without motion in between, steps the value by one within the range. Its
+// handlers hear clicks and changes only. The width fits the maximum's digits
+// and never shrinks. The theme is not owned.
 
 #include "core/RefPtr.h"
 #include "graphics/Font.h"

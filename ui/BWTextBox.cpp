@@ -4,6 +4,7 @@
 #include "app/CommandKey.h"
 #include "app/KeyCodes.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/Rect.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr int kCapSlot = 110;
-constexpr int kMiddleSlot = 111;
 constexpr float kInsetX = 15.0f;
 constexpr float kInsetY = 25.0f;
 constexpr float kCursorWidth = 10.0f;
@@ -81,7 +80,8 @@ BWTextBox::~BWTextBox() {
 }
 
 void BWTextBox::setSize(float width, float) {
-    BWControl::setSize(width, static_cast<float>(m_theme->getImage(kMiddleSlot)->getHeight()));
+    BWControl::setSize(width,
+                       static_cast<float>(m_theme->getImage(kImageTextBoxMiddle)->getHeight()));
 }
 
 void BWTextBox::mouseEnter(Application* app) {
@@ -200,8 +200,8 @@ void BWTextBox::stopRepeat(Application* app) {
 void BWTextBox::draw(Application*, Graphics* graphics) {
     const Color white(1, 1, 1, 1);
     const Color black(0, 0, 0, 1);
-    Image* cap = m_theme->getImage(kCapSlot);
-    Image* middle = m_theme->getImage(kMiddleSlot);
+    Image* cap = m_theme->getImage(kImageTextBoxEnd);
+    Image* middle = m_theme->getImage(kImageTextBoxMiddle);
     const float w = getWidth();
     const float cw = static_cast<float>(cap->getWidth());
     graphics->drawImage(cap, Vector3(0, 0, 0), 0, white);

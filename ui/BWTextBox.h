@@ -1,14 +1,14 @@
 #pragma once
 
-// The kit's one-line text entry: a frame of theme images 110 (the end cap,
-// mirrored on the right) and 111 (the middle, whose height is every box's
-// height), the text and, while focused, a cursor. Panels pass no keys to their
-// controls, so while the box has the focus its own TextBoxFocusHandler stands
-// at the front of the application's input handlers and takes every key; a
-// held key repeats through a KeyRepeater. The focus comes with a click on the
-// box or from the dialog that shows it, and ends with Return, Escape, a
-// button press anywhere but on the box, unfocus() or the box's destruction;
-// every end of the focus also ends a running repeat.
+// The kit's one-line text entry: a frame of kImageTextBoxEnd (the end cap,
+// mirrored on the right) and kImageTextBoxMiddle (the middle, whose height is
+// every box's height), the text and, while focused, a cursor. Panels pass no
+// keys to their controls, so while the box has the focus its own
+// TextBoxFocusHandler stands at the front of the application's input handlers
+// and takes every key; a held key repeats through a KeyRepeater. The focus
+// comes with a click on the box or from the dialog that shows it, and ends with
+// Return, Escape, a button press anywhere but on the box, unfocus() or the
+// box's destruction; every end of the focus also ends a running repeat.
 //
 // Only printable ASCII (32 to 126) enters through the keyboard and the
 // clipboard. The theme is not owned; the font is held. The box keeps the
@@ -30,7 +30,7 @@ public:
     BWTextBox(Theme* theme, Font* font);
     ~BWTextBox() override;
 
-    // The height is always that of theme image 111.
+    // The height is always that of kImageTextBoxMiddle.
     void setSize(float width, float height) override;
     void mouseEnter(Application* app) override;
     void mouseLeave(Application* app) override;

@@ -1,5 +1,6 @@
 #include "ui/BWWindow.h"
 
+#include "core/Color.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 
@@ -20,6 +21,6 @@ void BWWindow::setImage(Image* image) {
 
 void BWWindow::draw(Application*, Graphics* graphics) {
     if (m_image != nullptr) {
-        graphics->drawImage(m_image, Vector3(0, 0, 0), 0, Color(1, 1, 1, 1));
+        graphics->drawImage(m_image, Vector3(0, 0, 0), 0, kWhite);
     }
 }

@@ -1,13 +1,12 @@
 #include "ui/CornerFrame.h"
 
 #include "core/Color.h"
+#include "core/Pi.h"
 #include "core/Vector3.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 
 namespace {
-
-constexpr float kPi = 3.14159f;
 
 struct Edge {
     Vector3 at;
@@ -35,9 +34,9 @@ void drawCornerFrame(Graphics* graphics, Image* corner, Image* edge, float width
     }
 
     const Edge edges[4] = {{Vector3(cw, 0.0f, 0.0f), 0.0f, width - 2.0f * cw},
-                           {Vector3(width, ch, 0.0f), kPi / 2.0f, height - 2.0f * ch},
-                           {Vector3(width - cw, height, 0.0f), kPi, width - 2.0f * cw},
-                           {Vector3(0.0f, height - ch, 0.0f), -kPi / 2.0f, height - 2.0f * ch}};
+                           {Vector3(width, ch, 0.0f), PI / 2.0f, height - 2.0f * ch},
+                           {Vector3(width - cw, height, 0.0f), PI, width - 2.0f * cw},
+                           {Vector3(0.0f, height - ch, 0.0f), -PI / 2.0f, height - 2.0f * ch}};
     for (const Edge& e : edges) {
         graphics->pushMatrix();
         graphics->translate(e.at);

@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "core/Color.h"
+#include "core/Pi.h"
 #include "core/Vector3.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 
 namespace {
-
-constexpr float kPi = 3.14159f;
 
 Vector3 at(float x, float y) {
     return Vector3(-x, -y, 0);
@@ -79,7 +78,7 @@ void NineSliceFrame::draw(Graphics* graphics, const Rect& outer) const {
     } else {
         graphics->pushMatrix();
         graphics->translate(Vector3(0, t + tih, 0));
-        graphics->rotate(-kPi / 2);
+        graphics->rotate(-PI / 2);
         graphics->drawImageScaled(top, at(0, 0), Vector3(tih, l, 0), 0, white);
         graphics->popMatrix();
     }
@@ -96,7 +95,7 @@ void NineSliceFrame::draw(Graphics* graphics, const Rect& outer) const {
     } else {
         graphics->pushMatrix();
         graphics->translate(Vector3(r + l + iw, t, 0));
-        graphics->rotate(kPi / 2);
+        graphics->rotate(PI / 2);
         graphics->drawImageScaled(top, at(0, 0), Vector3(tih, r, 0), 0, white);
         graphics->popMatrix();
     }

@@ -16,7 +16,7 @@ public:
 
 private:
     RefPtr<Image> m_image;
-    Color m_colour = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    Color m_colour = kWhite;
     float m_size;
     float m_angle = 0.0f;
     MersenneTwister* m_random;

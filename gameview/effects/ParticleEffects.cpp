@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "gameview/BonusTallyView.h"
 #include "gameview/effects/ClearPuffFactory.h"
 #include "gameview/effects/FireworkFactory.h"
@@ -11,12 +12,7 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int kSparkImage = 123;
-constexpr int kPuffImage = 124;
-
-} // namespace
+namespace {} // namespace
 
 ParticleEffects::ParticleEffects(Application* app, MersenneTwister* cosmetic)
     : m_app(app), m_cosmetic(cosmetic) {}
@@ -29,7 +25,7 @@ void ParticleEffects::burst(Burst kind, const Vector3& position, const Color& co
     Theme* theme = m_app->getTheme();
     switch (kind) {
     case Burst::kClearPuff:
-        if (Image* puff = theme != nullptr ? theme->getImage(kPuffImage) : nullptr) {
+        if (Image* puff = theme != nullptr ? theme->getImage(kImagePuff) : nullptr) {
             const RefPtr<ClearPuffFactory> factory =
                 RefPtr<ClearPuffFactory>::adopt(new ClearPuffFactory(puff, 64.0f, m_cosmetic));
             addSystem(
@@ -49,7 +45,7 @@ void ParticleEffects::burst(Burst kind, const Vector3& position, const Color& co
         break;
     }
     case Burst::kFirework:
-        if (Image* spark = theme != nullptr ? theme->getImage(kSparkImage) : nullptr) {
+        if (Image* spark = theme != nullptr ? theme->getImage(kImageSpark) : nullptr) {
             const RefPtr<FireworkFactory> factory = RefPtr<FireworkFactory>::adopt(
                 new FireworkFactory(spark, colour, 300.0f, m_cosmetic));
             addSystem(

@@ -23,7 +23,7 @@ public:
     ParticleEffects(const ParticleEffects&) = delete;
     ParticleEffects& operator=(const ParticleEffects&) = delete;
 
-    // A puff needs theme image 124, a firework image 123; without its image a
+    // A puff needs kImagePuff, a firework kImageSpark; without its image a
     // puff or a firework shows nothing. A Stone's rocks and smoke always run.
     void burst(Burst kind, const Vector3& position, const Color& colour) override;
     void showTally(BonusTally* tally) override;

@@ -1,6 +1,6 @@
 #pragma once
 // The fragments of the Stone: rocks thrown up to 200 units out and up in a
-// curve, 800 ms, from theme image 121 (three frames side by side).
+// curve, 800 ms, from kImageRocks (three frames side by side).
 
 #include "core/MersenneTwister.h"
 #include "core/RefPtr.h"

@@ -1,6 +1,7 @@
 #include "gameview/effects/RockSmokeFactory.h"
 
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "game/BCurvePath.h"
 #include "game/GameMath.h"
 #include "gameview/effects/SpriteParticle.h"
@@ -8,7 +9,7 @@
 #include <cmath>
 
 RockSmokeFactory::RockSmokeFactory(Theme* theme, MersenneTwister* random) : m_random(random) {
-    if (Image* image = theme != nullptr ? theme->getImage(122) : nullptr) {
+    if (Image* image = theme != nullptr ? theme->getImage(kImageSmoke) : nullptr) {
         m_sprite = RefPtr<Sprite>::adopt(new Sprite(image, 2, 1, 2));
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The smoke of the Stone's explosion: puffs drifting 70 units out, 1200 ms,
-// from theme image 122 (two frames side by side).
+// from kImageSmoke (two frames side by side).
 
 #include "core/MersenneTwister.h"
 #include "core/RefPtr.h"

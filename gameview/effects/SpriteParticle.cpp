@@ -1,5 +1,6 @@
 #include "gameview/effects/SpriteParticle.h"
 
+#include "core/Color.h"
 #include "graphics/Graphics.h"
 
 int32_t SpriteParticle::currentFrame() const {
@@ -11,5 +12,5 @@ int32_t SpriteParticle::currentFrame() const {
 
 void SpriteParticle::draw(Application*, Graphics* graphics) {
     graphics->drawSpriteFrame(m_sprite.get(), currentFrame(), m_sprite->getFrameCenter(), 0,
-                              Color(1.0f, 1.0f, 1.0f, 1.0f));
+                              kWhite);
 }

@@ -5,6 +5,7 @@
 #include "assets/PackageFile.h"
 #include "assets/SDLImageLoader.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "core/AssetIO.h"
 #include "core/RefPtr.h"
 #include "settings/BuiltInContent.h"
@@ -175,8 +176,8 @@ TEST(ShippedPackageTest, EveryImageAndSoundLoadsOnTheLoaderThreadAtItsSize) {
             EXPECT_EQ(member.m_width, image->getWidth()) << member.m_path;
             EXPECT_EQ(member.m_height, image->getHeight()) << member.m_path;
         }
-        EXPECT_NE(nullptr, theme->getSound(135));
-        EXPECT_NE(nullptr, theme->getImage(116));
+        EXPECT_NE(nullptr, theme->getSound(kSoundFire));
+        EXPECT_NE(nullptr, theme->getImage(kImagePieceSheet));
         manager.shutdown();
     }
     EXPECT_TRUE(graphics.m_byteCountsMatch);

@@ -1,4 +1,6 @@
 #include "tests/editor/EditorHarness.h"
+#include "assets/ThemeSlots.h"
+#include "game/GameMode.h"
 
 #include <cstdio>
 #include <sstream>
@@ -25,8 +27,9 @@ struct Slot {
 };
 // The editor's pictures at the sizes of the real ones.
 constexpr Slot kEditorSlots[] = {
-    {75, 512, 512}, {76, 16, 16},   {77, 16, 16},  {91, 64, 64},
-    {92, 480, 16},  {116, 512, 64}, {166, 64, 64}, {167, 64, 64},
+    {kImageBoardBackdrop, 512, 512}, {kImageFrameEdge, 16, 16},    {kImageFrameCorner, 16, 16},
+    {kImageDeadzoneBlocks, 64, 64},  {kImageDeadzoneBar, 480, 16}, {kImagePieceSheet, 512, 64},
+    {kImageMarker, 64, 64},          {kImageEraser, 64, 64},
 };
 
 } // namespace
@@ -35,7 +38,7 @@ EditorWorld::EditorWorld()
     : assets(ui.app()->getResourcePath(""), AssetManager::Detached{}),
       m_playableModes(MainMenuState::getPlayableModes()) {
     ui.setAssetManager(&assets);
-    for (int slot = 2; slot <= 52; ++slot) {
+    for (int slot = kImageMenuBackdrop; slot <= kImageScoreBoxMiddle; ++slot) {
         ui.theme()->setImage(slot, 40 + slot, 20 + slot % 7);
     }
     for (const Slot& s : kEditorSlots) {
@@ -87,7 +90,7 @@ void EditorWorld::settle() {
 }
 
 void EditorWorld::openEditor() {
-    menu->setMode(2);
+    menu->setMode(GameModes::kPuzzle);
     menu->getEditButton()->click(ui.app(), 1);
     settle();
 }

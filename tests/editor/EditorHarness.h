@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "assets/AssetManager.h"
+#include "assets/ThemeSlots.h"
 #include "core/String.h"
 #include "editor/PuzzleEditState.h"
 #include "editor/PuzzleEditorChangeHandler.h"
@@ -35,14 +36,6 @@ public:
     void puzzleChanged(PuzzleSetDocument*) override { ++calls; }
     int calls = 0;
 };
-
-// Pictures of the editor's theme group and the stand-in piece sheet.
-namespace EditorImages {
-constexpr int kBackground = 75;
-constexpr int kPieceSheet = 116;
-constexpr int kMarker = 166;
-constexpr int kEraser = 167;
-} // namespace EditorImages
 
 class EditorWorld {
 public:

@@ -140,8 +140,8 @@ TEST(InputTest, ThePaletteHitTestAndItsOneMarker) {
         EXPECT_EQ(view->paletteKindAt(p.x, p.y), p.kind) << p.x << ", " << p.y;
     }
 
-    Image* marker = world.ui.theme()->getImage(EditorImages::kMarker);
-    Image* sheet = world.ui.theme()->getImage(EditorImages::kPieceSheet);
+    Image* marker = world.ui.theme()->getImage(kImageMarker);
+    Image* sheet = world.ui.theme()->getImage(kImagePieceSheet);
     const struct {
         uint8_t kind;
         float x, y;

@@ -144,7 +144,7 @@ TEST(ScreenTest, TheCellMarkerOfALargerBoardIsNotDrawnOnTheNextOne) {
     world.choose(world.file("small.bpz"));
     ASSERT_EQ(world.doc()->getRows(), 5);
     EXPECT_EQ(cursor->getCursor(), CellCoord(-1, -1));
-    Image* marker = world.ui.theme()->getImage(EditorImages::kMarker);
+    Image* marker = world.ui.theme()->getImage(kImageMarker);
     world.ui.drawFrame();
     // The palette's marker only.
     EXPECT_EQ(world.ui.graphics()->of(marker).size(), 1u);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/ThemeSlots.h"
 #include "frontend/AboutDialog.h"
 #include "frontend/AboutDialogHandler.h"
 #include "frontend/AboutLines.h"
@@ -73,7 +74,7 @@ TEST_F(AboutFont, EveryLineFitsTheScrollAreaAt16Points) {
 
 struct AboutWorld {
     AboutWorld() {
-        ui.theme()->setImage(53, 64, 64);
+        ui.theme()->setImage(kImageDialogBackdrop, 64, 64);
         ui.setSoundPlayer(&sound);
         dialog = RefPtr<AboutDialog>::adopt(new AboutDialog(ui.app()));
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/LoadingScreen.h"
+#include "assets/ThemeSlots.h"
 #include "frontend/BWPreferenceTab.h"
 #include "frontend/BackgroundListBoxItem.h"
 #include "settings/ImageInfoPref.h"
@@ -43,7 +44,7 @@ struct BackgroundTest : ::testing::Test, PrefsWorld {
         return paths;
     }
     bool loadingDrawn() {
-        Image* frame = ui.theme()->getImage(0);
+        Image* frame = ui.theme()->getImage(kImageLoadingFrame);
         for (const DrawCall& call : ui.drawFrame()) {
             if (call.image == frame) {
                 return true;
@@ -134,7 +135,7 @@ TEST_F(BackgroundTest, ALeftClickTogglesTheCrossAndOtherButtonsDoNothing) {
     showTab(PreferenceDialog::kBackground);
     ImageInfoPref* entry = store->getBackgrounds()[0].get();
     ASSERT_TRUE(entry->isEnabled());
-    Image* cross = ui.theme()->getImage(72);
+    Image* cross = ui.theme()->getImage(kImageCross);
     const auto crosses = [&] {
         ui.drawFrame();
         return ui.graphics()->of(cross).size();

@@ -46,7 +46,6 @@ bool sameColour(const Color& a, const Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-const Color kWhite(1, 1, 1, 1);
 const Color kCyan(0, 1, 1, 1);
 const Color kLightRed(1, 0.4f, 0.4f, 1);
 const Color kGreen(0, 1, 0, 1);

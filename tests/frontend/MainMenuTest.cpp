@@ -10,10 +10,12 @@
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "frontend/ContinueGameDialog.h"
 #include "frontend/CustomDifficultyDialog.h"
 #include "frontend/GameNumberDialog.h"
 #include "frontend/PeekBloopDispatcher.h"
+#include "game/GameMode.h"
 #include "records/ProgressStore.h"
 #include "settings/Preferences.h"
 #include "tests/frontend/MenuTestSupport.h"
@@ -124,11 +126,11 @@ TEST(MainMenuCoupling, TheSwitchesFollowEveryChoice) {
 
 TEST_F(MenuFixture, SpiderFromSinglePlayerWhileTheOtherSwitchShowsTournament) {
     menu->setPlayers(1);
-    menu->setMode(5);
+    menu->setMode(GameModes::kTournament);
     enter();
-    menu->setMode(0);
+    menu->setMode(GameModes::kSingleGame);
     EXPECT_EQ(menu->getMultiModeSwitch()->getSelectedValue(), 5);
-    menu->setMode(4);
+    menu->setMode(GameModes::kSpider);
     EXPECT_EQ(shown(*menu), "1/4/2 switch multi:4 diff");
     menu->startGame();
     EXPECT_FALSE(menu->getTournamentSetupDialog()->isShown());
@@ -163,13 +165,13 @@ TEST(MainMenuModes, OnlyModesWithRulesAreOffered) {
     const uint32_t playable = MainMenuState::getPlayableModes();
     MainMenuState::setPlayableModes(kSinglePlayerModes);
     UiApp ui;
-    for (int slot = 2; slot <= 52; ++slot) {
+    for (int slot = kImageMenuBackdrop; slot <= kImageScoreBoxMiddle; ++slot) {
         ui.theme()->setImage(slot, 40, 20);
     }
     MainMenuState menu(ui.app());
     // A choice file of a mode without rules falls back to Single Game.
     menu.setPlayers(1);
-    menu.setMode(5);
+    menu.setMode(GameModes::kTournament);
     menu.setDifficulty(3);
     menu.enter(ui.app());
     EXPECT_EQ(menu.getPlayers(), 0);
@@ -185,7 +187,7 @@ TEST(MainMenuModes, OnlyModesWithRulesAreOffered) {
         EXPECT_EQ(menu.getMode(), expected);
         EXPECT_EQ(menu.getEditButton()->isVisible(), expected == 2) << expected;
     }
-    menu.setMode(4);
+    menu.setMode(GameModes::kSpider);
     EXPECT_EQ(menu.getMode(), 0);
     menu.leave(ui.app());
     MainMenuState::setPlayableModes(playable);
@@ -245,7 +247,7 @@ TEST(MainMenuStart, TheSetupTheOfferOrStraightIn) {
 TEST_F(MenuFixture, TheOfferedButtonsLaunchAfterClosingTheQuestion) {
     enter();
     ProgressStore::instance()->get(GameTypeKey(0, 3, 2), 0)[1] = 3;
-    menu->setMode(3);
+    menu->setMode(GameModes::kJourney);
     for (const char* button : {"Start New Game", "Continue Game"}) {
         menu->startGame();
         ContinueGameDialog* dialog = menu->getContinueDialog();
@@ -493,13 +495,13 @@ TEST(MainMenuEnterLeave, PleasePlaysOncePerRunOnlyWhenWanted) {
         MainMenuState menu(&app);
         switchIn(app, menu);
         RecordingSoundPlayer* sound = app.getRecordingSoundPlayer();
-        EXPECT_EQ(sound->countOf(141), c.plays);
+        EXPECT_EQ(sound->countOf(kSoundPlease), c.plays);
         // Back from a game: the menu is entered again in the same run.
         menu.leave(&app);
         menu.enter(&app);
         menu.leave(&app);
         menu.enter(&app);
-        EXPECT_EQ(sound->countOf(141), c.plays);
+        EXPECT_EQ(sound->countOf(kSoundPlease), c.plays);
         EXPECT_EQ(sound->getPlayed().size(), static_cast<size_t>(c.plays));
         menu.leave(&app);
     }

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "assets/BloopSet.h"
+#include "assets/ThemeSlots.h"
 #include "frontend/MainMenuView.h"
+#include "game/GameMode.h"
 #include "records/HighScoreTable.h"
 #include "records/Profile.h"
 #include "records/ProfileList.h"
@@ -45,18 +47,18 @@ TEST_F(ViewFixture, HighScoresRunFromYellowTowardsRedAndMultiplayerShowsABareFra
     }
     EXPECT_EQ(texts("High Scores").size(), 2u); // shadow and title
 
-    menu->setMode(4);
+    menu->setMode(GameModes::kSpider);
     frame();
     EXPECT_TRUE(texts("Bloop").empty());
     EXPECT_TRUE(texts("High Scores").empty());
     // The frame itself is still there.
-    EXPECT_FALSE(ui.graphics()->of(ui.theme()->getImage(49)).empty());
+    EXPECT_FALSE(ui.graphics()->of(ui.theme()->getImage(kImageScoreBoxCorner)).empty());
 }
 
 TEST_F(ViewFixture, ACheesyScoreShowsTheCheeseIconFifteenUnitsHigh) {
     table.getList(GameTypeKey(0, 0, 2)).insert(String("Sly"), 500, true, false);
     frame();
-    const std::vector<DrawCall> cheese = ui.graphics()->of(ui.theme()->getImage(7));
+    const std::vector<DrawCall> cheese = ui.graphics()->of(ui.theme()->getImage(kImageCheeseIcon));
     ASSERT_EQ(cheese.size(), 1u);
     EXPECT_NEAR(cheese[0].h * cheese[0].scale, 15.0f, 1e-4f);
     const std::vector<DrawCall> score = texts("500");

@@ -23,6 +23,7 @@
 #include "frontend/MainAppMenu.h"
 #include "frontend/ShowAboutDialogMenuHandler.h"
 #include "frontend/ShowHelpDialogMenuHandler.h"
+#include "game/GameMode.h"
 #include "gameview/PlayTimeLimit.h"
 #include "records/HighScoreTable.h"
 #include "settings/Preferences.h"
@@ -294,7 +295,8 @@ TEST(MainMenuBar, WhatEachItemDoes) {
              EXPECT_EQ(w.menu->getDifficulty(), 2);
              EXPECT_FALSE(w.menu->getDifficultySwitch()->isVisible());
          }},
-        {"hard while puzzle", [](BarWorld& w) { w.menu->setMode(2); }, "Mode", "Hard",
+        {"hard while puzzle", [](BarWorld& w) { w.menu->setMode(GameModes::kPuzzle); }, "Mode",
+         "Hard",
          [](BarWorld& w) {
              EXPECT_EQ(w.menu->getDifficulty(), 3);
              EXPECT_FALSE(w.menu->getDifficultySwitch()->isVisible());

@@ -5,8 +5,10 @@
 
 #include <vector>
 
+#include "assets/ThemeSlots.h"
 #include "frontend/MainMenuState.h"
 #include "frontend/TournamentSetupDialog.h"
+#include "game/GameMode.h"
 #include "game/GameParams.h"
 #include "tests/ui/UiHarness.h"
 
@@ -20,15 +22,17 @@ protected:
 };
 
 // Every mode on the switches, as the program starts.
-constexpr uint32_t kEveryMode = 0x3F;
+constexpr uint32_t kEveryMode = (1u << GameModes::kCount) - 1;
 // Single Game to Journey only: the mask a menu bar greys the others by.
-constexpr uint32_t kSinglePlayerModes = 0x0F;
+constexpr uint32_t kSinglePlayerModes = (1u << GameModes::kSingleGame) |
+                                        (1u << GameModes::kArmageddon) |
+                                        (1u << GameModes::kPuzzle) | (1u << GameModes::kJourney);
 
 struct MenuWorld {
     // modes: the switches' mask while the world lives.
     explicit MenuWorld(uint32_t modes = kEveryMode)
         : m_modesBefore(MainMenuState::getPlayableModes()) {
-        for (int slot = 2; slot <= 52; ++slot) {
+        for (int slot = kImageMenuBackdrop; slot <= kImageScoreBoxMiddle; ++slot) {
             ui.theme()->setImage(slot, 40 + slot, 20 + slot % 7);
         }
         MainMenuState::setPlayableModes(modes);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "assets/ThemeSlots.h"
+#include "core/Pi.h"
 #include "frontend/PeekBloopAgent.h"
 #include "frontend/PeekBloopCollection.h"
 #include "frontend/PeekBloopDispatcher.h"
@@ -84,7 +86,7 @@ TEST(PeekRegion, EachPassAsksForWhereThePieceWasAndIsAndTheLastForWhereItWas) {
 
 TEST(PeekRegion, ATurnedPieceReachesFurther) {
     Fixture f;
-    RefPtr<PeekBloop> peek = slide(Vector3(300, 100, 0), Vector3(300, 100, 0), 3.14159f / 4);
+    RefPtr<PeekBloop> peek = slide(Vector3(300, 100, 0), Vector3(300, 100, 0), PI / 4);
     RefPtr<PeekBloopAgent> agent = f.agent(peek.get());
     peek->update(1000);
     const Rect bounds = agent->pieceBounds();
@@ -118,7 +120,7 @@ TEST(PeekRegion, WithoutAWindowAPeekAsksForTheWholePicture) {
 
 TEST(PeekRegion, TheDispatcherHandsEachAgentTheWindowOfTheThemesPicture) {
     PictureTheme theme;
-    theme.setImage(4, 300, 100);
+    theme.setImage(kImageSilverWindow, 300, 100);
     const struct {
         Theme* theme;
         bool hasWindow;

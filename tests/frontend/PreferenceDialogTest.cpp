@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "assets/ThemeSlots.h"
 #include "frontend/BWPreferenceTab.h"
 #include "frontend/BackgroundListBoxItem.h"
 #include "frontend/GeneralPref.h"
@@ -78,12 +79,12 @@ TEST_F(DialogTest, OpeningPutsTheBackdropBehindTheModalPanelOnGeneral) {
     EXPECT_EQ(cancelButton->getPosition(), Vector3(630, 485, 0));
     // The panel is the newer handler: its quads lie in front of the backdrop's.
     const std::vector<DrawCall>& calls = ui.drawFrame();
-    Image* backdrop = ui.theme()->getImage(53);
+    Image* backdrop = ui.theme()->getImage(kImageDialogBackdrop);
     const auto back = std::find_if(calls.begin(), calls.end(),
                                    [&](const DrawCall& call) { return call.image == backdrop; });
     ASSERT_NE(back, calls.end());
     const auto radio = std::find_if(calls.begin(), calls.end(), [&](const DrawCall& call) {
-        return call.image == ui.theme()->getImage(62);
+        return call.image == ui.theme()->getImage(kImageRadioChecked);
     });
     ASSERT_NE(radio, calls.end());
     EXPECT_GT(radio->depth, back->depth);
@@ -275,7 +276,8 @@ TEST_F(DialogTest, EveryDepthOfTheDialogIsZeroOrMore) {
             EXPECT_GE(call.depth, 0.0f) << call.op << " " << call.text;
         }
         // A tab's picture lies in front of the screen behind, its caption on the picture.
-        const std::vector<DrawCall> pictures = graphics.of(ui.theme()->getImage(59));
+        const std::vector<DrawCall> pictures =
+            graphics.of(ui.theme()->getImage(kImageShortTabBack));
         ASSERT_FALSE(pictures.empty());
         EXPECT_FLOAT_EQ(pictures.front().depth, 0.0f);
     }

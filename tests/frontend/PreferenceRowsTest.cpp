@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "assets/ThemeSlots.h"
 #include "frontend/BWPreferenceTab.h"
 #include "frontend/BackgroundListBoxItem.h"
 #include "tests/ui/UiHarness.h"
@@ -85,7 +86,8 @@ TEST_F(TabFixture, ClickSelectsAndTheSelectedTabOnlyTellsItsHandlers) {
     EXPECT_FALSE(tabs[0]->isSelected());
 
     ui.drawFrame();
-    const std::vector<DrawCall> front = ui.graphics()->of(ui.theme()->getImage(60));
+    const std::vector<DrawCall> front =
+        ui.graphics()->of(ui.theme()->getImage(kImageShortTabFront));
     ASSERT_EQ(front.size(), 1u);
     EXPECT_FLOAT_EQ(front[0].x, 100);
     const std::vector<DrawCall> text = ui.graphics()->ofOp("text");

@@ -1,3 +1,4 @@
+#include "assets/ThemeSlots.h"
 #include "tests/frontend/MenuTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +30,13 @@ struct SlotSize {
 };
 // The dialog's pictures at the art's sizes, the loading picture and the pause picture.
 const SlotSize kPrefsSlots[] = {
-    {0, 800, 600},  {1, 400, 20},   {7, 32, 24},     {49, 8, 8},    {50, 8, 8},
-    {51, 8, 8},     {52, 8, 8},     {53, 480, 500},  {56, 300, 48}, {61, 64, 64},
-    {68, 440, 300}, {72, 100, 100}, {108, 300, 200},
+    {kImageLoadingFrame, 800, 600},     {kImageLoadingBar, 400, 20},
+    {kImageCheeseIcon, 32, 24},         {kImageScoreBoxCorner, 8, 8},
+    {kImageScoreBoxTopEdge, 8, 8},      {kImageScoreBoxSideEdge, 8, 8},
+    {kImageScoreBoxMiddle, 8, 8},       {kImageDialogBackdrop, 480, 500},
+    {kImagePrefsHeader, 300, 48},       {kImageAppIcon, 64, 64},
+    {kImageAppearanceWindow, 440, 300}, {kImageCross, 100, 100},
+    {kImagePaused, 300, 200},
 };
 
 FakeTheme& gameSounds() {
@@ -46,7 +51,7 @@ RefPtr<Rules> TrackedGame::makeRules(GameParams& params, const PuzzleSetChoice&)
 }
 
 PrefsWorld::PrefsWorld() : assets(ui.app()->getResourcePath(""), AssetManager::Detached{}) {
-    for (int slot = 2; slot <= 48; ++slot) {
+    for (int slot = kImageMenuBackdrop; slot <= kImageEditLabel + 1; ++slot) {
         ui.theme()->setImage(slot, 40 + slot, 20 + slot % 7);
     }
     for (const SlotSize& size : kPrefsSlots) {

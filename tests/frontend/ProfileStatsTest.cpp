@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/ThemeSlots.h"
 #include "frontend/ProfileStatsDialog.h"
 #include "records/Profile.h"
 #include "tests/shell/AppHarness.h"
@@ -17,7 +18,7 @@
 namespace {
 
 struct StatsWorld {
-    StatsWorld() { ui.theme()->setImage(53, 64, 64); }
+    StatsWorld() { ui.theme()->setImage(kImageDialogBackdrop, 64, 64); }
     // The texts drawn in one frame, in order.
     std::vector<std::string> texts() {
         std::vector<std::string> result;
@@ -73,10 +74,8 @@ TEST(ProfileStats, TheLayoutOfTheDesign) {
         size_t index;
         float y;
         Color colour;
-    } labels[] = {{1, 200, Color(1, 1, 0, 1)},
-                  {2, 230, Color(1, 1, 1, 1)},
-                  {3, 260, Color(1, 1, 1, 1)},
-                  {4, 290, Color(1, 1, 1, 1)}};
+    } labels[] = {
+        {1, 200, Color(1, 1, 0, 1)}, {2, 230, kWhite}, {3, 260, kWhite}, {4, 290, kWhite}};
     for (const auto& l : labels) {
         EXPECT_EQ(calls[l.index].op, "text");
         EXPECT_EQ(calls[l.index].x, 200);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "frontend/TournamentSetupDialog.h"
+#include "game/GameMode.h"
 #include "tests/frontend/MenuTestSupport.h"
 #include "ui/BWButton.h"
 #include "ui/BWDialog.h"
@@ -34,7 +35,7 @@ struct SetupFixture : ::testing::Test, MenuWorld {
     TournamentSetupDialog* setup() { return menu->getTournamentSetupDialog(); }
     void startTournament() {
         menu->enter(ui.app());
-        menu->setMode(5);
+        menu->setMode(GameModes::kTournament);
         menu->startGame();
     }
     // A press and release on the control at (x, y) of the dialog's content.
@@ -119,7 +120,7 @@ TEST(TournamentSetup, PlayUnderAnImmediateSwitchLeavesNothingShown) {
     LeavingMenu menu(world.ui.app());
     menu.setTransition(MainMenuState::kGameStateId, &menu);
     menu.enter(world.ui.app());
-    menu.setMode(5);
+    menu.setMode(GameModes::kTournament);
     menu.startGame();
     TournamentSetupDialog* setup = menu.getTournamentSetupDialog();
     ASSERT_TRUE(setup->isShown());
@@ -139,7 +140,7 @@ TEST(TournamentSetup, PlayUnderAnImmediateSwitchLeavesNothingShown) {
 
 TEST_F(SetupFixture, SpiderLaunchesAtOnce) {
     menu->enter(ui.app());
-    menu->setMode(4);
+    menu->setMode(GameModes::kSpider);
     menu->startGame();
     EXPECT_FALSE(setup()->isShown());
     ASSERT_EQ(menu->launches.size(), 1u);

@@ -1,6 +1,6 @@
+#include "assets/ThemeSlots.h"
 #include "game/CollisionHandlers.h"
 #include "game/Scoring.h"
-#include "game/SoundCues.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/support/BoardInvariants.h"
 

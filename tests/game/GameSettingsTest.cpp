@@ -1,5 +1,6 @@
 #include "game/GameSettings.h"
 #include "core/MersenneTwister.h"
+#include "game/GameMode.h"
 #include "records/HighScoreTable.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ TEST(GameSettings, DefaultsNamesAndKey) {
                  "Not too difficult,\ngood for casual play.");
 
     settings.setPlayers(1);
-    settings.setMode(4);
+    settings.setMode(GameModes::kSpider);
     settings.setDifficulty(3);
     EXPECT_STREQ(settings.getPlayersName().c_str(), "Multiplayer");
     EXPECT_STREQ(settings.getModeName().c_str(), "Spider");
@@ -67,7 +68,7 @@ TEST(GameSettings, DefaultsNamesAndKey) {
                  "You control the cannon,\nyour friend controls the\nspider. Work together\nto "
                  "save the Bloops!");
     EXPECT_EQ(settings.getGameTypeKey(), GameTypeKey(1, 4, 3));
-    settings.setMode(1);
+    settings.setMode(GameModes::kArmageddon);
     EXPECT_EQ(settings.getDifficulty(), 3) << "changing the mode keeps the difficulty";
     settings.setMode(9);
     EXPECT_STREQ(settings.getModeName().c_str(), "");
@@ -75,6 +76,6 @@ TEST(GameSettings, DefaultsNamesAndKey) {
     HighScoreTable table;
     EXPECT_EQ(settings.getHighScoreList(), nullptr);
     settings.setHighScores(&table);
-    settings.setMode(0);
+    settings.setMode(GameModes::kSingleGame);
     EXPECT_EQ(settings.getHighScoreList(), &table.getList(GameTypeKey(1, 0, 3)));
 }

@@ -1,7 +1,7 @@
+#include "assets/ThemeSlots.h"
 #include "game/BubbleActor.h"
 #include "game/CollisionHandlers.h"
 #include "game/Scoring.h"
-#include "game/SoundCues.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/support/BoardInvariants.h"
 #include "tests/support/GameRunner.h"

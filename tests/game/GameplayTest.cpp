@@ -1,8 +1,8 @@
 // Whole games: sounds by event, games destroyed while pieces still move, and
 // a soak of auto-played games with the checks after every shot.
 
+#include "assets/ThemeSlots.h"
 #include "game/CollisionHandlers.h"
-#include "game/SoundCues.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/support/GameRunner.h"
 

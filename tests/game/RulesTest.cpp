@@ -1,5 +1,5 @@
+#include "assets/ThemeSlots.h"
 #include "game/SingleGameRules.h"
-#include "game/SoundCues.h"
 #include "records/HighScoreList.h"
 #include "records/Profile.h"
 #include "records/ProfileList.h"

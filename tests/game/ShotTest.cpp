@@ -1,8 +1,8 @@
+#include "assets/ThemeSlots.h"
 #include "core/Geometry.h"
 #include "game/BloopPropellant.h"
 #include "game/CollisionHandlers.h"
 #include "game/Scoring.h"
-#include "game/SoundCues.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/support/BoardInvariants.h"
 

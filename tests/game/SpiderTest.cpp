@@ -4,10 +4,10 @@
 // Spider rules around it (the start, the climb, the bonus, the end).
 
 #include "game/Spider.h"
+#include "assets/ThemeSlots.h"
 #include "game/Board.h"
 #include "game/Game.h"
 #include "game/RulesFactory.h"
-#include "game/SoundCues.h"
 #include "game/SpiderBonusWatcher.h"
 #include "game/SpiderControl.h"
 #include "game/SpiderRules.h"

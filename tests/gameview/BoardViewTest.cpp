@@ -1,6 +1,7 @@
 // The board view's fitting, its slots and the order of clip, layers and frame.
 
 #include "gameview/BoardView.h"
+#include "assets/ThemeSlots.h"
 #include "game/Board.h"
 #include "gameview/AppGameServices.h"
 #include "gameview/SolidBackgroundLayer.h"
@@ -93,8 +94,8 @@ TEST_F(BoardViewTest, SlotsGrowAndAreVisibleOnlyWithALayer) {
 
 TEST_F(BoardViewTest, ClipsTheLayersButNotTheFrame) {
     PictureTheme* theme = new PictureTheme;
-    Image* edge = theme->setImage(76, 64, 6);
-    Image* corner = theme->setImage(77, 16, 16);
+    Image* edge = theme->setImage(kImageFrameEdge, 64, 6);
+    Image* corner = theme->setImage(kImageFrameCorner, 16, 16);
     app.setTheme(theme);
     theme->release();
 

@@ -9,6 +9,7 @@
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "game/Game.h"
 #include "game/GameParams.h"
 #include "gameview/BoardView.h"
@@ -48,7 +49,7 @@ public:
     }
     void drawImageTiled(Image* image, const Vector3& anchor, const Vector3& area,
                         int flip) override {
-        keep("drawImageTiled", image, anchor, area, Rect(0, 0, 1, 1), Color(1, 1, 1, 1), flip);
+        keep("drawImageTiled", image, anchor, area, Rect(0, 0, 1, 1), kWhite, flip);
     }
     void drawImageTiledPart(Image* image, const Vector3& anchor, const Vector3& area,
                             const Rect& source, int flip, const Color& color) override {
@@ -140,12 +141,12 @@ public:
 
     ScreenApplication() : m_manager(getResourcePath(""), AssetManager::Detached{}) {
         m_theme = new PictureTheme;
-        m_theme->setImage(108, 300, 200);
+        m_theme->setImage(kImagePaused, 300, 200);
         // The message box: its frame and its buttons.
-        for (int slot = 96; slot <= 101; ++slot) {
+        for (int slot = kImageButtonEnd; slot <= kImageButtonMiddlePressed; ++slot) {
             m_theme->setImage(slot, 16, 24);
         }
-        for (int slot = 125; slot <= 133; ++slot) {
+        for (int slot = kImageDialogTopLeft; slot <= kImageDialogBottomRight; ++slot) {
             m_theme->setImage(slot, 16, 16);
         }
         setTheme(m_theme);

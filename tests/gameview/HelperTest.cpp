@@ -3,6 +3,7 @@
 
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
+#include "assets/ThemeSlots.h"
 #include "gameview/AimerLayer.h"
 #include "gameview/AppGameServices.h"
 #include "gameview/AutoRedraw.h"
@@ -131,7 +132,7 @@ TEST(AutoRedrawTest, RequestsAtTheFirstUpdateMoreThanAnIntervalAfterTheLast) {
 TEST(EditCursorLayerTest, MarksTheCellCornerOnShiftedRows) {
     TestApplication app;
     PictureTheme* theme = new PictureTheme;
-    Image* marker = theme->setImage(166, 64, 64);
+    Image* marker = theme->setImage(kImageMarker, 64, 64);
     app.setTheme(theme);
     theme->release();
     AppGameServices clock(&app);
@@ -177,10 +178,8 @@ protected:
     FaderTest() : graphics(), view(&graphics, 150) {
         board.reset(new Board(&clock, 10, 8));
         view.setBoard(board.get());
-        current = RefPtr<ImageBackgroundLayer>::adopt(
-            new ImageBackgroundLayer(nullptr, Color(1, 1, 1, 1)));
-        incoming = RefPtr<ImageBackgroundLayer>::adopt(
-            new ImageBackgroundLayer(nullptr, Color(1, 1, 1, 1)));
+        current = RefPtr<ImageBackgroundLayer>::adopt(new ImageBackgroundLayer(nullptr, kWhite));
+        incoming = RefPtr<ImageBackgroundLayer>::adopt(new ImageBackgroundLayer(nullptr, kWhite));
         veil = RefPtr<SolidBackgroundLayer>::adopt(new SolidBackgroundLayer(Color(0, 0, 0, 0.5f)));
         view.setLayer(0, current.get());
         view.setLayer(1, incoming.get());

@@ -3,6 +3,7 @@
 // controls stand, and where the screen goes afterwards.
 
 #include "app/KeyCodes.h"
+#include "assets/ThemeSlots.h"
 #include "gameview/HighScoreEntryDialog.h"
 #include "records/HighScoreList.h"
 #include "tests/gameview/InGameSupport.h"
@@ -140,8 +141,8 @@ TEST(HighScoreEntry, Layout) {
 
 TEST(HighScoreEntry, ShowingTwiceAndHidingTwiceMoveTheCaptureOnce) {
     ScreenApplication app;
-    app.m_theme->setImage(110, 8, 30);
-    app.m_theme->setImage(111, 8, 30);
+    app.m_theme->setImage(kImageTextBoxEnd, 8, 30);
+    app.m_theme->setImage(kImageTextBoxMiddle, 8, 30);
     const RefPtr<HighScoreEntryDialog> dialog =
         RefPtr<HighScoreEntryDialog>::adopt(new HighScoreEntryDialog(&app));
     const int inputs = app.m_inputs;

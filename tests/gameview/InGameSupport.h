@@ -8,6 +8,7 @@
 #include "app/DialogMenuHandler.h"
 #include "app/GameState.h"
 #include "app/KeyCodes.h"
+#include "assets/ThemeSlots.h"
 #include "game/Game.h"
 #include "gameview/GameplayState.h"
 #include "gameview/HelpMenuFactory.h"
@@ -79,8 +80,8 @@ struct InGame {
     explicit InGame(int32_t difficulty = 2, int32_t players = 0)
         : screen(difficulty, players), menu(&screen.app) {
         // The text box's frame.
-        screen.app.m_theme->setImage(110, 8, 30);
-        screen.app.m_theme->setImage(111, 8, 30);
+        screen.app.m_theme->setImage(kImageTextBoxEnd, 8, 30);
+        screen.app.m_theme->setImage(kImageTextBoxMiddle, 8, 30);
         screen.state->setTransition(GameplayState::kMainMenu, &menu);
         screen.state->setHighScores(&table);
         PlayTimeLimit::createInstance(&screen.app);

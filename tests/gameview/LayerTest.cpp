@@ -3,6 +3,7 @@
 
 #include "assets/AssetManager.h"
 #include "assets/BloopSet.h"
+#include "assets/ThemeSlots.h"
 #include "core/Precondition.h"
 #include "game/Board.h"
 #include "game/BoardRow.h"
@@ -92,7 +93,7 @@ TEST_F(LayerTest, ImageBackgroundCoversTheFieldOnlyAndNothingWithoutAPicture) {
     Board board(&clock, 10, 8);
     const BoardMetrics m = metricsFor(board);
     const RefPtr<FakeImage> picture = RefPtr<FakeImage>::adopt(new FakeImage(800, 600));
-    ImageBackgroundLayer empty(nullptr, Color(1, 1, 1, 1));
+    ImageBackgroundLayer empty(nullptr, kWhite);
     empty.draw(&app, &graphics, &board, &m);
     EXPECT_TRUE(graphics.draws().empty());
 
@@ -118,8 +119,8 @@ TEST_F(LayerTest, SilverBarSpansTheBoardAndIsAtMostOneRowHigh) {
     };
     for (const Case& c : cases) {
         graphics.forget();
-        Image* blocks = theme->setImage(91, 64, 64);
-        Image* bar = theme->setImage(92, c.barW, c.barH);
+        Image* blocks = theme->setImage(kImageDeadzoneBlocks, 64, 64);
+        Image* bar = theme->setImage(kImageDeadzoneBar, c.barW, c.barH);
         AppGameServices clock(&app);
         Board board(&clock, 10, c.columns);
         const BoardMetrics m = metricsFor(board);
@@ -141,8 +142,8 @@ TEST_F(LayerTest, SilverBarSpansTheBoardAndIsAtMostOneRowHigh) {
 
 TEST_F(LayerTest, PressPlateSitsOnThePressedCeilingWithScrewsAboveIt) {
     // An 8-column board is 544 units wide; a 512 x 64 plate stands 68 high.
-    Image* plate = theme->setImage(94, 512, 64);
-    Image* screw = theme->setImage(95, 16, 32);
+    Image* plate = theme->setImage(kImagePressPlate, 512, 64);
+    Image* screw = theme->setImage(kImagePressScrew, 16, 32);
     const float w = 544.0f;
     const float ph = 64.0f * w / 512.0f;
     for (int shift = 0; shift <= 5; ++shift) {
@@ -334,12 +335,12 @@ TEST(PlayerWidgetLayerTest, NarrowBoardsDropTheRobotAndThenTheLoader) {
         SCOPED_TRACE(c.columns);
         WidthGame play(c.columns);
         PictureTheme* theme = new PictureTheme;
-        Image* robot = theme->setImage(87, 7 * 40, 60);
-        theme->setImage(86, 5 * 36, 100);
-        Image* glass = theme->setImage(88, 44, 44);
-        theme->setImage(89, 82, 82);
-        theme->setImage(90, 82, 82);
-        Image* globe = theme->setImage(93, 44, 60);
+        Image* robot = theme->setImage(kImageRobot, 7 * 40, 60);
+        theme->setImage(kImageCannonBarrel, 5 * 36, 100);
+        Image* glass = theme->setImage(kImageGlobeGlass, 44, 44);
+        theme->setImage(kImageCannonGlass, 82, 82);
+        theme->setImage(kImageCannonWindow, 82, 82);
+        Image* globe = theme->setImage(kImageGlobe, 44, 60);
         play.app->setTheme(theme);
         const RefPtr<RecordingBloopSet> set =
             RefPtr<RecordingBloopSet>::adopt(new RecordingBloopSet);
@@ -364,8 +365,8 @@ TEST(PlayerWidgetLayerTest, NarrowBoardsDropTheRobotAndThenTheLoader) {
 TEST(PlayerWidgetLayerTest, BubblesStandOnWholeUnits) {
     WidthGame play(17);
     PictureTheme* theme = new PictureTheme;
-    theme->setImage(88, 44, 44);
-    theme->setImage(93, 44, 60);
+    theme->setImage(kImageGlobeGlass, 44, 44);
+    theme->setImage(kImageGlobe, 44, 60);
     play.app->setTheme(theme);
     const RefPtr<RecordingBloopSet> set = RefPtr<RecordingBloopSet>::adopt(new RecordingBloopSet);
     const RefPtr<PlayerWidgetLayer> layer =

@@ -2,6 +2,7 @@
 // clock adds fills the bar in about 33.4 s, and the row it pushes in at the
 // top shows as the model has it, the old rows one row lower.
 
+#include "game/GameMode.h"
 #include "tests/gameview/PlayProbes.h"
 
 #include "game/Board.h"
@@ -36,7 +37,7 @@ TEST(PlayArmageddon, TheClockPushesARowInAtTheTop) {
         GTEST_SKIP() << "needs an X display";
     }
     WindowHarnessOptions options;
-    options.params.mode = 1;
+    options.params.mode = GameModes::kArmageddon;
     options.params.difficulty = 4;
     WindowHarness harness(options);
     ASSERT_TRUE(harness.waitReady());

@@ -4,6 +4,7 @@
 // and resume, and the mulligan question with its restore. Every check reads
 // the board cells' body patches in the window, in the art's probe colours.
 
+#include "assets/ThemeSlots.h"
 #include "tests/gameview/harness/WindowHarness.h"
 
 #include "assets/AssetManager.h"
@@ -39,8 +40,6 @@ namespace {
 
 using namespace play_probes;
 
-constexpr int kPausedImage = 108;
-constexpr int kCheeseImage = 7;
 const char* const kQuestionText = "Taking a mulligan will make your score Cheesy. Are you sure?";
 
 bool clearsAndDrops(const PlannedShot& shot) {
@@ -324,7 +323,7 @@ void ChildPlay::pauseAndResume() {
     const HarnessFrame paused = m_harness.grabFrame();
     save(paused, "05_paused.png");
     {
-        PackageImage picture(m_assets, PackageImage::themeImagePath(kPausedImage));
+        PackageImage picture(m_assets, PackageImage::themeImagePath(kImagePaused));
         ASSERT_TRUE(picture.isLoaded());
         const int left = paused.width / 2 - picture.width() / 2;
         const int top = paused.height / 2 - picture.height() / 2;
@@ -384,7 +383,7 @@ void ChildPlay::takeMulligan() {
     std::printf("mulligan: %d patches as before the clearing shot\n", compared);
     EXPECT_GT(compared, 60);
     // The cheese beside the score, in the panel on the right.
-    PackageImage cheese(m_assets, PackageImage::themeImagePath(kCheeseImage));
+    PackageImage cheese(m_assets, PackageImage::themeImagePath(kImageCheeseIcon));
     ASSERT_TRUE(cheese.isLoaded());
     const ProbeRgb colour = mainColour(cheese);
     const int x0 = restored.width - 150;

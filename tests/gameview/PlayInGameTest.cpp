@@ -3,6 +3,7 @@
 // high-score entry after a lost game, and the countdown in the corner.
 // Pictures go to build/test-output/gamescreen/.
 
+#include "assets/ThemeSlots.h"
 #include "tests/gameview/harness/WindowHarness.h"
 
 #include "game/Game.h"
@@ -36,8 +37,6 @@ bool haveDisplay() {
     if (!haveDisplay()) {                                                                          \
         GTEST_SKIP() << "needs an X display";                                                      \
     }
-
-constexpr int kPausedImage = 108;
 
 // One click of a free pointer at window (x, y).
 void clickAt(WindowHarness& h, int x, int y) {
@@ -142,7 +141,7 @@ TEST(PlayInGame, ThePauseMenusButtonsResumeAndQuit) {
     ASSERT_EQ(menu->getButtons().size(), 4u) << "the harness has the preferences dialog";
     // The caption lies clear above the first button, inside the picture.
     {
-        PackageImage picture(h.app().getAssetManager(), PackageImage::themeImagePath(kPausedImage));
+        PackageImage picture(h.app().getAssetManager(), PackageImage::themeImagePath(kImagePaused));
         ASSERT_TRUE(picture.isLoaded());
         const int top = 300 - picture.height() / 2;
         const HarnessFrame frame = h.grabFrame();
@@ -295,12 +294,11 @@ TEST(PlayInGame, F10DuringAShotPausesAndOpensTheBarOverThePausedGame) {
 // off the window. Each is checked against the window picture where it lies.
 TEST(PlayInGame, ThePauseHintLiesInsideTheScoreWindowAtEveryScale) {
     REQUIRE_DISPLAY();
-    constexpr int kScoreWindow = 80;
     // The frame drawn round the window picture's edge, in picture pixels.
     constexpr int kFrame = 3;
     WindowHarness h{WindowHarnessOptions()};
     ASSERT_TRUE(h.waitReady());
-    PackageImage window(h.app().getAssetManager(), PackageImage::themeImagePath(kScoreWindow));
+    PackageImage window(h.app().getAssetManager(), PackageImage::themeImagePath(kImageScoreWindow));
     ASSERT_TRUE(window.isLoaded());
     // Where the panel puts the window: centred on x 75 of the 150-unit panel
     // at the right, under the 24-unit score title.

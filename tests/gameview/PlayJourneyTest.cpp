@@ -3,6 +3,7 @@
 // its first leg with the glow, and a key release goes on to level 4 on its
 // own background with the second track.
 
+#include "game/GameMode.h"
 #include "tests/gameview/PlayProbes.h"
 
 #include "assets/AssetGroup.h"
@@ -76,7 +77,7 @@ TEST(PlayJourney, TheMapBetweenTheThirdAndTheFourthLevel) {
     saved[0] = 2;
     saved[1] = 5000;
     WindowHarnessOptions options;
-    options.params.mode = 3;
+    options.params.mode = GameModes::kJourney;
     options.params.difficulty = 2;
     options.params.continueGame = 1;
     WindowHarness harness(options);

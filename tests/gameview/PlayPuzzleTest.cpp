@@ -3,6 +3,7 @@
 // straight shot that clears it, and after the tally the second puzzle fading
 // in with its title and the score carried over.
 
+#include "game/GameMode.h"
 #include "tests/gameview/PlayProbes.h"
 
 #include "game/Board.h"
@@ -61,7 +62,7 @@ TEST(PlayPuzzle, APlayersSetIsPlayedPuzzleByPuzzle) {
                   static_cast<std::streamsize>(bytes.size()));
     }
     WindowHarnessOptions options;
-    options.params.mode = 2;
+    options.params.mode = GameModes::kPuzzle;
     options.params.difficulty = 2;
     WindowHarness harness(options);
     const RefPtr<PuzzleSetInfo> set =

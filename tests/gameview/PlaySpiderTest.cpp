@@ -4,6 +4,8 @@
 // the web at (7, 0), not at the mirrored cell; a swap is half way after 48
 // ms and done after 150 more.
 
+#include "assets/ThemeSlots.h"
+#include "game/GameMode.h"
 #include "tests/gameview/PlayProbes.h"
 
 #include "assets/Theme.h"
@@ -28,7 +30,7 @@ TEST(PlaySpider, TheWebShootsAtTheAimedCellAndTheSwapTakesItsPlace) {
     }
     WindowHarnessOptions options;
     options.params.players = 1;
-    options.params.mode = 4;
+    options.params.mode = GameModes::kSpider;
     options.params.difficulty = 2;
     options.params.seed = 12345;
     WindowHarness harness(options);
@@ -56,7 +58,8 @@ TEST(PlaySpider, TheWebShootsAtTheAimedCellAndTheSwapTakesItsPlace) {
     // The spider's points below the HUD's score title and window.
     ASSERT_NE(screen.getSpiderScore(), nullptr);
     Theme* theme = harness.app().getTheme();
-    const int scoreEnd = 420 + theme->getImage(79)->getHeight() + theme->getImage(80)->getHeight();
+    const int scoreEnd = 420 + theme->getImage(kImageScoreTitle)->getHeight() +
+                         theme->getImage(kImageScoreWindow)->getHeight();
     EXPECT_LE(scoreEnd, static_cast<int>(screen.getSpiderScore()->getPanelPosition().y));
 
     // Up from (8, 0): row 7 is shifted, so the web goes up and right.

@@ -4,6 +4,7 @@
 // the table leads back to the menu. And an 8 x 4 table of 7-digit scores in
 // the real font keeps every label inside the table, none over another.
 
+#include "game/GameMode.h"
 #include "tests/gameview/PlayProbes.h"
 
 #include "game/Board.h"
@@ -69,7 +70,7 @@ TEST(PlayTournament, ThreePlayersOneRoundFromTableToTable) {
     }
     WindowHarnessOptions options;
     options.params.players = 1;
-    options.params.mode = 5;
+    options.params.mode = GameModes::kTournament;
     options.params.difficulty = 5;
     options.params.tournamentPlayers = 3;
     options.params.tournamentRounds = 1;
@@ -123,7 +124,7 @@ TEST(PlayTournament, AnEightByFourTableOfSevenDigitScoresFitsInTheRealFont) {
     }
     WindowHarnessOptions options;
     options.params.players = 1;
-    options.params.mode = 5;
+    options.params.mode = GameModes::kTournament;
     options.params.tournamentPlayers = 8;
     options.params.tournamentRounds = 4;
     WindowHarness harness(options);

@@ -2,6 +2,7 @@
 // plan: the fireworks over the emptied board and the bonus panel, one game
 // over with a win recorded in the profile, and the way back to the menu.
 
+#include "assets/ThemeSlots.h"
 #include "tests/gameview/harness/WindowHarness.h"
 
 #include "game/Board.h"
@@ -28,8 +29,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kPanelImage = 109;
 
 bool haveDisplay() {
     const char* display = std::getenv("DISPLAY");
@@ -90,7 +89,8 @@ TEST(PlayWin, ClearedBoardShowsFireworksAndTallyAndRecordsTheWin) {
     std::fflush(stdout);
     const ProbeFrame pixels{frame.rgba.data(), frame.width, frame.height};
 
-    PackageImage panel(harness.app().getAssetManager(), PackageImage::themeImagePath(kPanelImage));
+    PackageImage panel(harness.app().getAssetManager(),
+                       PackageImage::themeImagePath(kImageBonusPanel));
     ASSERT_TRUE(panel.isLoaded());
     const int left = frame.width / 2 - panel.width() / 2;
     const int top = frame.height / 2 - panel.height() / 2;

@@ -7,6 +7,7 @@
 // window is read back from the X server, since a frame shown in boxes exists only there. Then a
 // planned game of thirty shots, the frame after each compared, at 800 x 600.
 
+#include "game/GameMode.h"
 #include "tests/gameview/harness/WindowHarness.h"
 
 #include "game/Board.h"
@@ -370,7 +371,7 @@ TEST_P(RegionPlayTest, TallyWithFireworks) {
 TEST_P(RegionPlayTest, SpiderWebAndSwap) {
     WindowHarnessOptions options;
     options.params.players = 1;
-    options.params.mode = 4;
+    options.params.mode = GameModes::kSpider;
     options.params.difficulty = 2;
     options.params.seed = 12345;
     RegionPlay play(options, GetParam());

@@ -6,7 +6,9 @@
 #include "app/KeyCodes.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
+#include "assets/ThemeSlots.h"
 #include "game/Game.h"
+#include "game/GameMath.h"
 #include "game/GameParams.h"
 #include "gameview/BoardView.h"
 #include "gameview/GameView.h"
@@ -346,7 +348,7 @@ TEST(GameInput, ButtonsArmAndFireTheWheelNeverAndMotionAims) {
     EXPECT_EQ(screen.game()->getAim(), start);
     EXPECT_EQ(screen.app.m_redrawCount, redraws + 1) << "dx = 0 still redraws";
     control->mouseMove(&screen.app, 400, 300, 20, 0);
-    EXPECT_EQ(screen.game()->getAim(), start + 20.0f * GameplayControl::kAimFactor);
+    EXPECT_EQ(screen.game()->getAim(), start + 20.0f * kAimFactor);
     control->focusChanged(&screen.app, true);
     EXPECT_FALSE(screen.state->isPaused());
     control->focusChanged(&screen.app, false);
@@ -384,11 +386,11 @@ struct Hud {
         for (const int slot : {75, 79, 80, 81, 83, 85, 88, 93}) {
             theme->setImage(slot, 100, 60);
         }
-        title = theme->setImage(82, 80, 20);
-        bar = theme->setImage(84, 20, 200);
-        icon = theme->setImage(119, 100, 100);
-        cheese = theme->setImage(7, 14, 14);
-        globe = theme->getImage(93);
+        title = theme->setImage(kImageDangerTitle, 80, 20);
+        bar = theme->setImage(kImageDangerMeterBar, 20, 200);
+        icon = theme->setImage(kImageCannonIcon, 100, 100);
+        cheese = theme->setImage(kImageCheeseIcon, 14, 14);
+        globe = theme->getImage(kImageGlobe);
         screen.open();
     }
     ~Hud() { screen.close(); }

@@ -5,6 +5,7 @@
 // colour hangs at x 64.
 
 #include "gameview/SpiderLayer.h"
+#include "assets/ThemeSlots.h"
 #include "game/Board.h"
 #include "game/Game.h"
 #include "game/GameMath.h"
@@ -109,8 +110,8 @@ private:
 struct LayerWorld {
     explicit LayerWorld(int32_t columns = 8) : host(GameTypeKey(1, GameModes::kSpider, 5)) {
         theme = new PictureTheme;
-        theme->setImage(SpiderLayer::kWebImage, 192, 64);
-        theme->setImage(SpiderLayer::kCornerWebImage, 64, 64);
+        theme->setImage(kImageWeb, 192, 64);
+        theme->setImage(kImageCornerWeb, 64, 64);
         app.setTheme(theme);
         theme->release();
         GameParams params;

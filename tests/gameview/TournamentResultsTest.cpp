@@ -4,6 +4,7 @@
 // capture given back once), the final table, and a screen left while either
 // shows. And the Spider mode's slots and points display on the same screen.
 
+#include "assets/ThemeSlots.h"
 #include "game/Game.h"
 #include "game/RulesFactory.h"
 #include "game/Spider.h"
@@ -247,8 +248,8 @@ TEST(TournamentTable, LeavingWithTheTableOrTheMessageOpenLeavesNothing) {
 TEST(SpiderScreen, TheWebAndTheSpiderHaveTheirSlotsAndThePointsShowWhilePlayRuns) {
     Screen screen(2, 1);
     screen.params.mode = GameModes::kSpider;
-    screen.app.m_theme->setImage(113, 512, 512);
-    screen.app.m_theme->setImage(80, 140, 70);
+    screen.app.m_theme->setImage(kImageWebBackdrop, 512, 512);
+    screen.app.m_theme->setImage(kImageScoreWindow, 140, 70);
     screen.open();
     BoardView* view = screen.state->getBoardView();
     EXPECT_TRUE(view->isLayerVisible(GameplayState::kWebSlot));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Pi.h"
 #include "graphics/FrameSketch.h"
 #include "graphics/RegionList.h"
 
@@ -124,8 +125,6 @@ TEST(RegionListTest, AMovedAimingLineStaysInBoxesAlongIt) {
 
 // ---- What a sketched frame finds ----
 
-constexpr float kPi = 3.14159f;
-
 class FrameSketchTest : public ::testing::Test {
 protected:
     FrameSketchTest() : m_sketches{FrameSketch(800, 600), FrameSketch(800, 600)} {}
@@ -183,12 +182,12 @@ protected:
 // A barrel 90 long and 24 wide turned about its foot at the cannon, the way the cannon draws it.
 TEST_F(FrameSketchTest, ATurnedBarrelIsCoveredByBoxesThatHugIt) {
     const Vector3 foot(400, 540, 0);
-    for (const float angle : {0.2f, 0.7854f, 1.2f, kPi / 2, 2.0f, 2.6f, 2.94f}) {
+    for (const float angle : {0.2f, 0.7854f, 1.2f, PI / 2, 2.0f, 2.6f, 2.94f}) {
         const Vector3 direction(90.0f * std::cos(angle), -90.0f * std::sin(angle), 0);
         frame([&](Graphics& g) {
             g.pushMatrix();
             g.translate(foot);
-            g.drawLine(direction, Vector3(0, 0, 0), Color(1, 1, 1, 1), 24.0f);
+            g.drawLine(direction, Vector3(0, 0, 0), kWhite, 24.0f);
             g.popMatrix();
         });
         const std::string what = "angle " + std::to_string(angle);

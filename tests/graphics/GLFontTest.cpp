@@ -20,7 +20,7 @@ protected:
 
     // Queues one line, which renders it into the text cache.
     uint32_t draw(const String& text) {
-        m_graphics->drawText(text, m_font, Color(1, 1, 1, 1), Vector3());
+        m_graphics->drawText(text, m_font, kWhite, Vector3());
         return m_font->getTextTexture(text);
     }
 
@@ -60,7 +60,7 @@ TEST_F(FontTest, EmptyStringMeasuresZeroAndIsNeverRasterised) {
     EXPECT_EQ(m_font->getHeight(""), 0);
     EXPECT_EQ(m_font->getAscent(""), 0);
     EXPECT_EQ(m_font->getCachedGlyphCount(), 0);
-    m_graphics->drawText("", m_font, Color(1, 1, 1, 1), Vector3());
+    m_graphics->drawText("", m_font, kWhite, Vector3());
     EXPECT_EQ(m_driver.count("createTexture"), 0);
 }
 
@@ -102,7 +102,7 @@ TEST_F(FontTest, TextureKeepsABlankRowAndColumnPastTheTextAndClampsAtItsEdges) {
     GLFont* small = static_cast<GLFont*>(m_graphics->getFont("VeraBd.ttf", 11));
     for (const char* text : {"Easy", "Create your own", "difficult,", "Wj", "M"}) {
         SCOPED_TRACE(text);
-        m_graphics->drawText(text, small, Color(1, 1, 1, 1), Vector3());
+        m_graphics->drawText(text, small, kWhite, Vector3());
         const RecordingRenderDriver::Texture* texture =
             m_driver.texture(small->getTextTexture(text));
         ASSERT_NE(texture, nullptr);

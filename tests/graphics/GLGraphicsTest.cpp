@@ -2,6 +2,7 @@
 #include <limits>
 #include <string>
 
+#include "core/Pi.h"
 #include "graphics/Font.h"
 #include "graphics/Matrix.h"
 #include "tests/graphics/GraphicsFixture.h"
@@ -172,7 +173,7 @@ std::string textureStateBeforeFirstQuad(const RecordingRenderDriver& driver) {
 TEST_F(GraphicsTest, UntexturedQuadIsFlatEvenAfterATexturedFrame) {
     GLImage* image = makeImage(8, 8);
     m_graphics->clear();
-    m_graphics->drawImage(image, Vector3(), 0, Color(1, 1, 1, 1));
+    m_graphics->drawImage(image, Vector3(), 0, kWhite);
     m_graphics->present();
 
     m_graphics->clear();
@@ -188,7 +189,7 @@ TEST_F(GraphicsTest, AnImageDrawnBeforeItsUploadIsQueuedFlat) {
     std::vector<uint32_t> pixels(4, 0xFFFFFFFFu);
     Image* image = m_graphics->createImage(pixels.data(), 16, 2, 2, 8);
     m_graphics->clear();
-    m_graphics->drawImage(image, Vector3(), 0, Color(1, 1, 1, 1));
+    m_graphics->drawImage(image, Vector3(), 0, kWhite);
     EXPECT_EQ(m_graphics->getQueuedCommands()[0].texture, 0u);
     image->release();
 }
@@ -264,7 +265,7 @@ class FlipTest : public GraphicsTest, public ::testing::WithParamInterface<FlipC
 TEST_P(FlipTest, FlipSwapsTheTextureEdges) {
     GLImage* image = makeImage(100, 50);
     m_graphics->clear();
-    m_graphics->drawImage(image, Vector3(10, 5, 0), GetParam().flip, Color(1, 1, 1, 1));
+    m_graphics->drawImage(image, Vector3(10, 5, 0), GetParam().flip, kWhite);
     const auto commands = m_graphics->getQueuedCommands();
     ASSERT_EQ(commands.size(), 1u);
     for (int i = 0; i < 4; ++i) {
@@ -321,7 +322,7 @@ TEST_F(GraphicsTest, TilingAPartStepsByTheWholeImageAndCutsFromItsLeftEdge) {
     GLImage* tile = makeImage(64, 64);
     m_graphics->clear();
     m_graphics->drawImageTiledPart(tile, Vector3(), Vector3(96, 64, 0), Rect(0.5f, 0, 1, 1), 0,
-                                   Color(1, 1, 1, 1));
+                                   kWhite);
     const auto commands = m_graphics->getQueuedCommands();
     ASSERT_EQ(commands.size(), 2u);
     // Tiles start a whole image apart, each as wide as the part; the cut tile's right edge is
@@ -349,7 +350,7 @@ TEST_F(GraphicsTest, TilingDrawsNothingForAnEmptyAreaOrAZeroSidedImage) {
 
 TEST_F(GraphicsTest, LineIsABarAlongItsDirection) {
     m_graphics->clear();
-    m_graphics->drawLine(Vector3(0, 10, 0), Vector3(-5, -5, 0), Color(1, 1, 1, 1), 2);
+    m_graphics->drawLine(Vector3(0, 10, 0), Vector3(-5, -5, 0), kWhite, 2);
     const auto commands = m_graphics->getQueuedCommands();
     ASSERT_EQ(commands.size(), 1u);
     // The bar runs from one unit before the start to one past the end, two wide.
@@ -369,7 +370,7 @@ TEST_F(GraphicsTest, ZeroLineDrawsNothingAndKeepsTheMatrix) {
     const std::vector<float> before(m_graphics->getCurrentMatrix(),
                                     m_graphics->getCurrentMatrix() + 16);
     m_graphics->clear();
-    m_graphics->drawLine(Vector3(0, 0, 0), Vector3(1, 1, 0), Color(1, 1, 1, 1), 10);
+    m_graphics->drawLine(Vector3(0, 0, 0), Vector3(1, 1, 0), kWhite, 10);
     EXPECT_TRUE(m_graphics->getQueuedCommands().empty());
     EXPECT_EQ(m_graphics->getMatrixDepth(), 0);
     EXPECT_EQ(
@@ -383,7 +384,7 @@ TEST_F(GraphicsTest, ZeroLineDrawsNothingAndKeepsTheMatrix) {
 TEST_F(GraphicsTest, EachLineOfTextStepsDownByItsHeightPlusThree) {
     Font* font = m_graphics->getFont("VeraBd.ttf", 14);
     m_graphics->clear();
-    m_graphics->drawText("A\nB", font, Color(1, 1, 1, 1), Vector3(-10, -20, 0));
+    m_graphics->drawText("A\nB", font, kWhite, Vector3(-10, -20, 0));
     auto commands = m_graphics->getQueuedCommands();
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_FLOAT_EQ(commands[0].quad[1], 20);
@@ -392,12 +393,12 @@ TEST_F(GraphicsTest, EachLineOfTextStepsDownByItsHeightPlusThree) {
 
     // A trailing newline only adds an empty line, which draws nothing.
     m_graphics->clear();
-    m_graphics->drawText("A\n", font, Color(1, 1, 1, 1), Vector3());
+    m_graphics->drawText("A\n", font, kWhite, Vector3());
     EXPECT_EQ(m_graphics->getQueuedCommands().size(), 1u);
 
     // An empty line in the middle still moves the next one down by 3.
     m_graphics->clear();
-    m_graphics->drawText("A\n\nB", font, Color(1, 1, 1, 1), Vector3());
+    m_graphics->drawText("A\n\nB", font, kWhite, Vector3());
     commands = m_graphics->getQueuedCommands();
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_FLOAT_EQ(commands[1].quad[1], font->getHeight("A") + 3 + 3);
@@ -407,7 +408,7 @@ TEST_F(GraphicsTest, EachLineOfTextStepsDownByItsHeightPlusThree) {
 TEST_F(GraphicsTest, CentredTextCentresEveryLineOnTheOrigin) {
     Font* font = m_graphics->getFont("VeraBd.ttf", 12);
     m_graphics->clear();
-    m_graphics->drawTextCentered("Wide line\nab", font, Color(1, 1, 1, 1), Vector3(0, 0, 0));
+    m_graphics->drawTextCentered("Wide line\nab", font, kWhite, Vector3(0, 0, 0));
     const auto commands = m_graphics->getQueuedCommands();
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_FLOAT_EQ(commands[0].quad[0], -static_cast<float>(font->getWidth("Wide line") / 2));
@@ -432,7 +433,7 @@ TEST(MatrixTest, TransformDividesByW) {
 }
 
 TEST_F(GraphicsTest, RotateTurnsXTowardY) {
-    m_graphics->rotate(3.14159f / 2);
+    m_graphics->rotate(PI / 2);
     const Vector3 p = transformPoint(m_graphics->getCurrentMatrix(), Vector3(1, 0, 0));
     EXPECT_NEAR(p.x, 0, 1e-5);
     EXPECT_NEAR(p.y, 1, 1e-5);

@@ -99,9 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GraphicsTest, PartDrawnAtItsNaturalSize) {
     GLImage* image = makeImage(100, 50);
     m_graphics->clear();
-    m_graphics->drawImagePart(image, Vector3(0, 0, 0), Rect(0.5f, 0, 1, 0.5f), 0,
-                              Color(1, 1, 1, 1));
-    m_graphics->drawImageScaled(image, Vector3(0, 0, 0), Vector3(20, 30, 0), 0, Color(1, 1, 1, 1));
+    m_graphics->drawImagePart(image, Vector3(0, 0, 0), Rect(0.5f, 0, 1, 0.5f), 0, kWhite);
+    m_graphics->drawImageScaled(image, Vector3(0, 0, 0), Vector3(20, 30, 0), 0, kWhite);
     const auto commands = m_graphics->getQueuedCommands();
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_FLOAT_EQ(commands[0].quad[2], 50);

@@ -113,7 +113,7 @@ void drawMotion(GLGraphics* graphics, TestScene* scene, const Motion& motion) {
     graphics->translate(motion.image);
     graphics->rotate(motion.imageTurn);
     graphics->drawImageScaled(scene->getFlipImage(), Vector3(30, 15, 0.6f), Vector3(60, 30, 0), 0,
-                              Color(1, 1, 1, 1));
+                              kWhite);
     graphics->popMatrix();
 }
 
@@ -208,7 +208,7 @@ TEST_P(RegionDisplayTest, ARegionFrameLeavesTheWindowOutsideItsBoxAsItWas) {
     // Drawn all over, but shown only inside the region.
     ASSERT_TRUE(m_graphics->clearRegion(kRegion));
     draw(kSteps[1]);
-    m_graphics->fillRect(Color(1, 1, 1, 1), Vector3(0, 0, 0.9f), Vector3(800, 600, 0));
+    m_graphics->fillRect(kWhite, Vector3(0, 0, 0.9f), Vector3(800, 600, 0));
     m_graphics->present();
     const WindowPixels after = grab();
     ASSERT_FALSE(after.rgb.empty());

@@ -83,7 +83,7 @@ TEST_F(GraphicsTest, SwitchToFullScreenRestartsVideoWithNothingBetweenRestartAnd
     GLImage* image = makeImage(16, 16);
     Font* font = m_graphics->getFont("VeraBd.ttf", 12);
     m_graphics->clear();
-    m_graphics->drawText("Hello", font, Color(1, 1, 1, 1), Vector3());
+    m_graphics->drawText("Hello", font, kWhite, Vector3());
     GLFont* glFont = static_cast<GLFont*>(font);
     const uint32_t textTexture = glFont->getTextTexture("Hello");
     ASSERT_NE(textTexture, 0u);
@@ -127,8 +127,8 @@ TEST_F(GraphicsTest, SwitchToFullScreenRestartsVideoWithNothingBetweenRestartAnd
     EXPECT_FALSE(glFont->isTextCached("Hello"));
     EXPECT_FLOAT_EQ(glFont->getScale(), 0.6666667f);
     m_graphics->clear();
-    m_graphics->drawImage(image, Vector3(), 0, Color(1, 1, 1, 1));
-    m_graphics->drawText("Hello", font, Color(1, 1, 1, 1), Vector3());
+    m_graphics->drawImage(image, Vector3(), 0, kWhite);
+    m_graphics->drawText("Hello", font, kWhite, Vector3());
     m_graphics->present();
     EXPECT_EQ(m_driver.strayBinds(), 0);
 

@@ -24,7 +24,7 @@ TEST_P(SpriteFrameTest, FramesRunRowByRowFromTheTopLeft) {
 
     // Drawn at the frame's pixel size, its texture coordinates inset within the frame.
     m_graphics->clear();
-    m_graphics->drawSpriteFrame(&sprite, GetParam().frame, Vector3(), 0, Color(1, 1, 1, 1));
+    m_graphics->drawSpriteFrame(&sprite, GetParam().frame, Vector3(), 0, kWhite);
     const auto commands = m_graphics->getQueuedCommands();
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_FLOAT_EQ(commands[0].quad[2], 32);

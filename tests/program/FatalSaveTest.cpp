@@ -17,6 +17,7 @@
 #include "assets/AssetManager.h"
 #include "core/FatalAlert.h"
 #include "frontend/MainMenuState.h"
+#include "game/GameMode.h"
 #include "graphics/GLGraphics.h"
 #include "program/ProgramEntry.h"
 #include "records/HighScoreTable.h"
@@ -118,7 +119,7 @@ TEST(FatalSaveDeathTest, AFatalExitAfterStartUpWritesEveryFileBeforeTheAlert) {
                 startUp(run, ui.app());
                 // What this session changed, so the files cannot be defaults.
                 run.mainMenu->setPlayers(0);
-                run.mainMenu->setMode(3);
+                run.mainMenu->setMode(GameModes::kJourney);
                 run.mainMenu->setDifficulty(4);
                 ui.app()->setWindowPosition(Vector3(123, 45, 0));
                 if (c.fault == Fault::NoModeToWindow) {

@@ -1,4 +1,5 @@
 #include "tests/support/AimPlanner.h"
+#include "game/GameMode.h"
 
 #include "core/RefPtr.h"
 #include "game/BloopGroup.h"
@@ -113,7 +114,7 @@ bool AimPlanner::tryMove(int32_t dx, Trial* trial, std::string* error) {
     // the position, generator included, is copied over it below.
     Game* main = m_main->game();
     GameParams trialParams = m_params;
-    trialParams.mode = 0;
+    trialParams.mode = GameModes::kSingleGame;
     trialParams.difficulty = SingleGameRules::kCustom;
     trialParams.customRows = main->getBoard()->getRows();
     trialParams.customColumns = main->getBoard()->getColumns();

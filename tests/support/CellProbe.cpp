@@ -4,6 +4,7 @@
 #include "assets/ImageDecoding.h"
 #include "assets/Theme.h"
 #include "assets/ThemeAssetTable.h"
+#include "assets/ThemeSlots.h"
 #include "core/AssetIO.h"
 #include "core/FileLoaderError.h"
 #include "core/RefPtr.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kFrameEdgeImage = 76;
 // Half the aim line's width, in view units.
 constexpr float kAimHalfWidth = 5.0f;
 
@@ -74,7 +74,7 @@ ProbeRgb ProbeFrame::at(int x, int y) const {
 
 CellProbe::CellProbe(const BoardView* view, Theme* theme, int patchX, int patchY)
     : m_view(view), m_patchX(patchX), m_patchY(patchY) {
-    Image* edge = theme != nullptr ? theme->getImage(kFrameEdgeImage) : nullptr;
+    Image* edge = theme != nullptr ? theme->getImage(kImageFrameEdge) : nullptr;
     // The frame's edges reach over the board by their height less the margin.
     if (edge != nullptr) {
         m_edgeOverlap = static_cast<float>(edge->getHeight()) - 3.0f;

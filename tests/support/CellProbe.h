@@ -45,7 +45,7 @@ struct ProbeFrame {
 class CellProbe {
 public:
     // patchX, patchY: the patch's point inside a 64-unit cell. The theme
-    // gives the frame edge (image 76), which reaches over the board.
+    // gives the frame edge (kImageFrameEdge), which reaches over the board.
     CellProbe(const BoardView* view, Theme* theme, int patchX, int patchY);
 
     // The window pixel of the patch of the cell at row, col of the view's

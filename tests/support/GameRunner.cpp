@@ -1,5 +1,6 @@
 #include "tests/support/GameRunner.h"
 
+#include "assets/ThemeSlots.h"
 #include "game/Game.h"
 #include "game/GameMath.h"
 #include "game/JourneyRules.h"
@@ -19,9 +20,6 @@
 #include <sstream>
 
 namespace {
-
-constexpr int kFireworkBang = 142;
-constexpr int kFireworkOtherBang = 143;
 
 bool playable(uint8_t kind) {
     return (kind >= BloopDesc::kFirstColour && kind <= BloopDesc::kLastColour) ||
@@ -44,7 +42,7 @@ std::string soundsText(const std::vector<RecordingSoundPlayer::Played>& played) 
     std::string text;
     for (const RecordingSoundPlayer::Played& sound : played) {
         char entry[32];
-        if (sound.slot == kFireworkBang || sound.slot == kFireworkOtherBang) {
+        if (sound.slot == kSoundFirework || sound.slot == kSoundFireworkOther) {
             std::snprintf(entry, sizeof(entry), "bang");
         } else {
             std::snprintf(entry, sizeof(entry), "%d@%g", sound.slot,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "assets/ThemeSlots.h"
 #include "tests/ui/UiHarness.h"
 #include "ui/BWButton.h"
 #include "ui/BWImageButton.h"
@@ -33,13 +34,14 @@ TEST_F(ButtonFixture, OkIsSizedByTheNormalCapAndCentresItsLabel) {
     ok->setPosition(Vector3(100, 50, 0));
     panel->addControl(ok.get());
     ui.drawFrame();
-    const std::vector<DrawCall> caps = ui.graphics()->of(ui.theme()->getImage(96));
+    const std::vector<DrawCall> caps = ui.graphics()->of(ui.theme()->getImage(kImageButtonEnd));
     ASSERT_EQ(caps.size(), 2u);
     EXPECT_FLOAT_EQ(caps[0].x, 100);
     EXPECT_EQ(caps[0].flip, 0);
     EXPECT_FLOAT_EQ(caps[1].x, 132);
     EXPECT_EQ(caps[1].flip, 1);
-    const std::vector<DrawCall> middle = ui.graphics()->of(ui.theme()->getImage(97));
+    const std::vector<DrawCall> middle =
+        ui.graphics()->of(ui.theme()->getImage(kImageButtonMiddle));
     ASSERT_EQ(middle.size(), 1u);
     EXPECT_FLOAT_EQ(middle[0].x, 112);
     EXPECT_FLOAT_EQ(middle[0].w, 20);
@@ -80,8 +82,8 @@ TEST_F(ButtonFixture, StateFollowsThePointer) {
     // The pressed look draws the pressed pictures.
     ui.press(1);
     ui.drawFrame();
-    EXPECT_EQ(ui.graphics()->of(ui.theme()->getImage(100)).size(), 2u);
-    EXPECT_TRUE(ui.graphics()->of(ui.theme()->getImage(96)).empty());
+    EXPECT_EQ(ui.graphics()->of(ui.theme()->getImage(kImageButtonEndPressed)).size(), 2u);
+    EXPECT_TRUE(ui.graphics()->of(ui.theme()->getImage(kImageButtonEnd)).empty());
     ui.release(1);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "assets/ThemeSlots.h"
 #include "tests/ui/UiHarness.h"
 #include "ui/BWCheckbox.h"
 #include "ui/BWComboMenuOption.h"
@@ -64,7 +65,7 @@ TEST_F(ChoiceFixture, CheckboxHandlersSeeOldValueOnClickAndNewOnChange) {
     ASSERT_EQ(text.size(), 1u);
     EXPECT_FLOAT_EQ(text[0].x, 130);
     EXPECT_FLOAT_EQ(text[0].y, 108);
-    EXPECT_EQ(ui.graphics()->of(ui.theme()->getImage(55)).size(), 1u);
+    EXPECT_EQ(ui.graphics()->of(ui.theme()->getImage(kImageCheckboxEmpty)).size(), 1u);
     // Pointing at the label does not reach the box.
     EXPECT_EQ(panel->controlAt(135, 110), nullptr);
 }
@@ -129,11 +130,11 @@ TEST_F(CyclerFixture, HoverPictureOnlyOverTheMiddle) {
     ui.move(400, 300);
     ui.drawFrame();
     EXPECT_EQ(ui.graphics()->of(&hovers[0]).size(), 1u);
-    EXPECT_EQ(ui.graphics()->of(ui.theme()->getImage(18)).size(), 0u);
+    EXPECT_EQ(ui.graphics()->of(ui.theme()->getImage(kImageArrowLit)).size(), 0u);
     ui.move(355, 300);
     ui.drawFrame();
     EXPECT_EQ(ui.graphics()->of(&pictures[0]).size(), 1u);
-    const std::vector<DrawCall> lit = ui.graphics()->of(ui.theme()->getImage(18));
+    const std::vector<DrawCall> lit = ui.graphics()->of(ui.theme()->getImage(kImageArrowLit));
     ASSERT_EQ(lit.size(), 1u);
     EXPECT_EQ(lit[0].flip, 1);
     EXPECT_FLOAT_EQ(lit[0].x, 350);

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "assets/ThemeSlots.h"
 #include "tests/ui/UiHarness.h"
 #include "ui/BWButton.h"
 #include "ui/BWDialog.h"
@@ -21,7 +22,7 @@ public:
         setSize(w, h);
     }
     void draw(Application*, Graphics* g) override {
-        g->fillRect(Color(1, 1, 1, 1), Vector3(0, 0, 0), getSize());
+        g->fillRect(kWhite, Vector3(0, 0, 0), getSize());
     }
 };
 
@@ -72,7 +73,8 @@ TEST_F(DialogFixture, OddContentsStartAtTheTruncatedHalf) {
     EXPECT_FLOAT_EQ(dialog->getContentOffset().y, 288.0f);
     show();
     ui.drawFrame();
-    const std::vector<DrawCall> centre = ui.graphics()->of(ui.theme()->getImage(129));
+    const std::vector<DrawCall> centre =
+        ui.graphics()->of(ui.theme()->getImage(kImageDialogCentre));
     ASSERT_EQ(centre.size(), 1u);
     EXPECT_FLOAT_EQ(centre[0].x, 349);
     EXPECT_FLOAT_EQ(centre[0].y, 285);
@@ -83,7 +85,8 @@ TEST_F(DialogFixture, OddContentsStartAtTheTruncatedHalf) {
     EXPECT_FLOAT_EQ(fills[0].x, 349);
     EXPECT_FLOAT_EQ(fills[0].y, 288);
     // Corners at their own size around it.
-    const std::vector<DrawCall> br = ui.graphics()->of(ui.theme()->getImage(133));
+    const std::vector<DrawCall> br =
+        ui.graphics()->of(ui.theme()->getImage(kImageDialogBottomRight));
     ASSERT_EQ(br.size(), 1u);
     EXPECT_FLOAT_EQ(br[0].x, 450);
     EXPECT_FLOAT_EQ(br[0].y, 315);
@@ -106,7 +109,7 @@ TEST_F(DialogFixture, AWideTitleWidensTheFrameAndPointerStillLandsOnControls) {
     EXPECT_FLOAT_EQ(fills[0].x, 300);
     const std::vector<DrawCall> text = ui.graphics()->ofOp("text");
     ASSERT_EQ(text.size(), 2u);
-    EXPECT_EQ(text[0].colour, Color(1, 1, 1, 1));
+    EXPECT_EQ(text[0].colour, kWhite);
     EXPECT_FLOAT_EQ(text[1].x, text[0].x - 1);
 
     // The block is drawn from 300 to 340 across; hover follows the drawing.
@@ -190,7 +193,7 @@ TEST_F(MessageFixture, TheBoxHidesRunsTheCallerAndDeletesItself) {
     EXPECT_GE(ui.redraws(), 1);
     EXPECT_FALSE(ui.app()->isMouseCaptured());
     ui.drawFrame();
-    EXPECT_EQ(ui.graphics()->of(ui.theme()->getImage(129)).size(), 1u);
+    EXPECT_EQ(ui.graphics()->of(ui.theme()->getImage(kImageDialogCentre)).size(), 1u);
 
     ui.keyDown(13);
     ui.keyUp(13);
@@ -199,7 +202,7 @@ TEST_F(MessageFixture, TheBoxHidesRunsTheCallerAndDeletesItself) {
     EXPECT_TRUE(ui.app()->isMouseCaptured());
     EXPECT_FALSE(ui.app()->isDialogShown());
     ui.drawFrame();
-    EXPECT_TRUE(ui.graphics()->of(ui.theme()->getImage(129)).empty());
+    EXPECT_TRUE(ui.graphics()->of(ui.theme()->getImage(kImageDialogCentre)).empty());
     // Gone from the lists: keys reach behind again.
     behind.clear();
     ui.key(13);
@@ -217,14 +220,14 @@ TEST_F(MessageFixture, ACallerMayShowASecondBoxFromItsHandler) {
 
     // Click "Ok" with the mouse: find it where the frame draws it.
     ui.drawFrame();
-    const std::vector<DrawCall> caps = ui.graphics()->of(ui.theme()->getImage(96));
+    const std::vector<DrawCall> caps = ui.graphics()->of(ui.theme()->getImage(kImageButtonEnd));
     ASSERT_FALSE(caps.empty());
     ui.move(static_cast<int>(caps[0].x) + 3, static_cast<int>(caps[0].y) + 3);
     ui.press(1);
     ui.release(1);
     EXPECT_EQ(log, (Log{"1"}));
     ui.drawFrame();
-    EXPECT_EQ(ui.graphics()->of(ui.theme()->getImage(129)).size(), 1u);
+    EXPECT_EQ(ui.graphics()->of(ui.theme()->getImage(kImageDialogCentre)).size(), 1u);
     // Escape: the second box has no cancel button, so it passes.
     behind.clear();
     ui.key(27);
@@ -232,7 +235,7 @@ TEST_F(MessageFixture, ACallerMayShowASecondBoxFromItsHandler) {
     ui.key(13);
     EXPECT_EQ(log, (Log{"1", "2"}));
     ui.drawFrame();
-    EXPECT_TRUE(ui.graphics()->of(ui.theme()->getImage(129)).empty());
+    EXPECT_TRUE(ui.graphics()->of(ui.theme()->getImage(kImageDialogCentre)).empty());
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "assets/ThemeSlots.h"
+#include "core/Pi.h"
 #include "tests/ui/UiHarness.h"
 #include "ui/BWImage.h"
 #include "ui/BWImageFrame.h"
@@ -13,7 +15,7 @@
 
 namespace {
 
-constexpr float kHalfTurn = 3.14159f / 2;
+constexpr float kHalfTurn = PI / 2;
 
 DrawCall only(const std::vector<DrawCall>& calls, int flip, const char* op) {
     for (const DrawCall& call : calls) {
@@ -117,7 +119,8 @@ TEST(ImageControls, FramesPicturesAndWindows) {
     panel->addControl(frame.get());
     EXPECT_EQ(panel->controlAt(150, 150), nullptr);
 
-    RefPtr<BWImage> stretched = RefPtr<BWImage>::adopt(new BWImage(ui.theme()->getImage(71)));
+    RefPtr<BWImage> stretched =
+        RefPtr<BWImage>::adopt(new BWImage(ui.theme()->getImage(kImageScrollBall)));
     stretched->setSize(128, 128);
     stretched->setPosition(Vector3(300, 300, 0));
     panel->addControl(stretched.get());
@@ -133,7 +136,7 @@ TEST(ImageControls, FramesPicturesAndWindows) {
     ui.drawFrame();
     EXPECT_EQ(ui.graphics()->of(&corner).size(), 8u); // two frames
     EXPECT_FLOAT_EQ(ui.graphics()->of(&corner)[4].x, 90);
-    const std::vector<DrawCall> scaled = ui.graphics()->of(ui.theme()->getImage(71));
+    const std::vector<DrawCall> scaled = ui.graphics()->of(ui.theme()->getImage(kImageScrollBall));
     ASSERT_EQ(scaled.size(), 1u);
     EXPECT_FLOAT_EQ(scaled[0].w, 128);
     const std::vector<DrawCall> natural = ui.graphics()->of(&picture);

@@ -18,7 +18,7 @@ public:
         setSize(w, h);
     }
     void draw(Application*, Graphics* graphics) override {
-        graphics->fillRect(Color(1, 1, 1, 1), Vector3(0, 0, 0), getSize());
+        graphics->fillRect(kWhite, Vector3(0, 0, 0), getSize());
     }
 };
 

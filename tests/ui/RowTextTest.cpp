@@ -19,7 +19,7 @@ protected:
     // the row's origin: the baseline of a name without descenders.
     float baselineOf(GLFont* font, const char* name) {
         const RefPtr<StringListBoxItem> row = RefPtr<StringListBoxItem>::adopt(
-            new StringListBoxItem(nullptr, name, font, Color(1, 1, 1, 1), 324, 24));
+            new StringListBoxItem(nullptr, name, font, kWhite, 324, 24));
         m_graphics->clear();
         row->drawItem(nullptr, m_graphics.get());
         const std::vector<DrawCommand> commands = m_graphics->getQueuedCommands();

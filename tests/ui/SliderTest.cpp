@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "assets/ThemeSlots.h"
 #include "tests/ui/UiHarness.h"
 #include "ui/BWPanel.h"
 #include "ui/BWSlider.h"
@@ -49,7 +50,7 @@ TEST_F(SliderFixture, APressPutsTheKnobUnderThePointerAndADragFollows) {
     ui.release(1);
     EXPECT_FLOAT_EQ(slider->getValue(), 1.0f);
     ui.drawFrame();
-    const std::vector<DrawCall> knob = ui.graphics()->of(ui.theme()->getImage(71));
+    const std::vector<DrawCall> knob = ui.graphics()->of(ui.theme()->getImage(kImageScrollBall));
     ASSERT_EQ(knob.size(), 1u);
     EXPECT_FLOAT_EQ(knob[0].x, 300 + 182);
     EXPECT_FLOAT_EQ(knob[0].y, 195);

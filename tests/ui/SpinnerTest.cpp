@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "assets/ThemeSlots.h"
 #include "tests/ui/UiHarness.h"
 #include "ui/BWPanel.h"
 #include "ui/BWSpinner.h"
@@ -120,7 +121,8 @@ TEST_F(SpinnerFixture, RowsPullTheStartingRowsDownWithThem) {
     clickDown(*startSpinner);
     EXPECT_EQ(startRows, 4);
     ui.drawFrame();
-    const std::vector<DrawCall> down = ui.graphics()->of(ui.theme()->getImage(107));
+    const std::vector<DrawCall> down =
+        ui.graphics()->of(ui.theme()->getImage(kImageSpinnerDownLit));
     ASSERT_EQ(down.size(), 1u);
     EXPECT_FLOAT_EQ(down[0].x, 138);
     EXPECT_FLOAT_EQ(down[0].y, 212);

@@ -62,7 +62,7 @@ struct TextBoxFixture : ::testing::Test {
 };
 
 TEST_F(TextBoxFixture, TypingAndEditingKeys) {
-    EXPECT_FLOAT_EQ(box->getHeight(), 40); // image 111's height, not 50
+    EXPECT_FLOAT_EQ(box->getHeight(), 40); // kImageTextBoxMiddle's height, not 50
     type('p');
     type('q');
     ui.key(SDLK_LEFT);

@@ -106,7 +106,7 @@ void UiGraphics::drawImageScaled(Image* image, const Vector3& anchor, const Vect
 
 void UiGraphics::drawImageTiled(Image* image, const Vector3& anchor, const Vector3& area,
                                 int flip) {
-    add("tiled", image, anchor, area.x, area.y, flip, Color(1, 1, 1, 1));
+    add("tiled", image, anchor, area.x, area.y, flip, kWhite);
 }
 
 void UiGraphics::drawImagePartScaled(Image* image, const Vector3& anchor, const Vector3& size,

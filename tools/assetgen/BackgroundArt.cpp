@@ -1,13 +1,13 @@
 #include "tools/assetgen/BackgroundArt.h"
 
+#include "tools/assetgen/ArtPi.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979;
 
 // Tileable value noise on a lattice of `cells` per side.
 class Noise {

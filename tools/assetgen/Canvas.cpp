@@ -1,5 +1,6 @@
 #include "tools/assetgen/Canvas.h"
 
+#include "tools/assetgen/ArtPi.h"
 #include "tools/png/PngWriter.h"
 
 #include <cairo-ft.h>
@@ -136,7 +137,6 @@ void Canvas::fillRect(double x, double y, double w, double h, const Rgb& c, doub
 
 void Canvas::roundedRect(double x, double y, double w, double h, double r) {
     r = std::min(r, std::min(w, h) / 2);
-    const double kPi = 3.14159265358979;
     cairo_new_sub_path(m_cr);
     cairo_arc(m_cr, x + w - r, y + r, r, -kPi / 2, 0);
     cairo_arc(m_cr, x + w - r, y + h - r, r, 0, kPi / 2);

@@ -1,5 +1,6 @@
 #include "tools/assetgen/ImageArt.h"
 
+#include "tools/assetgen/ArtPi.h"
 #include "tools/assetgen/BackgroundArt.h"
 #include "tools/assetgen/NameRandom.h"
 #include "tools/assetgen/PieceArt.h"
@@ -8,8 +9,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979;
 
 Rgb silverFace() {
     return rgb255(kSilverFace[0], kSilverFace[1], kSilverFace[2]);

@@ -1,10 +1,10 @@
 #include "tools/assetgen/PieceArt.h"
 
+#include "tools/assetgen/ArtPi.h"
+
 #include <cmath>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979;
 
 // Hues far apart, plus an emblem each, so no two kinds rely on colour alone.
 const int kGlossyColors[kPieceKinds][3] = {

@@ -1,5 +1,6 @@
 #include "tools/assetgen/SoundArt.h"
 
+#include "tools/assetgen/ArtPi.h"
 #include "tools/assetgen/NameRandom.h"
 
 #include <vorbis/vorbisenc.h>
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
 constexpr double kPeak = 0.70; // about -3 dBFS, leaving room for the codec
 
 enum class Wave { Sine, Triangle, Saw, Square, Pulse25, Pulse12 };

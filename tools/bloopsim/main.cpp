@@ -28,6 +28,7 @@
 
 #include "core/AssetIO.h"
 #include "core/ByteReader.h"
+#include "game/GameMode.h"
 #include "game/PuzzleSetSource.h"
 #include "game/RulesFactory.h"
 #include "records/ProgressStore.h"
@@ -87,9 +88,9 @@ int32_t difficultyOf(const std::string& name) {
 }
 
 int32_t modeOf(const std::string& name) {
-    const char* const names[] = {"single",  "armageddon", "puzzle",
-                                 "journey", "spider",     "tournament"};
-    for (int32_t i = 0; i < 6; ++i) {
+    const char* const names[GameModes::kCount] = {"single",  "armageddon", "puzzle",
+                                                  "journey", "spider",     "tournament"};
+    for (int32_t i = 0; i < GameModes::kCount; ++i) {
         if (name == names[i]) {
             return i;
         }
@@ -265,7 +266,7 @@ int main(int argc, char** argv) {
         } else if (option == "--mode" && modeOf(value) >= 0) {
             setup.params.mode = modeOf(value);
             // Spider and Tournament are the multiplayer modes.
-            setup.params.players = setup.params.mode >= 4 ? 1 : 0;
+            setup.params.players = setup.params.mode >= GameModes::kSpider ? 1 : 0;
         } else if (option == "--set") {
             setup.puzzleSet = setChoice(value);
         } else if (option == "--tournament") {

@@ -2,6 +2,7 @@
 // the effects a game asks for, which join and leave the application's lists
 // with it.
 
+#include "assets/ThemeSlots.h"
 #include "game/BonusTally.h"
 #include "game/Game.h"
 #include "game/VecPath.h"
@@ -33,7 +34,7 @@ public:
         const RefPtr<VecPath> path = RefPtr<VecPath>::adopt(new VecPath);
         path->addSegment(Vector3(10.0f, 0.0f, 0.0f));
         ++made;
-        return new ImageParticle(path.get(), 500, nullptr, Color(1, 1, 1, 1));
+        return new ImageParticle(path.get(), 500, nullptr, kWhite);
     }
     int made = 0;
 };
@@ -82,7 +83,7 @@ TEST(ParticleFactoryTest, PuffsComeInRingsOfSixEachBluerThanTheLast) {
 
 TEST(ParticleFactoryTest, RocksRunThroughTheirThreeFrames) {
     PictureTheme theme;
-    theme.setImage(121, 96, 32);
+    theme.setImage(kImageRocks, 96, 32);
     MersenneTwister random;
     random.seed(5);
     RockExplodeFactory factory(&theme, &random);
@@ -118,7 +119,7 @@ struct EffectsGame {
         game->setEffects(effects.get());
         game->start();
         PictureTheme* theme = new PictureTheme;
-        theme->setImage(124, 32, 32);
+        theme->setImage(kImagePuff, 32, 32);
         app.setTheme(theme);
         theme->release();
     }

@@ -10,6 +10,7 @@
 #include "assets/AssetManager.h"
 #include "assets/BloopSet.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "game/Board.h"
 #include "game/BubbleActor.h"
 #include "game/ClearPath.h"
@@ -198,8 +199,7 @@ struct Level {
         view = RefPtr<BoardView>::adopt(new BoardView(w.app->getGraphics(), game->getBoard(), 150));
         Image* blank = w.app->getAssetManager()->getImage(w.blankId);
         view->setLayer(
-            0, RefPtr<BoardViewLayer>::adopt(new ImageBackgroundLayer(blank, Color(1, 1, 1, 1)))
-                   .get());
+            0, RefPtr<BoardViewLayer>::adopt(new ImageBackgroundLayer(blank, kWhite)).get());
         view->setLayer(
             2, RefPtr<BoardViewLayer>::adopt(new SolidBackgroundLayer(Color(0, 0, 0, 0.5f))).get());
         view->setLayer(4, RefPtr<BoardViewLayer>::adopt(new DeadzoneLayer).get());
@@ -256,7 +256,7 @@ void probeKinds(Window& w, Level& level, const Frame& frame, float windowScale,
                      kArtProbeBlankBackground.m_b / 2};
     PackageImage magic(w.app->getAssetManager(), kMagic);
     PackageImage spider(w.app->getAssetManager(), kSpider);
-    Image* edge = w.app->getTheme()->getImage(76);
+    Image* edge = w.app->getTheme()->getImage(kImageFrameEdge);
     const float overlap = edge != nullptr ? static_cast<float>(edge->getHeight()) - 3.0f : 0.0f;
     Board* board = level.game->getBoard();
     const int px = kArtProbePieceX + kArtProbePieceSize / 2;

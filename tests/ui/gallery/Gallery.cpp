@@ -23,6 +23,7 @@
 #include "app/DrawHandler.h"
 #include "assets/AssetManager.h"
 #include "assets/Theme.h"
+#include "assets/ThemeSlots.h"
 #include "frontend/BWPreferenceTab.h"
 #include "frontend/BackgroundListBoxItem.h"
 #include "graphics/GLGraphics.h"
@@ -100,8 +101,7 @@ void buildButtons(Application* app, Scene& s) {
             b->mouseDown(app, 1);
         }
     }
-    BWLabel* label =
-        keep(s, new BWLabel(s.font.get(), Color(1, 1, 1, 1), "Buttons in three states"));
+    BWLabel* label = keep(s, new BWLabel(s.font.get(), kWhite, "Buttons in three states"));
     label->setPosition(Vector3(300, 220, 0));
     s.panel->addControl(label);
     showPanel(app, s);
@@ -144,7 +144,7 @@ void buildMessage(Application* app, Scene& s) {
 void buildTabs(Application* app, Scene& s) {
     s.tabs.reset(new BWTabGroup());
     const char* names[5] = {"General", "Bloops", "Sound", "Background", "Puzzle"};
-    Image* back = app->getTheme()->getImage(59);
+    Image* back = app->getTheme()->getImage(kImageShortTabBack);
     std::vector<BWPreferenceTab*> made;
     for (int i = 0; i < 5; ++i) {
         BWPreferenceTab* tab = keep(s, new BWPreferenceTab(names[i]));
@@ -153,7 +153,7 @@ void buildTabs(Application* app, Scene& s) {
         tab->setPanel(s.panel.get());
         s.tabs->addTab(tab, Vector3(100.0f + static_cast<float>(back->getWidth() + 4) * i, 150, 0));
         s.panel->addControl(tab);
-        BWLabel* page = keep(s, new BWLabel(s.font.get(), Color(1, 1, 1, 1),
+        BWLabel* page = keep(s, new BWLabel(s.font.get(), kWhite,
                                             (std::string("The ") + names[i] + " page").c_str()));
         page->setPosition(Vector3(120, 220, 0));
         tab->addContent(page);
@@ -167,7 +167,7 @@ void buildChoices(Application* app, Scene& s) {
     RadioBoxGroup* group = keep(s, new RadioBoxGroup());
     for (int i = 0; i < 3; ++i) {
         BWRadioBox* radio = keep(s, new BWRadioBox(group));
-        Image* image = app->getTheme()->getImage(62);
+        Image* image = app->getTheme()->getImage(kImageRadioChecked);
         radio->setSize(static_cast<float>(image->getWidth()),
                        static_cast<float>(image->getHeight()));
         radio->setPosition(Vector3(200, 200.0f + 40 * i, 0));
@@ -185,8 +185,10 @@ void buildChoices(Application* app, Scene& s) {
         s.panel->addControl(check);
     }
     BWComboMenuOption* cycler = keep(s, new BWComboMenuOption(app->getTheme()));
-    cycler->addOption(0, app->getTheme()->getImage(35), app->getTheme()->getImage(36));
-    cycler->addOption(1, app->getTheme()->getImage(37), app->getTheme()->getImage(38));
+    cycler->addOption(0, app->getTheme()->getImage(kImageChildLabel),
+                      app->getTheme()->getImage(kImageChildLabel + 1));
+    cycler->addOption(1, app->getTheme()->getImage(kImageEasyLabel),
+                      app->getTheme()->getImage(kImageEasyLabel + 1));
     cycler->setPosition(Vector3(400, 420, 0));
     s.panel->addControl(cycler);
     showPanel(app, s);
@@ -214,7 +216,7 @@ void buildList(Application* app, Scene& s) {
     for (int i = 0; i < 20; ++i) {
         StringListBoxItem* row =
             keep(s, new StringListBoxItem(list, ("Puzzle set " + std::to_string(i + 1)).c_str(),
-                                          s.font.get(), Color(1, 1, 1, 1), 324, 24));
+                                          s.font.get(), kWhite, 324, 24));
         row->setSelectedColor(Color(0.2f, 0.3f, 0.8f, 1));
         row->setHoverColor(Color(0.4f, 0.4f, 0.4f, 1));
         list->addItem(row);
@@ -251,11 +253,12 @@ void buildSlider(Application* app, Scene& s) {
 void buildFrames(Application* app, Scene& s) {
     Theme* theme = app->getTheme();
     NineSliceFrame turned;
-    turned.set(theme->getImage(125), theme->getImage(126), nullptr, nullptr);
+    turned.set(theme->getImage(kImageDialogTopLeft), theme->getImage(kImageDialogTop), nullptr,
+               nullptr);
     s.panel->addControl(keep(s, new BWImageFrame(turned, Rect(120, 150, 360, 400))));
     NineSliceFrame full;
-    full.set(theme->getImage(125), theme->getImage(126), theme->getImage(128),
-             theme->getImage(129));
+    full.set(theme->getImage(kImageDialogTopLeft), theme->getImage(kImageDialogTop),
+             theme->getImage(kImageDialogLeft), theme->getImage(kImageDialogCentre));
     s.panel->addControl(keep(s, new BWImageFrame(full, Rect(460, 150, 700, 400))));
     showPanel(app, s);
 }

@@ -121,6 +121,29 @@ void GeneralPref::build(Application* app, BWPanel*, BWTab* tab) {
     m_aimerIcon = RefPtr<BWWindow>::adopt(new BWWindow(Vector3(360, 200, 0)));
     m_aimerIcon->setImage(cheese);
 
+    const std::vector<RefPtr<BWCheckbox>> boxes = buildCheckboxes(store, emptyBox);
+    attach(m_aimerBox, new CheeseIconHandler(m_aimerIcon.get(), m_aimerBox));
+    // Without an address the menu shows no gear whatever the box says.
+    m_gearLinkBox->setEnabled(MainMenuState::hasGearUrl());
+
+    const RefPtr<BWLabel> title = RefPtr<BWLabel>::adopt(
+        new BWLabel(m_titleFont.get(), Color(1, 1, 0, 1), "Magic Bloop Frequency"));
+    title->setPosition(Vector3(445, 165, 0));
+
+    buildFrequencyRows(store, tab, cheese, radio);
+
+    // The icon before its box, as with the frequency rows.
+    tab->addContent(m_aimerIcon.get());
+    tab->addContent(m_aimerBox);
+    tab->addContent(m_gongBox);
+    tab->addContent(m_dangerBox);
+    tab->addContent(title.get());
+    tab->addContent(m_warningBox);
+    tab->addContent(m_gearLinkBox);
+    tab->addContent(m_alternateSoundBox);
+}
+
+std::vector<RefPtr<BWCheckbox>> GeneralPref::buildCheckboxes(Preferences* store, Image* emptyBox) {
     struct BoxRow {
         BWCheckbox** field;
         int key;
@@ -157,14 +180,10 @@ void GeneralPref::build(Application* app, BWPanel*, BWTab* tab) {
         *row.field = box.get();
         boxes.push_back(box);
     }
-    attach(m_aimerBox, new CheeseIconHandler(m_aimerIcon.get(), m_aimerBox));
-    // Without an address the menu shows no gear whatever the box says.
-    m_gearLinkBox->setEnabled(MainMenuState::hasGearUrl());
+    return boxes;
+}
 
-    const RefPtr<BWLabel> title = RefPtr<BWLabel>::adopt(
-        new BWLabel(m_titleFont.get(), Color(1, 1, 0, 1), "Magic Bloop Frequency"));
-    title->setPosition(Vector3(445, 165, 0));
-
+void GeneralPref::buildFrequencyRows(Preferences* store, BWTab* tab, Image* cheese, Image* radio) {
     const Color white(1, 1, 1, 1);
     for (int row = 0; row < kFrequencyRows; ++row) {
         const float y = static_cast<float>(207 + 30 * row);
@@ -194,15 +213,6 @@ void GeneralPref::build(Application* app, BWPanel*, BWTab* tab) {
     }
     // A value no row holds (a hand-edited file) shows "Never"; the stored value stays until a
     // box is pressed and OK.
-    m_frequencyGroup->select(m_frequencyBoxes[frequencyRowOf(value(kPrefMagicChance))].get());
-
-    // The icon before its box, for the same reason as above.
-    tab->addContent(m_aimerIcon.get());
-    tab->addContent(m_aimerBox);
-    tab->addContent(m_gongBox);
-    tab->addContent(m_dangerBox);
-    tab->addContent(title.get());
-    tab->addContent(m_warningBox);
-    tab->addContent(m_gearLinkBox);
-    tab->addContent(m_alternateSoundBox);
+    m_frequencyGroup->select(
+        m_frequencyBoxes[frequencyRowOf(store->getValue(kPrefMagicChance))].get());
 }

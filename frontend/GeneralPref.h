@@ -8,6 +8,8 @@
 #include "core/RefCounter.h"
 #include "core/RefPtr.h"
 
+#include <vector>
+
 class Application;
 class BWCheckbox;
 class BWLabel;
@@ -16,6 +18,8 @@ class BWRadioBox;
 class BWTab;
 class BWWindow;
 class Font;
+class Image;
+class Preferences;
 class RadioBoxGroup;
 
 class GeneralPref : public RefCounter {
@@ -42,6 +46,10 @@ public:
     BWWindow* getFrequencyIcon(int row) const;
 
 private:
+    // The steps of build. The boxes come back held, as the tab takes them only at the end.
+    std::vector<RefPtr<BWCheckbox>> buildCheckboxes(Preferences* store, Image* emptyBox);
+    void buildFrequencyRows(Preferences* store, BWTab* tab, Image* cheese, Image* radio);
+
     BWCheckbox* m_warningBox = nullptr;
     BWCheckbox* m_gearLinkBox = nullptr;
     BWCheckbox* m_aimerBox = nullptr;

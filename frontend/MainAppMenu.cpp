@@ -241,27 +241,19 @@ MainAppMenu::~MainAppMenu() {
     }
 }
 
-void MainAppMenu::buildMainMenuBar(Application* app) {
-    m_bar = RefPtr<AppMenuBar>::adopt(app->createMenuBar());
-    if (!m_bar) {
-        return;
-    }
-    AppMenuBar* const bar = m_bar.get();
-    MainMenuState* const screen = m_screen;
+namespace {
 
-    // Each build makes fresh windows, as the game's bar does.
-    FrontEndHelpMenuFactory dialogs;
-    m_help = RefPtr<DialogMenuHandler>::adopt(dialogs.createHelpHandler(app));
-    m_about = RefPtr<DialogMenuHandler>::adopt(dialogs.createAboutHandler(app));
+struct MenuLine {
+    Menu menu;
+    // Null for a separator.
+    const char* title;
+    RefPtr<MenuHandler> command;
+};
 
-    struct Line {
-        Menu menu;
-        // Null for a separator.
-        const char* title;
-        RefPtr<MenuHandler> command;
-    };
+// Every line of the bar's own menus, in the order they show.
+std::vector<MenuLine> menuLines(MainMenuState* screen, MenuHandler* help, MenuHandler* about) {
     const auto own = [](MenuHandler* command) { return RefPtr<MenuHandler>::adopt(command); };
-    const Line lines[] = {
+    return {
         {kGame, "Start Game", own(new NewGameMenuHandler(screen))},
         {kGame, "Just One More Game", own(new JustOneMoreMenuHandler(screen))},
         {kGame, "Replay Last Game", own(new ReplayGameMenuHandler(screen))},
@@ -298,11 +290,13 @@ void MainAppMenu::buildMainMenuBar(Application* app) {
         {kTimer, "Play for 60 Minutes", own(new SetTimerMenuHandler(60))},
         {kTimer, nullptr, nullptr},
         {kTimer, "Cancel Time Limit", own(new ClearTimerMenuHandler)},
-        {kHelp, "Game Help", RefPtr<MenuHandler>(m_help.get())},
-        {kHelp, "About Bloopland", RefPtr<MenuHandler>(m_about.get())},
+        {kHelp, "Game Help", RefPtr<MenuHandler>(help)},
+        {kHelp, "About Bloopland", RefPtr<MenuHandler>(about)},
     };
+}
 
-    RefPtr<AppSubMenu> menus[kMenuCount];
+// The bar's menus, titled, in the order of the bar.
+void makeSubMenus(AppMenuBar* bar, RefPtr<AppSubMenu> (&menus)[kMenuCount]) {
     for (int i = 0; i < kMenuCount; ++i) {
         if (i == kWindow) {
             // The size commands every screen's bar shares.
@@ -312,8 +306,12 @@ void MainAppMenu::buildMainMenuBar(Application* app) {
         menus[i] = RefPtr<AppSubMenu>::adopt(bar->createSubMenu());
         menus[i]->setTitle(kMenuTitles[i]);
     }
+}
 
-    // Every item first, then the menus fill in the order of the table.
+// Every item first, then the menus fill in the order of the table and go
+// on the bar.
+void fillBar(AppMenuBar* bar, const std::vector<MenuLine>& lines,
+             const RefPtr<AppSubMenu> (&menus)[kMenuCount]) {
     const auto makeItem = [bar](const char* title, MenuHandler* command) {
         const RefPtr<AppMenuItem> item = RefPtr<AppMenuItem>::adopt(bar->createMenuItem());
         item->setTitle(title);
@@ -321,7 +319,7 @@ void MainAppMenu::buildMainMenuBar(Application* app) {
         return item;
     };
     std::vector<RefPtr<AppMenuItem>> items;
-    for (const Line& line : lines) {
+    for (const MenuLine& line : lines) {
         items.push_back(line.title != nullptr ? makeItem(line.title, line.command.get()) : nullptr);
     }
     // Built like the rest and shown in no menu: quitting goes through the
@@ -341,4 +339,24 @@ void MainAppMenu::buildMainMenuBar(Application* app) {
     for (const RefPtr<AppSubMenu>& menu : menus) {
         bar->addSubMenu(menu.get());
     }
+}
+
+} // namespace
+
+void MainAppMenu::buildMainMenuBar(Application* app) {
+    m_bar = RefPtr<AppMenuBar>::adopt(app->createMenuBar());
+    if (!m_bar) {
+        return;
+    }
+    AppMenuBar* const bar = m_bar.get();
+
+    // Each build makes fresh windows, as the game's bar does.
+    FrontEndHelpMenuFactory dialogs;
+    m_help = RefPtr<DialogMenuHandler>::adopt(dialogs.createHelpHandler(app));
+    m_about = RefPtr<DialogMenuHandler>::adopt(dialogs.createAboutHandler(app));
+    const std::vector<MenuLine> lines = menuLines(m_screen, m_help.get(), m_about.get());
+
+    RefPtr<AppSubMenu> menus[kMenuCount];
+    makeSubMenus(bar, menus);
+    fillBar(bar, lines, menus);
 }

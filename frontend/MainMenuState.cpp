@@ -177,6 +177,20 @@ RefPtr<BWMenuOption> makeMenuOption(Theme* theme, int slot) {
         theme->getImage(slot), theme->getImage(slot + 1), theme->getImage(kImageMenuHighlighter)));
 }
 
+// The (mode, slot) pairs of all whose mode can be played, in their order;
+// how many there are.
+int playableModes(const int (*all)[2], int count, int (*modes)[2]) {
+    int playable = 0;
+    for (int i = 0; i < count; ++i) {
+        if (MainMenuState::isModePlayable(all[i][0])) {
+            modes[playable][0] = all[i][0];
+            modes[playable][1] = all[i][1];
+            ++playable;
+        }
+    }
+    return playable;
+}
+
 } // namespace
 
 void MainMenuState::setPlayableModes(uint32_t mask) {
@@ -254,6 +268,30 @@ void MainMenuState::buildPanel(Application* app) {
     Preferences* preferences = app->getPreferences();
     m_panel = RefPtr<BWPanel>::adopt(new BWPanel());
 
+    buildStartOptions(theme);
+
+    int singleModes[4][2];
+    const int singleAll[][2] = {{GameModes::kSingleGame, kImageSingleGameLabel},
+                                {GameModes::kArmageddon, kImageArmageddonLabel},
+                                {GameModes::kPuzzle, kImagePuzzleLabel},
+                                {GameModes::kJourney, kImageJourneyLabel}};
+    const int singleCount = playableModes(singleAll, 4, singleModes);
+    m_singleModeSwitch = makeSwitch(theme, singleModes, singleCount);
+    m_singleModeSwitch->setPosition(Vector3(400, 460, 0));
+    if (m_settings.getPlayers() == 0) {
+        m_singleModeSwitch->selectValue(m_settings.getMode());
+    }
+    // The music line goes on the panel before the switch made just above.
+    buildMusicLabel(graphics, preferences);
+    attach(m_singleModeSwitch.get(), new ModeSwitchHandler(this, m_singleModeSwitch.get()));
+    m_panel->addControl(m_singleModeSwitch.get());
+
+    buildMultiModeSwitch(theme);
+    buildDifficultyAndEdit(theme);
+    buildGearButton(theme, graphics, preferences);
+}
+
+void MainMenuState::buildStartOptions(Theme* theme) {
     RefPtr<BWMenuOption> start = makeMenuOption(theme, kImageStartGameLabel);
     start->setPosition(Vector3(400, 270, 0));
     // Without a game screen to switch to, Start would do nothing.
@@ -273,26 +311,9 @@ void MainMenuState::buildPanel(Application* app) {
     m_playerSwitch->setVisible(anyMultiplayerMode());
     attach(m_playerSwitch.get(), new PlayerSwitchHandler(this, m_playerSwitch.get()));
     m_panel->addControl(m_playerSwitch.get());
+}
 
-    int singleModes[4][2];
-    int singleCount = 0;
-    const int singleAll[][2] = {{GameModes::kSingleGame, kImageSingleGameLabel},
-                                {GameModes::kArmageddon, kImageArmageddonLabel},
-                                {GameModes::kPuzzle, kImagePuzzleLabel},
-                                {GameModes::kJourney, kImageJourneyLabel}};
-    for (const auto& option : singleAll) {
-        if (isModePlayable(option[0])) {
-            singleModes[singleCount][0] = option[0];
-            singleModes[singleCount][1] = option[1];
-            ++singleCount;
-        }
-    }
-    m_singleModeSwitch = makeSwitch(theme, singleModes, singleCount);
-    m_singleModeSwitch->setPosition(Vector3(400, 460, 0));
-    if (m_settings.getPlayers() == 0) {
-        m_singleModeSwitch->selectValue(m_settings.getMode());
-    }
-
+void MainMenuState::buildMusicLabel(Graphics* graphics, Preferences* preferences) {
     RefPtr<Font> font = RefPtr<Font>::adopt(graphics->getFont(String("VeraBd.ttf"), 16));
     const String title = preferences != nullptr ? preferences->getMusicTitle() : String();
     m_musicLabel = RefPtr<BWLabel>::adopt(
@@ -302,21 +323,13 @@ void MainMenuState::buildPanel(Application* app) {
                 static_cast<float>(graphics->getLogicalHeight() - 25), 0));
     attach(m_musicLabel.get(), new SwitchMusicHandler(m_musicLabel.get()));
     m_panel->addControl(m_musicLabel.get());
+}
 
-    attach(m_singleModeSwitch.get(), new ModeSwitchHandler(this, m_singleModeSwitch.get()));
-    m_panel->addControl(m_singleModeSwitch.get());
-
+void MainMenuState::buildMultiModeSwitch(Theme* theme) {
     int multiModes[2][2];
-    int multiCount = 0;
     const int multiAll[][2] = {{GameModes::kSpider, kImageSpiderLabel},
                                {GameModes::kTournament, kImageTournamentLabel}};
-    for (const auto& option : multiAll) {
-        if (isModePlayable(option[0])) {
-            multiModes[multiCount][0] = option[0];
-            multiModes[multiCount][1] = option[1];
-            ++multiCount;
-        }
-    }
+    const int multiCount = playableModes(multiAll, 2, multiModes);
     m_multiModeSwitch = makeSwitch(theme, multiModes, multiCount);
     m_multiModeSwitch->setPosition(Vector3(400, 460, 0));
     m_multiModeSwitch->setVisible(false);
@@ -325,7 +338,9 @@ void MainMenuState::buildPanel(Application* app) {
     }
     attach(m_multiModeSwitch.get(), new ModeSwitchHandler(this, m_multiModeSwitch.get()));
     m_panel->addControl(m_multiModeSwitch.get());
+}
 
+void MainMenuState::buildDifficultyAndEdit(Theme* theme) {
     const int difficulties[][2] = {{0, kImageChildLabel},  {1, kImageEasyLabel},
                                    {2, kImageMediumLabel}, {3, kImageHardLabel},
                                    {4, kImageEvilLabel},   {5, kImageCustomLabel}};
@@ -341,7 +356,9 @@ void MainMenuState::buildPanel(Application* app) {
     attach(edit.get(), new EditHandler(this));
     m_editButton = edit.get();
     m_panel->addControl(edit.get());
+}
 
+void MainMenuState::buildGearButton(Theme* theme, Graphics* graphics, Preferences* preferences) {
     RefPtr<Font> small = RefPtr<Font>::adopt(graphics->getFont(String("VeraBd.ttf"), 12));
     m_gearButton = RefPtr<BWImageButton>::adopt(new BWImageButton(theme, small.get()));
     Image* gear = theme->getImage(kImageGearButton);

@@ -31,11 +31,14 @@ class BloopSet;
 class ContinueGameDialog;
 class CustomDifficultyDialog;
 class GameNumberDialog;
+class Graphics;
 class HighScoreTable;
 class MainAppMenu;
 class MainMenuView;
 class PeekBloopCollection;
 class PeekBloopDispatcher;
+class Preferences;
+class Theme;
 class TimerDisplay;
 class TournamentSetupDialog;
 struct GameParams;
@@ -131,6 +134,12 @@ protected:
 
 private:
     void buildPanel(Application* app);
+    // The steps of buildPanel, each adding its controls to the panel in turn.
+    void buildStartOptions(Theme* theme);
+    void buildMusicLabel(Graphics* graphics, Preferences* preferences);
+    void buildMultiModeSwitch(Theme* theme);
+    void buildDifficultyAndEdit(Theme* theme);
+    void buildGearButton(Theme* theme, Graphics* graphics, Preferences* preferences);
     bool controlsExist() const { return m_playerSwitch || m_singleModeSwitch; }
 
     Application* m_app;

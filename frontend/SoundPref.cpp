@@ -159,6 +159,16 @@ void attach(BWControl* control, BWEventHandler* handler) {
     control->addEventHandler(held.get());
 }
 
+// The two rows of the page, music first.
+struct VolumeRow {
+    const char* title;
+    int onKey;
+    int volumeKey;
+};
+const VolumeRow kVolumeRows[SoundPref::kRows] = {
+    {"Music", kPrefMusicOn, kPrefMusicVolume},
+    {"Sound Effects", kPrefEffectsOn, kPrefEffectsVolume}};
+
 template <class T> T* keep(BWTab* tab, const RefPtr<T>& control) {
     tab->addContent(control.get());
     return control.get();
@@ -186,77 +196,80 @@ void SoundPref::setMusicTitle(const String& title) {
 }
 
 void SoundPref::build(Application* app, BWPanel* panel, BWTab* tab) {
-    Theme* theme = app->getTheme();
-    Preferences* store = app->getPreferences();
+    Image* radio = app->getTheme()->getImage(kImageRadioChecked);
     Graphics* graphics = app->getGraphics();
-    Image* radio = theme->getImage(kImageRadioChecked);
-    const float boxWidth = static_cast<float>(radio->getWidth());
-    const float boxHeight = static_cast<float>(radio->getHeight());
     m_titleFont = RefPtr<Font>::adopt(graphics->getFont("VeraBd.ttf", 20));
     m_smallFont = RefPtr<Font>::adopt(graphics->getFont("VeraBd.ttf", 13));
     m_musicIndex = 0;
+    for (int i = 0; i < kRows; ++i) {
+        buildVolumeRow(app, tab, i, radio);
+    }
+    buildMusicChooser(app, tab);
+    panel->addControl(tab);
+}
+
+void SoundPref::buildVolumeRow(Application* app, BWTab* tab, int i, Image* radio) {
+    Preferences* store = app->getPreferences();
+    Graphics* graphics = app->getGraphics();
+    const float boxWidth = static_cast<float>(radio->getWidth());
+    const float boxHeight = static_cast<float>(radio->getHeight());
     const Color white(1, 1, 1, 1);
     const Color yellow(1, 1, 0, 1);
+    const float y = static_cast<float>(165 + 200 * i);
+    const RefPtr<BWSlider> slider =
+        RefPtr<BWSlider>::adopt(new BWSlider(app, Vector3(300, y + 35, 0), 200, 13));
+    RefPtr<RadioBoxGroup>& group = i == kRowMusic ? m_musicGroup : m_effectsGroup;
+    group = RefPtr<RadioBoxGroup>::adopt(new RadioBoxGroup());
+    const RefPtr<BWRadioBox> on = RefPtr<BWRadioBox>::adopt(new BWRadioBox(group.get()));
+    const RefPtr<BWRadioBox> off = RefPtr<BWRadioBox>::adopt(new BWRadioBox(group.get()));
+    attach(on.get(), new SoundTabCheckBoxEvent(app, i, true));
+    attach(off.get(), new SoundTabCheckBoxEvent(app, i, false));
+    group->addBox(on.get());
+    group->addBox(off.get());
 
-    struct Row {
-        const char* title;
-        int onKey;
-        int volumeKey;
-    };
-    const Row rows[kRows] = {{"Music", kPrefMusicOn, kPrefMusicVolume},
-                             {"Sound Effects", kPrefEffectsOn, kPrefEffectsVolume}};
-    for (int i = 0; i < kRows; ++i) {
-        const float y = static_cast<float>(165 + 200 * i);
-        const RefPtr<BWSlider> slider =
-            RefPtr<BWSlider>::adopt(new BWSlider(app, Vector3(300, y + 35, 0), 200, 13));
-        RefPtr<RadioBoxGroup>& group = i == kRowMusic ? m_musicGroup : m_effectsGroup;
-        group = RefPtr<RadioBoxGroup>::adopt(new RadioBoxGroup());
-        const RefPtr<BWRadioBox> on = RefPtr<BWRadioBox>::adopt(new BWRadioBox(group.get()));
-        const RefPtr<BWRadioBox> off = RefPtr<BWRadioBox>::adopt(new BWRadioBox(group.get()));
-        attach(on.get(), new SoundTabCheckBoxEvent(app, i, true));
-        attach(off.get(), new SoundTabCheckBoxEvent(app, i, false));
-        group->addBox(on.get());
-        group->addBox(off.get());
+    const int32_t volume = store->getValue(kVolumeRows[i].volumeKey);
+    slider->setValue(static_cast<float>(volume / 100.0));
+    group->select(store->getValue(kVolumeRows[i].onKey) == 1 ? on.get() : off.get());
 
-        const int32_t volume = store->getValue(rows[i].volumeKey);
-        slider->setValue(static_cast<float>(volume / 100.0));
-        group->select(store->getValue(rows[i].onKey) == 1 ? on.get() : off.get());
+    const RefPtr<BWLabel> onLabel =
+        RefPtr<BWLabel>::adopt(new BWLabel(m_smallFont.get(), white, "On"));
+    const RefPtr<BWLabel> offLabel =
+        RefPtr<BWLabel>::adopt(new BWLabel(m_smallFont.get(), white, "Off"));
+    const RefPtr<BWLabel> title =
+        RefPtr<BWLabel>::adopt(new BWLabel(m_titleFont.get(), yellow, kVolumeRows[i].title));
+    const RefPtr<BWLabel> percent =
+        RefPtr<BWLabel>::adopt(new BWLabel(m_titleFont.get(), white, percentText(volume)));
 
-        const RefPtr<BWLabel> onLabel =
-            RefPtr<BWLabel>::adopt(new BWLabel(m_smallFont.get(), white, "On"));
-        const RefPtr<BWLabel> offLabel =
-            RefPtr<BWLabel>::adopt(new BWLabel(m_smallFont.get(), white, "Off"));
-        const RefPtr<BWLabel> title =
-            RefPtr<BWLabel>::adopt(new BWLabel(m_titleFont.get(), yellow, rows[i].title));
-        const RefPtr<BWLabel> percent =
-            RefPtr<BWLabel>::adopt(new BWLabel(m_titleFont.get(), white, percentText(volume)));
+    m_sliderHandler = RefPtr<BWEventHandler>::adopt(
+        new SoundTabSliderEventHandler(slider.get(), percent.get(), app, i));
+    slider->addEventHandler(m_sliderHandler.get());
 
-        m_sliderHandler = RefPtr<BWEventHandler>::adopt(
-            new SoundTabSliderEventHandler(slider.get(), percent.get(), app, i));
-        slider->addEventHandler(m_sliderHandler.get());
+    on->setPosition(Vector3(150, y + 30, 0));
+    off->setPosition(Vector3(200, y + 30, 0));
+    on->setSize(boxWidth, boxHeight);
+    off->setSize(boxWidth, boxHeight);
+    onLabel->setPosition(Vector3(150, y, 0));
+    offLabel->setPosition(Vector3(200, y, 0));
+    const float centre = static_cast<float>(graphics->getLogicalWidth() / 2);
+    title->setPosition(
+        Vector3(centre - 0.5f * title->getWidth(), static_cast<float>(150 + 200 * i), 0));
+    percent->setPosition(Vector3(550, y + 35, 0));
 
-        on->setPosition(Vector3(150, y + 30, 0));
-        off->setPosition(Vector3(200, y + 30, 0));
-        on->setSize(boxWidth, boxHeight);
-        off->setSize(boxWidth, boxHeight);
-        onLabel->setPosition(Vector3(150, y, 0));
-        offLabel->setPosition(Vector3(200, y, 0));
-        const float centre = static_cast<float>(graphics->getLogicalWidth() / 2);
-        title->setPosition(
-            Vector3(centre - 0.5f * title->getWidth(), static_cast<float>(150 + 200 * i), 0));
-        percent->setPosition(Vector3(550, y + 35, 0));
+    m_sliders[i] = keep(tab, slider);
+    tab->addContent(slider->getLeftArrow());
+    tab->addContent(slider->getRightArrow());
+    keep(tab, onLabel);
+    keep(tab, offLabel);
+    m_onBoxes[i] = keep(tab, on);
+    m_offBoxes[i] = keep(tab, off);
+    keep(tab, title);
+    m_percentLabels[i] = keep(tab, percent);
+}
 
-        m_sliders[i] = keep(tab, slider);
-        tab->addContent(slider->getLeftArrow());
-        tab->addContent(slider->getRightArrow());
-        keep(tab, onLabel);
-        keep(tab, offLabel);
-        m_onBoxes[i] = keep(tab, on);
-        m_offBoxes[i] = keep(tab, off);
-        keep(tab, title);
-        m_percentLabels[i] = keep(tab, percent);
-    }
-
+void SoundPref::buildMusicChooser(Application* app, BWTab* tab) {
+    Theme* theme = app->getTheme();
+    Preferences* store = app->getPreferences();
+    const Color white(1, 1, 1, 1);
     NineSliceFrame frame;
     frame.set(theme->getImage(kImageScoreBoxCorner), theme->getImage(kImageScoreBoxTopEdge),
               theme->getImage(kImageScoreBoxSideEdge), theme->getImage(kImageScoreBoxMiddle));
@@ -282,5 +295,4 @@ void SoundPref::build(Application* app, BWPanel* panel, BWTab* tab) {
     keep(tab, chooserFrame);
     keep(tab, music);
     m_musicLabel = music;
-    panel->addControl(tab);
 }

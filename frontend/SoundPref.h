@@ -21,6 +21,7 @@ class BWSlider;
 class BWTab;
 class BWEventHandler;
 class Font;
+class Image;
 class RadioBoxGroup;
 
 class SoundPref : public virtual RefCounter {
@@ -51,6 +52,11 @@ public:
     static int32_t percentOf(float value);
 
 private:
+    // The steps of build: a row of switch and slider for each of music and effects, then the
+    // music's chooser.
+    void buildVolumeRow(Application* app, BWTab* tab, int row, Image* radio);
+    void buildMusicChooser(Application* app, BWTab* tab);
+
     RefPtr<RadioBoxGroup> m_musicGroup;
     RefPtr<RadioBoxGroup> m_effectsGroup;
     RefPtr<BWEventHandler> m_sliderHandler;

@@ -20,6 +20,85 @@ BloopDesc drawColour(Game* game) {
                      0);
 }
 
+// The spider's cell and the board's limits, as one move sees them.
+struct MoveFrame {
+    const Board* board;
+    int32_t r0;
+    int32_t c0;
+    int32_t lowest;
+    int32_t lastColumn;
+
+    // Rows outside the grid (a spider below it) count as unshifted.
+    bool shifted(int32_t row) const {
+        return row >= 0 && row < board->getStoredRows() && board->isRowShifted(row);
+    }
+};
+
+// One step of the target in the direction; false for no direction at all.
+bool stepTarget(const MoveFrame& frame, int32_t direction, int32_t& tr, int32_t& tc) {
+    switch (direction) {
+    case Spider::kUp:
+        if (tr != 0) {
+            tr -= 1;
+            if (!frame.shifted(tr)) {
+                tc += 1;
+            }
+        }
+        break;
+    case Spider::kLeft:
+        tc -= 1;
+        if (tr != frame.r0 && (frame.shifted(tr) ? tc < frame.c0 - 1 : tc < frame.c0)) {
+            tr = frame.r0;
+            tc = frame.c0 - 1;
+        }
+        break;
+    case Spider::kRight:
+        tc += 1;
+        if (tr != frame.r0 && (frame.shifted(tr) ? tc > frame.c0 : tc > frame.c0 + 1)) {
+            tr = frame.r0;
+            tc = frame.c0 + 1;
+        }
+        break;
+    case Spider::kDown:
+        tr += 1;
+        if (frame.shifted(tr)) {
+            tc -= 1;
+        }
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+// The target kept on the spider's cell or a neighbour of it, and on the board.
+void keepBeside(const MoveFrame& frame, int32_t& tr, int32_t& tc) {
+    const int32_t r0 = frame.r0;
+    const int32_t c0 = frame.c0;
+    tr = std::min(std::max(tr, r0 - 1), r0 + 1);
+    if (tr == r0) {
+        tc = std::min(std::max(tc, c0 - 1), c0 + 1);
+    } else if (frame.shifted(tr)) {
+        tc = std::min(std::max(tc, c0 - 1), c0);
+    } else {
+        tc = std::min(std::max(tc, c0), c0 + 1);
+    }
+    tr = std::min(std::max(tr, 0), frame.lowest);
+    tc = std::min(std::max(tc, 0), frame.lastColumn);
+}
+
+// The web's direction, as its pictures number them, towards the neighbour at (tr, tc).
+int32_t webDirectionTo(const MoveFrame& frame, int32_t tr, int32_t tc) {
+    if (tr == frame.r0) {
+        return tc < frame.c0 ? 3 : 0;
+    }
+    const bool leftOne = frame.shifted(tr) ? tc == frame.c0 - 1 : tc == frame.c0;
+    if (tr < frame.r0) {
+        return leftOne ? 5 : 4;
+    }
+    return leftOne ? 1 : 2;
+}
+
 } // namespace
 
 Spider::Spider(Game* game, const CellCoord& cell)
@@ -56,82 +135,28 @@ void Spider::move(int32_t direction) {
         return;
     }
     const Board* board = m_game->getBoard();
-    const int32_t r0 = m_position.row;
-    const int32_t c0 = m_position.col;
-    const int32_t lowest = board->getRows() - 1 - board->getCeilingShift();
-    const int32_t lastColumn = board->getColumns() - 1;
-    // Rows outside the grid (a spider below it) count as unshifted.
-    const auto shifted = [board](int32_t row) {
-        return row >= 0 && row < board->getStoredRows() && board->isRowShifted(row);
-    };
+    const MoveFrame frame{board, m_position.row, m_position.col,
+                          board->getRows() - 1 - board->getCeilingShift(), board->getColumns() - 1};
     int32_t tr = m_target.row;
     int32_t tc = m_target.col;
     m_progress = 0.0f;
     for (int32_t step = 0; step < kMaxMoveSteps; ++step) {
-        switch (direction) {
-        case kUp:
-            if (tr != 0) {
-                tr -= 1;
-                if (!shifted(tr)) {
-                    tc += 1;
-                }
-            }
-            break;
-        case kLeft:
-            tc -= 1;
-            if (tr != r0 && (shifted(tr) ? tc < c0 - 1 : tc < c0)) {
-                tr = r0;
-                tc = c0 - 1;
-            }
-            break;
-        case kRight:
-            tc += 1;
-            if (tr != r0 && (shifted(tr) ? tc > c0 : tc > c0 + 1)) {
-                tr = r0;
-                tc = c0 + 1;
-            }
-            break;
-        case kDown:
-            tr += 1;
-            if (shifted(tr)) {
-                tc -= 1;
-            }
-            break;
-        default:
+        if (!stepTarget(frame, direction, tr, tc)) {
             return;
         }
-        tr = std::min(std::max(tr, r0 - 1), r0 + 1);
-        if (tr == r0) {
-            tc = std::min(std::max(tc, c0 - 1), c0 + 1);
-        } else if (shifted(tr)) {
-            tc = std::min(std::max(tc, c0 - 1), c0);
-        } else {
-            tc = std::min(std::max(tc, c0), c0 + 1);
-        }
-        tr = std::min(std::max(tr, 0), lowest);
-        tc = std::min(std::max(tc, 0), lastColumn);
-        if (tr != r0 || tc != c0) {
+        keepBeside(frame, tr, tc);
+        if (tr != frame.r0 || tc != frame.c0) {
             break;
         }
         const bool atEdge = (direction == kLeft && tc == 0) ||
-                            (direction == kRight && tc == lastColumn) ||
-                            (direction == kUp && tr == 0) || tr == lowest;
+                            (direction == kRight && tc == frame.lastColumn) ||
+                            (direction == kUp && tr == 0) || tr == frame.lowest;
         if (atEdge) {
             break;
         }
     }
     m_target = CellCoord(tr, tc);
-
-    if (tr == r0) {
-        m_webDirection = tc < c0 ? 3 : 0;
-    } else {
-        const bool leftOne = shifted(tr) ? tc == c0 - 1 : tc == c0;
-        if (tr < r0) {
-            m_webDirection = leftOne ? 5 : 4;
-        } else {
-            m_webDirection = leftOne ? 1 : 2;
-        }
-    }
+    m_webDirection = webDirectionTo(frame, tr, tc);
     m_frame = 0;
 }
 

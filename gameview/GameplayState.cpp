@@ -97,6 +97,78 @@ private:
     AssetGroup* m_group;
 };
 
+// The set Puzzle mode plays, opened through the given opener, else through
+// the asset manager's packages.
+PuzzleSetChoice choosePuzzleSet(Preferences* prefs, AssetManager* manager,
+                                const PackageStreamOpener& opener) {
+    PuzzleSetChoice puzzleSet;
+    if (prefs != nullptr && prefs->getCurrentPuzzleSet() != nullptr) {
+        puzzleSet.path = prefs->getCurrentPuzzleSet()->getPath();
+        puzzleSet.builtIn = prefs->getCurrentPuzzleSet()->isBuiltIn();
+    }
+    puzzleSet.openPackage = opener;
+    if (!puzzleSet.openPackage) {
+        puzzleSet.openPackage = [manager](const String& path) -> AssetIO* {
+            return manager != nullptr ? manager->openStream(path) : nullptr;
+        };
+    }
+    return puzzleSet;
+}
+
+// The previous game's sheets leave the group (it is unloaded by now), so
+// a piece-set file deleted since cannot fail this switch.
+void dropPreviousEntries(AssetGroup* own, std::vector<String>& entries) {
+    if (own->isLoaded() || own->getState() == AssetGroup::kQueued) {
+        return;
+    }
+    for (const String& path : entries) {
+        own->remove(path);
+    }
+    entries.clear();
+}
+
+// The sheet for the colours: the player's choice, or the default one when
+// there is none.
+void chooseColourSheet(Preferences* prefs, String& sheet, bool& builtIn) {
+    if (prefs == nullptr || prefs->getSelectedBloopSet() == nullptr) {
+        return;
+    }
+    sheet = prefs->getSelectedBloopSet()->getName();
+    builtIn = prefs->getSelectedBloopSet()->isBuiltInImage();
+    // An imported sheet that is gone or damaged falls back instead of failing the switch.
+    if (builtIn || canDecodeImage(sheet)) {
+        return;
+    }
+    sheet = String(kDefaultSheet);
+    builtIn = true;
+    for (const RefPtr<PrefBloopItem>& item : prefs->getBloopSets()) {
+        if (item->isBuiltInImage()) {
+            prefs->setSelectedBloopSet(item.get());
+            break;
+        }
+    }
+}
+
+// The piece set: the chosen sheet for the colours, the built-in magic and
+// spider sheets for the rest, queued in the group.
+RefPtr<BloopSet> loadBloopSet(Preferences* prefs, AssetManager* manager, AssetGroup* group) {
+    String sheet(kDefaultSheet);
+    bool builtIn = true;
+    chooseColourSheet(prefs, sheet, builtIn);
+    const RefPtr<CompositeBloopSet> set = RefPtr<CompositeBloopSet>::adopt(new CompositeBloopSet);
+    const RefPtr<BloopSet> colours =
+        RefPtr<BloopSet>::adopt(new SingleImageBloopSet(manager, sheet, 8, builtIn));
+    const RefPtr<BloopSet> magic = RefPtr<BloopSet>::adopt(
+        new SingleImageBloopSet(manager, "Themes/default/Images/magic_default.png", 3, true));
+    const RefPtr<BloopSet> spider = RefPtr<BloopSet>::adopt(
+        new SingleImageBloopSet(manager, "Themes/default/Images/spider64x64.png", 1, true));
+    set->setKindRange(colours.get(), 1, 8);
+    set->setKindRange(magic.get(), 9, 11);
+    set->setKind(spider.get(), 12);
+    set->load(group);
+    return set;
+}
+
 } // namespace
 
 GameplayState::GameplayState(Application* app)
@@ -146,31 +218,12 @@ void GameplayState::prepare(Application* app, void* argument) {
     destroyGame();
     m_spiderRules = nullptr;
     m_rules = RefPtr<Rules>();
-
-    PuzzleSetChoice puzzleSet;
-    if (prefs != nullptr && prefs->getCurrentPuzzleSet() != nullptr) {
-        puzzleSet.path = prefs->getCurrentPuzzleSet()->getPath();
-        puzzleSet.builtIn = prefs->getCurrentPuzzleSet()->isBuiltIn();
-    }
-    puzzleSet.openPackage = m_packageOpener;
-    if (!puzzleSet.openPackage) {
-        puzzleSet.openPackage = [manager](const String& path) -> AssetIO* {
-            return manager != nullptr ? manager->openStream(path) : nullptr;
-        };
-    }
+    const PuzzleSetChoice puzzleSet = choosePuzzleSet(prefs, manager, m_packageOpener);
     m_rules = makeRules(params, puzzleSet);
     m_spiderRules = dynamic_cast<SpiderRules*>(m_rules.get());
     m_key = params.getGameTypeKey();
 
-    // The previous game's sheets leave the group (it is unloaded by now), so
-    // a piece-set file deleted since cannot fail this switch.
-    AssetGroup* const own = m_background.getOwnGroup();
-    if (!own->isLoaded() && own->getState() != AssetGroup::kQueued) {
-        for (const String& path : m_ownEntries) {
-            own->remove(path);
-        }
-        m_ownEntries.clear();
-    }
+    dropPreviousEntries(m_background.getOwnGroup(), m_ownEntries);
     const std::vector<String> before = entryPaths(m_background.getOwnGroup());
 
     m_game = new Game(&m_services, this, m_rules.get(), params.seed, 0);
@@ -180,38 +233,7 @@ void GameplayState::prepare(Application* app, void* argument) {
     m_game->setEffects(m_effects.get());
     OwnGroupAssets assets(m_background.getOwnGroup());
     m_rules->addAssets(&assets);
-
-    // The piece set: the chosen sheet for the colours, the built-in magic and
-    // spider sheets for the rest.
-    String sheet(kDefaultSheet);
-    bool builtIn = true;
-    if (prefs != nullptr && prefs->getSelectedBloopSet() != nullptr) {
-        sheet = prefs->getSelectedBloopSet()->getName();
-        builtIn = prefs->getSelectedBloopSet()->isBuiltInImage();
-        // An imported sheet that is gone or damaged falls back instead of failing the switch.
-        if (!builtIn && !canDecodeImage(sheet)) {
-            sheet = String(kDefaultSheet);
-            builtIn = true;
-            for (const RefPtr<PrefBloopItem>& item : prefs->getBloopSets()) {
-                if (item->isBuiltInImage()) {
-                    prefs->setSelectedBloopSet(item.get());
-                    break;
-                }
-            }
-        }
-    }
-    const RefPtr<CompositeBloopSet> set = RefPtr<CompositeBloopSet>::adopt(new CompositeBloopSet);
-    const RefPtr<BloopSet> colours =
-        RefPtr<BloopSet>::adopt(new SingleImageBloopSet(manager, sheet, 8, builtIn));
-    const RefPtr<BloopSet> magic = RefPtr<BloopSet>::adopt(
-        new SingleImageBloopSet(manager, "Themes/default/Images/magic_default.png", 3, true));
-    const RefPtr<BloopSet> spider = RefPtr<BloopSet>::adopt(
-        new SingleImageBloopSet(manager, "Themes/default/Images/spider64x64.png", 1, true));
-    set->setKindRange(colours.get(), 1, 8);
-    set->setKindRange(magic.get(), 9, 11);
-    set->setKind(spider.get(), 12);
-    set->load(m_background.getOwnGroup());
-    m_bloopSet = set;
+    m_bloopSet = loadBloopSet(prefs, manager, m_background.getOwnGroup());
 
     for (const String& path : entryPaths(m_background.getOwnGroup())) {
         if (!contains(before, path)) {

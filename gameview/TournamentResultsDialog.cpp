@@ -49,6 +49,50 @@ private:
     RefPtr<ScreenVisit> m_visit;
 };
 
+// The table as rows of labels: the header, then one row per player;
+// cellsLeft tells whether a round's cell is still to play.
+std::vector<std::vector<RefPtr<BWLabel>>>
+tableRows(Font* font, const std::vector<int32_t>& totals,
+          const std::vector<std::vector<int32_t>>& roundScores, bool& cellsLeft) {
+    const size_t players = totals.size();
+    const size_t rounds = players > 0 ? roundScores[0].size() : 0;
+    const auto label = [&](const String& text, const Color& colour) {
+        return RefPtr<BWLabel>::adopt(new BWLabel(font, colour, text));
+    };
+    std::vector<std::vector<RefPtr<BWLabel>>> rows;
+    std::vector<RefPtr<BWLabel>> header;
+    header.push_back(label("Player", kYellow));
+    for (size_t r = 0; r < rounds; ++r) {
+        header.push_back(label(String("Round ") + number(static_cast<int32_t>(r + 1)), kYellow));
+    }
+    header.push_back(label("Total Score", kYellow));
+    rows.push_back(header);
+    for (size_t p = 0; p < players; ++p) {
+        std::vector<RefPtr<BWLabel>> row;
+        row.push_back(label(String("Player ") + number(static_cast<int32_t>(p + 1)), kWhite));
+        for (size_t r = 0; r < rounds; ++r) {
+            const int32_t score = roundScores[p][r];
+            cellsLeft = cellsLeft || score == -1;
+            row.push_back(label(score == -1 ? String() : number(score), kWhite));
+        }
+        row.push_back(label(number(totals[p]), kWhite));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Each column's label widths, the header's first.
+std::vector<std::vector<float>>
+columnWidths(const std::vector<std::vector<RefPtr<BWLabel>>>& rows) {
+    std::vector<std::vector<float>> widths(rows[0].size());
+    for (const std::vector<RefPtr<BWLabel>>& row : rows) {
+        for (size_t c = 0; c < row.size(); ++c) {
+            widths[c].push_back(row[c]->getWidth());
+        }
+    }
+    return widths;
+}
+
 } // namespace
 
 TournamentResultsDialog::Columns
@@ -101,40 +145,11 @@ TournamentResultsDialog::TournamentResultsDialog(
     const RefPtr<Font> buttonFont = RefPtr<Font>::adopt(graphics->getFont("VeraBd.ttf", 14));
     const RefPtr<Font> tableFont = RefPtr<Font>::adopt(graphics->getFont("VeraBd.ttf", 18));
 
-    const size_t players = totals.size();
-    const size_t rounds = players > 0 ? roundScores[0].size() : 0;
-    const auto label = [&](const String& text, const Color& colour) {
-        return RefPtr<BWLabel>::adopt(new BWLabel(tableFont.get(), colour, text));
-    };
-    // The table as rows of labels: the header, then one row per player.
-    std::vector<std::vector<RefPtr<BWLabel>>> rows;
-    std::vector<RefPtr<BWLabel>> header;
-    header.push_back(label("Player", kYellow));
-    for (size_t r = 0; r < rounds; ++r) {
-        header.push_back(label(String("Round ") + number(static_cast<int32_t>(r + 1)), kYellow));
-    }
-    header.push_back(label("Total Score", kYellow));
-    rows.push_back(header);
     bool cellsLeft = false;
-    for (size_t p = 0; p < players; ++p) {
-        std::vector<RefPtr<BWLabel>> row;
-        row.push_back(label(String("Player ") + number(static_cast<int32_t>(p + 1)), kWhite));
-        for (size_t r = 0; r < rounds; ++r) {
-            const int32_t score = roundScores[p][r];
-            cellsLeft = cellsLeft || score == -1;
-            row.push_back(label(score == -1 ? String() : number(score), kWhite));
-        }
-        row.push_back(label(number(totals[p]), kWhite));
-        rows.push_back(row);
-    }
+    const std::vector<std::vector<RefPtr<BWLabel>>> rows =
+        tableRows(tableFont.get(), totals, roundScores, cellsLeft);
 
-    std::vector<std::vector<float>> widths(rounds + 2);
-    for (const std::vector<RefPtr<BWLabel>>& row : rows) {
-        for (size_t c = 0; c < row.size(); ++c) {
-            widths[c].push_back(row[c]->getWidth());
-        }
-    }
-    const Columns columns = layoutColumns(widths);
+    const Columns columns = layoutColumns(columnWidths(rows));
     for (size_t i = 0; i < rows.size(); ++i) {
         for (size_t c = 0; c < rows[i].size(); ++c) {
             rows[i][c]->setPosition(

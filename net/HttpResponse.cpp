@@ -160,6 +160,114 @@ std::vector<Piece> splitLines(const std::string& reply, size_t headEnd) {
     }
 }
 
+// Each "Name: value" line after the status line, in order; a line without a
+// name, with a blank in its name or with control bytes refuses the reply.
+bool readHeaderFields(const std::vector<Piece>& lines, HttpFieldList& headers,
+                      HashMap<String, String>& headerMap) {
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const Piece line = lines[i];
+        const std::string text(line.data, line.size);
+        const size_t colon = text.find(':');
+        bool good = isTextLine(line) && colon != std::string::npos && colon > 0;
+        for (size_t k = 0; good && k < colon; ++k) {
+            good = !isBlank(text[k]);
+        }
+        if (!good) {
+            complainAbout("parsed bad header", line);
+            return false;
+        }
+        size_t from = colon + 1;
+        size_t to = text.size();
+        while (from < to && isBlank(text[from])) {
+            ++from;
+        }
+        while (to > from && isBlank(text[to - 1])) {
+            --to;
+        }
+        const String value(text.c_str() + from, static_cast<uint32_t>(to - from));
+        headers.push_back(HttpField{String(text.c_str(), uint32_t(colon)), value});
+        headerMap[lowerCase(text.c_str(), colon)] = value;
+    }
+    return true;
+}
+
+// "VERSION CODE REASON": the code between the first two blanks, the reason
+// everything after the second.
+bool readStatusLine(Piece status, int32_t& code, String& statusLine, String& reason) {
+    const std::string statusText(status.data, status.size);
+    const size_t firstBlank = statusText.find(' ');
+    const size_t secondBlank =
+        firstBlank == std::string::npos ? std::string::npos : statusText.find(' ', firstBlank + 1);
+    if (!isTextLine(status) || secondBlank == std::string::npos ||
+        !parseStatusCode(Piece{status.data + firstBlank + 1, secondBlank - firstBlank - 1}, code)) {
+        complainAbout("parsed bad status line", status);
+        return false;
+    }
+    statusLine = String(statusText.c_str(), static_cast<uint32_t>(status.size));
+    reason = String(statusText.c_str() + secondBlank + 1,
+                    static_cast<uint32_t>(status.size - secondBlank - 1));
+    return true;
+}
+
+// How the content is delimited: chunked, by an announced length, or by the close.
+struct Framing {
+    bool chunked = false;
+    bool haveLength = false;
+    uint64_t length = 0;
+};
+
+// Any transfer coding but one "chunked" would hand its framing to the caller
+// as content; chunked wins over Content-Length.
+bool readFraming(const HttpFieldList& headers, Framing& framing) {
+    int codings = 0;
+    for (const HttpField& field : headers) {
+        if (equalsIgnoringCase(field.name, "transfer-encoding")) {
+            ++codings;
+            framing.chunked = equalsIgnoringCase(field.value, "chunked");
+            if (codings > 1 || !framing.chunked) {
+                complainAbout("unsupported Transfer-Encoding",
+                              Piece{field.value.c_str(), field.value.length()});
+                return false;
+            }
+        }
+    }
+    for (const HttpField& field : headers) {
+        if (framing.chunked || !equalsIgnoringCase(field.name, "content-length")) {
+            continue;
+        }
+        uint64_t announced = 0;
+        if (!parseContentLength(field.value, announced) ||
+            (framing.haveLength && announced != framing.length)) {
+            complainAbout("bad Content-Length", Piece{field.value.c_str(), field.value.length()});
+            return false;
+        }
+        framing.haveLength = true;
+        framing.length = announced;
+    }
+    return true;
+}
+
+// The content after the head, as the framing delimits it; content cut short
+// of its length is a receive error rather than a malformed reply.
+bool readBody(const std::string& reply, size_t bodyStart, const Framing& framing, std::string& body,
+              HttpError* error) {
+    if (framing.chunked) {
+        if (!decodeChunkedBody(reply.substr(bodyStart), body)) {
+            complain("bad chunked body");
+            return false;
+        }
+    } else if (framing.haveLength) {
+        if (reply.size() - bodyStart < framing.length) {
+            reportHttpError(error, HttpError::Receive);
+            return false;
+        }
+        body = reply.substr(bodyStart, static_cast<size_t>(framing.length));
+    } else {
+        body = reply.substr(bodyStart);
+    }
+    return true;
+}
+
 } // namespace
 
 bool decodeChunkedBody(const std::string& body, std::string& out) {
@@ -219,93 +327,17 @@ RefPtr<HttpResponse> HttpResponse::parse(const std::string& reply, HttpError* er
     }
     const std::vector<Piece> lines = splitLines(reply, headEnd);
     RefPtr<HttpResponse> response = RefPtr<HttpResponse>::adopt(new HttpResponse());
-
-    for (size_t i = 1; i < lines.size(); ++i) {
-        const Piece line = lines[i];
-        const std::string text(line.data, line.size);
-        const size_t colon = text.find(':');
-        bool good = isTextLine(line) && colon != std::string::npos && colon > 0;
-        for (size_t k = 0; good && k < colon; ++k) {
-            good = !isBlank(text[k]);
-        }
-        if (!good) {
-            complainAbout("parsed bad header", line);
-            return RefPtr<HttpResponse>();
-        }
-        size_t from = colon + 1;
-        size_t to = text.size();
-        while (from < to && isBlank(text[from])) {
-            ++from;
-        }
-        while (to > from && isBlank(text[to - 1])) {
-            --to;
-        }
-        const String value(text.c_str() + from, static_cast<uint32_t>(to - from));
-        response->m_headers.push_back(HttpField{String(text.c_str(), uint32_t(colon)), value});
-        response->m_headerMap[lowerCase(text.c_str(), colon)] = value;
-    }
-
-    const Piece status = lines[0];
-    const std::string statusText(status.data, status.size);
-    const size_t firstBlank = statusText.find(' ');
-    const size_t secondBlank =
-        firstBlank == std::string::npos ? std::string::npos : statusText.find(' ', firstBlank + 1);
-    if (!isTextLine(status) || secondBlank == std::string::npos ||
-        !parseStatusCode(Piece{status.data + firstBlank + 1, secondBlank - firstBlank - 1},
-                         response->m_statusCode)) {
-        complainAbout("parsed bad status line", status);
+    if (!readHeaderFields(lines, response->m_headers, response->m_headerMap) ||
+        !readStatusLine(lines[0], response->m_statusCode, response->m_statusLine,
+                        response->m_reason)) {
         return RefPtr<HttpResponse>();
     }
     const int32_t code = response->m_statusCode;
     response->m_statusClass = code >= 100 && code <= 599 ? code / 100 - 1 : kNoStatusClass;
-    response->m_statusLine = String(statusText.c_str(), static_cast<uint32_t>(status.size));
-    response->m_reason = String(statusText.c_str() + secondBlank + 1,
-                                static_cast<uint32_t>(status.size - secondBlank - 1));
-
-    // Framing. Any transfer coding but one "chunked" would hand its framing
-    // to the caller as content; chunked wins over Content-Length.
-    int codings = 0;
-    bool chunked = false;
-    bool haveLength = false;
-    uint64_t length = 0;
-    for (const HttpField& field : response->m_headers) {
-        if (equalsIgnoringCase(field.name, "transfer-encoding")) {
-            ++codings;
-            chunked = equalsIgnoringCase(field.value, "chunked");
-            if (codings > 1 || !chunked) {
-                complainAbout("unsupported Transfer-Encoding",
-                              Piece{field.value.c_str(), field.value.length()});
-                return RefPtr<HttpResponse>();
-            }
-        }
-    }
-    for (const HttpField& field : response->m_headers) {
-        if (chunked || !equalsIgnoringCase(field.name, "content-length")) {
-            continue;
-        }
-        uint64_t announced = 0;
-        if (!parseContentLength(field.value, announced) || (haveLength && announced != length)) {
-            complainAbout("bad Content-Length", Piece{field.value.c_str(), field.value.length()});
-            return RefPtr<HttpResponse>();
-        }
-        haveLength = true;
-        length = announced;
-    }
-
-    const size_t bodyStart = headEnd + 4;
-    if (chunked) {
-        if (!decodeChunkedBody(reply.substr(bodyStart), response->m_body)) {
-            complain("bad chunked body");
-            return RefPtr<HttpResponse>();
-        }
-    } else if (haveLength) {
-        if (reply.size() - bodyStart < length) {
-            reportHttpError(error, HttpError::Receive);
-            return RefPtr<HttpResponse>();
-        }
-        response->m_body = reply.substr(bodyStart, static_cast<size_t>(length));
-    } else {
-        response->m_body = reply.substr(bodyStart);
+    Framing framing;
+    if (!readFraming(response->m_headers, framing) ||
+        !readBody(reply, headEnd + 4, framing, response->m_body, error)) {
+        return RefPtr<HttpResponse>();
     }
     reportHttpError(error, HttpError::None);
     return response;

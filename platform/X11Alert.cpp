@@ -100,55 +100,64 @@ bool nextEventUnlessQuit(Display* display, XEvent& event) {
     return true;
 }
 
-} // namespace
+// Where everything of the box sits, worked out once from the font and texts.
+struct AlertLayout {
+    std::vector<std::string> titleLines;
+    std::vector<std::string> lines;
+    int lineHeight = 0;
+    int width = 0;
+    int height = 0;
+    int textTop = 0;
+    int buttonX = 0;
+    int buttonY = 0;
+};
 
-bool showX11Alert(const String& title, const String& text, unsigned long parent) {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        return false;
-    }
-    XFontStruct* font = XLoadQueryFont(display, "fixed");
-    if (font == nullptr) {
-        XCloseDisplay(display);
-        return false;
-    }
-    const int screen = DefaultScreen(display);
-    const Window root = RootWindow(display, screen);
-    const std::vector<std::string> lines = wrap(font, text.c_str(), kMaxTextWidth);
-    const std::vector<std::string> titleLines = wrap(font, title.c_str(), kMaxTextWidth);
-    const int lineHeight = font->ascent + font->descent + 2;
+AlertLayout layOut(XFontStruct* font, const String& title, const String& text) {
+    AlertLayout layout;
+    layout.lines = wrap(font, text.c_str(), kMaxTextWidth);
+    layout.titleLines = wrap(font, title.c_str(), kMaxTextWidth);
+    layout.lineHeight = font->ascent + font->descent + 2;
     int width = kMinWidth;
-    for (const std::vector<std::string>* block : {&titleLines, &lines}) {
+    for (const std::vector<std::string>* block : {&layout.titleLines, &layout.lines}) {
         for (const std::string& line : *block) {
             // One pixel more for the title's bold.
             const int w = textWidth(font, line) + 1 + 2 * kMargin;
             width = w > width ? w : width;
         }
     }
-    const int titleHeight = static_cast<int>(titleLines.size()) * lineHeight + kTitleGap;
-    const int textTop = kMargin + titleHeight;
-    const int textHeight = static_cast<int>(lines.size()) * lineHeight;
-    const int height = textTop + textHeight + kMargin + kButtonHeight + kMargin;
+    layout.width = width;
+    const int titleHeight =
+        static_cast<int>(layout.titleLines.size()) * layout.lineHeight + kTitleGap;
+    layout.textTop = kMargin + titleHeight;
+    const int textHeight = static_cast<int>(layout.lines.size()) * layout.lineHeight;
+    layout.height = layout.textTop + textHeight + kMargin + kButtonHeight + kMargin;
+    layout.buttonX = (layout.width - kButtonWidth) / 2;
+    layout.buttonY = layout.height - kMargin - kButtonHeight;
+    return layout;
+}
 
-    // Centred over the game window when there is one, else on the screen.
-    int x = (DisplayWidth(display, screen) - width) / 2;
-    int y = (DisplayHeight(display, screen) - height) / 2;
-    if (parent != 0) {
-        XWindowAttributes attributes;
-        int px = 0;
-        int py = 0;
-        Window child = 0;
-        if (XGetWindowAttributes(display, parent, &attributes) &&
-            XTranslateCoordinates(display, parent, root, 0, 0, &px, &py, &child)) {
-            x = px + (attributes.width - width) / 2;
-            y = py + (attributes.height - height) / 2;
-        }
+// Centred over the game window when there is one, else on the screen.
+void centre(Display* display, int screen, Window root, unsigned long parent,
+            const AlertLayout& layout, int& x, int& y) {
+    x = (DisplayWidth(display, screen) - layout.width) / 2;
+    y = (DisplayHeight(display, screen) - layout.height) / 2;
+    if (parent == 0) {
+        return;
     }
-    const unsigned long white = WhitePixel(display, screen);
-    const unsigned long black = BlackPixel(display, screen);
-    const Window window = XCreateSimpleWindow(display, root, x, y, static_cast<unsigned>(width),
-                                              static_cast<unsigned>(height), 1, black, white);
-    setTitle(display, window, title.c_str());
+    XWindowAttributes attributes;
+    int px = 0;
+    int py = 0;
+    Window child = 0;
+    if (XGetWindowAttributes(display, parent, &attributes) &&
+        XTranslateCoordinates(display, parent, root, 0, 0, &px, &py, &child)) {
+        x = px + (attributes.width - layout.width) / 2;
+        y = py + (attributes.height - layout.height) / 2;
+    }
+}
+
+// The hints that make the box a fixed-size dialog of the game window.
+void setDialogHints(Display* display, Window window, unsigned long parent, int x, int y,
+                    const AlertLayout& layout) {
     // The game window's class, so that the desktop groups the alert with it.
     XClassHint* classHint = XAllocClassHint();
     if (classHint != nullptr) {
@@ -166,8 +175,8 @@ bool showX11Alert(const String& title, const String& text, unsigned long parent)
         hints->flags = PPosition | PMinSize | PMaxSize;
         hints->x = x;
         hints->y = y;
-        hints->min_width = hints->max_width = width;
-        hints->min_height = hints->max_height = height;
+        hints->min_width = hints->max_width = layout.width;
+        hints->min_height = hints->max_height = layout.height;
         XSetWMNormalHints(display, window, hints);
         XFree(hints);
     }
@@ -175,17 +184,40 @@ bool showX11Alert(const String& title, const String& text, unsigned long parent)
     const Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
     XChangeProperty(display, window, type, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&dialog), 1);
-    Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-    XSetWMProtocols(display, window, &deleteWindow, 1);
-    XSelectInput(display, window,
-                 ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
-                     StructureNotifyMask);
-    const GC gc = XCreateGC(display, window, 0, nullptr);
-    XSetFont(display, gc, font->fid);
-    XMapRaised(display, window);
+}
 
-    const int buttonX = (width - kButtonWidth) / 2;
-    const int buttonY = height - kMargin - kButtonHeight;
+void draw(Display* display, Window window, GC gc, XFontStruct* font, const AlertLayout& layout) {
+    const int screen = DefaultScreen(display);
+    XClearWindow(display, window);
+    XSetForeground(display, gc, BlackPixel(display, screen));
+    for (size_t i = 0; i < layout.titleLines.size(); ++i) {
+        // Drawn twice, a pixel apart: "fixed" has no bold of its own.
+        for (int bold = 0; bold < 2; ++bold) {
+            XDrawString(display, window, gc, kMargin + bold,
+                        kMargin + font->ascent + static_cast<int>(i) * layout.lineHeight,
+                        layout.titleLines[i].c_str(),
+                        static_cast<int>(layout.titleLines[i].size()));
+        }
+    }
+    const int ruleY = layout.textTop - kTitleGap / 2;
+    XDrawLine(display, window, gc, kMargin, ruleY, layout.width - kMargin, ruleY);
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        XDrawString(display, window, gc, kMargin,
+                    layout.textTop + font->ascent + static_cast<int>(i) * layout.lineHeight,
+                    layout.lines[i].c_str(), static_cast<int>(layout.lines[i].size()));
+    }
+    const int buttonX = layout.buttonX;
+    const int buttonY = layout.buttonY;
+    XDrawRectangle(display, window, gc, buttonX, buttonY, kButtonWidth, kButtonHeight);
+    XDrawRectangle(display, window, gc, buttonX + 1, buttonY + 1, kButtonWidth - 2,
+                   kButtonHeight - 2);
+    XDrawString(display, window, gc, buttonX + (kButtonWidth - textWidth(font, "OK")) / 2,
+                buttonY + (kButtonHeight + font->ascent - font->descent) / 2, "OK", 2);
+}
+
+// Until OK, a confirming key, the window's close or a quit signal.
+void runUntilDismissed(Display* display, Window window, GC gc, XFontStruct* font,
+                       const AlertLayout& layout, Atom deleteWindow) {
     bool pressed = false;
     bool done = false;
     while (!done) {
@@ -199,31 +231,9 @@ bool showX11Alert(const String& title, const String& text, unsigned long parent)
             XSetInputFocus(display, window, RevertToParent, CurrentTime);
             break;
         case Expose:
-            if (event.xexpose.count != 0) {
-                break;
+            if (event.xexpose.count == 0) {
+                draw(display, window, gc, font, layout);
             }
-            XClearWindow(display, window);
-            XSetForeground(display, gc, black);
-            for (size_t i = 0; i < titleLines.size(); ++i) {
-                // Drawn twice, a pixel apart: "fixed" has no bold of its own.
-                for (int bold = 0; bold < 2; ++bold) {
-                    XDrawString(display, window, gc, kMargin + bold,
-                                kMargin + font->ascent + static_cast<int>(i) * lineHeight,
-                                titleLines[i].c_str(), static_cast<int>(titleLines[i].size()));
-                }
-            }
-            XDrawLine(display, window, gc, kMargin, textTop - kTitleGap / 2, width - kMargin,
-                      textTop - kTitleGap / 2);
-            for (size_t i = 0; i < lines.size(); ++i) {
-                XDrawString(display, window, gc, kMargin,
-                            textTop + font->ascent + static_cast<int>(i) * lineHeight,
-                            lines[i].c_str(), static_cast<int>(lines[i].size()));
-            }
-            XDrawRectangle(display, window, gc, buttonX, buttonY, kButtonWidth, kButtonHeight);
-            XDrawRectangle(display, window, gc, buttonX + 1, buttonY + 1, kButtonWidth - 2,
-                           kButtonHeight - 2);
-            XDrawString(display, window, gc, buttonX + (kButtonWidth - textWidth(font, "OK")) / 2,
-                        buttonY + (kButtonHeight + font->ascent - font->descent) / 2, "OK", 2);
             break;
         case KeyPress: {
             const KeySym key = XLookupKeysym(&event.xkey, 0);
@@ -238,8 +248,8 @@ bool showX11Alert(const String& title, const String& text, unsigned long parent)
         case ButtonRelease: {
             const int bx = event.xbutton.x;
             const int by = event.xbutton.y;
-            if (pressed && bx >= buttonX && bx < buttonX + kButtonWidth && by >= buttonY &&
-                by < buttonY + kButtonHeight) {
+            if (pressed && bx >= layout.buttonX && bx < layout.buttonX + kButtonWidth &&
+                by >= layout.buttonY && by < layout.buttonY + kButtonHeight) {
                 done = true;
             }
             pressed = false;
@@ -254,6 +264,42 @@ bool showX11Alert(const String& title, const String& text, unsigned long parent)
             break;
         }
     }
+}
+
+} // namespace
+
+bool showX11Alert(const String& title, const String& text, unsigned long parent) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return false;
+    }
+    XFontStruct* font = XLoadQueryFont(display, "fixed");
+    if (font == nullptr) {
+        XCloseDisplay(display);
+        return false;
+    }
+    const int screen = DefaultScreen(display);
+    const Window root = RootWindow(display, screen);
+    const AlertLayout layout = layOut(font, title, text);
+    int x = 0;
+    int y = 0;
+    centre(display, screen, root, parent, layout, x, y);
+    const unsigned long white = WhitePixel(display, screen);
+    const unsigned long black = BlackPixel(display, screen);
+    const Window window =
+        XCreateSimpleWindow(display, root, x, y, static_cast<unsigned>(layout.width),
+                            static_cast<unsigned>(layout.height), 1, black, white);
+    setTitle(display, window, title.c_str());
+    setDialogHints(display, window, parent, x, y, layout);
+    Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(display, window, &deleteWindow, 1);
+    XSelectInput(display, window,
+                 ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
+                     StructureNotifyMask);
+    const GC gc = XCreateGC(display, window, 0, nullptr);
+    XSetFont(display, gc, font->fid);
+    XMapRaised(display, window);
+    runUntilDismissed(display, window, gc, font, layout, deleteWindow);
     XFreeGC(display, gc);
     XDestroyWindow(display, window);
     XFreeFont(display, font);

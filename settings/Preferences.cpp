@@ -500,7 +500,18 @@ void Preferences::apply(const PrefSaverFile& file) {
     if (file.nameRead) {
         m_highScoreName = file.name;
     }
+    applyPieceSets(file);
+    if (file.musicRead) {
+        m_musicIndex = file.musicIndex >= 0 && file.musicIndex < kMusicCount ? file.musicIndex : 0;
+        m_musicTitle = String(kMusicTracks[m_musicIndex].m_title);
+    }
+    applyBackgrounds(file);
+    applyPuzzleSets(file);
+    ensureCurrentPuzzleSet();
+    m_defaultsInUse = false;
+}
 
+void Preferences::applyPieceSets(const PrefSaverFile& file) {
     // The first three entries are the built-in sets, known by position; the
     // first is selected already.
     for (size_t i = 1; i < file.pieceSets.size(); ++i) {
@@ -519,12 +530,9 @@ void Preferences::apply(const PrefSaverFile& file) {
             m_selectedSet = set;
         }
     }
+}
 
-    if (file.musicRead) {
-        m_musicIndex = file.musicIndex >= 0 && file.musicIndex < kMusicCount ? file.musicIndex : 0;
-        m_musicTitle = String(kMusicTracks[m_musicIndex].m_title);
-    }
-
+void Preferences::applyBackgrounds(const PrefSaverFile& file) {
     if (file.backgroundsReached) {
         for (const PrefSaverBackground& stored : file.backgrounds) {
             if (stored.imported != 0 && !fileExists(stored.path)) {
@@ -533,21 +541,23 @@ void Preferences::apply(const PrefSaverFile& file) {
             addBackground(stored.path, stored.enabled != 0, stored.imported != 0);
         }
     }
-    if (!file.backgroundsWhole) {
-        // A cut list keeps what it held and regains the built-in entries it lacks.
-        for (const char* builtIn : kBuiltInBackgroundPaths) {
-            const String path(builtIn);
-            const bool listed =
-                std::any_of(m_backgrounds.begin(), m_backgrounds.end(),
-                            [&](const RefPtr<ImageInfoPref>& entry) {
-                                return !entry->isImported() && entry->getPath() == path;
-                            });
-            if (!listed) {
-                addBackground(path, true, false);
-            }
+    if (file.backgroundsWhole) {
+        return;
+    }
+    // A cut list keeps what it held and regains the built-in entries it lacks.
+    for (const char* builtIn : kBuiltInBackgroundPaths) {
+        const String path(builtIn);
+        const bool listed = std::any_of(m_backgrounds.begin(), m_backgrounds.end(),
+                                        [&](const RefPtr<ImageInfoPref>& entry) {
+                                            return !entry->isImported() && entry->getPath() == path;
+                                        });
+        if (!listed) {
+            addBackground(path, true, false);
         }
     }
+}
 
+void Preferences::applyPuzzleSets(const PrefSaverFile& file) {
     if (file.puzzleSetsReached) {
         for (const PrefSaverPuzzleSet& stored : file.puzzleSets) {
             const bool builtIn = stored.builtIn == 1;
@@ -563,23 +573,23 @@ void Preferences::apply(const PrefSaverFile& file) {
             }
         }
     }
-    if (!file.puzzleSetsWhole) {
-        for (const char* name : kBuiltInPuzzleSetNames) {
-            const String path = puzzlePath(name);
-            const bool listed = std::any_of(
-                m_puzzleSets.begin(), m_puzzleSets.end(), [&](const RefPtr<PuzzleSetInfo>& entry) {
-                    return entry->isBuiltIn() && entry->getPath() == path;
-                });
-            if (!listed) {
-                const RefPtr<PuzzleSetInfo> entry =
-                    RefPtr<PuzzleSetInfo>::adopt(new PuzzleSetInfo(path, true));
-                m_puzzleByName[path] = entry;
-                m_puzzleSets.push_back(entry);
-            }
+    if (file.puzzleSetsWhole) {
+        return;
+    }
+    // As with the backgrounds, a cut list regains the built-in sets it lacks.
+    for (const char* name : kBuiltInPuzzleSetNames) {
+        const String path = puzzlePath(name);
+        const bool listed = std::any_of(m_puzzleSets.begin(), m_puzzleSets.end(),
+                                        [&](const RefPtr<PuzzleSetInfo>& entry) {
+                                            return entry->isBuiltIn() && entry->getPath() == path;
+                                        });
+        if (!listed) {
+            const RefPtr<PuzzleSetInfo> entry =
+                RefPtr<PuzzleSetInfo>::adopt(new PuzzleSetInfo(path, true));
+            m_puzzleByName[path] = entry;
+            m_puzzleSets.push_back(entry);
         }
     }
-    ensureCurrentPuzzleSet();
-    m_defaultsInUse = false;
 }
 
 std::vector<uint8_t> Preferences::serialize() const {

@@ -194,6 +194,10 @@ private:
     void resetFileState();
     void rebuildRotation();
     void ensureCurrentPuzzleSet();
+    // The steps of apply, each over one list of the file.
+    void applyPieceSets(const PrefSaverFile& file);
+    void applyBackgrounds(const PrefSaverFile& file);
+    void applyPuzzleSets(const PrefSaverFile& file);
 
     Application* m_app;
     PreferencesFrontEnd* m_frontEnd = nullptr;

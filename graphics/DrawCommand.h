@@ -24,3 +24,10 @@ struct DrawCommand {
     // opaque, gives the same pixels either way, for less work).
     bool opaque = false;
 };
+
+// Text is drawn one texel to one window pixel with nearest filtering. A quad whose corner falls
+// between window pixels (a half unit, or any unit at a scale of 1.5) puts every pixel centre on
+// a texel edge, where rounding may take the row or column beside the one meant: a doubled
+// baseline, a stroke under the letters. A quad that the matrix only moves is put on whole pixels
+// (perUnit: window pixels per logical unit); a turned or scaled one is left where it is.
+void snapToWholePixels(DrawCommand& command, const float* matrix, float perUnitX, float perUnitY);

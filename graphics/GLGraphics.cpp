@@ -21,28 +21,6 @@ namespace {
 
 const float kClearColor[4] = {0.0f, 0.0f, 0.25f, 0.0f};
 
-// Text is drawn one texel to one window pixel with nearest filtering. A quad whose corner falls
-// between window pixels (a half unit, or any unit at a scale of 1.5) puts every pixel centre on
-// a texel edge, where rounding may take the row or column beside the one meant: a doubled
-// baseline, a stroke under the letters. A quad that the matrix only moves is put on whole pixels
-// (perUnit: window pixels per logical unit); a turned or scaled one is left where it is.
-void snapToWholePixels(DrawCommand& command, const float* matrix, float perUnitX, float perUnitY) {
-    const bool onlyMoved = matrix[0] == 1.0f && matrix[1] == 0.0f && matrix[4] == 0.0f &&
-                           matrix[5] == 1.0f && matrix[3] == 0.0f && matrix[7] == 0.0f &&
-                           matrix[15] == 1.0f;
-    if (!onlyMoved || perUnitX <= 0.0f || perUnitY <= 0.0f) {
-        return;
-    }
-    const float x = (command.quad[0] + matrix[12]) * perUnitX;
-    const float y = (command.quad[1] + matrix[13]) * perUnitY;
-    const float dx = (std::round(x) - x) / perUnitX;
-    const float dy = (std::round(y) - y) / perUnitY;
-    command.quad[0] += dx;
-    command.quad[2] += dx;
-    command.quad[1] += dy;
-    command.quad[3] += dy;
-}
-
 // Decoded pixels let go since the heap was last trimmed, past which the next frame trims it.
 constexpr size_t kTrimAfterBytes = 4u << 20;
 // What one more copy to the window costs, counted in pixels copied: a round trip to the X server

@@ -4,6 +4,7 @@
 // which slot was played. A real Theme loads its groups from the asset
 // package, so games in tests look their sounds up here instead.
 
+#include "assets/ThemeAssetTable.h"
 #include "core/RefPtr.h"
 #include "game/SoundLookup.h"
 #include "tests/support/RecordingSoundPlayer.h"
@@ -12,7 +13,7 @@
 
 class FakeTheme : public SoundLookup {
 public:
-    static constexpr int kSlots = 168;
+    static constexpr int kSlots = kThemeSlotCount;
 
     FakeTheme();
     Sound* soundForSlot(int slot) const override;

@@ -642,6 +642,12 @@ void GLGraphics::present() {
         m_depthTestOn = m_queue.depthNeeded();
         m_driver->setEnabled(RenderDriver::Capability::DepthTest, m_depthTestOn);
     }
+    long boxedPixels = 0;
+    for (int i = 0; m_cutToRegion && i < m_regionBoxCount; ++i) {
+        boxedPixels += m_regionBoxes[i].area();
+    }
+    m_driver->beginDrawing(m_cutToRegion &&
+                           boxedPixels * 4 <= static_cast<long>(windowWidth) * windowHeight);
     m_driver->setEnabled(RenderDriver::Capability::Scissor, m_cutToRegion);
     bool scissorOn = m_cutToRegion;
     if (m_cutToRegion) {

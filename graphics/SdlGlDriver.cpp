@@ -24,10 +24,10 @@ const char* const kRasterThreads = "2";
 const char* const kCompatScalingVariable = "SDL12COMPAT_OPENGL_SCALING";
 const int kErrorsDropped = 8;
 
-// Forty-eight changes bin about a megabyte and a half. The count starts again with every frame
-// shown, so an aiming frame never waits: its boxes, each drawn on its own, make up to forty
-// changes between them, and each wait costs a pass of the rasteriser threads.
-const int kStateChangesPerSettle = 48;
+// Sixteen changes bin about half a megabyte. The count starts again with every frame shown, and
+// a frame of small boxes never waits: an aiming frame's boxes, each drawn on its own, make up to
+// forty changes between them, and each wait costs a pass of the rasteriser threads.
+const int kStateChangesPerSettle = 16;
 
 using GlxCopySubBuffer = void (*)(Display*, GLXDrawable, int, int, int, int);
 
@@ -145,8 +145,12 @@ int SdlGlDriver::stateChangesPerSettle(const char* renderer) {
     return kStateChangesPerSettle;
 }
 
+void SdlGlDriver::beginDrawing(bool small) {
+    m_smallFrame = small;
+}
+
 void SdlGlDriver::noteStateChange() {
-    if (m_stateChangesPerSettle == 0) {
+    if (m_stateChangesPerSettle == 0 || m_smallFrame) {
         return;
     }
     if (++m_stateChanges >= m_stateChangesPerSettle) {

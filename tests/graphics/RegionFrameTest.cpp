@@ -299,6 +299,16 @@ TEST_F(RegionFrameTest, BoxesLyingCloseReachTheWindowInOneCopy) {
     }
 }
 
+TEST_F(RegionFrameTest, OnlyBoxesOfAQuarterOfTheWindowOrLessMakeASmallFrame) {
+    wholeFrame();
+    // The first region frame after a whole one is drawn whole: the back buffer was swapped.
+    ASSERT_TRUE(regionFrame(Rect(0, 0, 800, 600)));
+    ASSERT_TRUE(regionFrame(Rect(0, 0, 400, 300)));
+    ASSERT_TRUE(regionFrame(Rect(0, 0, 401, 300)));
+    ASSERT_TRUE(regionFrame(Rect(0, 0, 800, 600)));
+    EXPECT_EQ(m_driver.smallFrames(), (std::vector<bool>{false, false, true, false, false}));
+}
+
 TEST_F(RegionFrameTest, OnlyQuadsThatCanReachTheBoxAreDrawn) {
     ASSERT_TRUE(regionFrame(Rect(0, 0, 800, 600)));
     m_driver.clearCalls();

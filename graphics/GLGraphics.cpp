@@ -2,7 +2,6 @@
 
 #include <malloc.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <list>
@@ -23,9 +22,6 @@ const float kClearColor[4] = {0.0f, 0.0f, 0.25f, 0.0f};
 
 // Decoded pixels let go since the heap was last trimmed, past which the next frame trims it.
 constexpr size_t kTrimAfterBytes = 4u << 20;
-// What one more copy to the window costs, counted in pixels copied: a round trip to the X server
-// outweighs copying a 256 x 256 box.
-constexpr long kCopyJoinPixels = 256 * 256;
 
 } // namespace
 
@@ -642,12 +638,6 @@ void GLGraphics::present() {
         m_depthTestOn = m_queue.depthNeeded();
         m_driver->setEnabled(RenderDriver::Capability::DepthTest, m_depthTestOn);
     }
-    long boxedPixels = 0;
-    for (int i = 0; m_cutToRegion && i < m_regionBoxCount; ++i) {
-        boxedPixels += m_regionBoxes[i].area();
-    }
-    m_driver->beginDrawing(m_cutToRegion &&
-                           boxedPixels * 4 <= static_cast<long>(windowWidth) * windowHeight);
     m_driver->setEnabled(RenderDriver::Capability::Scissor, m_cutToRegion);
     bool scissorOn = m_cutToRegion;
     if (m_cutToRegion) {
@@ -684,14 +674,9 @@ void GLGraphics::showFrame() {
     if (m_regionFrame) {
         m_regionFrame = false;
         m_cutToRegion = false;
-        // Each copy costs a round trip to the X server and a pass over the rasteriser's work:
-        // boxes lying close are copied as one, the back buffer holding the picture between them.
-        PixelBox copies[RegionList::kCapacity];
-        std::copy(m_regionBoxes, m_regionBoxes + m_regionBoxCount, copies);
-        const int copyCount = PixelBox::joinNear(copies, m_regionBoxCount, kCopyJoinPixels);
-        m_lastShown = copies[0];
-        for (int i = 0; i < copyCount; ++i) {
-            const PixelBox& box = copies[i];
+        m_lastShown = m_regionBoxes[0];
+        for (int i = 0; i < m_regionBoxCount; ++i) {
+            const PixelBox& box = m_regionBoxes[i];
             m_driver->copySubBuffer(box.x, box.y, box.width, box.height);
             m_lastShown = m_lastShown.join(box);
         }

@@ -30,25 +30,6 @@ bool PixelBox::contains(const PixelBox& other) const {
                                other.y + other.height <= y + height);
 }
 
-int PixelBox::joinNear(PixelBox* boxes, int count, long spare) {
-    bool joined = true;
-    while (joined) {
-        joined = false;
-        for (int i = 0; i < count && !joined; ++i) {
-            for (int j = i + 1; j < count && !joined; ++j) {
-                const PixelBox both = boxes[i].join(boxes[j]);
-                if (both.area() <= boxes[i].area() + boxes[j].area() + spare) {
-                    boxes[i] = both;
-                    boxes[j] = boxes[count - 1];
-                    --count;
-                    joined = true;
-                }
-            }
-        }
-    }
-    return count;
-}
-
 namespace {
 
 // The logical rectangle through the projection and viewport, rounded outward (every pixel it

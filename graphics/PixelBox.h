@@ -25,14 +25,6 @@ struct PixelBox {
     PixelBox join(const PixelBox& other) const;
     // Every pixel of other lies in this box; true for an empty other.
     bool contains(const PixelBox& other) const;
-    // Its pixel count, wide enough for any window.
-    long area() const { return isEmpty() ? 0 : static_cast<long>(width) * height; }
-
-    // Joins, in place, any two of the count boxes whose joined box holds at most spare pixels
-    // more than the two hold apart (an overlap counted twice), again and again until no two
-    // join; returns how many boxes are left at the front of the array. Every pixel of the boxes
-    // given lies in the boxes left.
-    static int joinNear(PixelBox* boxes, int count, long spare);
 
     // The pixels a logical rectangle touches when the logicalWidth x logicalHeight space is drawn
     // into viewport (y down in logical units, up in the viewport), rounded outward so that no

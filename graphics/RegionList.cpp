@@ -7,10 +7,9 @@ namespace {
 // A joined box may cover this share of the smaller box more than the two boxes cover...
 constexpr float kJoinSlack = 0.25f;
 // ...or this much area (logical units squared), whichever is more. A box costs a renderer that
-// draws in software about as much as this many more pixels would: each is cleared and drawn
-// quad by quad on its own (boxes lying close reach the window in one copy). So small boxes
-// that meet join, and a moving line's slices stay thin enough to hug it.
-constexpr float kJoinArea = 1024.0f;
+// draws in software about as much as this many more pixels would: each is cleared, drawn quad by
+// quad and copied on its own. So small boxes that meet join, as a moving line's slices do.
+constexpr float kJoinArea = 4096.0f;
 
 } // namespace
 

@@ -43,9 +43,6 @@ public:
     // How frames reach the current window, in a few words for the program trace: "regions", or
     // "whole" and why not regions.
     virtual const char* presentWay() { return canCopySubBuffer() ? "regions" : "whole"; }
-    // The frame about to be drawn is cut to boxes holding a quarter of the window or less (small),
-    // or is larger.
-    virtual void beginDrawing(bool /*small*/) {}
 
     // Fixed-state GL
     virtual void setViewport(int x, int y, int width, int height) = 0;

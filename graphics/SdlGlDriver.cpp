@@ -24,9 +24,9 @@ const char* const kRasterThreads = "2";
 const char* const kCompatScalingVariable = "SDL12COMPAT_OPENGL_SCALING";
 const int kErrorsDropped = 8;
 
-// Sixteen changes bin about half a megabyte. The count starts again with every frame shown, and
-// a frame of small boxes never waits: an aiming frame's boxes, each drawn on its own, make up to
-// forty changes between them, and each wait costs a pass of the rasteriser threads.
+// Sixteen changes bin about half a megabyte, which keeps a whole frame's binned state small. The
+// count starts again with every frame shown; an aiming frame's boxes make 17 to 40 changes and
+// so wait once or twice, which measured no dearer than never waiting.
 const int kStateChangesPerSettle = 16;
 
 using GlxCopySubBuffer = void (*)(Display*, GLXDrawable, int, int, int, int);
@@ -145,12 +145,8 @@ int SdlGlDriver::stateChangesPerSettle(const char* renderer) {
     return kStateChangesPerSettle;
 }
 
-void SdlGlDriver::beginDrawing(bool small) {
-    m_smallFrame = small;
-}
-
 void SdlGlDriver::noteStateChange() {
-    if (m_stateChangesPerSettle == 0 || m_smallFrame) {
+    if (m_stateChangesPerSettle == 0) {
         return;
     }
     if (++m_stateChanges >= m_stateChangesPerSettle) {

@@ -35,7 +35,6 @@ public:
     bool canCopySubBuffer() override { return m_copySubBuffer != nullptr; }
     void copySubBuffer(int x, int y, int width, int height) override;
     const char* presentWay() override;
-    void beginDrawing(bool small) override;
 
     void setViewport(int x, int y, int width, int height) override;
     void setProjection(int logicalWidth, int logicalHeight) override;
@@ -89,6 +88,4 @@ private:
     int m_largestTexture = 0;
     int m_stateChangesPerSettle = 0;
     int m_stateChanges = 0;
-    // The frame being drawn is a small one: it never waits.
-    bool m_smallFrame = false;
 };

@@ -104,46 +104,6 @@ TEST(PixelBox, BoundingRectHoldsBothCornerToCorner) {
     EXPECT_FLOAT_EQ(r.y2, 40);
 }
 
-TEST(PixelBox, BoxesLyingCloseJoinAndFarOnesStayApart) {
-    struct Case {
-        const char* what;
-        std::vector<PixelBox> boxes;
-        long spare;
-        std::vector<PixelBox> left;
-    } cases[] = {
-        {"side by side, nothing wasted", {{0, 0, 10, 10}, {10, 0, 10, 10}}, 0, {{0, 0, 20, 10}}},
-        {"a gap within the spare", {{0, 0, 10, 10}, {15, 0, 10, 10}}, 50, {{0, 0, 25, 10}}},
-        {"a gap past the spare",
-         {{0, 0, 10, 10}, {16, 0, 10, 10}},
-         50,
-         {{0, 0, 10, 10}, {16, 0, 10, 10}}},
-        // The first two join, and their joined box then takes in the third.
-        {"a chain", {{0, 0, 10, 10}, {10, 0, 10, 10}, {20, 0, 10, 10}}, 0, {{0, 0, 30, 10}}},
-        {"a box inside another", {{0, 0, 100, 100}, {10, 10, 5, 5}}, 0, {{0, 0, 100, 100}}},
-        {"corners apart",
-         {{0, 0, 10, 10}, {100, 100, 10, 10}},
-         1000,
-         {{0, 0, 10, 10}, {100, 100, 10, 10}}},
-        {"one box", {{5, 5, 1, 1}}, 0, {{5, 5, 1, 1}}},
-        {"none", {}, 0, {}},
-    };
-    for (Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::vector<PixelBox> boxes = c.boxes;
-        const int left = PixelBox::joinNear(boxes.data(), static_cast<int>(boxes.size()), c.spare);
-        boxes.resize(static_cast<size_t>(left));
-        EXPECT_EQ(boxes, c.left);
-        // Nothing given is ever left out.
-        for (const PixelBox& given : c.boxes) {
-            bool held = false;
-            for (const PixelBox& box : boxes) {
-                held = held || box.contains(given);
-            }
-            EXPECT_TRUE(held);
-        }
-    }
-}
-
 // ---- region frames ------------------------------------------------------------------------------
 
 class RegionFrameTest : public GraphicsTest {
@@ -262,51 +222,6 @@ TEST_F(RegionFrameTest, EveryDrawIsCutToTheBoxAndAClipOnlyNarrowsIt) {
               m_driver.indexOf("disable scissor"));
     EXPECT_EQ(copied(), (std::vector<float>{100, 400, 200, 100}));
     EXPECT_EQ(m_driver.count("swapBuffers"), 0);
-}
-
-TEST_F(RegionFrameTest, BoxesLyingCloseReachTheWindowInOneCopy) {
-    ASSERT_TRUE(regionFrame(Rect(0, 0, 800, 600)));
-    struct Case {
-        const char* what;
-        Rect a;
-        Rect b;
-        std::vector<std::vector<float>> copies;
-    } cases[] = {
-        // 100 x 100 each, 20 apart: the box holding both wastes far less than a copy costs.
-        {"close", Rect(100, 100, 200, 200), Rect(220, 100, 320, 200), {{100, 400, 220, 100}}},
-        // Opposite corners: the box holding both would be nearly the whole window.
-        {"far",
-         Rect(0, 0, 100, 100),
-         Rect(700, 500, 800, 600),
-         {{0, 500, 100, 100}, {700, 0, 100, 100}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        RegionList regions;
-        regions.add(c.a);
-        regions.add(c.b);
-        m_driver.clearCalls();
-        ASSERT_TRUE(m_graphics->clearRegions(regions));
-        m_graphics->fillRect(Color(0, 1, 0, 1), Vector3(0, 0, 0), Vector3(800, 600, 0));
-        m_graphics->present();
-        // Each box is still drawn on its own; only the copies join.
-        EXPECT_EQ(m_driver.count("beginQuads"), 2);
-        std::vector<std::vector<float>> copies;
-        for (const auto& call : m_driver.callsNamed("copySubBuffer")) {
-            copies.push_back(call.args);
-        }
-        EXPECT_EQ(copies, c.copies);
-    }
-}
-
-TEST_F(RegionFrameTest, OnlyBoxesOfAQuarterOfTheWindowOrLessMakeASmallFrame) {
-    wholeFrame();
-    // The first region frame after a whole one is drawn whole: the back buffer was swapped.
-    ASSERT_TRUE(regionFrame(Rect(0, 0, 800, 600)));
-    ASSERT_TRUE(regionFrame(Rect(0, 0, 400, 300)));
-    ASSERT_TRUE(regionFrame(Rect(0, 0, 401, 300)));
-    ASSERT_TRUE(regionFrame(Rect(0, 0, 800, 600)));
-    EXPECT_EQ(m_driver.smallFrames(), (std::vector<bool>{false, false, true, false, false}));
 }
 
 TEST_F(RegionFrameTest, OnlyQuadsThatCanReachTheBoxAreDrawn) {

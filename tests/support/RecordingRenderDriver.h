@@ -38,8 +38,6 @@ public:
     void swapBuffers() override;
     bool canCopySubBuffer() override { return m_copySubBuffer; }
     void copySubBuffer(int x, int y, int width, int height) override;
-    // Kept, not logged: the call lists stay the GL calls.
-    void beginDrawing(bool small) override { m_smallFrames.push_back(small); }
 
     void setViewport(int x, int y, int width, int height) override;
     void setProjection(int logicalWidth, int logicalHeight) override;
@@ -90,8 +88,6 @@ public:
     const Texture* texture(uint32_t name) const;
     int liveTextureCount() const { return static_cast<int>(m_textures.size()); }
     uint32_t boundTexture() const { return m_bound; }
-    // What each frame drawn was told of its size, oldest first.
-    const std::vector<bool>& smallFrames() const { return m_smallFrames; }
 
     // The next n set-mode calls fail.
     void failNextSetModes(int n) { m_setModeFailures = n; }
@@ -127,5 +123,4 @@ private:
     bool m_copySubBuffer = false;
     bool m_anySizeTextures = false;
     int m_largestTexture = 0;
-    std::vector<bool> m_smallFrames;
 };

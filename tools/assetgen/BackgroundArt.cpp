@@ -436,179 +436,222 @@ void rose(Canvas& c, NameRandom& r) {
     }
 }
 
-} // namespace
-
-bool paintBackground(Canvas& c, const std::string& style, NameRandom& r) {
-    const Rgb navy = rgb255(18, 34, 74);
-    if (style == "blank") {
-        c.fillRect(0, 0, c.width(), c.height(),
-                   rgb255(kBlankColor[0], kBlankColor[1], kBlankColor[2]));
-    } else if (style == "menu") {
-        marbleLike(c, r, {rgb255(20, 40, 90), rgb255(40, 80, 150), rgb255(150, 170, 200)}, 3,
-                   false);
-    } else if (style == "blackgrid") {
-        grid(c, r, rgb255(22, 22, 26), rgb255(70, 90, 120), 8);
-    } else if (style == "greengrid") {
-        grid(c, r, rgb255(16, 60, 30), rgb255(80, 200, 110), 8);
-    } else if (style == "purplegrid") {
-        grid(c, r, rgb255(48, 20, 70), rgb255(170, 110, 220), 8);
-    } else if (style == "bluekaleidscope") {
-        kaleidoscope(c, r, {navy, rgb255(40, 110, 200), rgb255(140, 200, 240)}, 8);
-    } else if (style == "bluerug") {
-        plaid(c, r, rgb255(30, 50, 110), rgb255(50, 80, 150), rgb255(200, 210, 240));
-    } else if (style == "bluevertical") {
-        stripesVertical(c, r, rgb255(24, 50, 120), rgb255(70, 120, 200));
-    } else if (style == "darkblue") {
-        marbleLike(c, r, {rgb255(8, 16, 46), rgb255(22, 40, 96), rgb255(40, 70, 140)}, 2, false);
-    } else if (style == "graystone") {
-        marbleLike(c, r, {rgb255(70, 70, 74), rgb255(110, 108, 110), rgb255(150, 148, 150)}, 1,
-                   true);
-    } else if (style == "marbletile") {
-        marbleLike(c, r, {rgb255(150, 140, 130), rgb255(200, 195, 185), rgb255(235, 230, 225)}, 5,
-                   true);
-    } else if (style == "marble") {
-        marbleLike(c, r, {rgb255(60, 70, 90), rgb255(160, 165, 175), rgb255(230, 230, 235)}, 6,
-                   false);
-    } else if (style == "purpleflowers") {
-        flowers(c, r, rgb255(60, 30, 90), {rgb255(180, 120, 230), rgb255(220, 170, 250)}, 36, 34);
-    } else if (style == "purpleplaid") {
-        plaid(c, r, rgb255(70, 30, 100), rgb255(110, 60, 150), rgb255(230, 200, 250));
-    } else if (style == "redplaid") {
-        plaid(c, r, rgb255(140, 20, 30), rgb255(90, 16, 24), rgb255(30, 30, 40));
-    } else if (style == "turquoise") {
-        marbleLike(c, r, {rgb255(10, 90, 100), rgb255(30, 160, 170), rgb255(120, 220, 220)}, 3,
-                   false);
-    } else if (style == "spring") {
-        seasonal(c, r, 0);
-    } else if (style == "summer") {
-        seasonal(c, r, 1);
-    } else if (style == "fall") {
-        seasonal(c, r, 2);
-    } else if (style == "winter") {
-        seasonal(c, r, 3);
-    } else if (style == "aquazoom") {
-        radialRays(c, r, rgb255(10, 90, 140), rgb255(60, 200, 220), 24, 0.5, 0.5, 0);
-    } else if (style == "bluefoil") {
-        marbleLike(c, r, {rgb255(20, 40, 120), rgb255(90, 140, 230), rgb255(210, 230, 255)}, 12,
-                   false);
-    } else if (style == "chromefoil") {
-        marbleLike(c, r, {rgb255(70, 74, 84), rgb255(170, 176, 186), rgb255(240, 242, 248)}, 12,
-                   false);
-    } else if (style == "circuitboard") {
-        circuit(c, r);
-    } else if (style == "footballs") {
-        footballs(c, r);
-    } else if (style == "galaxy") {
-        starfield(c, r, rgb255(6, 8, 26), rgb255(110, 60, 160), 420);
-    } else if (style == "galaxies") {
-        starfield(c, r, rgb255(8, 10, 30), rgb255(40, 100, 170), 600);
-    } else if (style == "grass") {
-        Fractal f(r, 16, 4);
-        perPixel(c, [&](double u, double v) {
-            const double blade = 0.5 + 0.5 * std::sin(u * 240 + f.at(u, v) * 30);
-            return mix(rgb255(30, 90, 20), rgb255(110, 180, 60), blade * 0.6 + f.at(u, v) * 0.4);
-        });
-    } else if (style == "pink") {
-        kaleidoscope(c, r, {rgb255(150, 40, 90), rgb255(230, 120, 170), rgb255(255, 210, 230)}, 6);
-    } else if (style == "purplecurtain") {
-        curtain(c, r, rgb255(110, 40, 150));
-    } else if (style == "redsplatter") {
-        splatter(c, r, rgb255(230, 220, 210), rgb255(190, 20, 30));
-    } else if (style == "sky") {
-        sky(c, r, rgb255(40, 100, 200), rgb255(150, 200, 250), 0.45);
-    } else if (style == "starburst") {
-        radialRays(c, r, rgb255(200, 90, 10), rgb255(250, 210, 60), 16, 0.5, 0.5, 0);
-    } else if (style == "water") {
-        water(c, r);
-    } else if (style == "green_fan") {
-        radialRays(c, r, rgb255(20, 80, 30), rgb255(120, 200, 90), 10, 0.5, 1.05, 0);
-    } else if (style == "purple_swirl") {
-        swirl(c, r, {rgb255(40, 10, 70), rgb255(130, 60, 190), rgb255(230, 180, 250)}, 14);
-    } else if (style == "rose") {
-        rose(c, r);
-    } else if (style == "abstract_flower") {
-        kaleidoscope(c, r, {rgb255(120, 40, 20), rgb255(240, 150, 40), rgb255(250, 230, 150)}, 5);
-    } else {
-        return false;
-    }
-    return true;
+void grass(Canvas& c, NameRandom& r) {
+    Fractal f(r, 16, 4);
+    perPixel(c, [&](double u, double v) {
+        const double blade = 0.5 + 0.5 * std::sin(u * 240 + f.at(u, v) * 30);
+        return mix(rgb255(30, 90, 20), rgb255(110, 180, 60), blade * 0.6 + f.at(u, v) * 0.4);
+    });
 }
 
-void paintJourneyScene(Canvas& c, int level, NameRandom& r) {
-    // Eighteen stops along the route: shore, forest, hills, desert, snow,
-    // night, in three steps each, darkening a little towards the end.
-    const int leg = level / 3;
-    static const Rgb tops[6] = {{0.3, 0.6, 0.9}, {0.3, 0.55, 0.4}, {0.55, 0.7, 0.9},
-                                {0.9, 0.7, 0.4}, {0.7, 0.8, 0.92}, {0.08, 0.1, 0.3}};
-    static const Rgb grounds[6] = {{0.85, 0.78, 0.55}, {0.15, 0.4, 0.18},  {0.35, 0.6, 0.3},
-                                   {0.85, 0.65, 0.35}, {0.92, 0.94, 0.98}, {0.15, 0.18, 0.3}};
-    const double step = (level % 3) / 3.0;
-    if (leg == 5) {
-        starfield(c, r, rgb255(6, 8, 30), rgb255(60, 40, 110), 300);
-    } else {
-        sky(c, r, tops[leg], lighter(tops[leg], 0.5), 0.3);
-    }
+struct Backdrop {
+    const char* m_name;
+    void (*m_paint)(Canvas& c, NameRandom& r);
+};
+
+// Every backdrop by its recipe name: the blank one, the menu's and the
+// selectable styles, each with its own colours.
+const Backdrop kBackdrops[] = {
+    {"blank",
+     [](Canvas& c, NameRandom&) {
+         c.fillRect(0, 0, c.width(), c.height(),
+                    rgb255(kBlankColor[0], kBlankColor[1], kBlankColor[2]));
+     }},
+    {"menu",
+     [](Canvas& c, NameRandom& r) {
+         marbleLike(c, r, {rgb255(20, 40, 90), rgb255(40, 80, 150), rgb255(150, 170, 200)}, 3,
+                    false);
+     }},
+    {"blackgrid",
+     [](Canvas& c, NameRandom& r) { grid(c, r, rgb255(22, 22, 26), rgb255(70, 90, 120), 8); }},
+    {"greengrid",
+     [](Canvas& c, NameRandom& r) { grid(c, r, rgb255(16, 60, 30), rgb255(80, 200, 110), 8); }},
+    {"purplegrid",
+     [](Canvas& c, NameRandom& r) { grid(c, r, rgb255(48, 20, 70), rgb255(170, 110, 220), 8); }},
+    {"bluekaleidscope",
+     [](Canvas& c, NameRandom& r) {
+         kaleidoscope(c, r, {rgb255(18, 34, 74), rgb255(40, 110, 200), rgb255(140, 200, 240)}, 8);
+     }},
+    {"bluerug",
+     [](Canvas& c, NameRandom& r) {
+         plaid(c, r, rgb255(30, 50, 110), rgb255(50, 80, 150), rgb255(200, 210, 240));
+     }},
+    {"bluevertical",
+     [](Canvas& c, NameRandom& r) {
+         stripesVertical(c, r, rgb255(24, 50, 120), rgb255(70, 120, 200));
+     }},
+    {"darkblue",
+     [](Canvas& c, NameRandom& r) {
+         marbleLike(c, r, {rgb255(8, 16, 46), rgb255(22, 40, 96), rgb255(40, 70, 140)}, 2, false);
+     }},
+    {"graystone",
+     [](Canvas& c, NameRandom& r) {
+         marbleLike(c, r, {rgb255(70, 70, 74), rgb255(110, 108, 110), rgb255(150, 148, 150)}, 1,
+                    true);
+     }},
+    {"marbletile",
+     [](Canvas& c, NameRandom& r) {
+         marbleLike(c, r, {rgb255(150, 140, 130), rgb255(200, 195, 185), rgb255(235, 230, 225)}, 5,
+                    true);
+     }},
+    {"marble",
+     [](Canvas& c, NameRandom& r) {
+         marbleLike(c, r, {rgb255(60, 70, 90), rgb255(160, 165, 175), rgb255(230, 230, 235)}, 6,
+                    false);
+     }},
+    {"purpleflowers",
+     [](Canvas& c, NameRandom& r) {
+         flowers(c, r, rgb255(60, 30, 90), {rgb255(180, 120, 230), rgb255(220, 170, 250)}, 36, 34);
+     }},
+    {"purpleplaid",
+     [](Canvas& c, NameRandom& r) {
+         plaid(c, r, rgb255(70, 30, 100), rgb255(110, 60, 150), rgb255(230, 200, 250));
+     }},
+    {"redplaid",
+     [](Canvas& c, NameRandom& r) {
+         plaid(c, r, rgb255(140, 20, 30), rgb255(90, 16, 24), rgb255(30, 30, 40));
+     }},
+    {"turquoise",
+     [](Canvas& c, NameRandom& r) {
+         marbleLike(c, r, {rgb255(10, 90, 100), rgb255(30, 160, 170), rgb255(120, 220, 220)}, 3,
+                    false);
+     }},
+    {"spring", [](Canvas& c, NameRandom& r) { seasonal(c, r, 0); }},
+    {"summer", [](Canvas& c, NameRandom& r) { seasonal(c, r, 1); }},
+    {"fall", [](Canvas& c, NameRandom& r) { seasonal(c, r, 2); }},
+    {"winter", [](Canvas& c, NameRandom& r) { seasonal(c, r, 3); }},
+    {"aquazoom",
+     [](Canvas& c, NameRandom& r) {
+         radialRays(c, r, rgb255(10, 90, 140), rgb255(60, 200, 220), 24, 0.5, 0.5, 0);
+     }},
+    {"bluefoil",
+     [](Canvas& c, NameRandom& r) {
+         marbleLike(c, r, {rgb255(20, 40, 120), rgb255(90, 140, 230), rgb255(210, 230, 255)}, 12,
+                    false);
+     }},
+    {"chromefoil",
+     [](Canvas& c, NameRandom& r) {
+         marbleLike(c, r, {rgb255(70, 74, 84), rgb255(170, 176, 186), rgb255(240, 242, 248)}, 12,
+                    false);
+     }},
+    {"circuitboard", circuit},
+    {"footballs", footballs},
+    {"galaxy", [](Canvas& c,
+                  NameRandom& r) { starfield(c, r, rgb255(6, 8, 26), rgb255(110, 60, 160), 420); }},
+    {"galaxies",
+     [](Canvas& c, NameRandom& r) {
+         starfield(c, r, rgb255(8, 10, 30), rgb255(40, 100, 170), 600);
+     }},
+    {"grass", grass},
+    {"pink",
+     [](Canvas& c, NameRandom& r) {
+         kaleidoscope(c, r, {rgb255(150, 40, 90), rgb255(230, 120, 170), rgb255(255, 210, 230)}, 6);
+     }},
+    {"purplecurtain", [](Canvas& c, NameRandom& r) { curtain(c, r, rgb255(110, 40, 150)); }},
+    {"redsplatter",
+     [](Canvas& c, NameRandom& r) { splatter(c, r, rgb255(230, 220, 210), rgb255(190, 20, 30)); }},
+    {"sky", [](Canvas& c,
+               NameRandom& r) { sky(c, r, rgb255(40, 100, 200), rgb255(150, 200, 250), 0.45); }},
+    {"starburst",
+     [](Canvas& c, NameRandom& r) {
+         radialRays(c, r, rgb255(200, 90, 10), rgb255(250, 210, 60), 16, 0.5, 0.5, 0);
+     }},
+    {"water", water},
+    {"green_fan",
+     [](Canvas& c, NameRandom& r) {
+         radialRays(c, r, rgb255(20, 80, 30), rgb255(120, 200, 90), 10, 0.5, 1.05, 0);
+     }},
+    {"purple_swirl",
+     [](Canvas& c, NameRandom& r) {
+         swirl(c, r, {rgb255(40, 10, 70), rgb255(130, 60, 190), rgb255(230, 180, 250)}, 14);
+     }},
+    {"rose", rose},
+    {"abstract_flower",
+     [](Canvas& c, NameRandom& r) {
+         kaleidoscope(c, r, {rgb255(120, 40, 20), rgb255(240, 150, 40), rgb255(250, 230, 150)}, 5);
+     }},
+};
+
+// Eighteen stops along the route: shore, forest, hills, desert, snow,
+// night, in three steps each, darkening a little towards the end.
+const Rgb kJourneySkies[6] = {{0.3, 0.6, 0.9}, {0.3, 0.55, 0.4}, {0.55, 0.7, 0.9},
+                              {0.9, 0.7, 0.4}, {0.7, 0.8, 0.92}, {0.08, 0.1, 0.3}};
+const Rgb kJourneyGrounds[6] = {{0.85, 0.78, 0.55}, {0.15, 0.4, 0.18},  {0.35, 0.6, 0.3},
+                                {0.85, 0.65, 0.35}, {0.92, 0.94, 0.98}, {0.15, 0.18, 0.3}};
+
+// The sea along the shore, with a few wave crests.
+void journeySea(Canvas& c, NameRandom& r, double step) {
     cairo_t* cr = c.cr();
-    if (leg == 0) {
-        // the sea along the shore, with a few wave crests
-        cairo_rectangle(cr, 0, 300 - step * 30, 512, 60);
-        c.setColor(rgb255(40, 110, 180));
+    cairo_rectangle(cr, 0, 300 - step * 30, 512, 60);
+    c.setColor(rgb255(40, 110, 180));
+    cairo_fill(cr);
+    for (int i = 0; i < 24; ++i) {
+        const double x = r.range(0, 500), y = r.range(305, 350) - step * 30;
+        cairo_move_to(cr, x, y);
+        cairo_curve_to(cr, x + 5, y - 4, x + 10, y - 4, x + 15, y);
+        c.setColor(Rgb{0.9, 0.95, 1.0}, 0.8);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    }
+}
+
+void journeyPyramids(Canvas& c, NameRandom& r, double step) {
+    cairo_t* cr = c.cr();
+    for (int i = 0; i < 3; ++i) {
+        const double x = 90 + i * 150 + r.range(-20, 20), base = 330 - step * 20;
+        const double hh = r.range(70, 120);
+        cairo_move_to(cr, x - hh, base);
+        cairo_line_to(cr, x, base - hh);
+        cairo_line_to(cr, x + hh, base);
+        cairo_close_path(cr);
+        c.setColor(rgb255(214, 170, 96));
         cairo_fill(cr);
-        for (int i = 0; i < 24; ++i) {
-            const double x = r.range(0, 500), y = r.range(305, 350) - step * 30;
-            cairo_move_to(cr, x, y);
-            cairo_curve_to(cr, x + 5, y - 4, x + 10, y - 4, x + 15, y);
-            c.setColor(Rgb{0.9, 0.95, 1.0}, 0.8);
-            cairo_set_line_width(cr, 2);
-            cairo_stroke(cr);
-        }
-    }
-    if (leg == 3) {
-        for (int i = 0; i < 3; ++i) {
-            const double x = 90 + i * 150 + r.range(-20, 20), base = 330 - step * 20;
-            const double hh = r.range(70, 120);
-            cairo_move_to(cr, x - hh, base);
-            cairo_line_to(cr, x, base - hh);
-            cairo_line_to(cr, x + hh, base);
-            cairo_close_path(cr);
-            c.setColor(rgb255(214, 170, 96));
-            cairo_fill(cr);
-            cairo_move_to(cr, x, base - hh);
-            cairo_line_to(cr, x + hh, base);
-            cairo_line_to(cr, x + hh * 0.3, base);
-            cairo_close_path(cr);
-            c.setColor(rgb255(170, 128, 70));
-            cairo_fill(cr);
-        }
-    }
-    if (leg == 4) {
-        for (int i = 0; i < 4; ++i) {
-            const double x = 40 + i * 140 + r.range(-20, 20), base = 330;
-            const double hh = r.range(120, 190);
-            cairo_move_to(cr, x - hh * 0.7, base);
-            cairo_line_to(cr, x, base - hh);
-            cairo_line_to(cr, x + hh * 0.7, base);
-            cairo_close_path(cr);
-            c.setColor(rgb255(110, 120, 150));
-            cairo_fill(cr);
-            cairo_move_to(cr, x - hh * 0.21, base - hh * 0.7);
-            cairo_line_to(cr, x, base - hh);
-            cairo_line_to(cr, x + hh * 0.21, base - hh * 0.7);
-            cairo_line_to(cr, x + hh * 0.07, base - hh * 0.64);
-            cairo_line_to(cr, x - hh * 0.07, base - hh * 0.72);
-            cairo_close_path(cr);
-            c.setColor(rgb255(250, 252, 255));
-            cairo_fill(cr);
-        }
-    }
-    if (leg == 5) {
-        cairo_arc(cr, 390, 100, 34, 0, 2 * kPi);
-        c.setColor(rgb255(240, 240, 220));
-        cairo_fill(cr);
-        cairo_arc(cr, 405, 92, 30, 0, 2 * kPi);
-        c.setColor(rgb255(10, 12, 36));
+        cairo_move_to(cr, x, base - hh);
+        cairo_line_to(cr, x + hh, base);
+        cairo_line_to(cr, x + hh * 0.3, base);
+        cairo_close_path(cr);
+        c.setColor(rgb255(170, 128, 70));
         cairo_fill(cr);
     }
+}
+
+// Snow-capped peaks.
+void journeyMountains(Canvas& c, NameRandom& r) {
+    cairo_t* cr = c.cr();
+    for (int i = 0; i < 4; ++i) {
+        const double x = 40 + i * 140 + r.range(-20, 20), base = 330;
+        const double hh = r.range(120, 190);
+        cairo_move_to(cr, x - hh * 0.7, base);
+        cairo_line_to(cr, x, base - hh);
+        cairo_line_to(cr, x + hh * 0.7, base);
+        cairo_close_path(cr);
+        c.setColor(rgb255(110, 120, 150));
+        cairo_fill(cr);
+        cairo_move_to(cr, x - hh * 0.21, base - hh * 0.7);
+        cairo_line_to(cr, x, base - hh);
+        cairo_line_to(cr, x + hh * 0.21, base - hh * 0.7);
+        cairo_line_to(cr, x + hh * 0.07, base - hh * 0.64);
+        cairo_line_to(cr, x - hh * 0.07, base - hh * 0.72);
+        cairo_close_path(cr);
+        c.setColor(rgb255(250, 252, 255));
+        cairo_fill(cr);
+    }
+}
+
+// A crescent: a full moon with the night sky's colour bitten out of it.
+void journeyMoon(Canvas& c) {
+    cairo_t* cr = c.cr();
+    cairo_arc(cr, 390, 100, 34, 0, 2 * kPi);
+    c.setColor(rgb255(240, 240, 220));
+    cairo_fill(cr);
+    cairo_arc(cr, 405, 92, 30, 0, 2 * kPi);
+    c.setColor(rgb255(10, 12, 36));
+    cairo_fill(cr);
+}
+
+// Three layers of rolling ground, each nearer one lower and darker.
+void journeyHills(Canvas& c, NameRandom& r, int leg, double step) {
+    cairo_t* cr = c.cr();
     for (int layer = 0; layer < 3; ++layer) {
         const double base = 280 + layer * 70 - step * 30 + (leg == 0 || leg >= 3 ? 50 : 0);
         const double amp = leg == 2 || leg == 4 ? 60 : 20;
@@ -620,23 +663,68 @@ void paintJourneyScene(Canvas& c, int level, NameRandom& r) {
         }
         cairo_line_to(cr, 512, 512);
         cairo_close_path(cr);
-        c.setColor(darker(grounds[leg], 0.15 * layer + step * 0.1));
+        c.setColor(darker(kJourneyGrounds[leg], 0.15 * layer + step * 0.1));
         cairo_fill(cr);
     }
-    if (leg == 0 || leg == 3) {
-        cairo_arc(cr, 400 - level * 5, 90, 36, 0, 2 * kPi);
-        cairo_set_source_rgba(cr, 1, 0.95, 0.7, 0.9);
+}
+
+void journeySun(Canvas& c, int level) {
+    cairo_t* cr = c.cr();
+    cairo_arc(cr, 400 - level * 5, 90, 36, 0, 2 * kPi);
+    cairo_set_source_rgba(cr, 1, 0.95, 0.7, 0.9);
+    cairo_fill(cr);
+}
+
+void journeyForest(Canvas& c, NameRandom& r) {
+    cairo_t* cr = c.cr();
+    for (int i = 0; i < 18; ++i) {
+        const double x = r.range(0, 512), y = r.range(330, 480), h = r.range(60, 120);
+        cairo_move_to(cr, x, y - h);
+        cairo_line_to(cr, x + h * 0.3, y);
+        cairo_line_to(cr, x - h * 0.3, y);
+        cairo_close_path(cr);
+        c.setColor(rgb255(20, 70 + r.below(30), 30));
         cairo_fill(cr);
+    }
+}
+
+} // namespace
+
+bool paintBackground(Canvas& c, const std::string& style, NameRandom& r) {
+    for (const Backdrop& backdrop : kBackdrops) {
+        if (style == backdrop.m_name) {
+            backdrop.m_paint(c, r);
+            return true;
+        }
+    }
+    return false;
+}
+
+void paintJourneyScene(Canvas& c, int level, NameRandom& r) {
+    const int leg = level / 3;
+    const double step = (level % 3) / 3.0;
+    if (leg == 5) {
+        starfield(c, r, rgb255(6, 8, 30), rgb255(60, 40, 110), 300);
+    } else {
+        sky(c, r, kJourneySkies[leg], lighter(kJourneySkies[leg], 0.5), 0.3);
+    }
+    if (leg == 0) {
+        journeySea(c, r, step);
+    }
+    if (leg == 3) {
+        journeyPyramids(c, r, step);
+    }
+    if (leg == 4) {
+        journeyMountains(c, r);
+    }
+    if (leg == 5) {
+        journeyMoon(c);
+    }
+    journeyHills(c, r, leg, step);
+    if (leg == 0 || leg == 3) {
+        journeySun(c, level);
     }
     if (leg == 1) {
-        for (int i = 0; i < 18; ++i) {
-            const double x = r.range(0, 512), y = r.range(330, 480), h = r.range(60, 120);
-            cairo_move_to(cr, x, y - h);
-            cairo_line_to(cr, x + h * 0.3, y);
-            cairo_line_to(cr, x - h * 0.3, y);
-            cairo_close_path(cr);
-            c.setColor(rgb255(20, 70 + r.below(30), 30));
-            cairo_fill(cr);
-        }
+        journeyForest(c, r);
     }
 }

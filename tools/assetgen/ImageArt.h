@@ -1,7 +1,8 @@
-// Paints one image member from its manifest recipe: the interface pieces
-// (silver faces, blue accents, black labels), menu captions in the game
-// font, the game's furniture, particles, help pictures and the journey
-// map, and hands sheets and backdrops to their own painters.
+// Paints one image member from its manifest recipe. Icons, particles, the
+// loading screen and the journey map are painted here; the interface pieces
+// and captions (UiArt), the game's furniture (GameArt), the help pictures
+// (HelpArt), the piece sheets (PieceArt) and the backdrops (BackgroundArt)
+// go to their own painters.
 #pragma once
 
 #include "tools/assetgen/Canvas.h"
@@ -25,8 +26,3 @@ struct ArtProbe {
 };
 extern const ArtProbe kArtProbes[];
 extern const int kArtProbeCount;
-
-// The interface palette, as 0..255 components.
-constexpr int kSilverFace[3] = {226, 230, 238};
-constexpr int kBlueAccent[3] = {46, 104, 200};
-constexpr int kDialogCentre[3] = {236, 239, 245};

@@ -1,6 +1,7 @@
 #include "tools/assetgen/PieceArt.h"
 
 #include "tools/assetgen/ArtPi.h"
+#include "tools/assetgen/PieceFaces.h"
 
 #include <cmath>
 
@@ -155,136 +156,6 @@ void skullGlyph(cairo_t* cr, double cx, double cy, double s, int face) {
     cairo_restore(cr);
 }
 
-// Faces, in sheet rows: 0 neutral, 1 blink, 2-3 startled, then happy, sad,
-// wink, laughing, sleepy, worried and dizzy.
-void drawFace(cairo_t* cr, int face, double s, bool pixel) {
-    const double ex[2] = {23, 41};
-    const double ey = 25;
-    const double lw = pixel ? 4 : 2.6;
-    cairo_set_line_cap(cr, pixel ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, lw * s);
-    auto eyeOpen = [&](double x, double size, double px, double py) {
-        cairo_new_path(cr);
-        if (pixel) {
-            cairo_rectangle(cr, (x - 4) * s, (ey - 6) * s, 8 * s, 10 * s);
-            cairo_set_source_rgb(cr, 1, 1, 1);
-            cairo_fill(cr);
-            cairo_rectangle(cr, (x - 4 + 4 * (px > 0)) * s, (ey - 2 + 0 * py) * s, 4 * s, 4 * s);
-            cairo_set_source_rgb(cr, 0.05, 0.05, 0.08);
-            cairo_fill(cr);
-            return;
-        }
-        cairo_save(cr);
-        cairo_translate(cr, x * s, ey * s);
-        cairo_scale(cr, 0.8 * size, size);
-        cairo_arc(cr, 0, 0, 6.5 * s, 0, 2 * kPi);
-        cairo_restore(cr);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgba(cr, 0, 0, 0, 0.55);
-        cairo_set_line_width(cr, 1.2 * s);
-        cairo_stroke(cr);
-        cairo_arc(cr, (x + px) * s, (ey + py) * s, 3.2 * s * std::min(size, 1.0), 0, 2 * kPi);
-        cairo_set_source_rgb(cr, 0.06, 0.06, 0.1);
-        cairo_fill(cr);
-        cairo_arc(cr, (x + px - 1.2) * s, (ey + py - 1.3) * s, 1.1 * s, 0, 2 * kPi);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_fill(cr);
-        cairo_set_line_width(cr, lw * s);
-    };
-    auto arcLine = [&](double x, double y, double w, double bend) {
-        cairo_new_path(cr);
-        cairo_move_to(cr, (x - w / 2) * s, y * s);
-        cairo_curve_to(cr, (x - w / 4) * s, (y + bend) * s, (x + w / 4) * s, (y + bend) * s,
-                       (x + w / 2) * s, y * s);
-        cairo_set_source_rgb(cr, 0.08, 0.06, 0.1);
-        cairo_stroke(cr);
-    };
-    auto mouthO = [&](double r) {
-        cairo_new_path(cr);
-        cairo_arc(cr, 32 * s, 39 * s, r * s, 0, 2 * kPi);
-        cairo_set_source_rgb(cr, 0.2, 0.02, 0.06);
-        cairo_fill(cr);
-    };
-    switch (face) {
-    case 0:
-        eyeOpen(ex[0], 1, 0.5, 0.8);
-        eyeOpen(ex[1], 1, 0.5, 0.8);
-        arcLine(32, 37, 12, 4);
-        break;
-    case 1:
-        arcLine(ex[0], ey, 10, 3);
-        arcLine(ex[1], ey, 10, 3);
-        arcLine(32, 37, 12, 4);
-        break;
-    case 2:
-        eyeOpen(ex[0], 1.2, -1.5, 0);
-        eyeOpen(ex[1], 1.2, -1.5, 0);
-        mouthO(3.5);
-        break;
-    case 3:
-        eyeOpen(ex[0], 1.25, 1.5, -0.5);
-        eyeOpen(ex[1], 1.25, 1.5, -0.5);
-        mouthO(4.5);
-        break;
-    case 4: // happy
-        arcLine(ex[0], ey + 2, 10, -5);
-        arcLine(ex[1], ey + 2, 10, -5);
-        arcLine(32, 36, 16, 7);
-        break;
-    case 5: // sad
-        eyeOpen(ex[0], 0.9, 0, 2);
-        eyeOpen(ex[1], 0.9, 0, 2);
-        arcLine(32, 41, 12, -4);
-        break;
-    case 6: // wink
-        eyeOpen(ex[0], 1, 0.5, 0.8);
-        arcLine(ex[1], ey + 1, 10, -4);
-        arcLine(32, 36, 14, 6);
-        break;
-    case 7: // laughing
-        arcLine(ex[0], ey + 2, 10, -5);
-        arcLine(ex[1], ey + 2, 10, -5);
-        cairo_new_path(cr);
-        cairo_move_to(cr, 24 * s, 35 * s);
-        cairo_curve_to(cr, 26 * s, 47 * s, 38 * s, 47 * s, 40 * s, 35 * s);
-        cairo_close_path(cr);
-        cairo_set_source_rgb(cr, 0.25, 0.02, 0.06);
-        cairo_fill(cr);
-        break;
-    case 8: // sleepy
-        arcLine(ex[0], ey + 1, 10, 1.5);
-        arcLine(ex[1], ey + 1, 10, 1.5);
-        mouthO(2.2);
-        break;
-    case 9: // worried
-        eyeOpen(ex[0], 1.05, 1, -1);
-        eyeOpen(ex[1], 1.05, -1, -1);
-        arcLine(ex[0], ey - 9, 9, 0);
-        arcLine(ex[1], ey - 9, 9, 0);
-        cairo_new_path(cr);
-        cairo_move_to(cr, 26 * s, 39 * s);
-        for (int i = 1; i <= 4; ++i) {
-            cairo_line_to(cr, (26 + 3 * i) * s, (39 + (i % 2 ? -2 : 0)) * s);
-        }
-        cairo_set_source_rgb(cr, 0.08, 0.06, 0.1);
-        cairo_stroke(cr);
-        break;
-    default: // dizzy
-        for (const double x : ex) {
-            cairo_new_path(cr);
-            cairo_move_to(cr, (x - 4) * s, (ey - 4) * s);
-            cairo_line_to(cr, (x + 4) * s, (ey + 4) * s);
-            cairo_move_to(cr, (x + 4) * s, (ey - 4) * s);
-            cairo_line_to(cr, (x - 4) * s, (ey + 4) * s);
-            cairo_set_source_rgb(cr, 0.08, 0.06, 0.1);
-            cairo_stroke(cr);
-        }
-        arcLine(32, 39, 12, -2.5);
-        break;
-    }
-}
-
 void drawEmblem(cairo_t* cr, int kind, double s, const Rgb& body) {
     const Emblem e = static_cast<Emblem>(kind - 1);
     cairo_new_path(cr);
@@ -399,124 +270,143 @@ const char* const kPixelEmblems[7][5] = {
 
 // The pixel set on a 16 x 16 grid of 4-pixel blocks, drawn without
 // anti-aliasing so every block stays crisp.
-void pixelPiece(cairo_t* cr, int kind, int face, double s) {
-    const Rgb body = bodyOf(PieceStyle::Pixel, kind);
+struct PixelGrid {
+    cairo_t* m_cr;
+    double m_block; // pixels a side
+
+    void block(int x, int y, const Rgb& c) const {
+        const double b = m_block;
+        cairo_rectangle(m_cr, x * b, y * b, b, b);
+        cairo_set_source_rgb(m_cr, c.m_r, c.m_g, c.m_b);
+        cairo_fill(m_cr);
+    }
+};
+
+const Rgb kPixelInk{0.05, 0.05, 0.08};
+
+const char* const kPixelSkull[9] = {"..#####..", ".#######.", "#########", "#..###..#", "#..###..#",
+                                    "####.####", ".#######.", "..#.#.#..", "..#####.."};
+
+bool insideBlob(int x, int y) {
+    const double dx = (x + 0.5 - 8) / 7.6, dy = (y + 0.5 - 8) / 7.6;
+    return std::pow(std::fabs(dx), 3) + std::pow(std::fabs(dy), 3) <= 1.0;
+}
+
+// The blob with a dark outline, a shaded foot and a two-block shine.
+void pixelBody(const PixelGrid& grid, const Rgb& body) {
     const Rgb edge = darker(body, 0.6);
     const Rgb hi = lighter(body, 0.5);
     const Rgb lo = darker(body, 0.3);
-    const double b = 4 * s;
-    cairo_save(cr);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    auto inside = [](int x, int y) {
-        const double dx = (x + 0.5 - 8) / 7.6, dy = (y + 0.5 - 8) / 7.6;
-        return std::pow(std::fabs(dx), 3) + std::pow(std::fabs(dy), 3) <= 1.0;
-    };
-    auto block = [&](int x, int y, const Rgb& c) {
-        cairo_rectangle(cr, x * b, y * b, b, b);
-        cairo_set_source_rgb(cr, c.m_r, c.m_g, c.m_b);
-        cairo_fill(cr);
-    };
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
-            if (!inside(x, y)) {
+            if (!insideBlob(x, y)) {
                 continue;
             }
-            const bool border =
-                !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+            const bool border = !insideBlob(x - 1, y) || !insideBlob(x + 1, y) ||
+                                !insideBlob(x, y - 1) || !insideBlob(x, y + 1);
             Rgb c = body;
             if (border) {
                 c = edge;
-            } else if (!inside(x + 1, y + 1) || !inside(x + 2, y + 1)) {
+            } else if (!insideBlob(x + 1, y + 1) || !insideBlob(x + 2, y + 1)) {
                 c = (x > 5) ? lo : body;
             } else if ((x == 3 || x == 4) && (y == 3 || y == 4) && !(x == 4 && y == 4)) {
                 c = hi;
             }
-            block(x, y, c);
+            grid.block(x, y, c);
         }
     }
-    const Rgb ink{0.05, 0.05, 0.08};
-    if (kind == 8) {
-        static const char* const kSkull[9] = {"..#####..", ".#######.", "#########",
-                                              "#..###..#", "#..###..#", "####.####",
-                                              ".#######.", "..#.#.#..", "..#####.."};
-        const Rgb bone{0.96, 0.95, 0.9};
-        const Rgb eye = (face == 2 || face == 3) ? Rgb{1.0, 0.2, 0.15} : ink;
-        for (int y = 0; y < 9; ++y) {
-            for (int x = 0; x < 9; ++x) {
-                const bool socket = (y == 3 || y == 4) && (x == 1 || x == 2 || x == 6 || x == 7);
-                if (face == 1 && socket && y == 3) {
-                    block(4 + x, 1 + y, bone);
-                } else if (kSkull[y][x] == '#') {
-                    block(4 + x, 1 + y, bone);
-                } else if (socket || (y == 5 && x == 4)) {
-                    block(4 + x, 1 + y, eye);
-                }
+}
+
+// Kind 8's bone-white skull; startled faces light its sockets red.
+void pixelSkull(const PixelGrid& grid, int face) {
+    const Rgb ink = kPixelInk;
+    const Rgb bone{0.96, 0.95, 0.9};
+    const Rgb eye = (face == 2 || face == 3) ? Rgb{1.0, 0.2, 0.15} : ink;
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            const bool socket = (y == 3 || y == 4) && (x == 1 || x == 2 || x == 6 || x == 7);
+            if (face == 1 && socket && y == 3) {
+                grid.block(4 + x, 1 + y, bone);
+            } else if (kPixelSkull[y][x] == '#') {
+                grid.block(4 + x, 1 + y, bone);
+            } else if (socket || (y == 5 && x == 4)) {
+                grid.block(4 + x, 1 + y, eye);
             }
         }
-        cairo_restore(cr);
-        return;
     }
+}
+
+void pixelEyes(const PixelGrid& grid, int face) {
+    const Rgb ink = kPixelInk;
     const Rgb white{1, 1, 1};
     const int eyeX[2] = {4, 9};
     for (const int x : eyeX) {
         switch (face) {
         case 1:
         case 8:
-            block(x, 6, ink);
-            block(x + 1, 6, ink);
+            grid.block(x, 6, ink);
+            grid.block(x + 1, 6, ink);
             break;
         case 4:
         case 7:
-            block(x, 5, ink);
-            block(x + 1, 5, ink);
-            block(x - 1, 6, ink);
-            block(x + 2, 6, ink);
+            grid.block(x, 5, ink);
+            grid.block(x + 1, 5, ink);
+            grid.block(x - 1, 6, ink);
+            grid.block(x + 2, 6, ink);
             break;
         case 10:
-            block(x, 5, ink);
-            block(x + 1, 6, ink);
-            block(x, 7, ink);
+            grid.block(x, 5, ink);
+            grid.block(x + 1, 6, ink);
+            grid.block(x, 7, ink);
             break;
         default:
             for (int yy = 4; yy <= 6; ++yy) {
-                block(x, yy, white);
-                block(x + 1, yy, white);
+                grid.block(x, yy, white);
+                grid.block(x + 1, yy, white);
             }
-            block(face == 2 ? x : x + 1, face == 3 ? 4 : 5, ink);
-            block(face == 2 ? x : x + 1, face == 3 ? 5 : 6, ink);
+            grid.block(face == 2 ? x : x + 1, face == 3 ? 4 : 5, ink);
+            grid.block(face == 2 ? x : x + 1, face == 3 ? 5 : 6, ink);
             break;
         }
     }
+}
+
+void pixelMouth(const PixelGrid& grid, int face) {
+    const Rgb ink = kPixelInk;
     switch (face) {
     case 2:
     case 3:
     case 8:
-        block(7, 9, ink);
+        grid.block(7, 9, ink);
         if (face != 8) {
-            block(7, 10, ink);
-            block(6, 9, ink);
-            block(6, 10, ink);
+            grid.block(7, 10, ink);
+            grid.block(6, 9, ink);
+            grid.block(6, 10, ink);
         }
         break;
     case 5:
     case 9:
     case 10:
-        block(5, 10, ink);
-        block(6, 9, ink);
-        block(7, 9, ink);
-        block(8, 10, ink);
+        grid.block(5, 10, ink);
+        grid.block(6, 9, ink);
+        grid.block(7, 9, ink);
+        grid.block(8, 10, ink);
         break;
     default:
-        block(5, 9, ink);
-        block(6, 10, ink);
-        block(7, 10, ink);
-        block(8, 9, ink);
+        grid.block(5, 9, ink);
+        grid.block(6, 10, ink);
+        grid.block(7, 10, ink);
+        grid.block(8, 9, ink);
         if (face == 7) {
-            block(6, 9, ink);
-            block(7, 9, ink);
+            grid.block(6, 9, ink);
+            grid.block(7, 9, ink);
         }
         break;
     }
+}
+
+// The kind's emblem in white, on a finer grid of 3-pixel blocks.
+void pixelEmblem(cairo_t* cr, int kind, double s) {
     const char* const* glyph = kPixelEmblems[kind - 1];
     for (int y = 0; y < 5; ++y) {
         for (int x = 0; x < 5; ++x) {
@@ -527,6 +417,22 @@ void pixelPiece(cairo_t* cr, int kind, int face, double s) {
     }
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill(cr);
+}
+
+void pixelPiece(cairo_t* cr, int kind, int face, double s) {
+    const Rgb body = bodyOf(PieceStyle::Pixel, kind);
+    const PixelGrid grid = {cr, 4 * s};
+    cairo_save(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    pixelBody(grid, body);
+    if (kind == 8) {
+        pixelSkull(grid, face);
+        cairo_restore(cr);
+        return;
+    }
+    pixelEyes(grid, face);
+    pixelMouth(grid, face);
+    pixelEmblem(cr, kind, s);
     cairo_restore(cr);
 }
 

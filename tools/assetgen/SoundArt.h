@@ -2,6 +2,8 @@
 // pulse-wave set of the same events) and six stereo music loops at 22050 Hz,
 // synthesised from seeded recipes and written as Ogg Vorbis. The Ogg stream
 // serial is the CRC-32 of the member's path; TITLE is the only comment.
+// The voices live in Track, the effects in EffectArt and the loops in
+// MusicArt; this is where they are rendered, levelled and encoded.
 #pragma once
 
 #include "tools/assetgen/Manifest.h"

@@ -212,6 +212,104 @@ bool parseCustom(const std::string& text, GameParams& params) {
     return true;
 }
 
+// What a deal or a play asks for, gathered from the command line.
+struct SimRequest {
+    GameRunSetup setup;
+    bool haveDifficulty = false;
+    bool haveSeed = false;
+    bool custom = false;
+    std::string script;
+    long long autoShots = -1;
+    long long aimSeed = 7;
+};
+
+// Reads one option and its value into the request; false when the pair is not understood.
+bool readOption(const std::string& command, const std::string& option, const char* value,
+                SimRequest& request, std::string& why) {
+    GameRunSetup& setup = request.setup;
+    long long number = 0;
+    if (option == "--difficulty") {
+        setup.params.difficulty = difficultyOf(value);
+        if (setup.params.difficulty < 0) {
+            why = std::string("unknown difficulty '") + value + "'";
+            return false;
+        }
+        request.haveDifficulty = true;
+    } else if (option == "--seed" && parseNumber(value, 0, 2147483647LL, &number)) {
+        setup.params.seed = static_cast<uint32_t>(number);
+        request.haveSeed = true;
+    } else if (option == "--magic" && parseNumber(value, 0, 10000, &number)) {
+        setup.magicChance = static_cast<int32_t>(number);
+    } else if (option == "--step" && parseNumber(value, 1, 1000, &number)) {
+        setup.stepMs = static_cast<uint32_t>(number);
+    } else if (option == "--cosmetic-seed" && parseNumber(value, 0, 4294967295LL, &number)) {
+        setup.cosmeticSeed = static_cast<uint32_t>(number);
+    } else if (option == "--aim-seed" && parseNumber(value, 0, 4294967295LL, &number)) {
+        request.aimSeed = number;
+    } else if (option == "--auto" && command == "play" && parseNumber(value, 0, 1000000, &number)) {
+        request.autoShots = number;
+    } else if (option == "--script" && command == "play") {
+        request.script = value;
+    } else if (option == "--custom" && parseCustom(value, setup.params)) {
+        request.custom = true;
+    } else if (option == "--mode" && modeOf(value) >= 0) {
+        setup.params.mode = modeOf(value);
+        // Spider and Tournament are the multiplayer modes.
+        setup.params.players = setup.params.mode >= GameModes::kSpider ? 1 : 0;
+    } else if (option == "--set") {
+        setup.puzzleSet = setChoice(value);
+    } else if (option == "--tournament") {
+        int32_t players = 0;
+        int32_t rounds = 0;
+        if (!parsePair(value, 0, 1000, players, rounds) || players < 2 || players > 8 ||
+            rounds < 1 || rounds > 4) {
+            why = std::string("--tournament needs players 2-8 and rounds 1-4, not ") + value;
+            return false;
+        }
+        setup.params.tournamentPlayers = players;
+        setup.params.tournamentRounds = rounds;
+    } else if (option == "--continue" &&
+               parsePair(value, INT32_MIN, INT32_MAX, setup.continueRecord.level,
+                         setup.continueRecord.score)) {
+        setup.continueRecord.present = true;
+    } else {
+        why = "bad option " + option + " " + value;
+        return false;
+    }
+    return true;
+}
+
+// Plays the request's script or its automatic shots and prints the trace and the end line.
+int playRequest(const SimRequest& request) {
+    GameRunner runner(request.setup);
+    std::string out;
+    std::string error;
+    bool ok;
+    if (!request.script.empty()) {
+        std::ostringstream text;
+        if (request.script == "-") {
+            text << std::cin.rdbuf();
+        } else {
+            std::ifstream in(request.script);
+            if (!in) {
+                return badArguments("cannot read " + request.script);
+            }
+            text << in.rdbuf();
+        }
+        ok = runner.runScript(text.str(), out, &error);
+    } else {
+        ok = runner.runAuto(static_cast<int>(request.autoShots),
+                            static_cast<uint32_t>(request.aimSeed), &out, &error);
+    }
+    std::fputs(out.c_str(), stdout);
+    if (!ok) {
+        std::fprintf(stderr, "bloopsim: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s\n", runner.endLine().c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -225,113 +323,33 @@ int main(int argc, char** argv) {
     if (command != "deal" && command != "play") {
         return badArguments("unknown command '" + command + "'");
     }
-    GameRunSetup setup;
-    bool haveDifficulty = false;
-    bool haveSeed = false;
-    bool custom = false;
-    std::string script;
-    long long autoShots = -1;
-    long long aimSeed = 7;
+    SimRequest request;
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc) {
             return badArguments(option + " needs a value");
         }
-        const char* value = argv[++i];
-        long long number = 0;
-        if (option == "--difficulty") {
-            setup.params.difficulty = difficultyOf(value);
-            if (setup.params.difficulty < 0) {
-                return badArguments(std::string("unknown difficulty '") + value + "'");
-            }
-            haveDifficulty = true;
-        } else if (option == "--seed" && parseNumber(value, 0, 2147483647LL, &number)) {
-            setup.params.seed = static_cast<uint32_t>(number);
-            haveSeed = true;
-        } else if (option == "--magic" && parseNumber(value, 0, 10000, &number)) {
-            setup.magicChance = static_cast<int32_t>(number);
-        } else if (option == "--step" && parseNumber(value, 1, 1000, &number)) {
-            setup.stepMs = static_cast<uint32_t>(number);
-        } else if (option == "--cosmetic-seed" && parseNumber(value, 0, 4294967295LL, &number)) {
-            setup.cosmeticSeed = static_cast<uint32_t>(number);
-        } else if (option == "--aim-seed" && parseNumber(value, 0, 4294967295LL, &number)) {
-            aimSeed = number;
-        } else if (option == "--auto" && command == "play" &&
-                   parseNumber(value, 0, 1000000, &number)) {
-            autoShots = number;
-        } else if (option == "--script" && command == "play") {
-            script = value;
-        } else if (option == "--custom" && parseCustom(value, setup.params)) {
-            custom = true;
-        } else if (option == "--mode" && modeOf(value) >= 0) {
-            setup.params.mode = modeOf(value);
-            // Spider and Tournament are the multiplayer modes.
-            setup.params.players = setup.params.mode >= GameModes::kSpider ? 1 : 0;
-        } else if (option == "--set") {
-            setup.puzzleSet = setChoice(value);
-        } else if (option == "--tournament") {
-            int32_t players = 0;
-            int32_t rounds = 0;
-            if (!parsePair(value, 0, 1000, players, rounds) || players < 2 || players > 8 ||
-                rounds < 1 || rounds > 4) {
-                return badArguments(std::string("--tournament needs players 2-8 and rounds 1-4, "
-                                                "not ") +
-                                    value);
-            }
-            setup.params.tournamentPlayers = players;
-            setup.params.tournamentRounds = rounds;
-        } else if (option == "--continue" &&
-                   parsePair(value, INT32_MIN, INT32_MAX, setup.continueRecord.level,
-                             setup.continueRecord.score)) {
-            setup.continueRecord.present = true;
-        } else {
-            return badArguments("bad option " + option + " " + value);
+        std::string why;
+        if (!readOption(command, option, argv[++i], request, why)) {
+            return badArguments(why);
         }
     }
-    if (custom) {
-        setup.params.difficulty = 5;
-        haveDifficulty = true;
+    if (request.custom) {
+        request.setup.params.difficulty = 5;
+        request.haveDifficulty = true;
     }
-    if (!setup.puzzleSet.openPackage) {
-        setup.puzzleSet = setChoice(std::string("pkg:") + kDefaultPuzzleSetPath);
+    if (!request.setup.puzzleSet.openPackage) {
+        request.setup.puzzleSet = setChoice(std::string("pkg:") + kDefaultPuzzleSetPath);
     }
-    if (!haveDifficulty || !haveSeed) {
+    if (!request.haveDifficulty || !request.haveSeed) {
         return badArguments("--difficulty and --seed are required");
     }
-
     if (command == "deal") {
-        std::fputs(dumpDeal(setup).c_str(), stdout);
+        std::fputs(dumpDeal(request.setup).c_str(), stdout);
         return 0;
     }
-    if (script.empty() == (autoShots < 0)) {
+    if (request.script.empty() == (request.autoShots < 0)) {
         return badArguments("play needs exactly one of --script and --auto");
     }
-
-    GameRunner runner(setup);
-    std::string out;
-    std::string error;
-    bool ok;
-    if (!script.empty()) {
-        std::ostringstream text;
-        if (script == "-") {
-            text << std::cin.rdbuf();
-        } else {
-            std::ifstream in(script);
-            if (!in) {
-                return badArguments("cannot read " + script);
-            }
-            text << in.rdbuf();
-        }
-        ok = runner.runScript(text.str(), out, &error);
-    } else {
-        ok = runner.runAuto(static_cast<int>(autoShots), static_cast<uint32_t>(aimSeed), &out,
-                            &error);
-    }
-    std::fputs(out.c_str(), stdout);
-    if (!ok) {
-        std::fprintf(stderr, "bloopsim: %s\n", error.c_str());
-        return 1;
-    }
-    std::printf("%s\n", runner.endLine().c_str());
-    return 0;
+    return playRequest(request);
 }

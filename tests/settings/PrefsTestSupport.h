@@ -118,4 +118,7 @@ public:
     records_test::RecordsFakeApplication* m_app = nullptr;
 };
 
+// The values of a store that read no file, by key.
+const int32_t kDefaults[15] = {0, 0, 1, 0, 1, 0, 0, 1, 1, 100, 1, 1, 25, 50, 0};
+
 } // namespace prefs_test

@@ -489,6 +489,297 @@ bool parse(int argc, char** argv, Options& options) {
     return true;
 }
 
+// The game to measure on: a Custom board full from the first row to the last.
+WindowHarnessOptions harnessOptions(bool spider) {
+    WindowHarnessOptions options;
+    GameParams& params = options.params;
+    params.difficulty = 5;
+    params.customRows = kRows;
+    params.customColumns = kColumns;
+    params.customStartingRows = kRows;
+    params.customSkulls = 0;
+    params.customDangerSteps = 8;
+    if (spider) {
+        // The spider sits in the first column of the last row.
+        params.players = 1;
+        params.mode = 4;
+        params.customStartingRows = kRows - 1;
+    }
+    return options;
+}
+
+// One phase of frames: as the game asks for them, or whole every pass.
+struct Phase {
+    std::vector<int64_t> cpu;
+    std::vector<int64_t> wall;
+    std::vector<int64_t> mainThread;
+    std::vector<int64_t> beforeDraw;
+    std::vector<int64_t> layers;
+    std::vector<int64_t> present;
+    std::vector<int64_t> others;
+    std::vector<int64_t> repainted;
+    int cut = 0;
+    int undrawn = 0;
+};
+
+// The effects live in the replayed frames, summed for their means.
+struct LiveSums {
+    double drops = 0.0;
+    double puffs = 0.0;
+    double fireworks = 0.0;
+    double particles = 0.0;
+};
+
+// Steps the harness through the warm-up and the measured frames of a phase,
+// noting each measured frame's clocks and, in the replayed phase, the live
+// effects and the replay's own share.
+class PhaseRunner {
+public:
+    PhaseRunner(WindowHarness& harness, EffectKeeper& keeper, QueueReplay& replay, Spider* spider,
+                const Options& options)
+        : m_harness(harness), m_app(harness.app()), m_keeper(keeper), m_replay(replay),
+          m_spider(spider), m_options(options),
+          // The game screen's handlers in the loop's order: the board over the HUD.
+          m_screenHandlers{harness.screen().getBoardView(), harness.screen().getGameView()},
+          m_gl(dynamic_cast<GLGraphics*>(harness.app().getGraphics())) {}
+
+    // effects: the keeper keeps the effects alive (off for the yardstick, which shows none).
+    void run(Phase& phase, bool whole, bool replayed, bool effects) {
+        const int total = m_options.warmup + m_options.frames;
+        for (int frame = 0; frame < total; ++frame) {
+            if (effects) {
+                m_keeper.topUp();
+            }
+            if (m_spider != nullptr) {
+                // The web full out and the swap on its way, held short of its end.
+                m_spider->setFrame(2);
+                m_spider->setProgress(static_cast<float>(frame % 100) / 100.0f);
+            }
+            if (whole) {
+                m_app.requestRedraw();
+            }
+            g_marks = PassMarks();
+            const int64_t p0 = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
+            const int64_t w0 = nanoseconds(CLOCK_MONOTONIC);
+            const int64_t t0 = threadCpu();
+            m_harness.step();
+            const int64_t t1 = threadCpu();
+            const int64_t w1 = nanoseconds(CLOCK_MONOTONIC);
+            const int64_t p1 = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
+            m_keeper.collect();
+            if (frame < m_options.warmup) {
+                continue;
+            }
+            if (g_marks.draws != 1 || g_marks.drawEnd == 0) {
+                ++phase.undrawn;
+                continue;
+            }
+            phase.cpu.push_back(p1 - p0);
+            phase.wall.push_back(w1 - w0);
+            phase.mainThread.push_back(t1 - t0);
+            phase.beforeDraw.push_back(g_marks.drawStart - t0);
+            phase.layers.push_back(g_marks.drawEnd - g_marks.drawStart);
+            phase.present.push_back(t1 - g_marks.drawEnd);
+            phase.others.push_back((p1 - p0) - (t1 - t0));
+            phase.repainted.push_back(m_gl != nullptr ? m_gl->getLastFramePixels() : 0);
+            phase.cut += m_gl != nullptr && m_gl->wasLastFrameCut() ? 1 : 0;
+            if (replayed) {
+                m_live.drops += static_cast<double>(m_keeper.drops());
+                m_live.puffs += static_cast<double>(m_keeper.puffs());
+                m_live.fireworks += static_cast<double>(m_keeper.fireworks());
+                m_live.particles += static_cast<double>(m_keeper.particles());
+                m_replay.run(m_screenHandlers);
+            }
+        }
+    }
+
+    GLGraphics* gl() const { return m_gl; }
+    const LiveSums& live() const { return m_live; }
+
+private:
+    WindowHarness& m_harness;
+    SDLApplication& m_app;
+    EffectKeeper& m_keeper;
+    QueueReplay& m_replay;
+    Spider* m_spider;
+    const Options& m_options;
+    const std::vector<DrawHandler*> m_screenHandlers;
+    GLGraphics* m_gl;
+    LiveSums m_live;
+};
+
+// A whole frame's queue: its quads, the window pixels they fill and the
+// share of each texture, largest first.
+struct QueueSurvey {
+    size_t quads = 0;
+    int width = 0;
+    int height = 0;
+    double filled = 0.0;
+    std::vector<std::pair<double, uint32_t>> byTexture;
+
+    double window() const { return static_cast<double>(std::max(1, width * height)); }
+};
+
+QueueSurvey surveyQueue(const GLGraphics* gl) {
+    QueueSurvey survey;
+    if (gl == nullptr) {
+        return survey;
+    }
+    survey.width = gl->getWindowWidth();
+    survey.height = gl->getWindowHeight();
+    const std::vector<DrawCommand> commands = gl->getQueuedCommands();
+    std::map<uint32_t, double> area;
+    for (const DrawCommand& command : commands) {
+        if (command.picture != 0) {
+            continue;
+        }
+        ++survey.quads;
+        const double covered = coveredPixels(command, survey.width, survey.height);
+        survey.filled += covered;
+        area[command.texture] += covered;
+    }
+    for (const auto& entry : area) {
+        survey.byTexture.emplace_back(entry.second, entry.first);
+    }
+    std::sort(survey.byTexture.rbegin(), survey.byTexture.rend());
+    return survey;
+}
+
+// The yardstick: one textured quad over the whole window, every pass a whole
+// frame. A theme without the board's backdrop has no quad to draw, and the
+// phase stays empty.
+Phase runYardstick(SDLApplication& app, PhaseRunner& runner) {
+    Phase quadFrames;
+    Theme* theme = app.getTheme();
+    Image* backdrop = theme != nullptr ? theme->getImage(kImageBoardBackdrop) : nullptr;
+    if (backdrop != nullptr) {
+        const RefPtr<WindowQuad> cover = RefPtr<WindowQuad>::adopt(new WindowQuad(backdrop));
+        const RefPtr<DrawMark> quadFirst = RefPtr<DrawMark>::adopt(new DrawMark(true));
+        // Drawn first: the start mark, then the quad, which covers all the rest.
+        app.addDrawHandler(cover.get());
+        app.addDrawHandler(quadFirst.get());
+        runner.run(quadFrames, true, false, false);
+        app.removeDrawHandler(quadFirst.get());
+        app.removeDrawHandler(cover.get());
+    }
+    return quadFrames;
+}
+
+// What was measured on: the window, the board before and whether the effects
+// left it alone, the renderer and its threads.
+void printScene(const QueueSurvey& queue, const Board* board, const std::pair<int, int>& fillBefore,
+                bool aimerShown, bool untouched, bool spider) {
+    std::printf("game_frame: %d x %d window, Custom %d x %d board, %d pieces, %d of %d rows "
+                "full, aimer %s; board %s by the effects%s\n",
+                queue.width, queue.height, kColumns, kRows, fillBefore.first, fillBefore.second,
+                board->getRows(), aimerShown ? "on" : "OFF", untouched ? "untouched" : "CHANGED",
+                spider ? "; Spider: the web out and a swap in flight" : "");
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("  renderer: %s, LP_NUM_THREADS=%s\n",
+                renderer != nullptr ? reinterpret_cast<const char*>(renderer) : "?",
+                threads != nullptr ? threads : "(unset)");
+}
+
+// What a frame carried: the effects live, and what a whole frame's quads fill.
+void printLoad(const LiveSums& live, const Phase& asked, const QueueSurvey& queue) {
+    const double n = static_cast<double>(std::max<size_t>(asked.cpu.size(), 1));
+    std::printf("  live a frame (mean): %.1f falling pieces, %.1f clear puffs, %.1f firework "
+                "bursts, %.0f particles\n",
+                live.drops / n, live.puffs / n, live.fireworks / n, live.particles / n);
+    const double window = queue.window();
+    std::printf("  a whole frame: %zu quads filling %.0f pixels, %.1f times the window; largest "
+                "by texture:",
+                queue.quads, queue.filled, queue.filled / window);
+    for (size_t i = 0; i < queue.byTexture.size() && i < 6; ++i) {
+        std::printf(" #%u %.2f", queue.byTexture[i].second, queue.byTexture[i].first / window);
+    }
+    std::printf("\n");
+}
+
+void printPhase(const char* title, const Phase& phase) {
+    std::printf("  %s\n", title);
+    printRow("process CPU, all threads", figures(phase.cpu));
+    printRow("wall time", figures(phase.wall));
+    printRow("main thread CPU", figures(phase.mainThread));
+    printRow("  updates, events and the frame sketch", figures(phase.beforeDraw));
+    printRow("  layers filling the queue (draw handlers)", figures(phase.layers));
+    printRow("  present: GL calls and the copy or swap", figures(phase.present));
+    printRow("other threads CPU (rasterizer, mixer)", figures(phase.others));
+}
+
+// The frames as the game asks for them: how many were drawn in boxes, and
+// how much of the window they repainted.
+void printRepainted(const Phase& asked, double window) {
+    double pixels = 0.0;
+    for (const int64_t p : asked.repainted) {
+        pixels += static_cast<double>(p);
+    }
+    std::printf("    %d of %zu drawn in boxes; %.0f pixels repainted a frame (mean), %.2f "
+                "of the window\n",
+                asked.cut, asked.cpu.size(),
+                pixels / static_cast<double>(std::max<size_t>(asked.repainted.size(), 1)),
+                pixels / static_cast<double>(std::max<size_t>(asked.repainted.size(), 1)) / window);
+}
+
+void printPhases(const Phase& asked, const Phase& wholeFrames, const Phase& quadFrames, int warmup,
+                 double window) {
+    std::printf("  %zu + %zu + %zu frames measured, each phase after %d of warm-up%s\n",
+                asked.cpu.size(), wholeFrames.cpu.size(), quadFrames.cpu.size(), warmup,
+                asked.undrawn + wholeFrames.undrawn + quadFrames.undrawn > 0
+                    ? " (passes that drew nothing left out)"
+                    : "");
+    std::printf("  %-44s %7s %7s %7s %7s\n", "ms per frame", "median", "p95", "max", "mean");
+    printPhase("busy frames as the game asks for them (what changed, in boxes):", asked);
+    printRepainted(asked, window);
+    printPhase("the same, every pass a whole frame:", wholeFrames);
+    printPhase("the yardstick: one textured quad over the whole window:", quadFrames);
+}
+
+void printReplay(const QueueReplay& replay, const Figures& own) {
+    std::printf("  the busy frames drawn again over a driver that does nothing (%zu quads):\n",
+                replay.queued());
+    printRow("  the frame sketch, compared with the last", figures(replay.sketch()));
+    printRow("  layers filling the queue", figures(replay.fill()));
+    printRow("  queue walk (present)", figures(replay.walk()));
+    printRow("our share: sketch, layers and queue", own);
+}
+
+void printGoals(const Figures& busy, const Figures& yardstick, const Figures& own) {
+    const bool medianMet =
+        yardstick.median > 0.0 && busy.median <= kGoalMedianOfQuad * yardstick.median;
+    const bool p95Met = busy.p95 <= kGoalP95OfMedian * busy.median;
+    const bool ownMet = own.median < kGoalOwnMs;
+    std::printf("goal: busy frame CPU median at most %.0f x the one-quad frame's -- %s (%.2f ms, "
+                "%.2f x of %.2f ms)\n",
+                kGoalMedianOfQuad, medianMet ? "met" : "MISSED", busy.median,
+                yardstick.median > 0.0 ? busy.median / yardstick.median : 0.0, yardstick.median);
+    std::printf("goal: busy frame CPU p95 at most %.1f x its median -- %s (%.2f ms, %.2f x)\n",
+                kGoalP95OfMedian, p95Met ? "met" : "MISSED", busy.p95,
+                busy.median > 0.0 ? busy.p95 / busy.median : 0.0);
+    std::printf("goal: our share under %.0f ms -- %s (median %.3f, p95 %.3f)\n", kGoalOwnMs,
+                ownMet ? "met" : "MISSED", own.median, own.p95);
+}
+
+// The screenshot, if asked for, with the effects topped up once more; then
+// every effect ends before the game goes: a launcher keeps a plain pointer
+// to it.
+void finishEffects(WindowHarness& harness, EffectKeeper& keeper, const std::string& shot) {
+    if (!shot.empty()) {
+        keeper.topUp();
+        if (harness.grabFrame().writePng(shot)) {
+            std::printf("screenshot %s\n", shot.c_str());
+        }
+    }
+    keeper.stop();
+    harness.runUntil(
+        [&keeper] {
+            keeper.collect();
+            return keeper.finished();
+        },
+        5000);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -503,21 +794,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    WindowHarnessOptions harnessOptions;
-    GameParams& params = harnessOptions.params;
-    params.difficulty = 5;
-    params.customRows = kRows;
-    params.customColumns = kColumns;
-    params.customStartingRows = kRows;
-    params.customSkulls = 0;
-    params.customDangerSteps = 8;
-    if (options.spider) {
-        // The spider sits in the first column of the last row.
-        params.players = 1;
-        params.mode = 4;
-        params.customStartingRows = kRows - 1;
-    }
-    WindowHarness harness(harnessOptions);
+    WindowHarness harness(harnessOptions(options.spider));
     SDLApplication& app = harness.app();
     if (Preferences* prefs = app.getPreferences()) {
         // Above Child the aimer shows only when asked for at every difficulty.
@@ -549,220 +826,28 @@ int main(int argc, char** argv) {
         harness.screen().getBoardView()->isLayerVisible(GameplayState::kAimerSlot);
 
     EffectKeeper keeper(game, harness.screen().getEffects(), &app, options.effects);
-    // The game screen's handlers in the loop's order: the board over the HUD.
-    const std::vector<DrawHandler*> screenHandlers = {harness.screen().getBoardView(),
-                                                      harness.screen().getGameView()};
-    // One phase of frames: as the game asks for them, or whole every pass.
-    struct Phase {
-        std::vector<int64_t> cpu;
-        std::vector<int64_t> wall;
-        std::vector<int64_t> mainThread;
-        std::vector<int64_t> beforeDraw;
-        std::vector<int64_t> layers;
-        std::vector<int64_t> present;
-        std::vector<int64_t> others;
-        std::vector<int64_t> repainted;
-        int cut = 0;
-        int undrawn = 0;
-    };
     QueueReplay replay(&app, 800, 600);
-    double dropSum = 0.0;
-    double puffSum = 0.0;
-    double fireworkSum = 0.0;
-    double particleSum = 0.0;
-    GLGraphics* gl = dynamic_cast<GLGraphics*>(app.getGraphics());
-    // effects: the keeper keeps the effects alive (off for the yardstick, which shows none).
-    const auto runPhase = [&](Phase& phase, bool whole, bool replayed, bool effects) {
-        const int total = options.warmup + options.frames;
-        for (int frame = 0; frame < total; ++frame) {
-            if (effects) {
-                keeper.topUp();
-            }
-            if (spider != nullptr) {
-                // The web full out and the swap on its way, held short of its end.
-                spider->setFrame(2);
-                spider->setProgress(static_cast<float>(frame % 100) / 100.0f);
-            }
-            if (whole) {
-                app.requestRedraw();
-            }
-            g_marks = PassMarks();
-            const int64_t p0 = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
-            const int64_t w0 = nanoseconds(CLOCK_MONOTONIC);
-            const int64_t t0 = threadCpu();
-            harness.step();
-            const int64_t t1 = threadCpu();
-            const int64_t w1 = nanoseconds(CLOCK_MONOTONIC);
-            const int64_t p1 = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
-            keeper.collect();
-            if (frame < options.warmup) {
-                continue;
-            }
-            if (g_marks.draws != 1 || g_marks.drawEnd == 0) {
-                ++phase.undrawn;
-                continue;
-            }
-            phase.cpu.push_back(p1 - p0);
-            phase.wall.push_back(w1 - w0);
-            phase.mainThread.push_back(t1 - t0);
-            phase.beforeDraw.push_back(g_marks.drawStart - t0);
-            phase.layers.push_back(g_marks.drawEnd - g_marks.drawStart);
-            phase.present.push_back(t1 - g_marks.drawEnd);
-            phase.others.push_back((p1 - p0) - (t1 - t0));
-            phase.repainted.push_back(gl != nullptr ? gl->getLastFramePixels() : 0);
-            phase.cut += gl != nullptr && gl->wasLastFrameCut() ? 1 : 0;
-            if (replayed) {
-                dropSum += static_cast<double>(keeper.drops());
-                puffSum += static_cast<double>(keeper.puffs());
-                fireworkSum += static_cast<double>(keeper.fireworks());
-                particleSum += static_cast<double>(keeper.particles());
-                replay.run(screenHandlers);
-            }
-        }
-    };
+    PhaseRunner runner(harness, keeper, replay, spider, options);
     Phase asked;
-    runPhase(asked, false, true, true);
+    runner.run(asked, false, true, true);
     Phase wholeFrames;
-    runPhase(wholeFrames, true, false, true);
-
+    runner.run(wholeFrames, true, false, true);
     // The queue of the last (whole) frame stays until the next one clears it.
-    size_t quads = 0;
-    int width = 0;
-    int height = 0;
-    double filled = 0.0;
-    std::vector<std::pair<double, uint32_t>> byTexture;
-    if (gl != nullptr) {
-        width = gl->getWindowWidth();
-        height = gl->getWindowHeight();
-        const std::vector<DrawCommand> commands = gl->getQueuedCommands();
-        std::map<uint32_t, double> area;
-        for (const DrawCommand& command : commands) {
-            if (command.picture != 0) {
-                continue;
-            }
-            ++quads;
-            const double covered = coveredPixels(command, width, height);
-            filled += covered;
-            area[command.texture] += covered;
-        }
-        for (const auto& entry : area) {
-            byTexture.emplace_back(entry.second, entry.first);
-        }
-        std::sort(byTexture.rbegin(), byTexture.rend());
-    }
+    const QueueSurvey queue = surveyQueue(runner.gl());
+    const Phase quadFrames = runYardstick(app, runner);
 
-    // The yardstick: one textured quad over the whole window, every pass a whole frame.
-    Phase quadFrames;
-    Theme* theme = app.getTheme();
-    Image* backdrop = theme != nullptr ? theme->getImage(kImageBoardBackdrop) : nullptr;
-    if (backdrop != nullptr) {
-        const RefPtr<WindowQuad> cover = RefPtr<WindowQuad>::adopt(new WindowQuad(backdrop));
-        const RefPtr<DrawMark> quadFirst = RefPtr<DrawMark>::adopt(new DrawMark(true));
-        // Drawn first: the start mark, then the quad, which covers all the rest.
-        app.addDrawHandler(cover.get());
-        app.addDrawHandler(quadFirst.get());
-        runPhase(quadFrames, true, false, false);
-        app.removeDrawHandler(quadFirst.get());
-        app.removeDrawHandler(cover.get());
-    }
-
-    const double n = static_cast<double>(std::max<size_t>(asked.cpu.size(), 1));
-    const std::pair<int, int> fillAfter = boardFill(board);
-    std::printf("game_frame: %d x %d window, Custom %d x %d board, %d pieces, %d of %d rows "
-                "full, aimer %s; board %s by the effects%s\n",
-                width, height, kColumns, kRows, fillBefore.first, fillBefore.second,
-                board->getRows(), aimerShown ? "on" : "OFF",
-                fillAfter == fillBefore && !game->isEnded() ? "untouched" : "CHANGED",
-                spider != nullptr ? "; Spider: the web out and a swap in flight" : "");
-    const GLubyte* renderer = glGetString(GL_RENDERER);
-    const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("  renderer: %s, LP_NUM_THREADS=%s\n",
-                renderer != nullptr ? reinterpret_cast<const char*>(renderer) : "?",
-                threads != nullptr ? threads : "(unset)");
-    std::printf("  live a frame (mean): %.1f falling pieces, %.1f clear puffs, %.1f firework "
-                "bursts, %.0f particles\n",
-                dropSum / n, puffSum / n, fireworkSum / n, particleSum / n);
-    const double window = static_cast<double>(std::max(1, width * height));
-    std::printf("  a whole frame: %zu quads filling %.0f pixels, %.1f times the window; largest "
-                "by texture:",
-                quads, filled, filled / window);
-    for (size_t i = 0; i < byTexture.size() && i < 6; ++i) {
-        std::printf(" #%u %.2f", byTexture[i].second, byTexture[i].first / window);
-    }
-    std::printf("\n");
-    std::printf("  %zu + %zu + %zu frames measured, each phase after %d of warm-up%s\n",
-                asked.cpu.size(), wholeFrames.cpu.size(), quadFrames.cpu.size(), options.warmup,
-                asked.undrawn + wholeFrames.undrawn + quadFrames.undrawn > 0
-                    ? " (passes that drew nothing left out)"
-                    : "");
-    std::printf("  %-44s %7s %7s %7s %7s\n", "ms per frame", "median", "p95", "max", "mean");
-    const auto printPhase = [](const char* title, const Phase& phase) {
-        std::printf("  %s\n", title);
-        printRow("process CPU, all threads", figures(phase.cpu));
-        printRow("wall time", figures(phase.wall));
-        printRow("main thread CPU", figures(phase.mainThread));
-        printRow("  updates, events and the frame sketch", figures(phase.beforeDraw));
-        printRow("  layers filling the queue (draw handlers)", figures(phase.layers));
-        printRow("  present: GL calls and the copy or swap", figures(phase.present));
-        printRow("other threads CPU (rasterizer, mixer)", figures(phase.others));
-    };
-    printPhase("busy frames as the game asks for them (what changed, in boxes):", asked);
-    {
-        double pixels = 0.0;
-        for (const int64_t p : asked.repainted) {
-            pixels += static_cast<double>(p);
-        }
-        std::printf("    %d of %zu drawn in boxes; %.0f pixels repainted a frame (mean), %.2f "
-                    "of the window\n",
-                    asked.cut, asked.cpu.size(),
-                    pixels / static_cast<double>(std::max<size_t>(asked.repainted.size(), 1)),
-                    pixels / static_cast<double>(std::max<size_t>(asked.repainted.size(), 1)) /
-                        window);
-    }
-    printPhase("the same, every pass a whole frame:", wholeFrames);
-    printPhase("the yardstick: one textured quad over the whole window:", quadFrames);
-    std::printf("  the busy frames drawn again over a driver that does nothing (%zu quads):\n",
-                replay.queued());
-    printRow("  the frame sketch, compared with the last", figures(replay.sketch()));
-    printRow("  layers filling the queue", figures(replay.fill()));
-    printRow("  queue walk (present)", figures(replay.walk()));
-    const Figures ownFigures = figures(replay.total());
-    printRow("our share: sketch, layers and queue", ownFigures);
-
-    const Figures busy = figures(asked.cpu);
-    const Figures yardstick = figures(quadFrames.cpu);
-    const bool medianMet =
-        yardstick.median > 0.0 && busy.median <= kGoalMedianOfQuad * yardstick.median;
-    const bool p95Met = busy.p95 <= kGoalP95OfMedian * busy.median;
-    const bool ownMet = ownFigures.median < kGoalOwnMs;
-    std::printf("goal: busy frame CPU median at most %.0f x the one-quad frame's -- %s (%.2f ms, "
-                "%.2f x of %.2f ms)\n",
-                kGoalMedianOfQuad, medianMet ? "met" : "MISSED", busy.median,
-                yardstick.median > 0.0 ? busy.median / yardstick.median : 0.0, yardstick.median);
-    std::printf("goal: busy frame CPU p95 at most %.1f x its median -- %s (%.2f ms, %.2f x)\n",
-                kGoalP95OfMedian, p95Met ? "met" : "MISSED", busy.p95,
-                busy.median > 0.0 ? busy.p95 / busy.median : 0.0);
-    std::printf("goal: our share under %.0f ms -- %s (median %.3f, p95 %.3f)\n", kGoalOwnMs,
-                ownMet ? "met" : "MISSED", ownFigures.median, ownFigures.p95);
-    if (keeper.launched() > 0 && fireworkSum == 0.0) {
+    const bool untouched = boardFill(board) == fillBefore && !game->isEnded();
+    printScene(queue, board, fillBefore, aimerShown, untouched, spider != nullptr);
+    printLoad(runner.live(), asked, queue);
+    printPhases(asked, wholeFrames, quadFrames, options.warmup, queue.window());
+    const Figures own = figures(replay.total());
+    printReplay(replay, own);
+    printGoals(figures(asked.cpu), figures(quadFrames.cpu), own);
+    if (keeper.launched() > 0 && runner.live().fireworks == 0.0) {
         std::printf("note: no firework went off (the theme lacks the spark image or a bang)\n");
     }
     printMemoryReport(app);
-    if (!options.shot.empty()) {
-        keeper.topUp();
-        if (harness.grabFrame().writePng(options.shot)) {
-            std::printf("screenshot %s\n", options.shot.c_str());
-        }
-    }
-    // Every effect ends before the game goes: a launcher keeps a plain
-    // pointer to it.
-    keeper.stop();
-    harness.runUntil(
-        [&keeper] {
-            keeper.collect();
-            return keeper.finished();
-        },
-        5000);
+    finishEffects(harness, keeper, options.shot);
     app.removeDrawHandler(first.get());
     app.removeDrawHandler(last.get());
     std::fflush(stdout);

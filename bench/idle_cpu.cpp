@@ -225,6 +225,137 @@ void printThreads(const Measure& m) {
     std::printf("\n");
 }
 
+// Taps P and waits for the game to be paused (or running again) as asked, then a second more:
+// the pause picture is drawn, or taken away, and whatever it started has settled.
+bool pressPause(WindowHarness& harness, bool paused) {
+    harness.tapKey(SDLK_p);
+    const auto asked = [&harness, paused] { return harness.screen().isPaused() == paused; };
+    if (!harness.runUntil(asked, 2000)) {
+        std::fprintf(stderr, "idle_cpu: P did not %s the game\n", paused ? "pause" : "resume");
+        return false;
+    }
+    harness.runFor(1000);
+    return true;
+}
+
+// The stretches of one run, measured in turn over the one game, each for the same seconds and
+// judged by the same goals; each prints its line and its threads.
+class Stretches {
+public:
+    Stretches(WindowHarness& harness, const PresentCounter& counter, double seconds, bool silentRun)
+        : m_harness(harness), m_counter(counter), m_seconds(seconds),
+          // One draw pass a second, and the one at the start of the stretch.
+          m_passLimit(static_cast<long>(seconds) + 2), m_silentRun(silentRun) {}
+
+    // The run's lines open with its audio set-up.
+    void measurePaused(const std::string& audio, const char* sound, const std::string& shot) {
+        const Measure paused = measure(m_harness, m_counter, m_seconds);
+        const bool pausedMet = paused.percent < kGoalPausedPercent &&
+                               paused.presents <= m_passLimit && paused.shown == 0;
+        std::printf("ALSOFT_DRIVERS=%s (sound %s)\n", audio.c_str(), sound);
+        std::printf("  paused, no limit:  %.2f%% of a core over %.1f s, %ld draw passes, %ld "
+                    "frames shown, %ld passes; goal: under %.0f%%, at most %ld draw passes, none "
+                    "shown -- %s\n",
+                    paused.percent, paused.wall, paused.presents, paused.shown, paused.passes,
+                    kGoalPausedPercent, m_passLimit, verdict(pausedMet));
+        printThreads(paused);
+        if (!shot.empty() && m_harness.grabFrame().writePng(shot)) {
+            // Drawn on purpose, after the measurement.
+            std::printf("  screenshot of the paused game: %s\n", shot.c_str());
+        }
+    }
+
+    // Five minutes: the corner shows the time left, once a second. The limit goes again after.
+    void measureLimited() {
+        if (PlayTimeLimit::instance() != nullptr) {
+            PlayTimeLimit::instance()->setMinutes(5);
+        }
+        m_harness.runFor(1500);
+        const TimerDisplay* timer = m_harness.screen().getTimerDisplay();
+        const Rect box = timer != nullptr ? timer->nextBox() : Rect();
+        // The box in window pixels (one a unit in the 800 x 600 window), and a
+        // pixel for the rounding out of its edges.
+        const int boxWidth = static_cast<int>(box.x2 - box.x1) + 1;
+        const int boxHeight = static_cast<int>(box.y2 - box.y1) + 1;
+        const Measure limited = measure(m_harness, m_counter, m_seconds);
+        const bool limitMet = limited.percent < kGoalPausedPercent &&
+                              limited.presents <= m_passLimit && limited.widest <= boxWidth &&
+                              limited.tallest <= boxHeight;
+        std::printf("  paused, 5 minutes: %.2f%% of a core over %.1f s, %ld draw passes, %ld "
+                    "frames shown, largest %dx%d; goal: under %.0f%%, at most %ld draw passes, "
+                    "none larger than the countdown's %dx%d -- %s\n",
+                    limited.percent, limited.wall, limited.presents, limited.shown, limited.widest,
+                    limited.tallest, kGoalPausedPercent, m_passLimit, boxWidth, boxHeight,
+                    verdict(limitMet));
+        printThreads(limited);
+        if (PlayTimeLimit::instance() != nullptr) {
+            PlayTimeLimit::instance()->clear();
+        }
+    }
+
+    void measureRunning() {
+        const Measure running = measure(m_harness, m_counter, m_seconds);
+        std::printf("  running, untouched: %.2f%% of a core over %.1f s, %ld presents (%.1f a "
+                    "second); goal: at most %.0f%% -- %s\n",
+                    running.percent, running.wall, running.presents,
+                    static_cast<double>(running.presents) / running.wall, kGoalRunningPercent,
+                    verdict(running.percent <= kGoalRunningPercent));
+        printThreads(running);
+    }
+
+    // The mouse as a person moves it: through the X server, every 16 ms, to and fro. False when
+    // there is no connection of our own to the display to move it through.
+    bool measureAiming() {
+        PointerMotion pointer;
+        if (!pointer.isOpen()) {
+            std::fprintf(stderr, "idle_cpu: no connection of its own to the display\n");
+            return false;
+        }
+        Game* game = m_harness.game();
+        float lowest = game->getAim();
+        float highest = game->getAim();
+        long moves = 0;
+        auto lastMove = std::chrono::steady_clock::now();
+        const auto move = [&] {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastMove < std::chrono::milliseconds(kAimIntervalMs)) {
+                return;
+            }
+            lastMove = now;
+            const bool right = (moves / kAimSweep) % 2 == 0;
+            pointer.moveBy(right ? kAimStep : -kAimStep, 0);
+            ++moves;
+            lowest = std::min(lowest, game->getAim());
+            highest = std::max(highest, game->getAim());
+        };
+        const Measure aiming = measure(m_harness, m_counter, m_seconds, move);
+        const bool turned = highest - lowest > 0.1f && !m_harness.pausedByFocusLoss();
+        std::printf("  aiming: %.2f%% of a core over %.1f s, %ld moves of %d pixels through the "
+                    "X server, %ld presents (%.1f a second), the cannon swept %.2f rad; goal: at "
+                    "most %.0f%% -- %s\n",
+                    aiming.percent, aiming.wall, moves, kAimStep, aiming.presents,
+                    static_cast<double>(aiming.presents) / aiming.wall,
+                    static_cast<double>(highest - lowest), kGoalAimingPercent,
+                    turned ? verdict(aiming.percent <= kGoalAimingPercent)
+                           : "NOT MEASURED (the cannon did not turn)");
+        printThreads(aiming);
+        return true;
+    }
+
+private:
+    // The goals are set for the silent player; another set-up's miss is only noted.
+    const char* verdict(bool met) const {
+        return met ? "met"
+                   : (m_silentRun ? "MISSED" : "missed (the goal is for the silent player)");
+    }
+
+    WindowHarness& m_harness;
+    const PresentCounter& m_counter;
+    const double m_seconds;
+    const long m_passLimit;
+    const bool m_silentRun;
+};
+
 int runOne(double seconds, const std::string& shot) {
     const char* drivers = std::getenv("ALSOFT_DRIVERS");
     const std::string audio = drivers != nullptr ? drivers : "(default)";
@@ -239,13 +370,9 @@ int runOne(double seconds, const std::string& shot) {
     auto* player = dynamic_cast<ALSoundPlayer*>(harness.app().getSoundPlayer());
     const char* sound = player == nullptr ? "no player" : player->isSilent() ? "silent" : "on";
 
-    harness.tapKey(SDLK_p);
-    if (!harness.runUntil([&harness] { return harness.screen().isPaused(); }, 2000)) {
-        std::fprintf(stderr, "idle_cpu: P did not pause the game\n");
+    if (!pressPause(harness, true)) {
         return 1;
     }
-    // The pause picture is drawn and whatever it started has settled.
-    harness.runFor(1000);
     const RefPtr<PresentCounter> counter = RefPtr<PresentCounter>::adopt(new PresentCounter);
     harness.app().addDrawHandler(counter.get());
     // One more handler moves every other one to another depth, so the next frame differs
@@ -254,99 +381,16 @@ int runOne(double seconds, const std::string& shot) {
     harness.runFor(100);
 
     const bool silentRun = drivers != nullptr && std::strcmp(drivers, "bogus") == 0;
-    const auto verdict = [silentRun](bool met) {
-        return met ? "met" : (silentRun ? "MISSED" : "missed (the goal is for the silent player)");
-    };
-    // One draw pass a second, and the one at the start of the stretch.
-    const long passLimit = static_cast<long>(seconds) + 2;
-    const Measure paused = measure(harness, *counter, seconds);
-    const bool pausedMet =
-        paused.percent < kGoalPausedPercent && paused.presents <= passLimit && paused.shown == 0;
-    std::printf("ALSOFT_DRIVERS=%s (sound %s)\n", audio.c_str(), sound);
-    std::printf("  paused, no limit:  %.2f%% of a core over %.1f s, %ld draw passes, %ld frames "
-                "shown, %ld passes; goal: under %.0f%%, at most %ld draw passes, none shown -- "
-                "%s\n",
-                paused.percent, paused.wall, paused.presents, paused.shown, paused.passes,
-                kGoalPausedPercent, passLimit, verdict(pausedMet));
-    printThreads(paused);
-    if (!shot.empty() && harness.grabFrame().writePng(shot)) {
-        // Drawn on purpose, after the measurement.
-        std::printf("  screenshot of the paused game: %s\n", shot.c_str());
-    }
-
-    // Five minutes: the corner shows the time left, once a second.
-    if (PlayTimeLimit::instance() != nullptr) {
-        PlayTimeLimit::instance()->setMinutes(5);
-    }
-    harness.runFor(1500);
-    const TimerDisplay* timer = harness.screen().getTimerDisplay();
-    const Rect box = timer != nullptr ? timer->nextBox() : Rect();
-    // The box in window pixels (one a unit in the 800 x 600 window), and a
-    // pixel for the rounding out of its edges.
-    const int boxWidth = static_cast<int>(box.x2 - box.x1) + 1;
-    const int boxHeight = static_cast<int>(box.y2 - box.y1) + 1;
-    const Measure limited = measure(harness, *counter, seconds);
-    const bool limitMet = limited.percent < kGoalPausedPercent && limited.presents <= passLimit &&
-                          limited.widest <= boxWidth && limited.tallest <= boxHeight;
-    std::printf("  paused, 5 minutes: %.2f%% of a core over %.1f s, %ld draw passes, %ld frames "
-                "shown, largest %dx%d; goal: under %.0f%%, at most %ld draw passes, none larger "
-                "than the countdown's %dx%d -- %s\n",
-                limited.percent, limited.wall, limited.presents, limited.shown, limited.widest,
-                limited.tallest, kGoalPausedPercent, passLimit, boxWidth, boxHeight,
-                verdict(limitMet));
-    printThreads(limited);
-    if (PlayTimeLimit::instance() != nullptr) {
-        PlayTimeLimit::instance()->clear();
-    }
-
-    harness.tapKey(SDLK_p);
-    if (!harness.runUntil([&harness] { return !harness.screen().isPaused(); }, 2000)) {
-        std::fprintf(stderr, "idle_cpu: P did not resume the game\n");
+    Stretches stretches(harness, *counter, seconds, silentRun);
+    stretches.measurePaused(audio, sound, shot);
+    stretches.measureLimited();
+    if (!pressPause(harness, false)) {
         return 1;
     }
-    harness.runFor(1000);
-    const Measure running = measure(harness, *counter, seconds);
-    std::printf("  running, untouched: %.2f%% of a core over %.1f s, %ld presents (%.1f a "
-                "second); goal: at most %.0f%% -- %s\n",
-                running.percent, running.wall, running.presents,
-                static_cast<double>(running.presents) / running.wall, kGoalRunningPercent,
-                verdict(running.percent <= kGoalRunningPercent));
-    printThreads(running);
-
-    // The mouse as a person moves it: through the X server, every 16 ms, to and fro.
-    PointerMotion pointer;
-    if (!pointer.isOpen()) {
-        std::fprintf(stderr, "idle_cpu: no connection of its own to the display\n");
+    stretches.measureRunning();
+    if (!stretches.measureAiming()) {
         return 1;
     }
-    Game* game = harness.game();
-    float lowest = game->getAim();
-    float highest = game->getAim();
-    long moves = 0;
-    auto lastMove = std::chrono::steady_clock::now();
-    const auto move = [&] {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - lastMove < std::chrono::milliseconds(kAimIntervalMs)) {
-            return;
-        }
-        lastMove = now;
-        const bool right = (moves / kAimSweep) % 2 == 0;
-        pointer.moveBy(right ? kAimStep : -kAimStep, 0);
-        ++moves;
-        lowest = std::min(lowest, game->getAim());
-        highest = std::max(highest, game->getAim());
-    };
-    const Measure aiming = measure(harness, *counter, seconds, move);
-    const bool turned = highest - lowest > 0.1f && !harness.pausedByFocusLoss();
-    std::printf("  aiming: %.2f%% of a core over %.1f s, %ld moves of %d pixels through the X "
-                "server, %ld presents (%.1f a second), the cannon swept %.2f rad; goal: at most "
-                "%.0f%% -- %s\n",
-                aiming.percent, aiming.wall, moves, kAimStep, aiming.presents,
-                static_cast<double>(aiming.presents) / aiming.wall,
-                static_cast<double>(highest - lowest), kGoalAimingPercent,
-                turned ? verdict(aiming.percent <= kGoalAimingPercent)
-                       : "NOT MEASURED (the cannon did not turn)");
-    printThreads(aiming);
     printMemoryReport(harness.app());
     std::fflush(stdout);
     harness.app().removeDrawHandler(counter.get());

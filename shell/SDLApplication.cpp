@@ -391,7 +391,7 @@ void SDLApplication::drawFrame() {
     m_graphics->present();
     // Scripts that read the window wait for a picture shown after what they
     // asked for.
-    ProgramTrace::write("frame");
+    ProgramTrace::frameShown();
     // A request made by a draw handler is dropped: drawing must not keep the
     // loop drawing.
     m_redrawRequested = false;

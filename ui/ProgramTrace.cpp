@@ -21,6 +21,9 @@ constexpr size_t kLineSize = 256;
 // Set by the first use, from the environment, or by a test.
 bool g_fdKnown = false;
 int g_fd = -1;
+// The line about a picture still being drawn, written once that picture is shown.
+const char* g_heldEvent = nullptr;
+int g_heldId = -1;
 
 int fdFromEnvironment() {
     const char* text = std::getenv("BLOOPLAND_TRACE_FD");
@@ -84,6 +87,22 @@ void ProgramTrace::write(const char* event, int id) {
     writeLine(fd, line, length);
 }
 
+void ProgramTrace::writeWhenShown(const char* event, int id) {
+    if (traceFd() < 0) {
+        return;
+    }
+    g_heldEvent = event;
+    g_heldId = id;
+}
+
+void ProgramTrace::frameShown() {
+    if (g_heldEvent != nullptr) {
+        write(g_heldEvent, g_heldId);
+        g_heldEvent = nullptr;
+    }
+    write("frame");
+}
+
 void ProgramTrace::writeAt(const char* event, int x, int y) {
     const int fd = traceFd();
     if (fd < 0) {
@@ -127,13 +146,16 @@ void ProgramTrace::windowPixel(Graphics* graphics, float logicalX, float logical
 void ProgramTrace::setDescriptor(int fd) {
     g_fd = fd;
     g_fdKnown = true;
+    g_heldEvent = nullptr;
 }
 
 namespace {
 
-// Draws nothing; the first time it is drawn after arm() it writes the
-// "present" line of that screen. A screen adds it last when it enters, so it
-// is the newest handler and always drawn.
+// Draws nothing; the first time it is drawn after arm() it hands over the
+// "present" line of that screen, to be written once that picture is shown:
+// a script that reads the window on the line must find the screen there. A
+// screen adds it last when it enters, so it is the newest handler and always
+// drawn.
 class TracePresentMarker : public DrawHandler {
 public:
     void arm(int id) {
@@ -143,7 +165,7 @@ public:
     bool draw(Application*, Graphics*) override {
         if (m_armed) {
             m_armed = false;
-            ProgramTrace::write("present", m_id);
+            ProgramTrace::writeWhenShown("present", m_id);
         }
         return false;
     }

@@ -2,8 +2,8 @@
 // An optional timing trace for scripts and benchmarks: when the environment
 // variable BLOOPLAND_TRACE_FD names an open file descriptor, the program
 // writes one line per event to it, each stamped with CLOCK_REALTIME in
-// nanoseconds: "NS enter ID" when a screen is entered, "NS present ID" at the
-// first picture after that, "NS frame" after every picture shown, "NS mode W
+// nanoseconds: "NS enter ID" when a screen is entered, "NS present ID" once
+// the first picture after that is shown, "NS frame" after every picture shown, "NS mode W
 // H" once a video mode of W x H window pixels is set, "NS frames WAY" before
 // the first "mode" and whenever a later video start changes how frames reach
 // the window ("regions": changed boxes are copied; "whole offscreen": the
@@ -36,6 +36,12 @@ namespace ProgramTrace {
 bool enabled();
 // "NS event" or, with id >= 0, "NS event id".
 void write(const char* event, int id = -1);
+// "NS event id" about the picture being drawn, held until frameShown() so
+// that a script reading the window on it finds that picture there. One line
+// is held at a time; event must live as long as the program (a literal).
+void writeWhenShown(const char* event, int id);
+// A picture has reached the window: the held line, if any, then "NS frame".
+void frameShown();
 // "NS event x y", x and y in window pixels.
 void writeAt(const char* event, int x, int y);
 // "NS kind X Y title", for the logical point (logicalX, logicalY).

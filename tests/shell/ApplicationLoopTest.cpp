@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameState.h"
+#include "settings/Preferences.h"
+#include "tests/records/RecordsTestSupport.h"
 #include "tests/shell/AppHarness.h"
 #include "tests/support/TestApplication.h"
+#include "tests/support/TraceCapture.h"
 #include "tests/support/UpdatePassChecks.h"
+#include "ui/ProgramTrace.h"
 
 namespace {
 
@@ -269,6 +274,57 @@ TEST(ApplicationLoop, OneLongStallCountsAsTwoHundredMilliseconds) {
 TEST(TestApplication, UpdatePassTiming) {
     TestApplication app;
     expectUpdatePassTiming(app);
+}
+
+// A renderer that notes, each time a picture reaches the window, the trace lines written by then.
+class TraceAtPresent : public RecordingGraphics {
+public:
+    TraceAtPresent(int width, int height, TraceCapture& trace, Log& seen)
+        : RecordingGraphics(width, height), m_trace(trace), m_seen(seen) {}
+    void present() override {
+        RecordingGraphics::present();
+        for (const std::string& line : m_trace.take()) {
+            m_seen.push_back(line);
+        }
+        m_seen.push_back("(shown)");
+    }
+
+private:
+    TraceCapture& m_trace;
+    Log& m_seen;
+};
+
+class TracedScreen : public GameState {
+public:
+    TracedScreen(Application* app, int id) : GameState(app, id) {}
+    AssetGroup* getAssetGroup() override { return nullptr; }
+    void enter(Application*) override {}
+    void leave(Application*) override {}
+};
+
+// A script takes its picture of a screen on that screen's "present" line, so the line may only
+// come once the picture is in the window, never while it is still being drawn.
+TEST(ApplicationLoop, AScreensPresentLineFollowsThePictureThatShowsIt) {
+    TraceCapture trace;
+    Log seen;
+    records_test::TempFolder folder;
+    AppHarness h(false, [&](VideoHost*, const String&, int width, int height, bool) {
+        return new TraceAtPresent(width, height, trace, seen);
+    });
+    h.app->setPreferences(new Preferences(h.app.get(), folder.folder()));
+    TracedScreen menu(h.app.get(), 2);
+    h.app->getPreferences()->setCurrentState(&menu);
+    RefPtr<ScreenTraceWatcher> watcher = RefPtr<ScreenTraceWatcher>::adopt(new ScreenTraceWatcher);
+    h.app->addUpdateHandler(watcher.get());
+    h.iterate(2);
+    h.app->requestRedraw();
+    h.iterate();
+    for (const std::string& line : trace.take()) {
+        seen.push_back(line);
+    }
+    const Log expected{"enter 2", "(shown)", "present 2", "frame", "(shown)", "frame"};
+    EXPECT_EQ(Log(seen.end() - std::min(seen.size(), expected.size()), seen.end()), expected);
+    watcher->stop(h.app.get());
 }
 
 } // namespace

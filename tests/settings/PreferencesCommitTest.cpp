@@ -1,7 +1,6 @@
 // The settings store's lists and choices, the preferences dialog's commit and
 // the seam between the store and its front end. The store's file has its own
 // tests beside these.
-#include "app/GameState.h"
 #include "records/ProfileList.h"
 #include "settings/BuiltInContent.h"
 #include "settings/PrefSaverFile.h"
@@ -11,6 +10,7 @@
 #include "tests/records/RecordsFakeApplication.h"
 #include "tests/records/RecordsTestSupport.h"
 #include "tests/settings/PrefsTestSupport.h"
+#include "tests/support/BlankScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -382,21 +382,9 @@ TEST(PreferencesSeamTest, InitHandsTheSoundSettingsOverInOrder) {
     EXPECT_EQ(prefs.getValue(kPrefMusicVolume), 150); // kept as stored
 }
 
-namespace {
-
-class Screen : public GameState {
-public:
-    Screen(Application* app, int id) : GameState(app, id) {}
-    AssetGroup* getAssetGroup() override { return nullptr; }
-    void enter(Application*) override {}
-    void leave(Application*) override {}
-};
-
-} // namespace
-
 TEST_F(CommitTest, MusicLabelRefreshedOnlyOnTheMainMenu) {
-    Screen mainMenu(nullptr, 2);
-    Screen game(nullptr, 4);
+    BlankScreen mainMenu(nullptr, 2);
+    BlankScreen game(nullptr, 4);
     m_frontEnd.m_soundTitle = "Wexed Forest";
     for (GameState* state : {static_cast<GameState*>(&game), static_cast<GameState*>(&mainMenu)}) {
         m_frontEnd.m_log.clear();

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/GameState.h"
 #include "settings/Preferences.h"
 #include "tests/records/RecordsTestSupport.h"
 #include "tests/shell/AppHarness.h"
+#include "tests/support/BlankScreen.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/TraceCapture.h"
 #include "tests/support/UpdatePassChecks.h"
@@ -294,14 +294,6 @@ private:
     Log& m_seen;
 };
 
-class TracedScreen : public GameState {
-public:
-    TracedScreen(Application* app, int id) : GameState(app, id) {}
-    AssetGroup* getAssetGroup() override { return nullptr; }
-    void enter(Application*) override {}
-    void leave(Application*) override {}
-};
-
 // A script takes its picture of a screen on that screen's "present" line, so the line may only
 // come once the picture is in the window, never while it is still being drawn.
 TEST(ApplicationLoop, AScreensPresentLineFollowsThePictureThatShowsIt) {
@@ -312,7 +304,7 @@ TEST(ApplicationLoop, AScreensPresentLineFollowsThePictureThatShowsIt) {
         return new TraceAtPresent(width, height, trace, seen);
     });
     h.app->setPreferences(new Preferences(h.app.get(), folder.folder()));
-    TracedScreen menu(h.app.get(), 2);
+    BlankScreen menu(h.app.get(), 2);
     h.app->getPreferences()->setCurrentState(&menu);
     RefPtr<ScreenTraceWatcher> watcher = RefPtr<ScreenTraceWatcher>::adopt(new ScreenTraceWatcher);
     h.app->addUpdateHandler(watcher.get());

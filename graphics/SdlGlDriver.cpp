@@ -10,8 +10,6 @@
 
 namespace {
 
-const int kVideoInitAttempts = 20;
-const Uint32 kVideoInitRetryMs = 100;
 const char* const kCopySubBufferExtension = "GLX_MESA_copy_sub_buffer";
 // Mesa's software rasteriser starts a thread per core and wakes every one for each frame shown.
 // The game's frames are mostly a few small boxes, where the waking costs more than the drawing it
@@ -75,41 +73,12 @@ bool SdlGlDriver::initVideo() {
     // Read when the first context is made; a player's own setting stands.
     setenv(kRasterThreadsVariable, kRasterThreads, 0);
     setenv(kCompatScalingVariable, "0", 0);
-    // An X server whose last client has just gone resets and refuses connections for a moment;
-    // leaving full screen closes our connection, so the next one can land in that moment.
-    for (int attempt = 0; attempt < kVideoInitAttempts; ++attempt) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            return true;
-        }
-        SDL_Delay(kVideoInitRetryMs);
-    }
-    return false;
-}
-
-void SdlGlDriver::quitVideo() {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
-void SdlGlDriver::enableUnicode(bool enable) {
-    SDL_EnableUNICODE(enable ? 1 : 0);
+    return SdlVideoDriver::initVideo();
 }
 
 void SdlGlDriver::setAttribute(Attribute attribute, int value) {
     SDL_GL_SetAttribute(
         attribute == Attribute::DoubleBuffer ? SDL_GL_DOUBLEBUFFER : SDL_GL_SWAP_CONTROL, value);
-}
-
-void SdlGlDriver::setWindowIcon(int width, int height, const uint32_t* pixels) {
-    // SDL turns the picture into the window's icon (its alpha into the mask) at once, so the
-    // surface only lends the pixels for the call.
-    SDL_Surface* const icon =
-        SDL_CreateRGBSurfaceFrom(const_cast<uint32_t*>(pixels), width, height, 32, width * 4,
-                                 0x00ff0000, 0x0000ff00, 0x000000ff, 0xff000000);
-    if (icon == nullptr) {
-        return;
-    }
-    SDL_WM_SetIcon(icon, nullptr);
-    SDL_FreeSurface(icon);
 }
 
 bool SdlGlDriver::setVideoMode(int width, int height, int bitsPerPixel, bool fullScreen) {
@@ -203,20 +172,6 @@ void SdlGlDriver::copySubBuffer(int x, int y, int width, int height) {
     copy(static_cast<Display*>(m_display), m_drawable, x, y, width, height);
     // The frame has been drawn to be shown; the next one starts its count afresh.
     m_stateChanges = 0;
-}
-
-bool SdlGlDriver::getDesktopSize(int& width, int& height) {
-    const SDL_VideoInfo* info = SDL_GetVideoInfo();
-    if (info == nullptr || info->current_w <= 0 || info->current_h <= 0) {
-        return false;
-    }
-    width = info->current_w;
-    height = info->current_h;
-    return true;
-}
-
-const char* SdlGlDriver::getError() {
-    return SDL_GetError();
 }
 
 void SdlGlDriver::swapBuffers() {

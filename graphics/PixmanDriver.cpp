@@ -13,10 +13,13 @@ namespace {
 // pixman's coordinates are 16.16 fixed point, so no side past 32767 can be addressed; this is
 // the largest power of two well inside, and what Mesa's own rasterisers offer.
 const int kLargestTextureSide = 16384;
-// sdl12-compat shows a software window through an SDL2 renderer, by default an OpenGL one,
-// which would load the very GL this driver is there to spare; SDL2's own software renderer
-// takes its place (a player's own choice stands). The driver never presents through it.
+// sdl12-compat shows a software window through an SDL2 renderer, by default an OpenGL one, and
+// SDL2 backs even a software renderer's window surface with an OpenGL texture unless told not
+// to (re-creating the window for it): either would load the very GL this driver is there to
+// spare. SDL2's software renderer on a plain X11 framebuffer takes their place (a player's own
+// choice stands); the driver never presents through it.
 const char* const kCompatRendererVariable = "SDL_RENDER_DRIVER";
+const char* const kCompatFramebufferVariable = "SDL_FRAMEBUFFER_ACCELERATION";
 
 bool isCompat() {
     return SDL_Linked_Version()->patch >= 50;
@@ -71,10 +74,17 @@ public:
         m_boxes.push_back(rect);
     }
     void show() override {
-        if (!m_boxes.empty()) {
-            SDL_UpdateRects(m_screen, static_cast<int>(m_boxes.size()), m_boxes.data());
-            m_boxes.clear();
+        if (m_boxes.empty()) {
+            return;
         }
+        // sdl12-compat shows boxes only at its next event pump, and the whole window either way;
+        // asked for the whole window, it shows it now.
+        if (m_whole) {
+            SDL_UpdateRect(m_screen, 0, 0, 0, 0);
+        } else {
+            SDL_UpdateRects(m_screen, static_cast<int>(m_boxes.size()), m_boxes.data());
+        }
+        m_boxes.clear();
     }
     void showWhole() override {
         m_boxes.clear();
@@ -139,6 +149,7 @@ PixmanDriver::~PixmanDriver() {
 bool PixmanDriver::initVideo() {
     if (isCompat()) {
         setenv(kCompatRendererVariable, "software", 0);
+        setenv(kCompatFramebufferVariable, "0", 0);
     }
     return SdlVideoDriver::initVideo();
 }

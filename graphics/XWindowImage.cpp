@@ -18,11 +18,12 @@ struct XWindowImage::SharedSegment {
 
 namespace {
 
-// The pixel layout pixman draws in: 32 bits a pixel, red in the third byte, as 24-bit true
-// colour visuals on little-endian machines lay it out.
+// The pixel layout pixman draws in: 32 bits a pixel, red in the third byte, as 24-bit colour
+// visuals on little-endian machines lay it out (true colour, or direct colour as a virtual
+// server's screen offers it, with its ramps as they are).
 bool takesOurPixels(const XWindowAttributes& attributes) {
     const Visual* const visual = attributes.visual;
-    return visual != nullptr && visual->c_class == TrueColor &&
+    return visual != nullptr && (visual->c_class == TrueColor || visual->c_class == DirectColor) &&
            (attributes.depth == 24 || attributes.depth == 32) && visual->red_mask == 0xff0000 &&
            visual->green_mask == 0x00ff00 && visual->blue_mask == 0x0000ff;
 }

@@ -17,18 +17,36 @@
 # figure is printed per round and as min / median / max over RUNS (5)
 # rounds.
 #
+# Before the game, the main menu's own phase (menu, untouched, its pieces
+# peeking). Per round besides: start-up (the launch to the menu's first
+# picture shown), the frames a player waits for whole (level start: the
+# game screen entered to its first picture; pause: the pause to the frame
+# that shows it; window change: "Reset to Small Size" over the paused game
+# to the first frame after the new mode) and the game's peak VmHWM at the
+# end.
+#
 # With a second program, each round runs both, one after the other (the
 # order swapped every round), and also prints A / B for every figure, pair
-# by pair: two builds compared in one run, on the same load.
+# by pair: two builds compared in one run, on the same load. RENDERERS
+# ("A B", each gl, software or auto) runs A and B with BLOOPLAND_RENDERER
+# set so, B the same program as A unless named: the two drivers compared.
 #
 #   bench/aim_cpu.sh [bin/bloopland [OTHER/bin/bloopland]]
 #   environment: SIZES ("800x600 1024x768 1440x900 1920x1080"), RUNS (5),
 #                PHASE_SECONDS (10), AUDIO (ALSOFT_DRIVERS, "null": sound on),
+#                RENDERERS ("", both as the program chooses),
 #                PERF_OUT (a path: each phase is also recorded by perf, into
 #                PATH.aiming and so on; the figures then carry its cost)
 here=$(cd "$(dirname "$0")/.." && pwd)
 game_a=${1:-$here/build/bin/bloopland}
 game_b=${2:-}
+renderer_a=auto
+renderer_b=auto
+if [ -n "${RENDERERS:-}" ]; then
+  renderer_a=${RENDERERS%% *}
+  renderer_b=${RENDERERS##* }
+  game_b=${game_b:-$game_a}
+fi
 sizes=${SIZES:-800x600 1024x768 1440x900 1920x1080}
 runs=${RUNS:-5}
 seconds=${PHASE_SECONDS:-10}
@@ -124,10 +142,29 @@ aim() {
   done
 }
 
-# One round of program $1 at the current size; results to $results.
+# The time stamp (ns) of the first trace line after line $1 matching $2.
+stamp_after() {
+  awk -v from="$1" -v re="$2" 'NR > from { s = $0; sub(/^[^ ]+ /, "", s)
+    if (s ~ re) { print $1; exit } }' "$TRACE"
+}
+
+# Milliseconds from the first line after $1 matching $2 to the next one
+# matching $3 after it.
+span_ms() {
+  awk -v from="$1" -v a="$2" -v b="$3" 'NR > from { s = $0; sub(/^[^ ]+ /, "", s)
+    if (t == "" && s ~ a) { t = $1; next }
+    if (t != "" && s ~ b) { printf "%.1f\n", ($1 - t) / 1e6; exit } }' "$TRACE"
+}
+
+# One round of program $1 with renderer $3 at the current size; results to
+# $results.
 round() {
   fresh_data "$2" full
+  if [ "$3" = auto ]; then unset BLOOPLAND_RENDERER; else export BLOOPLAND_RENDERER="$3"; fi
+  launched=$(now)
   launch_game "$1"
+  startup=$(stamp_after 0 '^present 2$' | awk -v t="$launched" '{printf "%.3f\n", ($1 - t) / 1e9}')
+  phase menu ""
   mode=$(awk '$2 == "mode" {w = $3; h = $4} END {print w, h}' "$TRACE")
   pick Mode Child || fail "no Child in the Mode menu"
   wait_trace "$OVERLAY_PICKED" '^frame$'
@@ -142,6 +179,7 @@ round() {
   # shellcheck disable=SC2086
   click $at
   wait_trace "$from" '^play 4$'
+  level=$(span_ms "$from" '^enter 4$' '^present 4$')
   phase aiming aim
   # The last move's frame is shown before the quiet starts.
   sleep 1
@@ -149,8 +187,15 @@ round() {
   from=$(overlay_mark)
   xdotool key --window "$W" p
   wait_trace "$from" '^frame$'
+  pause=$(span_ms "$from" '^paused' '^frame$')
   sleep 1
   phase paused ""
+  pick Window "Reset to Small Size" || fail "no Window menu over the paused game"
+  wait_trace "$OVERLAY_PICKED" '^frame$'
+  resize=$(span_ms "$OVERLAY_PICKED" '^mode 800 600$' '^frame$')
+  hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
+  echo "times ${startup:-0} ${level:-0} ${pause:-0} ${resize:-0} ${hwm:-0}" |
+    awk '{printf "%s %s %s %s %s %.1f\n", $1, $2, $3, $4, $5, $6 / 1024}' >> "$results"
   kill -TERM "$pid"
   wait "$pid" 2>/dev/null
   pid=""
@@ -163,9 +208,23 @@ stats() {
     printf "%s / %s / %s", a[1], a[int((NR + 1) / 2)], a[NR] }'
 }
 
+# A / B of field $2 of the lines named $1 (peak: the round's largest
+# RssAnon over its phases), pair by pair, as min / median / max.
+pair_ratio() {
+  for f in "$T/a.txt" "$T/b.txt"; do
+    if [ "$1" = peak ]; then
+      awk '$2 != "times" && $7 > m[$1] {m[$1] = $7} END {for (r in m) print r, "peak", m[r]}' "$f"
+    else
+      cat "$f"
+    fi > "$f.$1"
+  done
+  awk -v n="$1" -v k="$2" 'FNR == NR && $2 == n {a[$1] = $k; next}
+    $2 == n && $k > 0 {printf "%.2f\n", a[$1] / $k}' "$T/a.txt.$1" "$T/b.txt.$1" | stats
+}
+
 # Prints the table of one program's rounds from file $1.
 report() {
-  for p in aiming untouched paused; do
+  for p in menu aiming untouched paused; do
     printf "  %-9s game %s %%, X %s %%, sum %s %%, %s presents/s, %s moves handled/s, peak RssAnon %s MB\n" "$p" \
       "$(awk -v p=$p '$2 == p {print $3}' "$1" | stats)" \
       "$(awk -v p=$p '$2 == p {print $4}' "$1" | stats)" \
@@ -174,6 +233,12 @@ report() {
       "$(awk -v p=$p '$2 == p {print $8}' "$1" | stats)" \
       "$(awk -v p=$p '$2 == p {print $7}' "$1" | stats)"
   done
+  printf "  start-up %s s; whole frames: level start %s ms, pause %s ms, window change %s ms; peak VmHWM %s MB\n" \
+    "$(awk '$2 == "times" {print $3}' "$1" | stats)" \
+    "$(awk '$2 == "times" {print $4}' "$1" | stats)" \
+    "$(awk '$2 == "times" {print $5}' "$1" | stats)" \
+    "$(awk '$2 == "times" {print $6}' "$1" | stats)" \
+    "$(awk '$2 == "times" {print $7}' "$1" | stats)"
   # Aiming over untouched, the same round.
   printf "  aiming / untouched, same round: sum %s, game %s\n" \
     "$(awk '$2 == "aiming" {a[$1] = $5; g[$1] = $3} $2 == "untouched" {print a[$1] / $5}' "$1" |
@@ -197,24 +262,24 @@ for size in $sizes; do
     order="a b"
     [ $((r % 2)) -eq 0 ] && order="b a"
     for which in $order; do
-      if [ "$which" = a ]; then g=$game_a; else g=$game_b; fi
+      if [ "$which" = a ]; then g=$game_a; rd=$renderer_a; else g=$game_b; rd=$renderer_b; fi
       [ -n "$g" ] || continue
       results="$T/round.txt"
       : > "$results"
-      round "$g" "$which$r"
+      round "$g" "$which$r" "$rd"
       awk -v r="$r" '{print r, $0}' "$results" >> "$T/$which.txt"
       sed "s/^/  round $r $which: /" "$results"
     done
     r=$((r + 1))
   done
   echo "$size, $runs rounds of ${seconds} s a phase, ALSOFT_DRIVERS=$ALSOFT_DRIVERS:"
-  echo " A: $game_a"
+  echo " A: $game_a (renderer $renderer_a)"
   report "$T/a.txt"
   if [ -n "$game_b" ]; then
-    echo " B: $game_b"
+    echo " B: $game_b (renderer $renderer_b)"
     report "$T/b.txt"
     echo " A / B, pair by pair (same round):"
-    for p in aiming untouched paused; do
+    for p in menu aiming untouched paused; do
       printf "  %-9s game %s, X %s, sum %s, presents %s, peak RssAnon %s\n" "$p" \
         "$(awk -v p=$p 'FNR == NR && $2 == p {a[$1] = $3; next} $2 == p && $3 > 0 {printf "%.2f\n", a[$1] / $3}' "$T/a.txt" "$T/b.txt" | stats)" \
         "$(awk -v p=$p 'FNR == NR && $2 == p {a[$1] = $4; next} $2 == p && $4 > 0 {printf "%.2f\n", a[$1] / $4}' "$T/a.txt" "$T/b.txt" | stats)" \
@@ -222,6 +287,9 @@ for size in $sizes; do
         "$(awk -v p=$p 'FNR == NR && $2 == p {a[$1] = $6; next} $2 == p && $6 > 0 {printf "%.2f\n", a[$1] / $6}' "$T/a.txt" "$T/b.txt" | stats)" \
         "$(awk -v p=$p 'FNR == NR && $2 == p {a[$1] = $7; next} $2 == p && $7 > 0 {printf "%.2f\n", a[$1] / $7}' "$T/a.txt" "$T/b.txt" | stats)"
     done
+    printf "  start-up %s; level start %s, pause %s, window change %s; peak VmHWM %s, peak RssAnon of the round %s\n" \
+      "$(pair_ratio times 3)" "$(pair_ratio times 4)" "$(pair_ratio times 5)" \
+      "$(pair_ratio times 6)" "$(pair_ratio times 7)" "$(pair_ratio peak 3)"
   fi
   kill "$xvfb"
   wait "$xvfb" 2>/dev/null

@@ -20,6 +20,9 @@ constexpr double kWholeTexel = 1.0 / 256.0;
 constexpr double kNearestEdge = 1.0 / 65536.0;
 // Coordinates further out than this are cut before turning them into ints.
 constexpr double kFar = 1e6;
+// Rows a band of a turned quad's box holds: fewer cost a composite each, more take in more of
+// the box around the quad.
+constexpr int kBandRows = 12;
 
 pixman_box32_t intersect(const pixman_box32_t& a, const pixman_box32_t& b) {
     pixman_box32_t box = {std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2),
@@ -54,11 +57,6 @@ bool isWhite(const float colour[4]) {
     return colour[0] >= 1.0f && colour[1] >= 1.0f && colour[2] >= 1.0f;
 }
 
-pixman_point_fixed_t fixedPoint(const double* point, int originX, int originY) {
-    return pixman_point_fixed_t{pixman_double_to_fixed(point[0] - originX),
-                                pixman_double_to_fixed(point[1] - originY)};
-}
-
 } // namespace
 
 // Where one quad lands: its corners in the window (pixman's rows), the pixels it may touch, and
@@ -76,6 +74,9 @@ struct PixmanCanvas::Quad {
     bool shiftOnly = false;
     int shiftX = 0;
     int shiftY = 0;
+    // A turned textured quad whose view has a clear rim: drawn over bands of its box, the
+    // samples outside it reading nothing.
+    bool banded = false;
 };
 
 PixmanCanvas::~PixmanCanvas() {
@@ -194,8 +195,15 @@ void PixmanCanvas::drawQuad(const float colour[4], const float texCoords[4], con
     if (!place(quad, texCoords, corners, texture)) {
         return;
     }
-    applyClip();
-    const pixman_op_t op = m_blend ? PIXMAN_OP_OVER : PIXMAN_OP_SRC;
+    quad.banded = !quad.straight && quad.texture != nullptr && rimIsClear(quad);
+    if (quad.straight || quad.banded) {
+        applyClip();
+    } else if (!clipToSpans(quad)) {
+        return;
+    }
+    // A turned quad's pixels are only those its spans hold; blending off, they would all be
+    // replaced, so it blends.
+    const pixman_op_t op = m_blend || !quad.straight ? PIXMAN_OP_OVER : PIXMAN_OP_SRC;
     if (quad.texture != nullptr) {
         drawTextured(quad, colour, op);
     } else {
@@ -230,7 +238,7 @@ bool PixmanCanvas::place(Quad& quad, const float texCoords[4], const float corne
     const double w = x2 - x1, h = y2 - y1;
     quad.straight = (std::fabs(b * w) < kStraight && std::fabs(c * h) < kStraight) ||
                     (std::fabs(a * w) < kStraight && std::fabs(d * h) < kStraight);
-    // A straight quad covers the pixels whose centres it holds; a turned one's coverage is
+    // A straight quad covers the pixels whose centres it holds; a turned one's spans are
     // worked out inside the box around it.
     if (quad.straight) {
         quad.box = {toPixel(std::ceil(minX - 0.5)), toPixel(std::ceil(minY - 0.5)),
@@ -305,19 +313,44 @@ bool PixmanCanvas::mapTexels(Quad& quad, const float texCoords[4], const float c
 
 void PixmanCanvas::drawFlat(const Quad& quad, const float colour[4], pixman_op_t op) {
     pixman_image_t* const source = solid(colour, op == PIXMAN_OP_OVER);
-    if (quad.straight) {
-        pixman_image_composite32(op, source, nullptr, m_window, 0, 0, 0, 0, quad.box.x1,
-                                 quad.box.y1, quad.box.x2 - quad.box.x1, quad.box.y2 - quad.box.y1);
-        return;
+    pixman_image_composite32(op, source, nullptr, m_window, 0, 0, 0, 0, quad.box.x1, quad.box.y1,
+                             quad.box.x2 - quad.box.x1, quad.box.y2 - quad.box.y1);
+}
+
+bool PixmanCanvas::clipToSpans(const Quad& quad) {
+    // Row by row, the pixels whose centres lie inside the turned quad (its edges taken half
+    // open, so that a centre on a shared edge belongs to one side), as GL rasterises it; pixman
+    // then fills or samples those spans alone.
+    m_spans.clear();
+    for (int y = quad.box.y1; y < quad.box.y2; ++y) {
+        const double centre = y + 0.5;
+        double left = kFar;
+        double right = -kFar;
+        for (int i = 0; i < 4; ++i) {
+            const double* const p = quad.corner[i];
+            const double* const q = quad.corner[(i + 1) % 4];
+            if ((p[1] <= centre && centre < q[1]) || (q[1] <= centre && centre < p[1])) {
+                const double x = p[0] + (centre - p[1]) * (q[0] - p[0]) / (q[1] - p[1]);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        const int x1 = std::max(quad.box.x1, toPixel(std::ceil(left - 0.5)));
+        const int x2 = std::min(quad.box.x2, toPixel(std::ceil(right - 0.5)));
+        if (x2 > x1) {
+            m_spans.push_back(pixman_box32_t{x1, y, x2, y + 1});
+        }
     }
-    const pixman_triangle_t triangles[2] = {
-        {fixedPoint(quad.corner[0], 0, 0), fixedPoint(quad.corner[1], 0, 0),
-         fixedPoint(quad.corner[2], 0, 0)},
-        {fixedPoint(quad.corner[0], 0, 0), fixedPoint(quad.corner[2], 0, 0),
-         fixedPoint(quad.corner[3], 0, 0)}};
-    // One-bit coverage samples each pixel at its centre, as GL does.
-    pixman_composite_triangles(PIXMAN_OP_OVER, source, m_window, PIXMAN_a1, 0, 0, 0, 0, 2,
-                               triangles);
+    if (m_spans.empty()) {
+        return false;
+    }
+    pixman_region32_t region;
+    pixman_region32_init_rects(&region, m_spans.data(), static_cast<int>(m_spans.size()));
+    pixman_image_set_clip_region32(m_window, &region);
+    pixman_region32_fini(&region);
+    // The next straight quad puts the clip back.
+    m_clipApplied = false;
+    return true;
 }
 
 namespace {
@@ -337,9 +370,12 @@ pixman_image_t* viewOf(const SoftTexture& texture, const pixman_box32_t& box) {
 
 bool PixmanCanvas::sample(pixman_image_t* image, const Quad& quad) {
     // The edge of a view is held, so that a sample rounded past it takes the last texel the
-    // quad shows; a quad reaching past its texture wraps or holds as the texture asks.
+    // quad shows; a quad reaching past its texture wraps or holds as the texture asks. Past a
+    // clear rim nothing shows either way, and pixman passes over such samples quickest.
     const bool wraps = quad.wholeTexture && quad.texture->repeat;
-    pixman_image_set_repeat(image, wraps ? PIXMAN_REPEAT_NORMAL : PIXMAN_REPEAT_PAD);
+    pixman_image_set_repeat(image, wraps         ? PIXMAN_REPEAT_NORMAL
+                                   : quad.banded ? PIXMAN_REPEAT_NONE
+                                                 : PIXMAN_REPEAT_PAD);
     if (quad.shiftOnly) {
         pixman_image_set_transform(image, nullptr);
         return pixman_image_set_filter(image, PIXMAN_FILTER_NEAREST, nullptr, 0) != 0;
@@ -354,58 +390,112 @@ bool PixmanCanvas::sample(pixman_image_t* image, const Quad& quad) {
                                    nullptr, 0) != 0;
 }
 
+bool PixmanCanvas::rimIsClear(const Quad& quad) {
+    // Sampled past its rim (held at the edge), a view whose outermost texels show nothing adds
+    // nothing where the turned quad does not reach, so that no clip to its spans is needed.
+    if (quad.wholeTexture) {
+        return false;
+    }
+    const SoftTexture& texture = *quad.texture;
+    const uint8_t* const bits =
+        reinterpret_cast<const uint8_t*>(pixman_image_get_data(texture.image));
+    const ptrdiff_t stride = pixman_image_get_stride(texture.image);
+    const auto alpha = [&](int x, int y) {
+        const uint8_t* const row = bits + stride * y;
+        return texture.alphaOnly ? row[x] : row[static_cast<ptrdiff_t>(x) * 4 + 3];
+    };
+    const pixman_box32_t& v = quad.view;
+    for (int x = v.x1; x < v.x2; ++x) {
+        if (alpha(x, v.y1) != 0 || alpha(x, v.y2 - 1) != 0) {
+            return false;
+        }
+    }
+    for (int y = v.y1; y < v.y2; ++y) {
+        if (alpha(v.x1, y) != 0 || alpha(v.x2 - 1, y) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void PixmanCanvas::bands(const Quad& quad) {
+    // Each band of rows from the leftmost to the rightmost point of the quad within it, a
+    // pixel more each way for the filter.
+    m_spans.clear();
+    for (int top = quad.box.y1; top < quad.box.y2; top += kBandRows) {
+        const int bottom = std::min(quad.box.y2, top + kBandRows);
+        double left = kFar;
+        double right = -kFar;
+        for (int i = 0; i < 4; ++i) {
+            const double* p = quad.corner[i];
+            const double* q = quad.corner[(i + 1) % 4];
+            if (p[1] > q[1]) {
+                std::swap(p, q);
+            }
+            const double from = std::max<double>(top, p[1]);
+            const double to = std::min<double>(bottom, q[1]);
+            if (from > to) {
+                continue;
+            }
+            for (const double y : {from, to}) {
+                const double x =
+                    q[1] == p[1] ? p[0] : p[0] + (y - p[1]) * (q[0] - p[0]) / (q[1] - p[1]);
+                left = std::min(left, q[1] == p[1] ? std::min(p[0], q[0]) : x);
+                right = std::max(right, q[1] == p[1] ? std::max(p[0], q[0]) : x);
+            }
+        }
+        const int x1 = std::max(quad.box.x1, toPixel(std::floor(left)) - 1);
+        const int x2 = std::min(quad.box.x2, toPixel(std::ceil(right)) + 1);
+        if (x2 > x1) {
+            m_spans.push_back(pixman_box32_t{x1, top, x2, bottom});
+        }
+    }
+}
+
 void PixmanCanvas::drawTextured(const Quad& quad, const float colour[4], pixman_op_t op) {
     pixman_image_t* const view = viewOf(*quad.texture, quad.view);
     if (view == nullptr) {
         return;
     }
-    const int width = quad.box.x2 - quad.box.x1;
-    const int height = quad.box.y2 - quad.box.y1;
-    // A whole-texel shift reads the view from there; a mapped one from the window's own pixels.
-    const int fromX = quad.box.x1 + (quad.shiftOnly ? quad.shiftX : 0);
-    const int fromY = quad.box.y1 + (quad.shiftOnly ? quad.shiftY : 0);
-    if (quad.texture->alphaOnly) {
-        // White wherever it shows: the quad's colour through the texture's alpha.
-        pixman_image_t* const source = solid(colour, true);
-        if (sample(view, quad) && quad.straight) {
-            pixman_image_composite32(op, source, view, m_window, 0, 0, fromX, fromY, quad.box.x1,
-                                     quad.box.y1, width, height);
-        } else if (!quad.straight) {
-            pixman_image_t* const alpha = alphaInside(quad, view, fromX, fromY);
-            pixman_image_composite32(PIXMAN_OP_OVER, source, alpha, m_window, 0, 0, 0, 0,
-                                     quad.box.x1, quad.box.y1, width, height);
-            pixman_image_unref(alpha);
-        }
-        pixman_image_unref(view);
-        return;
-    }
-    const bool opaque = colour[3] >= 1.0f;
     pixman_image_t* source = view;
     pixman_image_t* mask = nullptr;
-    // A colour other than white, or a see-through one on a turned quad (whose mask slot its
-    // coverage takes), is multiplied into the texels first; a see-through white is a mask.
-    if (!isWhite(colour) || (!quad.straight && !opaque)) {
+    if (quad.texture->alphaOnly) {
+        // White wherever it shows: the quad's colour through the texture's alpha.
+        source = pixman_image_ref(solid(colour, true));
+        mask = view;
+    } else if (!isWhite(colour)) {
+        // Any other colour is multiplied into the texels first.
         source = modulated(quad, view, colour);
-    } else if (!opaque) {
+    } else if (colour[3] < 1.0f) {
         const pixman_color_t alpha = colourOf(0.0f, 0.0f, 0.0f, colour[3]);
         mask = pixman_image_create_solid_fill(&alpha);
     }
-    if (source != nullptr && sample(source, quad)) {
-        if (quad.straight) {
-            pixman_image_composite32(op, source, mask, m_window, fromX, fromY, 0, 0, quad.box.x1,
-                                     quad.box.y1, width, height);
+    if (source != nullptr && sample(quad.texture->alphaOnly ? mask : source, quad)) {
+        if (quad.banded) {
+            bands(quad);
         } else {
-            pixman_image_t* const covered = coverage(quad);
-            pixman_image_composite32(PIXMAN_OP_OVER, source, covered, m_window, fromX, fromY, 0, 0,
-                                     quad.box.x1, quad.box.y1, width, height);
-            pixman_image_unref(covered);
+            m_spans.assign(1, quad.box);
+        }
+        // A whole-texel shift reads the view from there; a mapped one from the window's own
+        // pixels.
+        const int shiftX = quad.shiftOnly ? quad.shiftX : 0;
+        const int shiftY = quad.shiftOnly ? quad.shiftY : 0;
+        for (const pixman_box32_t& box : m_spans) {
+            const int fromX = box.x1 + shiftX;
+            const int fromY = box.y1 + shiftY;
+            if (quad.texture->alphaOnly) {
+                pixman_image_composite32(op, source, mask, m_window, 0, 0, fromX, fromY, box.x1,
+                                         box.y1, box.x2 - box.x1, box.y2 - box.y1);
+            } else {
+                pixman_image_composite32(op, source, mask, m_window, fromX, fromY, 0, 0, box.x1,
+                                         box.y1, box.x2 - box.x1, box.y2 - box.y1);
+            }
         }
     }
-    if (mask != nullptr) {
-        pixman_image_unref(mask);
-    }
-    if (source != nullptr && source != view) {
-        pixman_image_unref(source);
+    for (pixman_image_t* const image : {source, mask}) {
+        if (image != nullptr && image != view) {
+            pixman_image_unref(image);
+        }
     }
     pixman_image_unref(view);
 }
@@ -435,41 +525,6 @@ pixman_image_t* PixmanCanvas::modulated(const Quad& quad, pixman_image_t* view,
     pixman_image_composite32(PIXMAN_OP_SRC, view, tint, tinted, 0, 0, 0, 0, 0, 0, width, height);
     pixman_image_unref(tint);
     return tinted;
-}
-
-pixman_image_t* PixmanCanvas::coverage(const Quad& quad) {
-    // One bit a pixel, set where the pixel's centre lies inside the turned quad, as GL decides.
-    const int width = quad.box.x2 - quad.box.x1;
-    const int height = quad.box.y2 - quad.box.y1;
-    const int strideWords = (width + 31) / 32;
-    m_mask.assign(static_cast<size_t>(strideWords) * static_cast<size_t>(height), 0u);
-    pixman_image_t* const covered =
-        pixman_image_create_bits(PIXMAN_a1, width, height, m_mask.data(), strideWords * 4);
-    const pixman_triangle_t triangles[2] = {
-        {fixedPoint(quad.corner[0], 0, 0), fixedPoint(quad.corner[1], 0, 0),
-         fixedPoint(quad.corner[2], 0, 0)},
-        {fixedPoint(quad.corner[0], 0, 0), fixedPoint(quad.corner[2], 0, 0),
-         fixedPoint(quad.corner[3], 0, 0)}};
-    pixman_add_triangles(covered, -quad.box.x1, -quad.box.y1, 2, triangles);
-    return covered;
-}
-
-pixman_image_t* PixmanCanvas::alphaInside(const Quad& quad, pixman_image_t* view, int fromX,
-                                          int fromY) {
-    // The texture's alpha where the turned quad covers the pixel, nothing elsewhere.
-    const int width = quad.box.x2 - quad.box.x1;
-    const int height = quad.box.y2 - quad.box.y1;
-    const int strideWords = (width + 3) / 4;
-    m_tint.assign(static_cast<size_t>(strideWords) * static_cast<size_t>(height), 0u);
-    pixman_image_t* const alpha =
-        pixman_image_create_bits(PIXMAN_a8, width, height, m_tint.data(), strideWords * 4);
-    pixman_image_t* const covered = coverage(quad);
-    if (sample(view, quad)) {
-        pixman_image_composite32(PIXMAN_OP_SRC, view, covered, alpha, fromX, fromY, 0, 0, 0, 0,
-                                 width, height);
-    }
-    pixman_image_unref(covered);
-    return alpha;
 }
 
 void PixmanCanvas::copyToTexture(SoftTexture& texture, int textureX, int textureY,

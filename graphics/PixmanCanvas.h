@@ -69,8 +69,12 @@ private:
     void drawTextured(const Quad& quad, const float colour[4], pixman_op_t op);
     bool sample(pixman_image_t* image, const Quad& quad);
     pixman_image_t* modulated(const Quad& quad, pixman_image_t* view, const float colour[4]);
-    pixman_image_t* coverage(const Quad& quad);
-    pixman_image_t* alphaInside(const Quad& quad, pixman_image_t* view, int fromX, int fromY);
+    // Clips the window to the turned quad's spans; false when it covers no pixel centre.
+    bool clipToSpans(const Quad& quad);
+    // Whether every texel on the rim of the quad's view is transparent.
+    static bool rimIsClear(const Quad& quad);
+    // The bands of rows of the turned quad's box that hold it, into m_spans.
+    void bands(const Quad& quad);
 
     pixman_image_t* m_window = nullptr;
     int m_width = 0;
@@ -96,7 +100,7 @@ private:
     pixman_image_t* m_solid = nullptr;
     float m_solidColour[4] = {-1, -1, -1, -1};
     bool m_solidPremultiplied = false;
-    // Scratch pixels for a tinted texture part and a turned quad's coverage, kept between quads.
+    // Scratch pixels for a tinted texture part, and a turned quad's rows, kept between quads.
     std::vector<uint32_t> m_tint;
-    std::vector<uint32_t> m_mask;
+    std::vector<pixman_box32_t> m_spans;
 };

@@ -129,13 +129,18 @@ XWindowImage::~XWindowImage() {
     if (m_image != nullptr) {
         pixman_image_unref(m_image);
     }
-    if (m_gc != nullptr) {
+    // Once SDL video has stopped its connection is closed, and the server let go of all of
+    // ours with it.
+    const bool connected = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (m_gc != nullptr && connected) {
         XFreeGC(display, static_cast<GC>(m_gc));
     }
     XImage* const image = static_cast<XImage*>(m_xImage);
     if (m_shared) {
-        XShmDetach(display, &m_segment->info);
-        XSync(display, False);
+        if (connected) {
+            XShmDetach(display, &m_segment->info);
+            XSync(display, False);
+        }
         shmdt(m_segment->info.shmaddr);
         if (image != nullptr) {
             image->data = nullptr;

@@ -330,6 +330,27 @@ TEST_F(CanvasTest, ATurnedQuadCoversThePixelCentresInsideIt) {
     m_canvas.drawQuad(kWhite, centres, corners, &texture);
     expectDiamond(*this, [this](int x, int y) { return touched(x, y); });
     EXPECT_TRUE(near(at(8, 6), Rgb{0, 0, 255}, 0));
+
+    // A picture whose rim is clear is drawn over bands of its box, unclipped: still nothing
+    // lands outside the quad.
+    open(16, 12);
+    m_canvas.setModelview(turned);
+    std::vector<uint32_t> rimmed(36, 0);
+    for (int y = 1; y < 5; ++y) {
+        for (int x = 1; x < 5; ++x) {
+            rimmed[static_cast<size_t>(y) * 6 + x] = 0xff0000ff;
+        }
+    }
+    SoftTexture framed;
+    upload(framed, 6, 6, rimmed, RenderDriver::Filter::Linear);
+    const float rimCentres[4] = {0.5f / 6, 0.5f / 6, 5.5f / 6, 5.5f / 6};
+    m_canvas.drawQuad(kWhite, rimCentres, corners, &framed);
+    // Inside, the clear rim itself may leave a pixel as it was; outside, every pixel is.
+    expectDiamond(*this, [this](int x, int y) {
+        const double d = std::fabs(x + 0.5 - 8) + std::fabs(y + 0.5 - 6);
+        return d < 3.0 * std::sqrt(2.0) || touched(x, y);
+    });
+    EXPECT_TRUE(near(at(8, 6), Rgb{0, 0, 255}, 0));
 }
 
 TEST_F(CanvasTest, AQuadPastTheNearOrFarPlaneIsNotDrawn) {

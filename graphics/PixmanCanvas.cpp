@@ -238,11 +238,12 @@ bool PixmanCanvas::place(Quad& quad, const float texCoords[4], const float corne
     const double w = x2 - x1, h = y2 - y1;
     quad.straight = (std::fabs(b * w) < kStraight && std::fabs(c * h) < kStraight) ||
                     (std::fabs(a * w) < kStraight && std::fabs(d * h) < kStraight);
-    // A straight quad covers the pixels whose centres it holds; a turned one's spans are
-    // worked out inside the box around it.
+    // A straight quad covers the pixels whose centres it holds; a centre on its edge belongs
+    // to it on the left and, GL's window rows running up, on the bottom. A turned one's spans
+    // are worked out inside the box around it.
     if (quad.straight) {
-        quad.box = {toPixel(std::ceil(minX - 0.5)), toPixel(std::ceil(minY - 0.5)),
-                    toPixel(std::ceil(maxX - 0.5)), toPixel(std::ceil(maxY - 0.5))};
+        quad.box = {toPixel(std::ceil(minX - 0.5)), toPixel(std::floor(minY - 0.5)) + 1,
+                    toPixel(std::ceil(maxX - 0.5)), toPixel(std::floor(maxY - 0.5)) + 1};
     } else {
         quad.box = {toPixel(std::floor(minX)), toPixel(std::floor(minY)), toPixel(std::ceil(maxX)),
                     toPixel(std::ceil(maxY))};

@@ -129,6 +129,13 @@ INSTANTIATE_TEST_SUITE_P(Edges, StraightQuadCover,
                                                      ".###............\n"
                                                      "................\n"
                                                      "................\n"},
+                                           CoverCase{"edges on the centres, left and bottom "
+                                                     "in as in GL's window",
+                                                     {0.5f, 1.5f, 2.5f, 3.5f},
+                                                     "................\n"
+                                                     "................\n"
+                                                     "##..............\n"
+                                                     "##..............\n"},
                                            CoverCase{"corners given right to left",
                                                      {4, 3, 1, 1},
                                                      "................\n"

@@ -60,19 +60,24 @@ SoftTexture* PixmanTextures::find(uint32_t name) {
     return m_textures[name - 1].get();
 }
 
+void SoftTexture::redefine(int newWidth, int newHeight, RenderDriver::Filter newFilter,
+                           bool newRepeat, bool newRowsUp) {
+    if (image != nullptr) {
+        pixman_image_unref(image);
+        image = nullptr;
+    }
+    width = newWidth;
+    height = newHeight;
+    filter = newFilter;
+    repeat = newRepeat;
+    alphaOnly = false;
+    rowsUp = newRowsUp;
+}
+
 bool PixmanTextures::upload(SoftTexture& texture, int width, int height,
                             RenderDriver::PixelFormat format, const void* pixels,
                             RenderDriver::Filter filter, bool repeat) {
-    if (texture.image != nullptr) {
-        pixman_image_unref(texture.image);
-        texture.image = nullptr;
-    }
-    texture.width = width;
-    texture.height = height;
-    texture.filter = filter;
-    texture.repeat = repeat;
-    texture.rowsUp = false;
-    texture.alphaOnly = false;
+    texture.redefine(width, height, filter, repeat, false);
     if (width <= 0 || height <= 0) {
         return true;
     }
@@ -103,16 +108,7 @@ bool PixmanTextures::upload(SoftTexture& texture, int width, int height,
 }
 
 bool PixmanTextures::defineCopyTarget(SoftTexture& texture, int width, int height) {
-    if (texture.image != nullptr) {
-        pixman_image_unref(texture.image);
-        texture.image = nullptr;
-    }
-    texture.width = width;
-    texture.height = height;
-    texture.filter = RenderDriver::Filter::Nearest;
-    texture.repeat = false;
-    texture.alphaOnly = false;
-    texture.rowsUp = true;
+    texture.redefine(width, height, RenderDriver::Filter::Nearest, false, true);
     if (width <= 0 || height <= 0) {
         return true;
     }

@@ -20,6 +20,10 @@ struct SoftTexture {
     SoftTexture(const SoftTexture&) = delete;
     SoftTexture& operator=(const SoftTexture&) = delete;
 
+    // Lets the pixels go and takes the new level's description; image stays null.
+    void redefine(int newWidth, int newHeight, RenderDriver::Filter newFilter, bool newRepeat,
+                  bool newRowsUp);
+
     // Null until defined; owned.
     pixman_image_t* image = nullptr;
     int width = 0;

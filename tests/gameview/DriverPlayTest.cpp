@@ -18,6 +18,8 @@
 #include "gameview/GameplayState.h"
 #include "shell/SDLApplication.h"
 #include "tests/gameview/harness/WindowHarness.h"
+#include "tests/support/PictureDifference.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 
@@ -37,30 +39,8 @@ struct Window {
     double edgeShare;
 };
 
-// BLOOPLAND_RENDERER as a run wants it, put back after.
-class RendererSetting {
-public:
-    explicit RendererSetting(const char* value) {
-        const char* const given = std::getenv("BLOOPLAND_RENDERER");
-        m_had = given != nullptr;
-        m_given = given != nullptr ? given : "";
-        setenv("BLOOPLAND_RENDERER", value, 1);
-    }
-    ~RendererSetting() {
-        if (m_had) {
-            setenv("BLOOPLAND_RENDERER", m_given.c_str(), 1);
-        } else {
-            unsetenv("BLOOPLAND_RENDERER");
-        }
-    }
-
-private:
-    bool m_had = false;
-    std::string m_given;
-};
-
 std::vector<Moment> play(const char* renderer, const Window& window) {
-    const RendererSetting setting(renderer);
+    const ScopedEnv setting("BLOOPLAND_RENDERER", renderer);
     std::vector<Moment> moments;
     WindowHarnessOptions options;
     WindowHarness harness(options);
@@ -104,19 +84,11 @@ TEST_P(DriverPlayTest, TheSoftwareDriversGameIsOpenGLsWithinTheFilteringsToleran
         ASSERT_GT(a.width, 0) << what;
         ASSERT_EQ(a.width, b.width) << what;
         ASSERT_EQ(a.height, b.height) << what;
-        long over = 0;
-        int worst = 0;
-        for (size_t i = 0; i < a.rgba.size(); i += 4) {
-            int difference = 0;
-            for (size_t c = 0; c < 3; ++c) {
-                difference = std::max(difference, std::abs(a.rgba[i + c] - b.rgba[i + c]));
-            }
-            over += difference > kRounding ? 1 : 0;
-            worst = std::max(worst, difference);
-        }
+        const PictureDifference difference = differenceOf(a.rgba, b.rgba, kRounding);
+        const long over = difference.over;
         const long pixels = static_cast<long>(a.width) * a.height;
         std::printf("%s: %ld of %ld pixels differ by more than %d, the most by %d\n", what.c_str(),
-                    over, pixels, kRounding, worst);
+                    over, pixels, kRounding, difference.worst);
         const long allowed = static_cast<long>(window.edgeShare * static_cast<double>(pixels));
         EXPECT_LE(over, allowed) << what;
         if (over > allowed) {

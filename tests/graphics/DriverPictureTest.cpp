@@ -22,6 +22,7 @@
 #include "graphics/GLGraphics.h"
 #include "tests/graphics/GraphicsFixture.h"
 #include "tests/graphics/TestScene.h"
+#include "tests/support/PictureDifference.h"
 #include "tools/png/PngWriter.h"
 
 namespace {
@@ -101,20 +102,12 @@ TEST_P(DriverPictureTest, TheSoftwareDriversPictureIsOpenGLsWithinTheFilteringsT
     ASSERT_GT(gl.width, 0);
     ASSERT_EQ(software.width, gl.width);
     ASSERT_EQ(software.height, gl.height);
-    long overRounding = 0;
-    int worst = 0;
-    for (size_t i = 0; i < gl.rgba.size(); i += 4) {
-        int difference = 0;
-        for (size_t c = 0; c < 3; ++c) {
-            difference = std::max(difference, std::abs(gl.rgba[i + c] - software.rgba[i + c]));
-        }
-        overRounding += difference > kRounding ? 1 : 0;
-        worst = std::max(worst, difference);
-    }
+    const PictureDifference difference = differenceOf(gl.rgba, software.rgba, kRounding);
+    const long overRounding = difference.over;
     const long pixels = static_cast<long>(gl.width) * gl.height;
     const std::string name = std::to_string(gl.width) + "x" + std::to_string(gl.height);
     std::printf("%s: %ld of %ld pixels differ by more than %d, the most by %d\n", name.c_str(),
-                overRounding, pixels, kRounding, worst);
+                overRounding, pixels, kRounding, difference.worst);
     EXPECT_LE(overRounding, static_cast<long>(kEdgeShare * pixels)) << name;
     if (overRounding > static_cast<long>(kEdgeShare * pixels)) {
         gl.save("drivers_" + name + "_gl");

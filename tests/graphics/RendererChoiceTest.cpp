@@ -15,6 +15,7 @@
 #include "graphics/RendererChoice.h"
 #include "graphics/VideoMode.h"
 #include "tests/support/RecordingRenderDriver.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFile.h"
 
 namespace {
@@ -35,32 +36,6 @@ bool exists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
 }
-
-// SDL_VIDEODRIVER as the test wants it, put back after.
-class VideoDriverSetting {
-public:
-    explicit VideoDriverSetting(const char* value) {
-        const char* const given = std::getenv("SDL_VIDEODRIVER");
-        m_had = given != nullptr;
-        m_given = given != nullptr ? given : "";
-        if (value != nullptr) {
-            setenv("SDL_VIDEODRIVER", value, 1);
-        } else {
-            unsetenv("SDL_VIDEODRIVER");
-        }
-    }
-    ~VideoDriverSetting() {
-        if (m_had) {
-            setenv("SDL_VIDEODRIVER", m_given.c_str(), 1);
-        } else {
-            unsetenv("SDL_VIDEODRIVER");
-        }
-    }
-
-private:
-    bool m_had = false;
-    std::string m_given;
-};
 
 TEST(RendererChoiceTest, OnlyRasterisersThatDrawOnTheProcessorCountAsSoftware) {
     struct Case {
@@ -84,7 +59,7 @@ TEST(RendererChoiceTest, OnlyRasterisersThatDrawOnTheProcessorCountAsSoftware) {
 }
 
 TEST(RendererChoiceTest, TheHelpersAnswerChoosesUnlessTheSettingNamesADriver) {
-    VideoDriverSetting video(nullptr);
+    ScopedEnv video("SDL_VIDEODRIVER", nullptr);
     const std::string marker = scratchPath("helper-ran");
     struct Case {
         const char* name;
@@ -122,7 +97,7 @@ TEST(RendererChoiceTest, TheHelpersAnswerChoosesUnlessTheSettingNamesADriver) {
 }
 
 TEST(RendererChoiceTest, WithoutAHelperOpenGLIsTriedWithSoftwareBehindIt) {
-    VideoDriverSetting video(nullptr);
+    ScopedEnv video("SDL_VIDEODRIVER", nullptr);
     const RendererChoice choice =
         RendererChoice::make(nullptr, scratchPath("no-such-helper"), kHelperMs);
     EXPECT_EQ(choice.renderer, Renderer::GL);
@@ -130,7 +105,7 @@ TEST(RendererChoiceTest, WithoutAHelperOpenGLIsTriedWithSoftwareBehindIt) {
 }
 
 TEST(RendererChoiceTest, AHelperThatHangsIsEndedAndSoftwareDraws) {
-    VideoDriverSetting video(nullptr);
+    ScopedEnv video("SDL_VIDEODRIVER", nullptr);
     const std::string pidFile = scratchPath("helper-pid");
     const std::string path = helper("hanging.sh", "echo $$ > '" + pidFile + "'\nexec sleep 60");
     const RendererChoice choice = RendererChoice::make(nullptr, path, 300);
@@ -144,7 +119,7 @@ TEST(RendererChoiceTest, AHelperThatHangsIsEndedAndSoftwareDraws) {
 }
 
 TEST(RendererChoiceTest, SDLsDummyVideoGetsTheSoftwareDriverWithoutAsking) {
-    VideoDriverSetting video("dummy");
+    ScopedEnv video("SDL_VIDEODRIVER", "dummy");
     const std::string marker = scratchPath("dummy-helper-ran");
     const std::string path = helper("dummy.sh", "touch '" + marker + "'\necho 'renderer GPU'");
     const RendererChoice choice = RendererChoice::make(nullptr, path, kHelperMs);

@@ -21,7 +21,10 @@ struct SoftTexture;
 // the part the quad shows are never read), times the quad's colour, over what lies beneath
 // (source alpha, one minus source alpha) or in its place with blending off. A quad whose z lies
 // outside the projection's near and far planes is not drawn. There is no depth buffer: quads
-// land in the order they come, which the renderer's queue makes the order of depth.
+// land in the order they come, which the renderer's queue makes the order of depth. Texels are
+// premultiplied, so a filtered soft edge fades toward what shows through it, where GL, which
+// filters straight colours, fades it toward the colour of the clear texels beside it: a scaled
+// picture's rim may differ from GL's by some levels.
 class PixmanCanvas {
 public:
     PixmanCanvas() = default;

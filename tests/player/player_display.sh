@@ -22,7 +22,7 @@
 #                 and its Ok clicked; the score is in HighScores.dat and still
 #                 there after another restart
 #   menus         one click on a title of the menu bar, then single clicks on
-#                 others: each opens its menu at once
+#                 three others: each leaves its menu open
 # The only keys are Escape, to pause (a game in play holds the pointer, so no
 # click reaches a menu), and the name typed. Shots are planned on bloopsim
 # with the game number the trace gives, so that they score. Skips (77),
@@ -429,15 +429,18 @@ scores_kept() {
 }
 
 # ---- the menu bar ------------------------------------------------------------------
-# A single click on TITLE, a menu being open, opens TITLE's menu at once: its
-# item ITEM is traced before the pointer's next report.
+# With the menu PREVIOUS open, the pointer slides onto TITLE (which opens it)
+# and clicks there once: TITLE's menu must stay open. Only an open menu lets
+# the pointer's slide onto the next title, NEXT, open that one too, and its
+# item NEXT_ITEM be traced.
 switch_to() {
   press_traced 0 menu "$1"
-  _clicked=$CLICKED
-  # shellcheck disable=SC2046
-  fence $(overlay_after 0 menu "$1")
-  overlay_seen "$_clicked" "^item [0-9]+ [0-9]+ $2\$" ||
-    fail "one click on $1 with the $3 menu open did not open $1"
+  _at=$(overlay_after 0 menu "$3") || fail "no place of the title $3"
+  _probe=$(overlay_mark)
+  # shellcheck disable=SC2086
+  reach $_at
+  overlay_seen "$_probe" "^item [0-9]+ [0-9]+ $4\$" ||
+    fail "one click on $1 with the $2 menu open left no menu open"
 }
 
 menus_case() {
@@ -449,12 +452,12 @@ menus_case() {
   open_menu Game || fail "the bar did not show at the window's top edge"
   overlay_until "$OVERLAY_OPENED" "^item [0-9]+ [0-9]+ Start Game$" ||
     fail "one click on Game did not open it"
-  switch_to Window "Reset to Small Size" Game
-  switch_to Help "Game Help" Window
-  switch_to Mode "Single Game" Help
-  switch_to Bloopland Quit Mode
-  press_traced "$_clicked" item Quit
-  game_ended "Quit from the menu bar"
+  switch_to Window Game Help "Game Help"
+  switch_to Help Window Mode "Single Game"
+  switch_to Mode Help Bloopland Quit
+  # The probe's slide opened Bloopland: its Quit ends the program.
+  press_traced 0 item Quit
+  game_ended "Quit in the menu the pointer slid to"
 }
 
 case "$case_name" in

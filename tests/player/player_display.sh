@@ -67,24 +67,15 @@ last_mode() { grep " mode " "$TRACE" | tail -1 | cut -d' ' -f3-; }
 
 pointer_lines() { tail -n +"$(($1 + 1))" "$TRACE" | cut -d' ' -f2- | grep '^pointer '; }
 
-# Whether the pointer lines after line FROM settle a move to (X, Y) by way of
-# (X + 1, Y): the line of (X, Y) came, or one of somewhere else.
-reach_told() {
-  pointer_lines "$1" | awk -v a="pointer $2 $3" -v b="pointer $(($2 + 1)) $3" '
-    $0 == a || $0 != b { told = 1 } END { exit !told }'
-}
-
-# Moves the pointer to window pixel (X, Y) as settle does and fails at once
-# when the program reports it anywhere else: where a click there would land.
+# Moves the pointer to window pixel (X, Y) as settle does and fails unless
+# the program reports it there: where a click there would land. A report of
+# somewhere else on the way is no failure: a warp the program asked for
+# before (letting the pointer go, say) comes back first.
 reach() {
   _from=$(overlay_mark)
-  xdotool mousemove --window "$W" $(($1 + 1)) "$2" mousemove --window "$W" "$1" "$2"
-  overlay_poll reach_told "$_from" "$1" "$2" ||
-    fail "the pointer's move to ($1, $2) of the $(last_mode) window was never reported"
-  _wrong=$(pointer_lines "$_from" | grep -vx "pointer $1 $2" | grep -vx "pointer $(($1 + 1)) $2" |
-    head -1)
-  [ -z "$_wrong" ] ||
-    fail "the pointer at ($1, $2) of the $(last_mode) window was reported at ${_wrong#pointer }"
+  settle "$1" "$2" 2> /dev/null && return 0
+  _seen=$(pointer_lines "$_from" | tail -1 | cut -d' ' -f2-)
+  fail "the pointer moved to ($1, $2) of the $(last_mode) window was reported ${_seen:+at $_seen, }never there"
 }
 
 # A click at the logical point (LX, LY); CLICKED is the trace's line count

@@ -114,8 +114,8 @@ expect_first() {
 
 # ---- runs ---------------------------------------------------------------------
 start_run() {
+  RUN_STARTED=$(overlay_mark)
   launch_menu "$game"
-  RUN_STARTED=$_launched
 }
 
 quit_by_bar() {

@@ -21,10 +21,10 @@
 // Scripts that click need to know where things are: "NS KIND X Y TITLE" says
 // that the thing of that kind and title (a menu title, a menu item, a dialog
 // or pause-menu button, a row of the file panel) has its centre at window
-// pixel (X, Y), where a pointer placed by
-// the script would hit it. "NS pointer X Y" says that the program has
-// handled the pointer's move to window pixel (X, Y) and shown whatever the
-// input before it asked to draw, so a script can take its picture.
+// pixel (X, Y), where a pointer placed by the script would hit it.
+// "NS pointer X Y" says that the program has handled the pointer's move to
+// window pixel (X, Y) and shown whatever the input before it asked to draw,
+// so a script can take its picture.
 
 #include "app/DrawHandler.h"
 #include "app/UpdateHandler.h"

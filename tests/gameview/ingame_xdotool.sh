@@ -18,7 +18,7 @@ corner() {
     yellow) fx='(r>0.8&&g>0.8&&b<0.3)?1:0' ;;
     red) fx='(r>0.8&&g<0.3&&b<0.3)?1:0' ;;
   esac
-  convert "$1" -crop 80x20+0+0 +repage -fx "$fx" -format '%[fx:round(mean*w*h)]' info:
+  im_convert "$1" -crop 80x20+0+0 +repage -fx "$fx" -format '%[fx:round(mean*w*h)]' info:
 }
 
 launch_menu "$game"

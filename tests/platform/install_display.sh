@@ -8,9 +8,11 @@
 build="$1"
 cmake="$2"
 [ -n "$DISPLAY" ] || { echo "no DISPLAY"; exit 77; }
-for tool in desktop-file-validate appstreamcli xdotool xprop identify timeout; do
+. "${BLOOP_SOURCE_DIR:-.}/tests/support/magick.sh"
+for tool in desktop-file-validate appstreamcli xdotool xprop timeout; do
   command -v "$tool" >/dev/null 2>&1 || { echo "no $tool (tools/setup.sh installs it)"; exit 77; }
 done
+im_have identify || { echo "no identify (tools/setup.sh installs ImageMagick)"; exit 77; }
 
 work=$(mktemp -d)
 pid=""
@@ -51,8 +53,8 @@ grep -qx 'Categories=Game;LogicGame;' "$entry" || fail "Categories: $(grep Categ
 for size in 48 64 128 256; do
   icon="$share/icons/hicolor/${size}x${size}/apps/bloopland.png"
   [ -f "$icon" ] || fail "no ${size}x${size} icon"
-  [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] ||
-    fail "the ${size}x${size} icon is $(identify -format '%wx%h' "$icon")"
+  [ "$(im_identify -format '%wx%h' "$icon")" = "${size}x${size}" ] ||
+    fail "the ${size}x${size} icon is $(im_identify -format '%wx%h' "$icon")"
 done
 
 # Started from the prefix, away from the build: it must find the installed

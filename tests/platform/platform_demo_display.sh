@@ -17,8 +17,8 @@ fail() {
   [ -f "$work/out" ] && tail -5 "$work/out"
   [ -f "$TRACE" ] && cut -d" " -f2- "$TRACE" | tail -10
   # What the screen showed, for whoever reads the failure.
-  if [ -n "$BLOOP_TEST_OUTPUT" ] && command -v import >/dev/null 2>&1; then
-    import -window root "$BLOOP_TEST_OUTPUT/platform_demo_failure.png" 2>/dev/null
+  if [ -n "$BLOOP_TEST_OUTPUT" ] && im_have import; then
+    im_import -window root "$BLOOP_TEST_OUTPUT/platform_demo_failure.png" 2>/dev/null
   fi
   exit 1
 }
@@ -192,9 +192,9 @@ xprop -id "$alert" WM_CLASS | grep -q '= "bloopland", "bloopland"$' ||
   fail "alert class: $(xprop -id "$alert" WM_CLASS)"
 # A bare server shows no title bar: the title is drawn in the box, above a
 # rule across it, the text below. Each dark row as "y left right count".
-if command -v import >/dev/null 2>&1 && command -v convert >/dev/null 2>&1; then
+if im_have import convert; then
   ink() {
-    convert "$work/alert.png" -colorspace gray -threshold 50% txt:- |
+    im_convert "$work/alert.png" -colorspace gray -threshold 50% txt:- |
       awk -F'[,: ]+' 'NR > 1 && /#000000|black/ {
           if (!($2 in l) || $1 < l[$2]) l[$2] = $1
           if ($1 > r[$2]) r[$2] = $1
@@ -203,7 +203,7 @@ if command -v import >/dev/null 2>&1 && command -v convert >/dev/null 2>&1; then
         END { for (y in n) print y, l[y], r[y], n[y] }' | sort -n
   }
   i=0
-  until import -window "$alert" "$work/alert.png" 2>/dev/null &&
+  until im_import -window "$alert" "$work/alert.png" 2>/dev/null &&
     [ "$(ink | awk '$4 > 250' | wc -l)" -gt 0 ]; do
     i=$((i + 1))
     [ $i -le 200 ] || fail "the alert never showed its rule"

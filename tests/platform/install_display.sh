@@ -34,13 +34,26 @@ done
 # The validators say nothing at all about a sound file.
 said=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $said"
 [ -z "$said" ] || fail "desktop-file-validate: $said"
-said=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli: $said"
-# A build given a screenshot's address lists it; that form must pass too.
-sed 's#^  <content_rating#  <screenshots>\n    <screenshot type="default">\n      <caption>The main menu</caption>\n      <image>https://example.org/main-menu.png</image>\n    </screenshot>\n  </screenshots>\n  <content_rating#' \
-  "$metainfo" > "$work/shot.metainfo.xml"
-grep -q '<screenshot ' "$work/shot.metainfo.xml" || fail "no screenshot put into the copy"
-said=$(appstreamcli validate --no-net "$work/shot.metainfo.xml" 2>&1) ||
-  fail "appstreamcli with a screenshot: $said"
+# A build given no home page's address has none, and AppStream 1.0 warns of
+# that (0.16 knows no such check): only that one warning is let pass, and
+# only by a validator that knows its name.
+homepage=
+said=$(appstreamcli validate --no-net --override=url-homepage-missing=info "$metainfo" 2>&1)
+case $said in
+  *"url-homepage-missing' is not recognized"*) ;;
+  *) homepage=--override=url-homepage-missing=info ;;
+esac
+grep -q '<url type="homepage">' "$metainfo" && homepage=
+said=$(appstreamcli validate --no-net $homepage "$metainfo" 2>&1) || fail "appstreamcli: $said"
+# A build given a home page and a screenshot lists them; that form passes
+# with nothing let pass.
+sed -e 's#^  <launchable#  <url type="homepage">https://example.org/</url>\n  <launchable#' \
+    -e 's#^  <content_rating#  <screenshots>\n    <screenshot type="default">\n      <caption>The main menu</caption>\n      <image>https://example.org/main-menu.png</image>\n    </screenshot>\n  </screenshots>\n  <content_rating#' \
+  "$metainfo" > "$work/full.metainfo.xml"
+grep -q '<screenshot ' "$work/full.metainfo.xml" || fail "no screenshot put into the copy"
+grep -q '<url type="homepage">' "$work/full.metainfo.xml" || fail "no home page put into the copy"
+said=$(appstreamcli validate --no-net "$work/full.metainfo.xml" 2>&1) ||
+  fail "appstreamcli with a home page and a screenshot: $said"
 if command -v man >/dev/null 2>&1; then
   said=$(man --warnings -l "$manual" 2>&1 >/dev/null)
   [ -z "$said" ] || fail "man: $said"

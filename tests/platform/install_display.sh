@@ -9,6 +9,7 @@ build="$1"
 cmake="$2"
 [ -n "$DISPLAY" ] || { echo "no DISPLAY"; exit 77; }
 . "${BLOOP_SOURCE_DIR:-.}/tests/support/magick.sh"
+. "${BLOOP_SOURCE_DIR:-.}/tests/support/waits.sh"
 for tool in desktop-file-validate appstreamcli xdotool xprop timeout; do
   command -v "$tool" >/dev/null 2>&1 || { echo "no $tool (tools/setup.sh installs it)"; exit 77; }
 done
@@ -98,8 +99,8 @@ echo "$hints" | grep -q -e 'bitmap id # to use for icon' -e '^_NET_WM_ICON(CARDI
   fail "no icon on the window: $hints"
 
 kill -TERM "$pid"
-wait "$pid"
-status=$?
+status=0
+wait_exit "$pid" "the installed game after SIGTERM" || status=$?
 pid=""
 [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
 echo "ok"

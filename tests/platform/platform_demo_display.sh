@@ -50,7 +50,13 @@ find_window() {
   [ -n "$win" ] || fail "no demo window"
   W=$win
 }
-stop() { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""; }
+stop() {
+  kill "$pid" 2>/dev/null
+  _stopped=0
+  wait_exit "$pid" "the demo after SIGTERM" || _stopped=$?
+  pid=""
+  [ "$_stopped" -ne 124 ] || fail "the demo outlived SIGTERM"
+}
 size() { xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 place() { xwininfo -id "$win" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x "," y}'; }
 wait_for() {
@@ -161,7 +167,7 @@ owns() {
 printf 'Ab\303\251' | xclip -quiet -selection clipboard > /dev/null 2>&1 & owner=$!
 owns 4162c3a9
 got=$("$demo" --clipboard | od -An -tx1 | tr -d ' \n')
-kill "$owner" 2>/dev/null; wait "$owner" 2>/dev/null
+kill "$owner" 2>/dev/null; wait_exit "$owner" "xclip after SIGTERM" > /dev/null 2>&1
 [ "$got" = "4162c3a9" ] || fail "clipboard text changed: $got"
 printf 'x' | xclip -quiet -selection clipboard > /dev/null 2>&1 & owner=$!
 owns 78
@@ -169,7 +175,7 @@ kill -STOP "$owner"
 t0=$(date +%s%N)
 text=$("$demo" --clipboard)
 t1=$(date +%s%N)
-kill -CONT "$owner"; kill "$owner" 2>/dev/null; wait "$owner" 2>/dev/null
+kill -CONT "$owner"; kill "$owner" 2>/dev/null; wait_exit "$owner" "xclip after SIGTERM" > /dev/null 2>&1
 [ -z "$text" ] || fail "a silent owner gave '$text'"
 ms=$(( (t1 - t0) / 1000000 ))
 [ "$ms" -ge 400 ] && [ "$ms" -lt 3000 ] || fail "a silent owner took $ms ms"
@@ -218,7 +224,9 @@ if im_have import convert; then
   ink | awk -v rule="$rule" '$1 > rule + 4 && $4 > 50' | grep -q . || fail "no text below the rule"
 fi
 xdotool key --window "$alert" Return
-wait "$pid"; status=$?; pid=""
+status=0
+wait_exit "$pid" "the demo after Return in its alert" || status=$?
+pid=""
 [ "$status" -eq 1 ] || fail "exit status $status after the alert"
 grep -q '^Missing data file: The application could not find a required file' "$work/alert.err" ||
   fail "stderr: $(cat "$work/alert.err")"

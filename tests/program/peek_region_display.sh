@@ -22,8 +22,8 @@ second=$(grep -n " peek done$" "$TRACE" | sed -n 2p | cut -d: -f1)
 overlay_until "$second" "^frame$" || fail "no frame after the second peek"
 im_import -window "$W" "$T/regions.png" || fail "no shot of the window"
 from=$(overlay_mark)
-xdotool windowunmap --sync "$W"
-xdotool windowmap --sync "$W"
+bounded xdotool windowunmap --sync "$W" || fail "the window was never unmapped"
+bounded xdotool windowmap --sync "$W" || fail "the window was never mapped again"
 # The map exposes the window: the whole picture is drawn again.
 overlay_until "$from" "^frame$" || fail "no frame after the window came back"
 im_import -window "$W" "$T/whole.png" || fail "no second shot"

@@ -76,6 +76,9 @@
 # The pictures are taken and read with ImageMagick's tools through
 # tests/support/magick.sh (im_import, im_convert, ...).
 . "${BLOOP_SOURCE_DIR:-.}/tests/support/magick.sh"
+# Waits on processes and on xdotool's --sync are bounded through
+# tests/support/waits.sh (wait_exit, bounded).
+. "${BLOOP_SOURCE_DIR:-.}/tests/support/waits.sh"
 
 display_setup() {
   if [ "$1" = --own-server ]; then

@@ -82,6 +82,7 @@ entries=$(grep -c ' enter 2$' "$TRACE")
 S="$T/state.txt"
 : > "$S"
 from=$(overlay_mark)
+said=$(wc -l < "$T/err" 2>/dev/null || echo 0)
 BLOOPLAND_TRACE_FD=3 "$harness" --play --seed 1 --difficulty 0 --auto-fire --print-state \
   > "$S" 2>>"$T/err" 3>>"$TRACE" &
 pid=$!
@@ -98,6 +99,18 @@ overlay_poll find_game_window || fail "no harness window"
 # So the pointer settles on a point off the centre, on what the harness
 # reports; wherever the library leaves it then, it is inside the window.
 settle 200 150 || fail "the harness never reported the pointer at 200 150"
+# SDL2 takes the input focus a moment after the X server gives it, and the
+# keys that come before are lost: on a busy machine all of them, Return too.
+# The harness says on stderr whether it had the focus when the dialog came,
+# and when the focus comes or goes.
+focused() {
+  case $(tail -n +$((said + 1)) "$T/err" |
+    grep -E '^focus ((gained|lost) input|at the dialog: (input|none))$' | tail -1) in
+    "focus gained input" | "focus at the dialog: input") return 0 ;;
+  esac
+  return 1
+}
+overlay_poll focused || fail "the harness never said it had the input focus"
 xdotool type --delay 120 Ada
 xdotool key Return
 status=0

@@ -44,8 +44,8 @@ if(NOT BLOOPLAND_SDL STREQUAL auto AND NOT BLOOPLAND_SDL STREQUAL BLOOP_SDL_KIND
     elseif(packaged STREQUAL "" OR packaged STREQUAL "(none)")
       set(wanted "install the development files of the classic SDL 1.2.15")
     else()
-      set(wanted "this system packages no classic SDL 1.2 (its libsdl1.2-dev, ${packaged}, is "
-                 "sdl12-compat); build SDL 1.2.15 yourself")
+      string(CONCAT wanted "this system packages no classic SDL 1.2 (its libsdl1.2-dev, "
+                           "${packaged}, is sdl12-compat); build SDL 1.2.15 yourself")
     endif()
   else()
     bloop_sdl_package_version(libsdl1.2-compat-dev packaged)

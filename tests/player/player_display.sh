@@ -38,7 +38,7 @@ manager="$5"
 # The bounds only end a failing run; a sanitizer build on a busy machine
 # starts slowly.
 OVERLAY_TIMEOUT=60
-display_setup --own-server - Xvfb xdotool xwininfo xprop import convert
+display_setup --own-server - Xvfb xdotool xwininfo xprop convert
 out="${BLOOP_TEST_OUTPUT:-$T}/player"
 mkdir -p "$out"
 FAIL_PICTURE="$out/$case_name-$manager-failure.png"
@@ -206,8 +206,8 @@ one_chooser() {
 }
 
 prefs_case() {
-  convert -size 64x64 xc:'#30b060' "PNG32:$HOME/lake.png" || fail "no picture to import"
-  convert -size 64x64 xc:'#c06030' "PNG32:$HOME/beach.png" || fail "no second picture"
+  im_convert -size 64x64 xc:'#30b060' "PNG32:$HOME/lake.png" || fail "no picture to import"
+  im_convert -size 64x64 xc:'#c06030' "PNG32:$HOME/beach.png" || fail "no second picture"
   fresh_data 1
   start_run
   quit_by_bar

@@ -8,6 +8,7 @@
 #include "graphics/Graphics.h"
 #include "records/HighScoreList.h"
 #include "records/HighScoreTable.h"
+#include "records/NameLength.h"
 #include "settings/Preferences.h"
 #include "ui/BWButton.h"
 #include "ui/BWDialog.h"
@@ -81,6 +82,7 @@ HighScoreEntryDialog::HighScoreEntryDialog(Application* app) : PanelHolder(app) 
 
     m_textBox = RefPtr<BWTextBox>::adopt(new BWTextBox(app->getTheme(), font.get()));
     m_textBox->setSize(kBoxWidth, 0.0f);
+    m_textBox->setMaxLength(kMaxNameLength);
     const Vector3& below = second->getPosition();
     m_textBox->setPosition(Vector3(below.x + second->getWidth() / 2 - kBoxWidth / 2,
                                    below.y + second->getHeight() + kGap, 0.0f));

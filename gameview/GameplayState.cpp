@@ -11,6 +11,7 @@
 #include "assets/ThemeSlots.h"
 #include "core/Color.h"
 #include "core/Precondition.h"
+#include "game/BonusTally.h"
 #include "game/Game.h"
 #include "game/GameAssets.h"
 #include "game/GameParams.h"
@@ -45,6 +46,7 @@
 #include "gameview/SpiderScoreDisplay.h"
 #include "gameview/TimerDisplay.h"
 #include "gameview/effects/ParticleEffects.h"
+#include "records/HighScoreList.h"
 #include "records/HighScoreTable.h"
 #include "records/ProfileList.h"
 #include "records/ProgressStore.h"
@@ -574,6 +576,17 @@ void GameplayState::abandonForQuit() {
         return;
     }
     m_quitting = true;
+    // The game had ended and the player was told the score made the list: it goes in under
+    // the name in the box, or the one the box was offered with.
+    if (m_entryDialog && m_entryDialog->isShown()) {
+        const String offered = m_highScores != nullptr ? m_highScores->getCurrentName() : String();
+        m_entryDialog->enterAtQuit(offered.length() > 0 ? offered : HighScoreEntry().name);
+    }
+    // A cleared level whose count still runs keeps its bonuses, as the count would have added
+    // them, before the rules record where the game goes on.
+    if (BonusTally* tally = m_game->getBonusTally()) {
+        tally->award();
+    }
     // A level already decided, in its end sequence, is recorded as its sequence would record a
     // loss: the abandon path of every mode that keeps records.
     if (takeEnd()) {
@@ -607,8 +620,20 @@ void GameplayState::askHighScore(bool won) {
     }
     m_entryDialog = dialog;
     m_entryDialog->show();
+    // The game's end is in the records already (the profile, the progress): it is saved while
+    // the name is asked, and again once the entry is in.
+    if (m_recordKeeper != nullptr) {
+        m_recordKeeper->gameRecorded();
+    }
     // Scripts wait on this to type the name.
     ProgramTrace::write("high-score");
+}
+
+void GameplayState::placeRecorded() {
+    // The quit that ends the game saves everything itself.
+    if (m_recordKeeper != nullptr && !m_quitting) {
+        m_recordKeeper->gameRecorded();
+    }
 }
 
 void GameplayState::dropEntryDialog(HighScoreEntryDialog* dialog) {

@@ -131,8 +131,18 @@ void HighScoreEntryDialog::afterLeave() {
     m_app->captureMouse(true);
 }
 
-void HighScoreHandler::ok(HighScoreEntryDialog* dialog, const String& name) {
-    dialog->hide();
+void HighScoreEntryDialog::enterAtQuit(const String& fallback) {
+    const RefPtr<HighScoreEntryHandler> handler = m_entryHandler;
+    if (!handler) {
+        return;
+    }
+    // Answered once: a button or a second quit finds no handler.
+    m_entryHandler = RefPtr<HighScoreEntryHandler>();
+    const String typed = m_textBox->getText();
+    handler->enterAtQuit(this, typed.length() > 0 ? typed : fallback);
+}
+
+void HighScoreHandler::store(const String& name) {
     if (m_list != nullptr) {
         m_list->insert(name, static_cast<uint32_t>(m_score), m_cheesy != 0, m_won != 0);
     }
@@ -142,8 +152,17 @@ void HighScoreHandler::ok(HighScoreEntryDialog* dialog, const String& name) {
     if (Preferences* prefs = m_app->getPreferences()) {
         prefs->setHighScoreName(name);
     }
+}
+
+void HighScoreHandler::ok(HighScoreEntryDialog* dialog, const String& name) {
+    dialog->hide();
+    store(name);
     m_state->afterHighScore();
     m_state->dropEntryDialog(dialog);
+}
+
+void HighScoreHandler::enterAtQuit(HighScoreEntryDialog*, const String& name) {
+    store(name);
 }
 
 void HighScoreHandler::cancel(HighScoreEntryDialog* dialog) {

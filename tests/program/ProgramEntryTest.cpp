@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "app/DialogMenuHandler.h"
+#include "app/LoadingActivator.h"
 #include "frontend/MainAppMenu.h"
 #include "frontend/MainMenuState.h"
 #include "frontend/ShowAboutDialogMenuHandler.h"
@@ -240,6 +241,65 @@ TEST(ProgramEntry, AGamesEndSavesTheRecordsAndAFailedSaveIsTold) {
     struct stat info;
     ASSERT_EQ(::stat((folder + "HighScores.dat").c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
+}
+
+// The failed save's box waits for a screen switch still loading, as it would
+// go under the screen the switch leads to, but not for one that never ends.
+TEST(ProgramEntry, AFailedSavesBoxWaitsForAScreenSwitchButNotForever) {
+    const struct {
+        const char* name;
+        uint32_t switchEndsAt; // ms after the save; 0: never
+        uint32_t boxAt;
+    } cases[] = {
+        {"the switch ends", 3000, 3000},
+        {"the switch never ends", 0, RecordSaver::kMostBoxWaitMs},
+    };
+    const std::string folder = getSupportFolder().c_str();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"HighScores.dat", "Profiles.dat", "Progress.dat"}) {
+            std::remove((folder + name).c_str());
+        }
+        ASSERT_EQ(::mkdir((folder + "HighScores.dat").c_str(), 0700), 0);
+        UiApp ui;
+        for (int slot = 2; slot <= 53; ++slot) {
+            ui.theme()->setImage(slot, 40, 20);
+        }
+        ProgramRun run;
+        run.makeGameScreen = [](Application* app, HighScoreTable*) -> GameState* {
+            return new StubGame(app);
+        };
+        startUp(run, ui.app());
+        ui.advance(16);
+        ASSERT_EQ(LoadingActivator::getPending(), nullptr);
+        RefPtr<LoadingActivator> loading =
+            RefPtr<LoadingActivator>::adopt(new LoadingActivator(ui.app(), nullptr, nullptr));
+        testing::internal::CaptureStderr();
+        run.recordSaver->gameRecorded();
+        // The save runs at the first pass, 0 ms after it was asked for.
+        ui.advance(0);
+        testing::internal::GetCapturedStderr();
+        ASSERT_EQ(magicOf(folder + "Profiles.dat"), "BPR0");
+        ASSERT_FALSE(ui.app()->isDialogShown());
+        uint32_t shownAt = 0;
+        for (uint32_t t = 16; t <= RecordSaver::kMostBoxWaitMs + 100 && shownAt == 0; t += 16) {
+            if (c.switchEndsAt != 0 && t >= c.switchEndsAt) {
+                loading = nullptr;
+            }
+            ui.advance(16);
+            if (ui.app()->isDialogShown()) {
+                shownAt = t;
+            }
+        }
+        EXPECT_GE(shownAt, c.boxAt);
+        EXPECT_LT(shownAt, c.boxAt + 32);
+        EXPECT_FALSE(run.recordSaver->isWaiting());
+        loading = nullptr;
+        testing::internal::CaptureStderr();
+        shutDown(run);
+        testing::internal::GetCapturedStderr();
+        ::rmdir((folder + "HighScores.dat").c_str());
+    }
 }
 
 TEST(RecordSaver, TheMessageNamesEachFileAndItsReason) {

@@ -352,7 +352,12 @@ TEST(GameScreenPuzzle, ASetThatCannotBePlayedPlaysTheDefaultWithoutContinuing) {
     const uint32_t fallbackCrc = bytesCrc32(fallback.data(), fallback.size());
     Bytes refused = clearableSet(3);
     refused[0] = 'X';
-    for (const Bytes& chosen : {clearableSet(0), refused}) {
+    // A name of two million bytes, which no box of the game writes.
+    std::vector<Puzzle> longName;
+    longName.push_back(Puzzle(String(std::string(2000000, 'n').c_str()), 5, 6,
+                              std::vector<uint8_t>(30, 1), 8, 20));
+    const Bytes named = serializePuzzleSet(PuzzleArray(std::move(longName)));
+    for (const Bytes& chosen : {clearableSet(0), refused, named}) {
         NextLevelScreen screen(GameModes::kPuzzle);
         screen.useSet(chosen);
         screen.state->setPackageOpener([&](const String& path) -> AssetIO* {

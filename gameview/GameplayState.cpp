@@ -46,7 +46,6 @@
 #include "gameview/SpiderScoreDisplay.h"
 #include "gameview/TimerDisplay.h"
 #include "gameview/effects/ParticleEffects.h"
-#include "records/HighScoreList.h"
 #include "records/HighScoreTable.h"
 #include "records/ProfileList.h"
 #include "records/ProgressStore.h"
@@ -577,10 +576,9 @@ void GameplayState::abandonForQuit() {
     }
     m_quitting = true;
     // The game had ended and the player was told the score made the list: it goes in under
-    // the name in the box, or the one the box was offered with.
+    // the name in the box.
     if (m_entryDialog && m_entryDialog->isShown()) {
-        const String offered = m_highScores != nullptr ? m_highScores->getCurrentName() : String();
-        m_entryDialog->enterAtQuit(offered.length() > 0 ? offered : HighScoreEntry().name);
+        m_entryDialog->enterAtQuit();
     }
     // A cleared level whose count still runs keeps its bonuses, as the count would have added
     // them, before the rules record where the game goes on.
@@ -612,7 +610,7 @@ void GameplayState::askHighScore(bool won) {
         new HighScoreHandler(m_app, this, m_highScores, list, score, cheesy, won));
     dialog->setEntryHandler(handler.get());
     if (m_highScores != nullptr && m_highScores->getCurrentName().length() > 0) {
-        dialog->getTextBox()->setText(m_highScores->getCurrentName());
+        dialog->offer(m_highScores->getCurrentName());
     }
     if (list == nullptr || !list->qualifies(static_cast<uint32_t>(score))) {
         afterHighScore();

@@ -131,15 +131,23 @@ void HighScoreEntryDialog::afterLeave() {
     m_app->captureMouse(true);
 }
 
-void HighScoreEntryDialog::enterAtQuit(const String& fallback) {
+void HighScoreEntryDialog::offer(const String& name) {
+    m_textBox->setText(name);
+    m_offered = m_textBox->getText();
+}
+
+void HighScoreEntryDialog::enterAtQuit() {
     const RefPtr<HighScoreEntryHandler> handler = m_entryHandler;
     if (!handler) {
         return;
     }
     // Answered once: a button or a second quit finds no handler.
     m_entryHandler = RefPtr<HighScoreEntryHandler>();
-    const String typed = m_textBox->getText();
-    handler->enterAtQuit(this, typed.length() > 0 ? typed : fallback);
+    String name = m_textBox->getText();
+    if (name.empty()) {
+        name = m_offered.empty() ? HighScoreEntry().name : m_offered;
+    }
+    handler->enterAtQuit(this, name);
 }
 
 void HighScoreHandler::store(const String& name) {

@@ -60,12 +60,16 @@ public:
     HighScoreEntryHandler* getEntryHandler() const { return m_entryHandler.get(); }
 
     BWTextBox* getTextBox() const { return m_textBox.get(); }
+    // The name the box starts with (the last one entered), as much of it as
+    // the box takes.
+    void offer(const String& name);
     // The program quits while the dialog shows: the score was told to be the
-    // player's, so the name in the box (fallback when the box was emptied)
-    // goes to the handler's enterAtQuit, once; the dialog answers nothing
-    // after. It stays on its lists: the quit takes the screen down, and with
-    // the display lost nothing may reach the window any more.
-    void enterAtQuit(const String& fallback);
+    // player's, so the name in the box goes to the handler's enterAtQuit,
+    // once; when the box was emptied, the name it was offered, else the
+    // list's default name. The dialog answers nothing after. It stays on its
+    // lists: the quit takes the screen down, and with the display lost
+    // nothing may reach the window any more.
+    void enterAtQuit();
     BWDialog* getDialog() const { return m_dialog.get(); }
     BWButton* getOkButton() const { return m_okButton.get(); }
     BWButton* getCancelButton() const { return m_cancelButton.get(); }
@@ -80,6 +84,7 @@ private:
     RefPtr<HighScoreEntryHandler> m_entryHandler;
     RefPtr<BWButton> m_okButton;
     RefPtr<BWButton> m_cancelButton;
+    String m_offered;
 };
 
 // The game screen's receiver: stores the entry, remembers the name for the

@@ -6,6 +6,7 @@
 #include "gameview/GameMenu.h"
 #include "gameview/GameplayControl.h"
 #include "gameview/HighScoreEntryDialog.h"
+#include "records/NameLength.h"
 #include "records/RecordKeeper.h"
 #include "shell/MenuBarOverlay.h"
 #include "tests/gameview/InGameSupport.h"
@@ -209,6 +210,9 @@ TEST(GameEnds, EveryWayOutReachesTheRulesOnceAndTheNextGameStartsClean) {
 // asks for a name enters the score under the name in its box, or under the
 // name the box was offered with when it was emptied, or the list's own name
 // when there was none: the player was told the score was theirs.
+const std::string kTooLong(kMaxNameLength + 20, 'z');
+const std::string kTooLongKept(kMaxNameLength, 'z');
+
 TEST(GameEnds, AQuitRecordsTheRunningGameWithoutAskingAnything) {
     using Script = std::function<void(InGame&, EndWatch&)>;
     const Script entryUp = [](InGame& g, EndWatch&) {
@@ -244,6 +248,10 @@ TEST(GameEnds, AQuitRecordsTheRunningGameWithoutAskingAnything) {
         {"the entry up with a name typed", 500, "Ann", typed("Ada"), "Ada"},
         {"the entry up, the box emptied", 500, "Ann", typed(""), "Ann"},
         {"the entry up, nothing offered or typed", 500, "", entryUp, "Bloop"},
+        // The settings may hold any name: the box, and what it stands for,
+        // keep what the file readers take back.
+        {"the entry up, the box emptied, a name too long offered", 500, kTooLong.c_str(), typed(""),
+         kTooLongKept.c_str()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

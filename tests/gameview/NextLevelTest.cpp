@@ -17,12 +17,14 @@
 #include "game/PuzzleSetSource.h"
 #include "game/RulesFactory.h"
 #include "game/StreamCrc32.h"
+#include "gameview/BoardView.h"
 #include "gameview/FaderSlots.h"
 #include "gameview/GameView.h"
 #include "gameview/GameplayControl.h"
 #include "gameview/ImageBackgroundLayer.h"
 #include "gameview/MapDisplay.h"
 #include "gameview/OnboardBloopLayer.h"
+#include "records/NameLength.h"
 #include "records/ProgressStore.h"
 #include "records/RecordKeeper.h"
 #include "settings/Preferences.h"
@@ -382,6 +384,35 @@ TEST(GameScreenPuzzle, ASetThatCannotBePlayedPlaysTheDefaultWithoutContinuing) {
 }
 
 namespace {
+
+// The longest name the editor takes makes a title wider than the room beside
+// the board: it ends in dots between the board's frame and the right margin,
+// on a narrow board and on the widest, instead of running under the board.
+TEST(GameScreenPuzzle, ATitleWiderThanItsRoomEndsInDotsBesideTheBoard) {
+    for (const int32_t columns : {6, 20}) {
+        SCOPED_TRACE(columns);
+        std::vector<Puzzle> puzzles;
+        puzzles.push_back(Puzzle(String(std::string(kMaxNameLength, 'W').c_str()), 5, columns,
+                                 std::vector<uint8_t>(static_cast<size_t>(5 * columns), 1), 8, 20));
+        NextLevelScreen screen(GameModes::kPuzzle);
+        screen.useSet(serializePuzzleSet(PuzzleArray(std::move(puzzles))));
+        screen.open();
+        ArgGraphics graphics;
+        screen.state->getGameView()->draw(&screen.app, &graphics);
+        const auto title = std::find_if(
+            graphics.texts().begin(), graphics.texts().end(),
+            [](const ArgGraphics::TextCall& call) { return call.text.rfind("1 of 1:", 0) == 0; });
+        ASSERT_NE(title, graphics.texts().end());
+        EXPECT_EQ(title->text.substr(title->text.size() - 3), "...");
+        // Right-aligned 10 units from the edge: the anchor is its width and the margin.
+        const float left = 800.0f - title->anchor.x;
+        const BoardMetrics& board = screen.state->getBoardView()->getMetrics();
+        const float frameRight = board.framePosition.x + board.frameWidth;
+        EXPECT_GE(left, frameRight + 5.0f) << "a gap from the frame";
+        EXPECT_LT(left, frameRight + 5.0f + FakeFont::kCharWidth) << "no room left unused";
+        screen.close();
+    }
+}
 
 // Counts the screen's calls to save.
 struct SaveCount : RecordKeeper {

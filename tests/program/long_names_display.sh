@@ -30,7 +30,7 @@ long_name() {
 
 # Pixels of the window's picture $1 in the box WxH+X+Y that are yellow.
 yellow() {
-  convert "$1" -crop "$2" +repage -fx '(r>0.8&&g>0.8&&b<0.3)?1:0' \
+  im_convert "$1" -crop "$2" +repage -fx '(r>0.8&&g>0.8&&b<0.3)?1:0' \
     -format '%[fx:round(mean*w*h)]' info:
 }
 
@@ -68,7 +68,7 @@ fresh_data 1
 cp "$D/HighScores.dat" "$T/scores.sent"
 launch_menu "$game"
 shot=$T/menu.png
-import -window "$W" "$shot" || fail "no picture of the menu"
+im_import -window "$W" "$shot" || fail "no picture of the menu"
 # Ann's line, the list's first, and its score on the line below it.
 [ "$(yellow "$shot" 60x12+628+234)" -gt 20 ] || fail "no name on the list's first line"
 [ "$(yellow "$shot" 40x12+735+249)" -gt 20 ] || fail "no score under the first name"

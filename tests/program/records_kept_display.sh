@@ -89,8 +89,9 @@ start_server() {
   export DISPLAY
 }
 
+# The server ends (killed with signal $1, TERM unless given).
 stop_server() {
-  [ -n "$server" ] && kill "$server" 2> /dev/null && wait "$server" 2> /dev/null
+  [ -n "$server" ] && kill -"${1:-TERM}" "$server" 2> /dev/null && wait "$server" 2> /dev/null
   server=""
   : > "$T/display"
 }
@@ -149,7 +150,7 @@ for row in $rows; do
         term-entry) kill -TERM "$pid" ;;
         ctrl-q-entry) xdotool key --window "$W" ctrl+q ;;
         lost-entry)
-          stop_server
+          stop_server KILL
           status=1
           ;;
         kill-entry)

@@ -22,23 +22,10 @@ pid=""
 trap 'kill $pid $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 export DISPLAY=$display ALSOFT_DRIVERS=null BLOOPLAND_ALERTS=stderr
 
-u32() {
-  for _shift in 0 8 16 24; do
-    printf "\\$(printf '%03o' $((($1 >> _shift) & 255)))"
-  done
-}
-str() {
-  u32 ${#1}
-  printf '%s' "$1"
-}
-# The name of the files: two million letters, or a short one.
-name() {
-  if [ "$1" = long ]; then
-    u32 2000000
-    head -c 2000000 /dev/zero | tr '\0' n
-  else
-    str Bristlewhisker
-  fi
+. "$here/tests/support/player_files.sh"
+# The name of the files: two million letters, or a short name.
+length() {
+  if [ "$1" = long ]; then echo 2000000; else echo 14; fi
 }
 
 # A per-user folder for kind (long or short): the records, a set of two
@@ -59,7 +46,7 @@ folder() {
     str Ann
     u32 900
     printf '\0\0'
-    name "$1"
+    letters "$(length "$1")"
     u32 800
     printf '\0\0'
   } > "$d/HighScores.dat"
@@ -71,51 +58,15 @@ folder() {
     u32 4
     u32 1
     u32 0
-    name "$1"
+    letters "$(length "$1")"
     u32 5
     u32 2
     u32 0
     u32 0
     u32 0
   } > "$d/Profiles.dat"
-  {
-    printf 'BPZ0'
-    u32 2
-    u32 16
-    if [ "$1" = long ]; then u32 2000066; else u32 80; fi
-    name "$1"
-    u32 5
-    u32 6
-    u32 8
-    u32 20
-    printf '\001\001\001\001\001\001'
-    head -c 24 /dev/zero
-    str Second
-    u32 5
-    u32 6
-    u32 8
-    u32 20
-    printf '\001\001\001\001\001\001'
-    head -c 24 /dev/zero
-  } > "$d/set.bpz"
-  {
-    printf 'PRF23'
-    for value in 0 0 1 0 1 0 0 1 1 0 1 1 25 50 0; do
-      u32 "$value"
-    done
-    head -c 8 /dev/zero
-    str ""
-    u32 0
-    u32 0
-    str ""
-    u32 0
-    u32 0
-    u32 0
-    u32 1
-    str "$d/set.bpz"
-    u32 0
-    u32 1
-  } > "$d/PrefSaver.dat"
+  clearable_set "$d/set.bpz" 2 "$(length "$1")"
+  settings_file "$d/PrefSaver.dat" "$d/set.bpz" ""
 }
 
 # Waits until the trace holds a line ending in $2 (at most 60 s).

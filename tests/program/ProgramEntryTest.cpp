@@ -202,22 +202,35 @@ TEST(ProgramEntry, StartGoesToTheGameScreenAndQuittingThereStillSavesEverything)
 // A game's end writes the three record files at the next pass, not inside
 // the call; one that cannot be written is named in a message box, the others
 // are written all the same, and the quit names it again on the terminal.
-TEST(ProgramEntry, AGamesEndSavesTheRecordsAndAFailedSaveIsTold) {
-    const std::string folder = getSupportFolder().c_str();
-    for (const char* name : {"HighScores.dat", "Profiles.dat", "Progress.dat"}) {
-        std::remove((folder + name).c_str());
+// A run started over a support folder where "HighScores.dat" is a folder, so
+// that every save of the records fails for that file.
+struct HeldScoresRun {
+    HeldScoresRun() : folder(getSupportFolder().c_str()) {
+        for (const char* name : {"HighScores.dat", "Profiles.dat", "Progress.dat"}) {
+            std::remove((folder + name).c_str());
+        }
+        held = ::mkdir((folder + "HighScores.dat").c_str(), 0700) == 0;
+        for (int slot = 2; slot <= 53; ++slot) {
+            ui.theme()->setImage(slot, 40, 20);
+        }
+        run.makeGameScreen = [](Application* app, HighScoreTable*) -> GameState* {
+            return new StubGame(app);
+        };
+        startUp(run, ui.app());
+        ui.advance(16);
     }
-    ASSERT_EQ(::mkdir((folder + "HighScores.dat").c_str(), 0700), 0);
+    const std::string folder;
+    bool held = false;
     UiApp ui;
-    for (int slot = 2; slot <= 53; ++slot) {
-        ui.theme()->setImage(slot, 40, 20);
-    }
     ProgramRun run;
-    run.makeGameScreen = [](Application* app, HighScoreTable*) -> GameState* {
-        return new StubGame(app);
-    };
-    startUp(run, ui.app());
-    ui.advance(16);
+};
+
+TEST(ProgramEntry, AGamesEndSavesTheRecordsAndAFailedSaveIsTold) {
+    HeldScoresRun world;
+    ASSERT_TRUE(world.held);
+    const std::string& folder = world.folder;
+    UiApp& ui = world.ui;
+    ProgramRun& run = world.run;
     ASSERT_FALSE(ui.app()->isDialogShown());
     testing::internal::CaptureStderr();
     run.recordSaver->gameRecorded();
@@ -254,23 +267,13 @@ TEST(ProgramEntry, AFailedSavesBoxWaitsForAScreenSwitchButNotForever) {
         {"the switch ends", 3000, 3000},
         {"the switch never ends", 0, RecordSaver::kMostBoxWaitMs},
     };
-    const std::string folder = getSupportFolder().c_str();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* name : {"HighScores.dat", "Profiles.dat", "Progress.dat"}) {
-            std::remove((folder + name).c_str());
-        }
-        ASSERT_EQ(::mkdir((folder + "HighScores.dat").c_str(), 0700), 0);
-        UiApp ui;
-        for (int slot = 2; slot <= 53; ++slot) {
-            ui.theme()->setImage(slot, 40, 20);
-        }
-        ProgramRun run;
-        run.makeGameScreen = [](Application* app, HighScoreTable*) -> GameState* {
-            return new StubGame(app);
-        };
-        startUp(run, ui.app());
-        ui.advance(16);
+        HeldScoresRun world;
+        ASSERT_TRUE(world.held);
+        const std::string& folder = world.folder;
+        UiApp& ui = world.ui;
+        ProgramRun& run = world.run;
         ASSERT_EQ(LoadingActivator::getPending(), nullptr);
         RefPtr<LoadingActivator> loading =
             RefPtr<LoadingActivator>::adopt(new LoadingActivator(ui.app(), nullptr, nullptr));

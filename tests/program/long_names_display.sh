@@ -10,23 +10,9 @@
 game="$1"
 recdump="$2"
 . "${BLOOP_SOURCE_DIR:-.}/tests/support/overlay.sh"
+. "${BLOOP_SOURCE_DIR:-.}/tests/support/player_files.sh"
 OVERLAY_TIMEOUT=60
 display_setup - xdotool import convert
-
-u32() {
-  for _shift in 0 8 16 24; do
-    printf "\\$(printf '%03o' $((($1 >> _shift) & 255)))"
-  done
-}
-str() {
-  u32 ${#1}
-  printf '%s' "$1"
-}
-# A name of two million letters, as a string of the files.
-long_name() {
-  u32 2000000
-  head -c 2000000 /dev/zero | tr '\0' n
-}
 
 # Pixels of the window's picture $1 in the box WxH+X+Y that are yellow.
 yellow() {
@@ -47,7 +33,7 @@ fresh_data 1
   str Ann
   u32 900
   printf '\0\0'
-  long_name
+  letters 2000000
   u32 800
   printf '\0\0'
   str Cy
@@ -58,7 +44,7 @@ fresh_data 1
 {
   printf 'BPR0'
   u32 1
-  long_name
+  letters 2000000
   u32 3
   u32 4
   u32 1
@@ -88,35 +74,8 @@ echo "records with a long name: the menu shows the list"
 # settings: Puzzle mode plays the default set instead.
 fresh_data 2
 printf 'BMS0\0\0\0\0\2\0\0\0\2\0\0\0' > "$D/Menu.dat"
-{
-  printf 'BPZ0'
-  u32 1
-  u32 12
-  long_name
-  u32 5
-  u32 6
-  u32 8
-  u32 20
-  head -c 30 /dev/zero
-} > "$D/long.bpz"
-{
-  printf 'PRF23'
-  for value in 0 0 1 0 1 0 0 1 1 100 1 1 25 50 0; do
-    u32 "$value"
-  done
-  head -c 8 /dev/zero
-  str ""
-  u32 0
-  u32 0
-  str ""
-  u32 0
-  u32 0
-  u32 0
-  u32 1
-  str "$D/long.bpz"
-  u32 0
-  u32 1
-} > "$D/PrefSaver.dat"
+clearable_set "$D/long.bpz" 1 2000000
+settings_file "$D/PrefSaver.dat" "$D/long.bpz" ""
 launch_menu "$game"
 from=$(overlay_mark)
 click 400 270

@@ -15,71 +15,11 @@ recdump="$2"
 shift 2
 rows="${*:-kill-third hup-entry term-entry ctrl-q-entry lost-entry kill-entry}"
 . "${BLOOP_SOURCE_DIR:-.}/tests/support/overlay.sh"
+. "${BLOOP_SOURCE_DIR:-.}/tests/support/player_files.sh"
 OVERLAY_TIMEOUT=60
 display_setup --own-server - Xvfb xdotool
 server=""
 trap 'kill $pid $server 2>/dev/null; rm -rf "$T"' EXIT
-
-# Four little-endian bytes of a number, and a string as its length and bytes.
-u32() {
-  for _shift in 0 8 16 24; do
-    printf "\\$(printf '%03o' $((($1 >> _shift) & 255)))"
-  done
-}
-str() {
-  u32 ${#1}
-  printf '%s' "$1"
-}
-
-# COUNT puzzles of 5 rows by 6 columns whose top row is one colour: a shot
-# straight up joins it and clears the board.
-clearable_set() {
-  {
-    printf 'BPZ0'
-    u32 "$2"
-    _i=0
-    while [ "$_i" -lt "$2" ]; do
-      u32 $((8 + 4 * $2 + _i * 56))
-      _i=$((_i + 1))
-    done
-    _i=0
-    while [ "$_i" -lt "$2" ]; do
-      str "Line $((_i + 1))"
-      u32 5
-      u32 6
-      u32 8
-      u32 20
-      printf '\001\001\001\001\001\001'
-      head -c 24 /dev/zero
-      _i=$((_i + 1))
-    done
-  } > "$1"
-}
-
-# The settings: the built-in values but no magic pieces (they would not join
-# the row), SET the current puzzle set, NAME the name the box offers.
-settings() {
-  {
-    printf 'PRF23'
-    for _value in 0 0 1 0 1 0 0 1 1 0 1 1 25 50 0; do
-      u32 "$_value"
-    done
-    head -c 8 /dev/zero
-    str "$2"
-    u32 0
-    # The piece sets (the first entry is there whatever the count), the
-    # music, no backgrounds, one puzzle set.
-    u32 0
-    str ""
-    u32 0
-    u32 0
-    u32 0
-    u32 1
-    str "$1"
-    u32 0
-    u32 1
-  } > "$D/PrefSaver.dat"
-}
 
 start_server() {
   Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4> "$T/display" 2> /dev/null &
@@ -102,7 +42,7 @@ start_puzzles() {
   fresh_data "$1"
   printf 'BMS0\0\0\0\0\2\0\0\0\2\0\0\0' > "$D/Menu.dat"
   clearable_set "$D/set.bpz" "$2"
-  settings "$D/set.bpz" Ada
+  settings_file "$D/PrefSaver.dat" "$D/set.bpz" Ada
   start_server
   launch_menu "$game"
   from=$(overlay_mark)

@@ -74,8 +74,14 @@ int onBrokenConnection(Display*) {
     if (g_onDisplayLost != nullptr) {
         g_onDisplayLost();
     }
-    std::fprintf(stderr, "Bloopland: the connection to the display was lost (%s)\n",
-                 std::strerror(error));
+    // Xlib calls this for a server that closed the connection too, with no
+    // system error to tell: "Success" is no reason.
+    if (error != 0) {
+        std::fprintf(stderr, "Bloopland: the connection to the display was lost (%s)\n",
+                     std::strerror(error));
+    } else {
+        std::fprintf(stderr, "Bloopland: the connection to the display was lost\n");
+    }
     std::fflush(stderr);
     std::_Exit(1);
 }

@@ -13,15 +13,6 @@ namespace {
 const int kVideoInitAttempts = 20;
 const Uint32 kVideoInitRetryMs = 100;
 const char* const kCopySubBufferExtension = "GLX_MESA_copy_sub_buffer";
-// Mesa's software rasteriser starts a thread per core and wakes every one for each frame shown.
-// The game's frames are mostly a few small boxes, where the waking costs more than the drawing it
-// shares out: aiming cost about twice as much with fifteen threads as with two. Two keep a whole
-// frame quick. Other drivers never read it.
-const char* const kRasterThreadsVariable = "LP_NUM_THREADS";
-const char* const kRasterThreads = "2";
-// sdl12-compat draws an OpenGL window into a framebuffer object of its own and scales it into the
-// window at a swap, where a region copy never reaches; asked not to, it draws into the window.
-const char* const kCompatScalingVariable = "SDL12COMPAT_OPENGL_SCALING";
 const int kErrorsDropped = 8;
 
 // Sixteen changes bin about half a megabyte, which keeps a whole frame's binned state small. The
@@ -72,9 +63,8 @@ void SdlGlDriver::checkThread() const {
 }
 
 bool SdlGlDriver::initVideo() {
-    // Read when the first context is made; a player's own setting stands.
-    setenv(kRasterThreadsVariable, kRasterThreads, 0);
-    setenv(kCompatScalingVariable, "0", 0);
+    // What Mesa and sdl12-compat read here was set before any thread started (platformPreInit):
+    // the environment is not changed while the loader, sound and rasteriser threads run.
     // An X server whose last client has just gone resets and refuses connections for a moment;
     // leaving full screen closes our connection, so the next one can land in that moment.
     for (int attempt = 0; attempt < kVideoInitAttempts; ++attempt) {

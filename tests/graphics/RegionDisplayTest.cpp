@@ -16,6 +16,7 @@
 #include "core/RefPtr.h"
 #include "graphics/GLGraphics.h"
 #include "graphics/SdlGlDriver.h"
+#include "platform/Platform.h"
 #include "tests/graphics/GraphicsFixture.h"
 #include "tests/graphics/TestScene.h"
 #include "tests/graphics/WindowReadback.h"
@@ -123,6 +124,8 @@ protected:
         if (std::getenv("DISPLAY") == nullptr) {
             GTEST_SKIP() << "no DISPLAY";
         }
+        // As the game starts: the environment SDL and Mesa read first.
+        platformPreInit();
         ASSERT_EQ(SDL_Init(SDL_INIT_NOPARACHUTE), 0) << SDL_GetError();
         m_driver = new WatchedDriver();
         m_ownedDriver.reset(m_driver);
@@ -248,6 +251,7 @@ TEST(FramesReachTheWindow, WhateverTheLibrarysOpenGLScaling) {
     const char* const given = std::getenv(variable);
     const std::string kept = given != nullptr ? given : "";
     const bool compat = SDL_Linked_Version()->patch >= 50;
+    platformPreInit();
     for (const char* scaling : {"1", "0"}) {
         SCOPED_TRACE(std::string("scaling ") + scaling);
         setenv(variable, scaling, 1);

@@ -92,32 +92,42 @@ int onBrokenConnection(Display*) {
     std::_Exit(1);
 }
 
+// The 32-bit items of a property of the type given, up to most of them; empty when it is missing
+// or of another type.
+std::vector<long> readItems(Display* display, Window window, Atom property, Atom wantedType,
+                            long most) {
+    std::vector<long> values;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, property, 0, most, False, wantedType, &type, &format,
+                           &items, &after, &data) != Success ||
+        data == nullptr) {
+        return values;
+    }
+    if (type == wantedType && format == 32) {
+        // Format 32 items are longs on the client side, whatever their width.
+        const long* read = reinterpret_cast<const long*>(data);
+        values.assign(read, read + items);
+    }
+    XFree(data);
+    return values;
+}
+
 // A property of 32-bit items: up to count of them, false unless all are there.
 bool readCardinals(Display* display, Window window, const char* name, long* values, long count) {
     const Atom property = XInternAtom(display, name, True);
     if (property == None) {
         return false;
     }
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, property, 0, count, False, XA_CARDINAL, &type, &format,
-                           &items, &after, &data) != Success ||
-        data == nullptr) {
+    const std::vector<long> read = readItems(display, window, property, XA_CARDINAL, count);
+    if (read.size() != static_cast<size_t>(count)) {
         return false;
     }
-    const bool whole =
-        type == XA_CARDINAL && format == 32 && items == static_cast<unsigned long>(count);
-    if (whole) {
-        const long* read = reinterpret_cast<const long*>(data);
-        for (long i = 0; i < count; ++i) {
-            values[i] = read[i];
-        }
-    }
-    XFree(data);
-    return whole;
+    std::copy(read.begin(), read.end(), values);
+    return true;
 }
 
 // Whether the window manager lists the atom named among what it supports.
@@ -127,25 +137,9 @@ bool supports(Display* display, const char* name) {
     if (wanted == None || supported == None) {
         return false;
     }
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, kMostSupported, False,
-                           XA_ATOM, &type, &format, &items, &after, &data) != Success ||
-        data == nullptr) {
-        return false;
-    }
-    bool found = false;
-    if (type == XA_ATOM && format == 32) {
-        const Atom* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < items && !found; ++i) {
-            found = atoms[i] == wanted;
-        }
-    }
-    XFree(data);
-    return found;
+    const std::vector<long> atoms =
+        readItems(display, DefaultRootWindow(display), supported, XA_ATOM, kMostSupported);
+    return std::find(atoms.begin(), atoms.end(), static_cast<long>(wanted)) != atoms.end();
 }
 
 // The frame (left, right, top, bottom) an EWMH window manager will put

@@ -13,6 +13,7 @@ namespace {
 const int kVideoInitAttempts = 20;
 const Uint32 kVideoInitRetryMs = 100;
 const char* const kCopySubBufferExtension = "GLX_MESA_copy_sub_buffer";
+const char* const kCopySubBufferSwitch = "BLOOPLAND_COPY_SUB_BUFFER";
 const int kErrorsDropped = 8;
 
 // Sixteen changes bin about half a megabyte, which keeps a whole frame's binned state small. The
@@ -77,6 +78,8 @@ bool SdlGlDriver::initVideo() {
 }
 
 void SdlGlDriver::quitVideo() {
+    // The framebuffer goes with the context.
+    m_kept.forget();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -107,12 +110,21 @@ bool SdlGlDriver::setVideoMode(int width, int height, int bitsPerPixel, bool ful
     // the monitor keeps the desktop as it is.
     const Uint32 flags = SDL_OPENGL | (fullScreen ? SDL_NOFRAME : SDL_RESIZABLE);
     m_copySubBuffer = nullptr;
+    // A resize keeps the context: the framebuffer of the old size goes first, so that what SDL
+    // binds is seen for itself.
+    if (m_kept.isMade()) {
+        checkThread();
+        m_kept.release();
+    }
     if (SDL_SetVideoMode(width, height, bitsPerPixel, flags) == nullptr) {
         return false;
     }
     m_offscreen = drawsOffscreen();
     if (!m_offscreen) {
         findCopySubBuffer();
+    }
+    if (!m_offscreen && m_copySubBuffer == nullptr) {
+        m_kept.make(width, height);
     }
     m_stateChangesPerSettle =
         stateChangesPerSettle(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -159,7 +171,10 @@ const char* SdlGlDriver::presentWay() {
     if (m_copySubBuffer != nullptr) {
         return "regions";
     }
-    return m_offscreen ? "whole offscreen" : "whole nocopy";
+    if (m_offscreen) {
+        return "whole offscreen";
+    }
+    return m_kept.isMade() ? "whole framebuffer" : "whole nocopy";
 }
 
 void SdlGlDriver::findCopySubBuffer() {
@@ -172,6 +187,11 @@ void SdlGlDriver::findCopySubBuffer() {
     // The lookup answers a stub for any name, so only the extension list says it works.
     if (!hasExtension(glXQueryExtensionsString(display, DefaultScreen(display)),
                       kCopySubBufferExtension)) {
+        return;
+    }
+    // For trying the other way on a GL that has the copy.
+    const char* wanted = std::getenv(kCopySubBufferSwitch);
+    if (wanted != nullptr && std::strcmp(wanted, "0") == 0) {
         return;
     }
     void* const function = SDL_GL_GetProcAddress("glXCopySubBufferMESA");
@@ -211,7 +231,7 @@ const char* SdlGlDriver::getError() {
 
 void SdlGlDriver::swapBuffers() {
     checkThread();
-    SDL_GL_SwapBuffers();
+    m_kept.show();
     m_stateChanges = 0;
 }
 
@@ -348,7 +368,7 @@ void SdlGlDriver::defineCopyTexture(int width, int height) {
 
 void SdlGlDriver::selectBackBuffer() {
     // A framebuffer object has no back buffer to name; what is drawn is read from it as it is.
-    if (!m_offscreen) {
+    if (!m_offscreen && !m_kept.isMade()) {
         glReadBuffer(GL_BACK);
     }
 }

@@ -80,7 +80,8 @@ for item in "Reset to Small Size" "Reset to Medium Size" "Reset to Large Size" \
   "Set to Full Screen"; do
   what="a restart after $item"
   pick Window "$item" || fail "could not choose $item"
-  wait_trace "$OVERLAY_PICKED" "^frame$"
+  # The window anew: full screen makes another.
+  wait_trace "$OVERLAY_PICKED" "^mode "
   overlay_poll find_game_window || fail "no window after $item"
   quit_game
   restart_and_reach

@@ -17,7 +17,8 @@
 // players 1", "choice mode 4", "choice difficulty 3"); a game says its number
 // ("game N"), every release in play whether a shot left the cannon ("shot N",
 // the game's Nth, or "no shot" while it reloads), "paused 4" and "resumed 4",
-// and "high-score S" when it asks a name for the score S.
+// and "high-score S" when it asks a name for the score S; a text box says
+// "text typed" for each character it takes.
 // Without the variable nothing is written.
 //
 // Scripts that click need to know where things are: "NS KIND X Y TITLE" says

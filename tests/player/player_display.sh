@@ -402,7 +402,12 @@ game_case() {
   ok=$(overlay_wait "$asked" button Ok) || fail "no place of the high-score box's Ok"
   # shellcheck disable=SC2086
   reach $ok
+  typed=$(overlay_mark)
   xdotool type --delay 120 Lou
+  # shellcheck disable=SC2086
+  fence $ok
+  took=$(count_after "$typed" "^text typed$")
+  [ "$took" -eq 3 ] || fail "the high-score box took $took of the 3 characters of Lou"
   CLICKED=$(overlay_mark)
   xdotool click 1
   wait_trace "$CLICKED" "^enter 2$"

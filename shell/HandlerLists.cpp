@@ -83,6 +83,12 @@ bool HandlerLists::anyDialog() const {
                        [](const RefPtr<InputHandler>& handler) { return handler->isDialog(); });
 }
 
+bool HandlerLists::hasInput(const InputHandler* handler) const {
+    return std::any_of(
+        m_input.begin(), m_input.end(),
+        [handler](const RefPtr<InputHandler>& entry) { return entry.get() == handler; });
+}
+
 void HandlerLists::runUpdates(Application* app, uint32_t now) {
     std::vector<UpdateEntry> nested;
     std::vector<UpdateEntry>& pass = m_updatesRunning ? nested : m_updatePass;

@@ -40,6 +40,8 @@ public:
 
     // Whether an input handler is a dialog.
     bool anyDialog() const;
+    // Whether handler stands on the input list.
+    bool hasInput(const InputHandler* handler) const;
     // The input handlers, newest first; dispatch walks a copy.
     const std::vector<RefPtr<InputHandler>>& input() const { return m_input; }
     // Entries on each list (a handler added twice stands twice).

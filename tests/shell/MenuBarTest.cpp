@@ -372,6 +372,7 @@ TEST(MenuOverlay, KeysWorkAnOpenMenuAndEscapeOrAClickOutsideIsConsumed) {
     EXPECT_FALSE(m.overlay->isMenuOpen());
     for (const std::string& line : log) {
         EXPECT_EQ(std::string::npos, line.find("press")) << "the closing click went on: " << line;
+        EXPECT_EQ(std::string::npos, line.find("release")) << "its release went on: " << line;
     }
     // The next click reaches the screen again.
     m.click();

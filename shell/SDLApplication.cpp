@@ -465,6 +465,19 @@ void SDLApplication::removeUpdateHandler(UpdateHandler* handler) {
     m_handlers.removeUpdate(handler);
 }
 
+void SDLApplication::addPlayUpdateHandler(UpdateHandler* handler) {
+    bloopRequire(handler != nullptr, "addPlayUpdateHandler: null handler");
+    m_handlers.addUpdate(handler, getTicks(), true);
+}
+
+void SDLApplication::holdPlay(bool held) {
+    m_handlers.holdPlay(held, getTicks());
+}
+
+uint32_t SDLApplication::getPlayTicks() {
+    return m_handlers.playTicks(getTicks());
+}
+
 void SDLApplication::requestRedraw() {
     if (!m_takingRegionRequest) {
         m_redrawRequested = true;

@@ -108,6 +108,10 @@ public:
     bool isDialogShown() override;
     void addUpdateHandler(UpdateHandler* handler) override;
     void removeUpdateHandler(UpdateHandler* handler) override;
+    void addPlayUpdateHandler(UpdateHandler* handler) override;
+    void holdPlay(bool held) override;
+    uint32_t getPlayTicks() override;
+    bool isPlayHeld() const { return m_handlers.isPlayHeld(); }
 
     void requestRedraw() override;
     void requestRegionRedraw(const Rect& logicalRect) override;

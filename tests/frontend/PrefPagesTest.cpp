@@ -108,21 +108,29 @@ TEST(GeneralPage, TheGearBoxIsGreyedOutWithoutAnAddressToLinkTo) {
         world.open();
         BWCheckbox* box = world.dialog()->getGeneralPage()->getGearLinkBox();
         EXPECT_EQ(box->isEnabled(), c.enabled);
-        EXPECT_TRUE(box->isChecked()) << "the stored choice still shows";
-        world.click(box);
-        EXPECT_EQ(box->isChecked(), !c.enabled);
-        EXPECT_EQ(world.store->getEditedValue(kPrefGearLink), c.enabled ? 0 : 1);
-        // Greyed: the label is drawn in grey, the others' in white.
+        EXPECT_EQ(box->isChecked(), c.enabled) << "a link that cannot show is not ticked";
+        // Greyed: the label is drawn in grey, the others' in white; clear: the empty box.
         UiGraphics graphics(800, 600);
         world.dialog()->panel()->draw(world.ui.app(), &graphics);
+        Image* const ticked = world.ui.theme()->getImage(kImageCheckboxChecked);
         int labels = 0;
+        int tickedBoxes = 0;
         for (const DrawCall& call : graphics.drawn) {
             if (call.op == "text" && call.text == "Show the link to BLOOP Gear") {
                 ++labels;
                 EXPECT_EQ(call.colour.r < 0.9f, !c.enabled);
             }
+            if (call.op == "image" && call.image == ticked && call.x == box->getPosition().x &&
+                call.y == box->getPosition().y) {
+                ++tickedBoxes;
+            }
         }
         EXPECT_EQ(labels, 1);
+        EXPECT_EQ(tickedBoxes, c.enabled ? 1 : 0);
+        world.click(box);
+        EXPECT_FALSE(box->isChecked());
+        // A build with an address still finds the player's choice.
+        EXPECT_EQ(world.store->getEditedValue(kPrefGearLink), c.enabled ? 0 : 1);
     }
 }
 

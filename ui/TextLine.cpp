@@ -5,11 +5,16 @@
 namespace {
 
 const String kTallLetters("Hd");
+const String kWholeLine("Hdg");
 
 } // namespace
 
 int TextLine::tallHeight(Font* font) {
     return font->getHeight(kTallLetters);
+}
+
+int TextLine::lineHeight(Font* font) {
+    return font->getHeight(kWholeLine);
 }
 
 int TextLine::dropOf(Font* font, const String& text) {

@@ -15,6 +15,9 @@ namespace TextLine {
 
 // The height from the top of the capitals and ascenders to the baseline.
 int tallHeight(Font* font);
+// From the top of the capitals and ascenders to the foot of the descenders:
+// the room one line of any text takes.
+int lineHeight(Font* font);
 // How far below a point text must be drawn for its letters to stand where
 // those of "Hd" drawn from that point would: 0 for a text with a letter as
 // tall as "d".

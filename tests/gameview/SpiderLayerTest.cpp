@@ -111,6 +111,16 @@ private:
     MatrixGraphics* m_graphics;
 };
 
+// The spider's aiming keys in order: U, D, L and R.
+void aim(Spider* spider, const char* keys) {
+    for (const char* k = keys; *k != '\0'; ++k) {
+        spider->move(*k == 'U'   ? Spider::kUp
+                     : *k == 'D' ? Spider::kDown
+                     : *k == 'L' ? Spider::kLeft
+                                 : Spider::kRight);
+    }
+}
+
 struct LayerWorld {
     explicit LayerWorld(int32_t columns = 8) : host(GameTypeKey(1, GameModes::kSpider, 5)) {
         theme = new PictureTheme;
@@ -174,12 +184,7 @@ TEST(SpiderLayerTest, TheWebPointsAtTheAimedCellInEveryDirection) {
         for (const char* keys : sequences) {
             LayerWorld w;
             w.spider()->moveTo(at);
-            for (const char* k = keys; *k != '\0'; ++k) {
-                w.spider()->move(*k == 'U'   ? Spider::kUp
-                                 : *k == 'D' ? Spider::kDown
-                                 : *k == 'L' ? Spider::kLeft
-                                             : Spider::kRight);
-            }
+            aim(w.spider(), keys);
             w.spider()->setFrame(2);
             w.draw();
             ASSERT_EQ(w.graphics.webs.size(), 1u) << keys;
@@ -218,12 +223,7 @@ TEST(SpiderLayerTest, TheSpiderStaysInsideTheWallsWhicheverWayItTurns) {
             SCOPED_TRACE(std::to_string(at.row) + "," + std::to_string(at.col) + " " + keys);
             LayerWorld w(columns);
             w.spider()->moveTo(at);
-            for (const char* k = keys; *k != '\0'; ++k) {
-                w.spider()->move(*k == 'U'   ? Spider::kUp
-                                 : *k == 'D' ? Spider::kDown
-                                 : *k == 'L' ? Spider::kLeft
-                                             : Spider::kRight);
-            }
+            aim(w.spider(), keys);
             directions.insert(w.spider()->getWebDirection());
             w.draw();
             const TransformBloopSet::Piece* spider = w.spiderPiece();

@@ -160,14 +160,30 @@ template <class Done> bool within(Done done) {
     return done();
 }
 
-TEST(X11AlertQuit, AQuitSignalTakesTheBoxDown) {
-    const OwnServer server;
-    if (server.display().empty()) {
-        GTEST_SKIP() << "no X server of the test's own: Xvfb did not start";
+// Boxes go up on the server of the test's own, watched over display.
+class X11AlertTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (m_server.display().empty()) {
+            GTEST_SKIP() << "no X server of the test's own: Xvfb did not start";
+        }
+        setenv("DISPLAY", m_server.display().c_str(), 1);
+        display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr) << "cannot open " << m_server.display();
     }
-    setenv("DISPLAY", server.display().c_str(), 1);
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr) << "cannot open " << server.display();
+    void TearDown() override {
+        if (display != nullptr) {
+            XCloseDisplay(display);
+        }
+    }
+
+    Display* display = nullptr;
+
+private:
+    const OwnServer m_server;
+};
+
+TEST_F(X11AlertTest, AQuitSignalTakesTheBoxDown) {
     const struct {
         const char* name;
         int signal;
@@ -206,19 +222,11 @@ TEST(X11AlertQuit, AQuitSignalTakesTheBoxDown) {
         EXPECT_EQ(WEXITSTATUS(status), 0);
         EXPECT_TRUE(within([&] { return !boxShown(display); }));
     }
-    XCloseDisplay(display);
 }
 
 // The box names its process for the desktop, and its words are smoothed
 // as the game's own text is.
-TEST(X11Alert, TheBoxNamesItsProcessAndDrawsSmoothText) {
-    const OwnServer server;
-    if (server.display().empty()) {
-        GTEST_SKIP() << "no X server of the test's own: Xvfb did not start";
-    }
-    setenv("DISPLAY", server.display().c_str(), 1);
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr) << "cannot open " << server.display();
+TEST_F(X11AlertTest, TheBoxNamesItsProcessAndDrawsSmoothText) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -241,7 +249,6 @@ TEST(X11Alert, TheBoxNamesItsProcessAndDrawsSmoothText) {
     int status = 0;
     ASSERT_TRUE(within([&] { return waitpid(child, &status, WNOHANG) == child; }));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    XCloseDisplay(display);
 }
 
 } // namespace

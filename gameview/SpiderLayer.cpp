@@ -74,7 +74,7 @@ void SpiderLayer::draw(Application* app, Graphics* graphics, Board* board, const
 
     const float turn = webRotation(m_spider->getWebDirection());
     graphics->pushMatrix();
-    graphics->translate(Vector3(insideWalls(board, p.x + d.x, turn + PI), p.y + d.y, 0.0f));
+    graphics->translate(Vector3(p.x + d.x, p.y + d.y, 0.0f));
     graphics->rotate(turn);
     if (m_spider->getTarget() != m_spider->getPosition() && m_web.get() != nullptr) {
         float frameWidth = 0.0f;
@@ -88,8 +88,12 @@ void SpiderLayer::draw(Application* app, Graphics* graphics, Board* board, const
                                   kWhite);
         graphics->popMatrix();
     }
-    // The spider faces away from its web.
-    graphics->rotate(PI);
+    graphics->popMatrix();
+    // The spider faces away from its web, from which it may stand a little
+    // further in than its cell's middle: the web's root stays under its body.
+    graphics->pushMatrix();
+    graphics->translate(Vector3(insideWalls(board, p.x + d.x, turn + PI), p.y + d.y, 0.0f));
+    graphics->rotate(turn + PI);
     m_pieces->draw(graphics, kPieceAnchor, static_cast<int8_t>(BloopDesc::kSpider), 0, 1.0f);
     graphics->popMatrix();
 

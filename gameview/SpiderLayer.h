@@ -6,7 +6,8 @@
 // units, moved down with the ceiling press. The spider is not owned (the
 // Spider rules own it); the piece set is held. The web sprite is made from
 // kImageWeb at the first draw. A spider beside a side wall whose turned
-// picture would stand out through it is drawn that much further in.
+// picture would stand out through it is drawn that much further in; its web
+// still starts at its cell's middle, under the spider's body.
 //
 // Web directions are those of the spider (0 right, 1 lower left, 2 lower
 // right, 3 left, 4 upper right, 5 upper left). The web runs along the

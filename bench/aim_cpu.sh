@@ -2,10 +2,13 @@
 # What aiming costs in the real program, as a new player gets it: first run
 # (full screen, the 800 x 600 space scaled to the screen), Child, a game
 # after its fade-in. Per screen size, in a virtual X server of that size with
-# Mesa, each round launches the game afresh and measures three phases of
+# Mesa, each round launches the game afresh and measures four phases of
 # PHASE_SECONDS (10) each, in this order:
-#   aiming     the pointer moved 3 pixels every 1/60 s through the X server
-#              (xdotool), 60 moves one way and 60 back, as a mouse would;
+#   menu       the main menu, its characters peeking, the pointer resting
+#              on no control;
+#   aiming     the game, the pointer moved 3 pixels every 1/60 s through the
+#              X server (xdotool), 60 moves one way and 60 back, as a mouse
+#              would;
 #   untouched  nobody touches it;
 #   paused     after P.
 # Per phase: the game's CPU and the X server's CPU (percent of one core),
@@ -17,36 +20,37 @@
 # figure is printed per round and as min / median / max over RUNS (5)
 # rounds.
 #
-# Before the game, the main menu's own phase (menu, untouched, its pieces
-# peeking). Per round besides: start-up (the launch to the menu's first
-# picture shown), the frames a player waits for whole (level start: the
-# game screen entered to its first picture; pause: the pause to the frame
-# that shows it; window change: "Reset to Small Size" over the paused game
-# to the first frame after the new mode) and the game's peak VmHWM at the
-# end.
+# Per round besides: start-up (the launch to the menu's first picture
+# shown), the frames a player waits for whole (level start: the game screen
+# entered to its first picture; pause: the pause to the frame that shows it;
+# window change: "Reset to Small Size" over the paused game to the first
+# frame after the new mode) and the game's peak VmHWM at the end.
 #
 # With a second program, each round runs both, one after the other (the
 # order swapped every round), and also prints A / B for every figure, pair
-# by pair: two builds compared in one run, on the same load. RENDERERS
-# ("A B", each gl, software or auto) runs A and B with BLOOPLAND_RENDERER
-# set so, B the same program as A unless named: the two drivers compared.
+# by pair: two builds compared in one run, on the same load. A_ENV and B_ENV
+# add variables to one program's environment only, and B is A's program
+# when B_ENV is given alone: one build on two ways of showing frames. The
+# report names each program's renderer and way (the trace's "renderer" and
+# "frames" lines):
+#
+#   B_ENV=BLOOPLAND_RENDERER=gl bench/aim_cpu.sh
+#       the renderer the program chooses (A) beside the OpenGL one (B);
+#   B_ENV=BLOOPLAND_COPY_SUB_BUFFER=0 BLOOPLAND_RENDERER=gl bench/aim_cpu.sh
+#       region frames (A) beside the driver's own framebuffer shown whole (B);
+#   LD_LIBRARY_PATH=<sdl12-compat> B_ENV=SDL12COMPAT_OPENGL_SCALING=1 bench/aim_cpu.sh
+#       the same beside sdl12-compat's scaling framebuffer.
 #
 #   bench/aim_cpu.sh [bin/bloopland [OTHER/bin/bloopland]]
 #   environment: SIZES ("800x600 1024x768 1440x900 1920x1080"), RUNS (5),
 #                PHASE_SECONDS (10), AUDIO (ALSOFT_DRIVERS, "null": sound on),
-#                RENDERERS ("", both as the program chooses),
+#                A_ENV, B_ENV (NAME=VALUE ..., for that program only),
 #                PERF_OUT (a path: each phase is also recorded by perf, into
 #                PATH.aiming and so on; the figures then carry its cost)
 here=$(cd "$(dirname "$0")/.." && pwd)
 game_a=${1:-$here/build/bin/bloopland}
 game_b=${2:-}
-renderer_a=auto
-renderer_b=auto
-if [ -n "${RENDERERS:-}" ]; then
-  renderer_a=${RENDERERS%% *}
-  renderer_b=${RENDERERS##* }
-  game_b=${game_b:-$game_a}
-fi
+[ -z "$game_b" ] && [ -n "${B_ENV:-}" ] && game_b=$game_a
 sizes=${SIZES:-800x600 1024x768 1440x900 1920x1080}
 runs=${RUNS:-5}
 seconds=${PHASE_SECONDS:-10}
@@ -142,6 +146,17 @@ aim() {
   done
 }
 
+# Runs launch_game with the NAME=VALUE words of $2 in the game's environment.
+launch_with() {
+  for _assignment in $2; do
+    export "${_assignment?}"
+  done
+  launch_game "$1"
+  for _assignment in $2; do
+    unset "${_assignment%%=*}"
+  done
+}
+
 # The time stamp (ns) of the first trace line after line $1 matching $2.
 stamp_after() {
   awk -v from="$1" -v re="$2" 'NR > from { s = $0; sub(/^[^ ]+ /, "", s)
@@ -156,14 +171,24 @@ span_ms() {
     if (t != "" && s ~ b) { printf "%.1f\n", ($1 - t) / 1e6; exit } }' "$TRACE"
 }
 
-# One round of program $1 with renderer $3 at the current size; results to
-# $results.
+# Whether the span of span_ms is in the trace yet. The game's animations
+# trace frames of their own, so the first frame after a key need not be
+# the one that shows what it did.
+spans() {
+  [ -n "$(span_ms "$@")" ]
+}
+
+# One round of program $1 at the current size, with the variables of $3;
+# results to $results, its renderer and the way its frames reach the window
+# to $T/way.$2.
 round() {
   fresh_data "$2" full
-  if [ "$3" = auto ]; then unset BLOOPLAND_RENDERER; else export BLOOPLAND_RENDERER="$3"; fi
   launched=$(now)
-  launch_game "$1"
+  launch_with "$1" "$3"
   startup=$(stamp_after 0 '^present 2$' | awk -v t="$launched" '{printf "%.3f\n", ($1 - t) / 1e9}')
+  awk '$2 == "renderer" {r = $3 ", "} $2 == "frames" {$1 = ""; $2 = ""; sub(/^ +/, "");
+    print r $0; exit}' "$TRACE" > "$T/way.${2%%[0-9]*}"
+  settle 50 580 || fail "the move to 50 580 never came back"
   phase menu ""
   mode=$(awk '$2 == "mode" {w = $3; h = $4} END {print w, h}' "$TRACE")
   pick Mode Child || fail "no Child in the Mode menu"
@@ -186,12 +211,13 @@ round() {
   phase untouched ""
   from=$(overlay_mark)
   xdotool key --window "$W" p
-  wait_trace "$from" '^frame$'
+  overlay_poll spans "$from" '^paused' '^frame$' || fail "no frame after the pause"
   pause=$(span_ms "$from" '^paused' '^frame$')
   sleep 1
   phase paused ""
   pick Window "Reset to Small Size" || fail "no Window menu over the paused game"
-  wait_trace "$OVERLAY_PICKED" '^frame$'
+  overlay_poll spans "$OVERLAY_PICKED" '^mode 800 600$' '^frame$' ||
+    fail "no frame after the small window's mode"
   resize=$(span_ms "$OVERLAY_PICKED" '^mode 800 600$' '^frame$')
   hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
   echo "times ${startup:-0} ${level:-0} ${pause:-0} ${resize:-0} ${hwm:-0}" |
@@ -262,21 +288,21 @@ for size in $sizes; do
     order="a b"
     [ $((r % 2)) -eq 0 ] && order="b a"
     for which in $order; do
-      if [ "$which" = a ]; then g=$game_a; rd=$renderer_a; else g=$game_b; rd=$renderer_b; fi
+      if [ "$which" = a ]; then g=$game_a; e=${A_ENV:-}; else g=$game_b; e=${B_ENV:-}; fi
       [ -n "$g" ] || continue
       results="$T/round.txt"
       : > "$results"
-      round "$g" "$which$r" "$rd"
+      round "$g" "$which$r" "$e"
       awk -v r="$r" '{print r, $0}' "$results" >> "$T/$which.txt"
       sed "s/^/  round $r $which: /" "$results"
     done
     r=$((r + 1))
   done
   echo "$size, $runs rounds of ${seconds} s a phase, ALSOFT_DRIVERS=$ALSOFT_DRIVERS:"
-  echo " A: $game_a (renderer $renderer_a)"
+  echo " A: $game_a ${A_ENV:+$A_ENV }(frames $(cat "$T/way.a"))"
   report "$T/a.txt"
   if [ -n "$game_b" ]; then
-    echo " B: $game_b (renderer $renderer_b)"
+    echo " B: $game_b ${B_ENV:+$B_ENV }(frames $(cat "$T/way.b"))"
     report "$T/b.txt"
     echo " A / B, pair by pair (same round):"
     for p in menu aiming untouched paused; do

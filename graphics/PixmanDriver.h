@@ -30,7 +30,7 @@ public:
     void copySubBuffer(int x, int y, int width, int height) override;
     void finishCopies() override;
     const char* presentWay() override;
-    bool swapKeepsBackBuffer() override { return true; }
+    bool keepsPictureAcrossSwap() override { return true; }
 
     void setViewport(int x, int y, int width, int height) override;
     void setProjection(int logicalWidth, int logicalHeight) override;

@@ -47,11 +47,12 @@ public:
     // Called once after the last copySubBuffer of a frame: every box copied since is in the
     // window when it returns. A driver may gather a frame's boxes and show them together.
     virtual void finishCopies() {}
-    // Whether the back buffer still holds the frame after swapBuffers, so that the next region
-    // frame may draw only its boxes.
-    virtual bool swapKeepsBackBuffer() { return false; }
+    // Whether a swap leaves the picture it showed in what the next frame draws into (a framebuffer
+    // object shown whole at each swap, or the software driver's own pixels): a frame may then
+    // repaint only its boxes and be shown by a swap. Asked after each successful setVideoMode.
+    virtual bool keepsPictureAcrossSwap() { return false; }
     // How frames reach the current window, in a few words for the program trace: "regions", or
-    // "whole" and why not regions.
+    // "whole" and how.
     virtual const char* presentWay() { return canCopySubBuffer() ? "regions" : "whole"; }
 
     // Fixed-state GL

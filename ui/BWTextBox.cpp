@@ -9,6 +9,9 @@
 #include "graphics/Image.h"
 #include "graphics/Rect.h"
 #include "platform/Platform.h"
+#include "ui/ProgramTrace.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -100,8 +103,18 @@ void BWTextBox::click(Application* app, int mask) {
 }
 
 void BWTextBox::setText(const String& text) {
-    m_text.assign(text.c_str(), text.length());
+    const uint32_t kept =
+        m_maxLength > 0 && text.length() > m_maxLength ? m_maxLength : text.length();
+    m_text.assign(text.c_str(), kept);
     m_cursor = static_cast<int>(m_text.size());
+}
+
+void BWTextBox::setMaxLength(uint32_t maxLength) {
+    m_maxLength = maxLength;
+    if (m_maxLength > 0 && m_text.size() > m_maxLength) {
+        m_text.resize(m_maxLength);
+        m_cursor = std::min(m_cursor, static_cast<int>(m_maxLength));
+    }
 }
 
 void BWTextBox::focus(Application* app) {
@@ -126,13 +139,16 @@ void BWTextBox::unfocus(Application* app) {
 }
 
 void BWTextBox::insertChar(Application* app, char ch) {
-    if (!isPrintable(ch)) {
+    if (!isPrintable(ch) || (m_maxLength > 0 && m_text.size() >= m_maxLength)) {
         return;
     }
     m_text.insert(m_text.begin() + m_cursor, ch);
     ++m_cursor;
     app->requestRedraw();
     fireChange();
+    // A script that types counts what the box took: a key can come without
+    // its character.
+    ProgramTrace::write("text typed");
 }
 
 void BWTextBox::backspace(Application* app) {

@@ -27,7 +27,7 @@ void ParticleEffects::burst(Burst kind, const Vector3& position, const Color& co
     case Burst::kClearPuff:
         if (Image* puff = theme != nullptr ? theme->getImage(kImagePuff) : nullptr) {
             const RefPtr<ClearPuffFactory> factory =
-                RefPtr<ClearPuffFactory>::adopt(new ClearPuffFactory(puff, 64.0f, m_cosmetic));
+                RefPtr<ClearPuffFactory>::adopt(new ClearPuffFactory(puff, 64.0f));
             addSystem(
                 RefPtr<ParticleSystem>::adopt(new ParticleSystem(factory.get(), position, 24, 200))
                     .get());
@@ -80,7 +80,7 @@ void ParticleEffects::clear() {
 
 void ParticleEffects::addSystem(ParticleSystem* system) {
     m_systems.push_back(RefPtr<ParticleSystem>(system));
-    m_app->addUpdateHandler(system);
+    m_app->addPlayUpdateHandler(system);
 }
 
 void ParticleEffects::purge() {

@@ -15,6 +15,13 @@
 #                      a server of its own) or without any TOOL; makes T,
 #                      out as $BLOOP_TEST_OUTPUT/AREA (none for "-") and a
 #                      fresh_data folder
+#   own_server WxH     an X server of that screen for this script alone, on
+#                      the display number it picks itself; DISPLAY points at
+#                      it from then on, and it goes at exit
+#   own_wm             the window manager BLOOP_WM names (openbox unless
+#                      set) on DISPLAY, returning once it manages the screen;
+#                      skips (77), saying why, when it is not installed or
+#                      does not start; under CI=true that fails instead
 #   fresh_data NAME [full]
 #                      a fresh per-user folder $T/dataNAME, exported as
 #                      XDG_DATA_HOME, that starts windowed (one unit a pixel)
@@ -73,6 +80,13 @@
 #                      OVERLAY_TIMEOUT
 # Every bound (OVERLAY_TIMEOUT seconds, 20 unless set) only ends a failing run.
 
+# The pictures are taken and read with ImageMagick's tools through
+# tests/support/magick.sh (im_import, im_convert, ...).
+. "${BLOOP_SOURCE_DIR:-.}/tests/support/magick.sh"
+# Waits on processes and on xdotool's --sync are bounded through
+# tests/support/waits.sh (wait_exit, bounded).
+. "${BLOOP_SOURCE_DIR:-.}/tests/support/waits.sh"
+
 display_setup() {
   if [ "$1" = --own-server ]; then
     shift
@@ -82,17 +96,58 @@ display_setup() {
   _area=$1
   shift
   for _tool in "$@"; do
-    command -v "$_tool" >/dev/null 2>&1 || { echo "no $_tool"; exit 77; }
+    case $_tool in
+      convert | compare | identify | import) im_have "$_tool" ;;
+      *) command -v "$_tool" >/dev/null 2>&1 ;;
+    esac || { echo "no $_tool"; exit 77; }
   done
   export BLOOPLAND_ALERTS=stderr ALSOFT_DRIVERS=null
   T=$(mktemp -d)
   pid=""
-  trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$T"' EXIT
+  # The servers and window managers of own_server and own_wm, newest first,
+  # so that each goes before what it runs on.
+  OVERLAY_KIDS=""
+  trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; kill $OVERLAY_KIDS 2>/dev/null; rm -rf "$T"' EXIT
   if [ "$_area" != - ]; then
     out="${BLOOP_TEST_OUTPUT:-$T}/$_area"
     mkdir -p "$out"
   fi
   fresh_data ""
+}
+
+own_server() {
+  _shown="$T/display-$1-$(date +%s%N)"
+  Xvfb -displayfd 4 -screen 0 "$1x24" -nolisten tcp 4> "$_shown" 2> /dev/null &
+  OVERLAY_KIDS="$! $OVERLAY_KIDS"
+  overlay_poll test -s "$_shown" || fail "no display from Xvfb"
+  DISPLAY=":$(head -1 "$_shown")"
+  export DISPLAY
+}
+
+overlay_wm_ready() {
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"
+}
+
+# A skip under CI, which installs every tool, is a failure.
+overlay_skip() {
+  echo "skipped: $1"
+  [ "${CI:-}" = true ] && exit 1
+  exit 77
+}
+
+own_wm() {
+  _wm=${BLOOP_WM:-openbox}
+  command -v "$_wm" > /dev/null 2>&1 ||
+    overlay_skip "no window manager to run the game under ($_wm is not installed)"
+  case "$_wm" in
+    openbox) openbox --sm-disable ;;
+    metacity) metacity --replace ;;
+    # Its settings come over a session bus.
+    xfwm4) dbus-run-session -- xfwm4 --compositor=off ;;
+    *) "$_wm" ;;
+  esac > "$T/wm.log" 2>&1 &
+  OVERLAY_KIDS="$! $OVERLAY_KIDS"
+  overlay_poll overlay_wm_ready || overlay_skip "$_wm did not start: $(tail -3 "$T/wm.log")"
 }
 
 fresh_data() {
@@ -110,7 +165,7 @@ fail() {
   grep -v " frame$" "$TRACE" | cut -d" " -f2- | tail -20
   [ -s "$T/err" ] && tail -5 "$T/err"
   if [ -n "${FAIL_PICTURE:-}" ]; then
-    import -window root "$FAIL_PICTURE" 2>/dev/null
+    im_import -window root "$FAIL_PICTURE" 2>/dev/null
     cp "$TRACE" "${FAIL_PICTURE%.png}-trace.txt"
   fi
   exit 1
@@ -162,7 +217,7 @@ click() {
 }
 
 shot() {
-  import -window "$W" "$out/$1" || fail "no picture $1"
+  im_import -window "$W" "$out/$1" || fail "no picture $1"
 }
 
 window_size() {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "graphics/XWindowImage.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -135,9 +136,8 @@ int main(int argc, char** argv) {
             serverStat = std::string("/proc/") + argv[i + 1] + "/stat";
         }
     }
-    // As the software driver asks of sdl12-compat: no OpenGL behind the window.
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    // As the game starts: on sdl12-compat no OpenGL behind the window.
+    platformPreInit();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "present_boxes: %s\n", SDL_GetError());
         return 1;

@@ -12,7 +12,6 @@
 #include "graphics/GLImage.h"
 #include "graphics/Letterbox.h"
 #include "graphics/Matrix.h"
-#include "graphics/PixmanDriver.h"
 #include "graphics/RendererChoice.h"
 #include "graphics/Sprite.h"
 #include "graphics/VideoHost.h"
@@ -35,10 +34,7 @@ GLGraphics::GLGraphics(const String& resourceDir, int logicalWidth, int logicalH
         const RendererChoice choice = RendererChoice::make();
         m_ownedDriver = choice.makeDriver();
         m_driver = m_ownedDriver.get();
-        // An OpenGL chosen by looking may still refuse the window; then software draws.
-        if (!choice.forced && choice.renderer == RendererChoice::Renderer::GL) {
-            m_otherDriver.reset(new PixmanDriver());
-        }
+        m_otherDriver = choice.makeFallbackDriver();
     }
     if (fullScreen) {
         setVideoMode(-1, -1);

@@ -13,13 +13,6 @@ namespace {
 // pixman's coordinates are 16.16 fixed point, so no side past 32767 can be addressed; this is
 // the largest power of two well inside, and what Mesa's own rasterisers offer.
 const int kLargestTextureSide = 16384;
-// sdl12-compat shows a software window through an SDL2 renderer, by default an OpenGL one, and
-// SDL2 backs even a software renderer's window surface with an OpenGL texture unless told not
-// to (re-creating the window for it): either would load the very GL this driver is there to
-// spare. SDL2's software renderer on a plain X11 framebuffer takes their place (a player's own
-// choice stands); the driver never presents through it.
-const char* const kCompatRendererVariable = "SDL_RENDER_DRIVER";
-const char* const kCompatFramebufferVariable = "SDL_FRAMEBUFFER_ACCELERATION";
 
 bool isCompat() {
     return SDL_Linked_Version()->patch >= 50;
@@ -144,14 +137,6 @@ PixmanDriver::PixmanDriver() = default;
 
 PixmanDriver::~PixmanDriver() {
     dropTarget();
-}
-
-bool PixmanDriver::initVideo() {
-    if (isCompat()) {
-        setenv(kCompatRendererVariable, "software", 0);
-        setenv(kCompatFramebufferVariable, "0", 0);
-    }
-    return SdlVideoDriver::initVideo();
 }
 
 void PixmanDriver::dropTarget() {

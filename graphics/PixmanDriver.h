@@ -20,7 +20,6 @@ public:
     ~PixmanDriver() override;
 
     const char* rendererName() override { return "software"; }
-    bool initVideo() override;
     void quitVideo() override;
     void setAttribute(Attribute, int) override {}
     // A software window: frameless when fullScreen, else resizable.

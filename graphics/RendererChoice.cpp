@@ -180,3 +180,12 @@ std::unique_ptr<RenderDriver> RendererChoice::makeDriver() const {
     }
     return std::unique_ptr<RenderDriver>(new PixmanDriver());
 }
+
+std::unique_ptr<RenderDriver> RendererChoice::makeFallbackDriver() const {
+    // A GL that looked fine may still refuse the window (a visual the helper's context did not
+    // need); software draws anywhere SDL can make a window.
+    if (forced || renderer != Renderer::GL) {
+        return nullptr;
+    }
+    return std::unique_ptr<RenderDriver>(new PixmanDriver());
+}

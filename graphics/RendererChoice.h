@@ -34,6 +34,9 @@ struct RendererChoice {
 
     // A new driver of the chosen kind.
     std::unique_ptr<RenderDriver> makeDriver() const;
+    // The driver to draw with should the chosen one's first window fail: the software driver
+    // behind an OpenGL chosen by looking, none behind a setting or the software driver.
+    std::unique_ptr<RenderDriver> makeFallbackDriver() const;
     // A word for the program trace: "gl" or "software".
     const char* name() const { return renderer == Renderer::GL ? "gl" : "software"; }
 };

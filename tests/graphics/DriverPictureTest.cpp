@@ -20,6 +20,7 @@
 
 #include "core/RefPtr.h"
 #include "graphics/GLGraphics.h"
+#include "platform/Platform.h"
 #include "tests/graphics/GraphicsFixture.h"
 #include "tests/graphics/TestScene.h"
 #include "tests/support/PictureDifference.h"
@@ -65,6 +66,8 @@ void drawTurned(GLGraphics& graphics, TestScene& scene) {
 // The scene drawn whole by the driver in a window of that size (-1 for full screen).
 Picture draw(RendererChoice::Renderer renderer, int width, int height) {
     Picture picture;
+    // As the game starts: the environment SDL and Mesa read first.
+    platformPreInit();
     EXPECT_EQ(SDL_Init(SDL_INIT_NOPARACHUTE), 0) << SDL_GetError();
     {
         std::unique_ptr<RenderDriver> driver = makeDriver(renderer);

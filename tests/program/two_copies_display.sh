@@ -151,7 +151,9 @@ while [ "$r" -lt "$rounds" ]; do
     launch_second box
     overlay_poll grep -q " already running$" "$T/trace2" || fail "round $r: no second copy's word"
     overlay_poll xdotool search --name '^Bloopland Is Already Running$' ||
-      fail "round $r: no alert box"
+      fail "round $r: no alert box ($(gone "$second" && echo "the copy has ended" ||
+        echo "the copy still runs"); top windows: $(xwininfo -root -children 2>&1 |
+        grep -c '^ *0x'); $(xdotool search --name '^Bloopland Is Already Running$' 2>&1))"
     kill -TERM "$pid" "$second"
     second_ended "SIGTERM in round $r"
     [ "$status2" -eq 1 ] || fail "round $r: the second copy ended with $status2"

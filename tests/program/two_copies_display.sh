@@ -6,6 +6,7 @@
 #     "Bloopland Is Already Running", the folder not changed by a byte or an
 #     entry; the first plays on and its game is in the files after Ctrl+Q;
 #   - two started at the same moment on a fresh folder: exactly one runs;
+#   - a folder at the lock's name: the game runs all the same and says so;
 #   - ROUNDS times on one folder: the first plays a game (Abort Game writes
 #     it), a second is started, and both get SIGTERM at once: in a third of
 #     the rounds once the second shows its alert box, in a third at once, in
@@ -136,6 +137,16 @@ wait_trace 0 '^present 2$'
 kill -TERM "$pid"
 game_ended "SIGTERM"
 echo "two at once: one ran"
+
+# A folder in the lock's place keeps nobody from playing: the game runs and says why it
+# cannot tell a second copy.
+fresh_player 4
+mkdir "$D/.lock"
+launch_menu "$game"
+grep -q "cannot lock $D/.lock" "$T/err" || fail "nothing said of the lock: $(tail -3 "$T/err")"
+xdotool key --window "$W" ctrl+q 2> /dev/null
+game_ended "Ctrl+Q"
+echo "no lock to be had: the game runs and says so"
 
 # Both signalled together, round after round on one folder.
 fresh_player 3

@@ -16,15 +16,25 @@
 #     round's game was lost.
 # Every wait is on a program's trace, its window or its exit.
 # Usage: two_copies_display.sh <bin/bloopland> <bin/recdump> [ROUNDS]
+# (from the source folder, no display needed: the reviewer's 40 rounds are
+#  sh tests/program/two_copies_display.sh build/bin/bloopland build/bin/recdump 40)
 game="$1"
 recdump="$2"
 rounds="${3:-3}"
 . "${BLOOP_SOURCE_DIR:-.}/tests/support/overlay.sh"
-display_setup - xdotool md5sum
 OVERLAY_TIMEOUT=60
+# On an X server of its own: a key that another test left held on a shared
+# one would answer the second copy's box as soon as it came up.
+display_setup --own-server - Xvfb xdotool md5sum
 second=""
+server=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$second" ] && kill "$second" 2>/dev/null;
-  rm -rf "$T"' EXIT
+  [ -n "$server" ] && kill "$server" 2>/dev/null; rm -rf "$T"' EXIT
+Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4> "$T/display" 2> /dev/null &
+server=$!
+overlay_poll test -s "$T/display" || fail "no display from Xvfb"
+DISPLAY=":$(head -1 "$T/display")"
+export DISPLAY
 
 # A folder that starts windowed on Puzzle (one player, Medium), with Rudy as
 # the current profile, so that every game played counts in Profiles.dat.
@@ -163,8 +173,7 @@ while [ "$r" -lt "$rounds" ]; do
     overlay_poll grep -q " already running$" "$T/trace2" || fail "round $r: no second copy's word"
     overlay_poll xdotool search --name '^Bloopland Is Already Running$' ||
       fail "round $r: no alert box ($(gone "$second" && echo "the copy has ended" ||
-        echo "the copy still runs"); top windows: $(xwininfo -root -children 2>&1 |
-        grep -c '^ *0x'); $(xdotool search --name '^Bloopland Is Already Running$' 2>&1))"
+        echo "the copy still runs"))"
     kill -TERM "$pid" "$second"
     second_ended "SIGTERM in round $r"
     [ "$status2" -eq 1 ] || fail "round $r: the second copy ended with $status2"

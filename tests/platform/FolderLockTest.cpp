@@ -139,13 +139,19 @@ TEST(FolderLock, OnlyARegularFileAtTheLocksNameIsOpened) {
         } else if (make == "fifo") {
             ASSERT_EQ(::mkfifo(lockPath.c_str(), 0600), 0);
         } else if (make == "socket") {
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            ASSERT_LT(lockPath.size(), sizeof address.sun_path);
-            std::strcpy(address.sun_path, lockPath.c_str());
-            ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-            ::close(fd);
+            // Bound by its name within the folder, as the whole path may be longer than a
+            // socket's address holds; the working folder changes in a child only.
+            const ChildResult bound = runInChild([&folder](std::string&) {
+                const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                sockaddr_un address{};
+                address.sun_family = AF_UNIX;
+                std::strcpy(address.sun_path, ".lock");
+                const bool ok =
+                    ::chdir(folder.c_str()) == 0 &&
+                    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+                return ok ? 0 : 1;
+            });
+            ASSERT_TRUE(bound.exited && bound.status == 0) << "no socket at " << lockPath;
         } else if (make == "link" || make == "dangling") {
             if (make == "link") {
                 std::ofstream(target) << "theirs";

@@ -122,9 +122,11 @@ public:
     virtual void getViewportSize(float& width, float& height) = 0;
     // Stores the flag only; it decides the next size change.
     virtual void setFullScreenFlag(bool fullScreen) = 0;
+    // The window goes there once the size changes asked for with it are made.
     virtual void setWindowPosition(const Vector3& position) = 0;
     // In window pixels; full screen when the flag is set, whatever the size.
-    // Asked for during the event poll, the change is applied once after it.
+    // A windowed size the desktop cannot hold is fitted to it. Asked for
+    // during the event poll, the change is applied once after it.
     virtual void setWindowSize(const Vector3& size) = 0;
     // The presets: 800 x 600, 1040 x 780, 1280 x 960 windowed, and full screen.
     virtual void resetWindowSize() = 0;

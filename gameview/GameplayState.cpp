@@ -11,6 +11,7 @@
 #include "assets/ThemeSlots.h"
 #include "core/Color.h"
 #include "core/Precondition.h"
+#include "game/BonusTally.h"
 #include "game/Game.h"
 #include "game/GameAssets.h"
 #include "game/GameParams.h"
@@ -574,6 +575,16 @@ void GameplayState::abandonForQuit() {
         return;
     }
     m_quitting = true;
+    // The game had ended and the player was told the score made the list: it goes in under
+    // the name in the box.
+    if (m_entryDialog && m_entryDialog->isShown()) {
+        m_entryDialog->enterAtQuit();
+    }
+    // A cleared level whose count still runs keeps its bonuses, as the count would have added
+    // them, before the rules record where the game goes on.
+    if (BonusTally* tally = m_game->getBonusTally()) {
+        tally->award();
+    }
     // A level already decided, in its end sequence, is recorded as its sequence would record a
     // loss: the abandon path of every mode that keeps records.
     if (takeEnd()) {
@@ -599,7 +610,7 @@ void GameplayState::askHighScore(bool won) {
         new HighScoreHandler(m_app, this, m_highScores, list, score, cheesy, won));
     dialog->setEntryHandler(handler.get());
     if (m_highScores != nullptr && m_highScores->getCurrentName().length() > 0) {
-        dialog->getTextBox()->setText(m_highScores->getCurrentName());
+        dialog->offer(m_highScores->getCurrentName());
     }
     if (list == nullptr || !list->qualifies(static_cast<uint32_t>(score))) {
         afterHighScore();
@@ -607,8 +618,20 @@ void GameplayState::askHighScore(bool won) {
     }
     m_entryDialog = dialog;
     m_entryDialog->show();
+    // The game's end is in the records already (the profile, the progress): it is saved while
+    // the name is asked, and again once the entry is in.
+    if (m_recordKeeper != nullptr) {
+        m_recordKeeper->gameRecorded();
+    }
     // Scripts wait on this to type the name.
     ProgramTrace::write("high-score");
+}
+
+void GameplayState::placeRecorded() {
+    // The quit that ends the game saves everything itself.
+    if (m_recordKeeper != nullptr && !m_quitting) {
+        m_recordKeeper->gameRecorded();
+    }
 }
 
 void GameplayState::dropEntryDialog(HighScoreEntryDialog* dialog) {

@@ -61,16 +61,19 @@ void RecordSaver::gameRecorded() {
     m_app->addUpdateHandler(this);
 }
 
-void RecordSaver::update(Application* app, uint32_t) {
+void RecordSaver::update(Application* app, uint32_t milliseconds) {
     if (m_saveWanted) {
         m_saveWanted = false;
         m_untold = saveRecordFiles(m_table);
+        m_savedAt = milliseconds;
         // Scripts wait on this before they end the process from outside.
         ProgramTrace::write("records saved", static_cast<int>(m_untold.size()));
         printSaveFailures(m_untold);
     }
-    // A box shown behind the loading screen would go under the screen it leads to.
-    if (!m_untold.empty() && LoadingActivator::getPending() != nullptr) {
+    // A box shown behind the loading screen would go under the screen it leads to; but a
+    // switch that has not ended by now may never end, and the box must not wait for it.
+    if (!m_untold.empty() && LoadingActivator::getPending() != nullptr &&
+        milliseconds - m_savedAt < kMostBoxWaitMs) {
         return;
     }
     if (!m_untold.empty()) {

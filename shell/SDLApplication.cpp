@@ -255,6 +255,7 @@ void SDLApplication::pollEvents() {
         quit();
     }
     applyPendingResize();
+    m_window->placePending();
 }
 
 void SDLApplication::handleEvent(const SDL_Event& event) {
@@ -729,12 +730,17 @@ void SDLApplication::setWindowPosition(const Vector3& position) {
 }
 
 void SDLApplication::setWindowSize(const Vector3& size) {
+    int width = static_cast<int>(size.x);
+    int height = static_cast<int>(size.y);
+    if (!m_fullScreen) {
+        m_window->fitSize(width, height);
+    }
     if (m_polling) {
         m_resizePending = true;
-        m_pendingSize = Vector3(size.x, size.y, 0.0f);
+        m_pendingSize = Vector3(static_cast<float>(width), static_cast<float>(height), 0.0f);
         return;
     }
-    applyVideoMode(static_cast<int>(size.x), static_cast<int>(size.y));
+    applyVideoMode(width, height);
 }
 
 void SDLApplication::resetWindowSize() {

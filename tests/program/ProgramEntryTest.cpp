@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "app/DialogMenuHandler.h"
+#include "app/LoadingActivator.h"
 #include "frontend/MainAppMenu.h"
 #include "frontend/MainMenuState.h"
 #include "frontend/ShowAboutDialogMenuHandler.h"
@@ -201,22 +202,35 @@ TEST(ProgramEntry, StartGoesToTheGameScreenAndQuittingThereStillSavesEverything)
 // A game's end writes the three record files at the next pass, not inside
 // the call; one that cannot be written is named in a message box, the others
 // are written all the same, and the quit names it again on the terminal.
-TEST(ProgramEntry, AGamesEndSavesTheRecordsAndAFailedSaveIsTold) {
-    const std::string folder = getSupportFolder().c_str();
-    for (const char* name : {"HighScores.dat", "Profiles.dat", "Progress.dat"}) {
-        std::remove((folder + name).c_str());
+// A run started over a support folder where "HighScores.dat" is a folder, so
+// that every save of the records fails for that file.
+struct HeldScoresRun {
+    HeldScoresRun() : folder(getSupportFolder().c_str()) {
+        for (const char* name : {"HighScores.dat", "Profiles.dat", "Progress.dat"}) {
+            std::remove((folder + name).c_str());
+        }
+        held = ::mkdir((folder + "HighScores.dat").c_str(), 0700) == 0;
+        for (int slot = 2; slot <= 53; ++slot) {
+            ui.theme()->setImage(slot, 40, 20);
+        }
+        run.makeGameScreen = [](Application* app, HighScoreTable*) -> GameState* {
+            return new StubGame(app);
+        };
+        startUp(run, ui.app());
+        ui.advance(16);
     }
-    ASSERT_EQ(::mkdir((folder + "HighScores.dat").c_str(), 0700), 0);
+    const std::string folder;
+    bool held = false;
     UiApp ui;
-    for (int slot = 2; slot <= 53; ++slot) {
-        ui.theme()->setImage(slot, 40, 20);
-    }
     ProgramRun run;
-    run.makeGameScreen = [](Application* app, HighScoreTable*) -> GameState* {
-        return new StubGame(app);
-    };
-    startUp(run, ui.app());
-    ui.advance(16);
+};
+
+TEST(ProgramEntry, AGamesEndSavesTheRecordsAndAFailedSaveIsTold) {
+    HeldScoresRun world;
+    ASSERT_TRUE(world.held);
+    const std::string& folder = world.folder;
+    UiApp& ui = world.ui;
+    ProgramRun& run = world.run;
     ASSERT_FALSE(ui.app()->isDialogShown());
     testing::internal::CaptureStderr();
     run.recordSaver->gameRecorded();
@@ -240,6 +254,55 @@ TEST(ProgramEntry, AGamesEndSavesTheRecordsAndAFailedSaveIsTold) {
     struct stat info;
     ASSERT_EQ(::stat((folder + "HighScores.dat").c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
+}
+
+// The failed save's box waits for a screen switch still loading, as it would
+// go under the screen the switch leads to, but not for one that never ends.
+TEST(ProgramEntry, AFailedSavesBoxWaitsForAScreenSwitchButNotForever) {
+    const struct {
+        const char* name;
+        uint32_t switchEndsAt; // ms after the save; 0: never
+        uint32_t boxAt;
+    } cases[] = {
+        {"the switch ends", 3000, 3000},
+        {"the switch never ends", 0, RecordSaver::kMostBoxWaitMs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldScoresRun world;
+        ASSERT_TRUE(world.held);
+        const std::string& folder = world.folder;
+        UiApp& ui = world.ui;
+        ProgramRun& run = world.run;
+        ASSERT_EQ(LoadingActivator::getPending(), nullptr);
+        RefPtr<LoadingActivator> loading =
+            RefPtr<LoadingActivator>::adopt(new LoadingActivator(ui.app(), nullptr, nullptr));
+        testing::internal::CaptureStderr();
+        run.recordSaver->gameRecorded();
+        // The save runs at the first pass, 0 ms after it was asked for.
+        ui.advance(0);
+        testing::internal::GetCapturedStderr();
+        ASSERT_EQ(magicOf(folder + "Profiles.dat"), "BPR0");
+        ASSERT_FALSE(ui.app()->isDialogShown());
+        uint32_t shownAt = 0;
+        for (uint32_t t = 16; t <= RecordSaver::kMostBoxWaitMs + 100 && shownAt == 0; t += 16) {
+            if (c.switchEndsAt != 0 && t >= c.switchEndsAt) {
+                loading = nullptr;
+            }
+            ui.advance(16);
+            if (ui.app()->isDialogShown()) {
+                shownAt = t;
+            }
+        }
+        EXPECT_GE(shownAt, c.boxAt);
+        EXPECT_LT(shownAt, c.boxAt + 32);
+        EXPECT_FALSE(run.recordSaver->isWaiting());
+        loading = nullptr;
+        testing::internal::CaptureStderr();
+        shutDown(run);
+        testing::internal::GetCapturedStderr();
+        ::rmdir((folder + "HighScores.dat").c_str());
+    }
 }
 
 TEST(RecordSaver, TheMessageNamesEachFileAndItsReason) {

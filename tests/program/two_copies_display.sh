@@ -22,6 +22,7 @@ game="$1"
 recdump="$2"
 rounds="${3:-3}"
 . "${BLOOP_SOURCE_DIR:-.}/tests/support/overlay.sh"
+. "${BLOOP_SOURCE_DIR:-.}/tests/support/player_files.sh"
 OVERLAY_TIMEOUT=60
 # On an X server of its own: a key that another test left held on a shared
 # one would answer the second copy's box as soon as it came up.
@@ -40,8 +41,9 @@ export DISPLAY
 # the current profile, so that every game played counts in Profiles.dat.
 fresh_player() {
   fresh_data "$1"
-  printf 'BMS0\0\0\0\0\2\0\0\0\2\0\0\0' > "$D/Menu.dat"
-  printf 'BPR0\1\0\0\0\4\0\0\0Rudy\3\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0' > "$D/Profiles.dat"
+  { printf 'BMS0'; u32 0; u32 2; u32 2; } > "$D/Menu.dat"
+  # One profile, no games yet, current.
+  { printf 'BPR0'; u32 1; str Rudy; u32 3; u32 0; u32 0; u32 0; u32 0; } > "$D/Profiles.dat"
 }
 
 # Every entry of the folder, with its inode, size, time and bytes' digest.

@@ -56,6 +56,15 @@ public:
     virtual void addUpdateHandler(UpdateHandler* handler) = 0;
     // Removes every entry holding handler.
     virtual void removeUpdateHandler(UpdateHandler* handler) = 0;
+    // The play clock, which stops while a game is paused. An update handler
+    // added here stands on the same list and leaves it the same way, but it
+    // counts its milliseconds on the play clock: while play is held it is not
+    // run and the held time never reaches it, so a paused game's movers,
+    // particles and timers go on from where they stood. Holds do not nest.
+    virtual void addPlayUpdateHandler(UpdateHandler* handler) { addUpdateHandler(handler); }
+    virtual void holdPlay(bool held) { (void)held; }
+    // The application clock less the time play was held; wraps.
+    virtual uint32_t getPlayTicks() { return getTicks(); }
 
     // Nothing is drawn unless asked for; a request made while drawing is
     // dropped.

@@ -335,7 +335,9 @@ void GameplayState::enter(Application* app) {
 
     const RefPtr<DarkenFader> fader =
         RefPtr<DarkenFader>::adopt(new DarkenFader(this, m_boardView.get(), m_visit.get()));
-    app->addUpdateHandler(fader.get());
+    // On the play clock, as every fade of the board: a level paused while it
+    // fades in begins only once the player resumes.
+    app->addPlayUpdateHandler(fader.get());
     app->requestRedraw();
 }
 
@@ -382,6 +384,8 @@ void GameplayState::leave(Application* app) {
         m_map->takeDown();
         m_map = RefPtr<MapDisplay>();
     }
+    // A game ended while paused leaves the play clock running for the next.
+    app->holdPlay(false);
     // A quit or a switch never passes the rules' end: what they showed goes here.
     showSpiderScore(nullptr);
     m_tables.drop();
@@ -448,7 +452,7 @@ void GameplayState::levelWon() {
     if (m_boardView.get() != nullptr) {
         m_brightenFader =
             RefPtr<BrightenFader>::adopt(new BrightenFader(m_boardView.get(), m_visit.get()));
-        m_app->addUpdateHandler(m_brightenFader.get());
+        m_app->addPlayUpdateHandler(m_brightenFader.get());
     }
     m_rules->levelWon(&m_services, m_game);
 }
@@ -679,6 +683,9 @@ void GameplayState::pause() {
     m_boardView->setLayerVisible(kAimerSlot, false);
     m_app->removeUpdateHandler(m_mood.get());
     m_app->removeUpdateHandler(m_redrawPacer.get());
+    // A shot in flight, a fall, a puff, a fade, an end sequence: all of it
+    // stands until the player resumes.
+    m_app->holdPlay(true);
     m_pauseMenu->show();
     m_game->pause();
     dropCapture();
@@ -702,6 +709,7 @@ void GameplayState::resume() {
     m_app->addUpdateHandler(m_redrawPacer.get());
     m_pauseMenu->hide();
     m_game->resume();
+    m_app->holdPlay(false);
     takeCapture();
     if (SoundPlayer* sound = m_app->getSoundPlayer()) {
         sound->resumeMusic();

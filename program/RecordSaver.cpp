@@ -34,12 +34,16 @@ std::vector<SaveFailure> saveRecordFiles(const HighScoreTable* table) {
 }
 
 String saveFailureText(const std::vector<SaveFailure>& failures) {
-    // One line: the message box makes room for a single line of text.
-    String text("Your scores could not be saved.");
+    // One short line: the box grows with its text and would outgrow a small
+    // window. The reasons, which can be long, are on the terminal.
+    String names;
     for (const SaveFailure& failure : failures) {
-        text = text + " " + baseName(failure.path) + ": " + failure.reason + ".";
+        names = names + (names.empty() ? "" : ", ") + baseName(failure.path);
     }
-    return text;
+    if (names.empty()) {
+        return String("Your scores could not be saved.");
+    }
+    return String("Your scores could not be saved (") + names + ").";
 }
 
 void printSaveFailures(const std::vector<SaveFailure>& failures) {

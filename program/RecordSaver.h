@@ -26,8 +26,8 @@ class HighScoreTable;
 // three were written.
 std::vector<SaveFailure> saveRecordFiles(const HighScoreTable* table);
 
-// The player's words for failures, on one line: "Your scores could not be
-// saved." and, for each file, its name and its reason.
+// The player's words for failures, on one short line: "Your scores could not
+// be saved" and the files' names; the reasons go to the terminal.
 String saveFailureText(const std::vector<SaveFailure>& failures);
 
 // One line per failure on standard error, for a save whose window is gone.

@@ -21,6 +21,7 @@
 #include "program/ProgramEntry.h"
 #include "program/RecordSaver.h"
 #include "records/MenuChoices.h"
+#include "tests/graphics/GraphicsFixture.h"
 #include "tests/ui/UiHarness.h"
 #include "ui/BWPanel.h"
 
@@ -305,14 +306,25 @@ TEST(ProgramEntry, AFailedSavesBoxWaitsForAScreenSwitchButNotForever) {
     }
 }
 
-TEST(RecordSaver, TheMessageNamesEachFileAndItsReason) {
-    const std::vector<SaveFailure> failures = {
-        {String("/home/p/.local/share/bloopland/HighScores.dat"),
-         String("No space left on device")},
-        {String("/home/p/.local/share/bloopland/Progress.dat"), String("Read-only file system")}};
-    EXPECT_EQ(std::string(saveFailureText(failures).c_str()),
-              "Your scores could not be saved. HighScores.dat: No space left on device. "
-              "Progress.dat: Read-only file system.");
+// The box names the files on one short line that fits the smallest window
+// in the box's own font, whatever the reasons; they are on the terminal.
+TEST(RecordSaver, TheMessageNamesTheFilesOnALineThatFitsTheWindow) {
+    const std::string folder = "/home/p/.local/share/bloopland/";
+    const String reason("it is a folder, not a file, on a file system mounted read-only");
+    std::vector<SaveFailure> failures;
+    for (const char* name : {"HighScores.dat", "Profiles.dat", "Progress.dat"}) {
+        failures.push_back({String((folder + name).c_str()), reason});
+    }
+    EXPECT_EQ(std::string(saveFailureText({failures[0], failures[2]}).c_str()),
+              "Your scores could not be saved (HighScores.dat, Progress.dat).");
+    RecordingRenderDriver driver;
+    RecordingVideoHost host;
+    GLGraphics graphics(testResourceDir(), 800, 600, false, &driver, &host);
+    const RefPtr<Font> font = RefPtr<Font>::adopt(graphics.getFont("VeraBd.ttf", 12));
+    const String all = saveFailureText(failures);
+    // The frame's sides take well under 50 units each.
+    EXPECT_LE(font->getWidth(all), 700) << all.c_str();
+    EXPECT_EQ(std::string(all.c_str()).find('\n'), std::string::npos);
 }
 
 } // namespace

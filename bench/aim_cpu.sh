@@ -65,12 +65,14 @@ display_setup --own-server - xdotool
 export ALSOFT_DRIVERS="${AUDIO:-null}"
 # Every bound only ends a failing run.
 OVERLAY_TIMEOUT=60
-hz=$(getconf CLK_TCK)
 xvfb=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null;
       rm -rf "$T"' EXIT
 
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# CPU time (ns) of process $1's threads so far. Their scheduler's own count:
+# the clock ticks of /proc/PID/stat are 10 ms, a tenth of a percent over a
+# phase, as much as a quiet phase costs.
+cpu_ns() { cat "/proc/$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f\n", s}'; }
 now() { date +%s%N; }
 
 # The moves of one sweep: 60 to the right, 60 back, one every 1/60 s.
@@ -106,8 +108,8 @@ phase() {
   sampler=$!
   worker=""
   t0=$(now)
-  g0=$(ticks "$pid")
-  x0=$(ticks "$xvfb")
+  g0=$(cpu_ns "$pid")
+  x0=$(cpu_ns "$xvfb")
   if [ -n "$2" ]; then
     $2 &
     worker=$!
@@ -117,8 +119,8 @@ phase() {
   else
     sleep "$seconds"
   fi
-  g1=$(ticks "$pid")
-  x1=$(ticks "$xvfb")
+  g1=$(cpu_ns "$pid")
+  x1=$(cpu_ns "$xvfb")
   t1=$(now)
   : > "$stop"
   if [ -n "$worker" ]; then
@@ -129,9 +131,9 @@ phase() {
   frames=$(awk -v a="$t0" -v b="$t1" '$2 == "frame" && $1 >= a && $1 < b' "$TRACE" | wc -l)
   moves=$(awk -v a="$t0" -v b="$t1" '$2 == "pointer" && $1 >= a && $1 < b' "$TRACE" | wc -l)
   peak=$(sort -n "$anon" | tail -1)
-  echo "$1 $g0 $g1 $x0 $x1 $t0 $t1 $frames ${peak:-0} $moves" | awk -v hz="$hz" '{
+  echo "$1 $g0 $g1 $x0 $x1 $t0 $t1 $frames ${peak:-0} $moves" | awk '{
     wall = ($7 - $6) / 1e9
-    g = 100 * ($3 - $2) / hz / wall; x = 100 * ($5 - $4) / hz / wall
+    g = 100 * ($3 - $2) / 1e9 / wall; x = 100 * ($5 - $4) / 1e9 / wall
     printf "%s %.2f %.2f %.2f %.1f %.1f %.1f\n", $1, g, x, g + x, $8 / wall, $9 / 1024,
       $10 / wall }' >> "$results"
 }

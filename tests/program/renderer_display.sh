@@ -6,8 +6,9 @@
 # The line is printed, so that a test pass's log says which driver it ran.
 # Then, on an X server of its own without GLX, a whole Single Game played
 # with the mouse alone: the game starts on the software driver, fires until
-# the board overflows, takes the high score's name, and after Ctrl+Q the
-# name is in the high scores on disk.
+# the board overflows (another game when one popped nothing, as no high
+# score), takes the high score's name, and after Ctrl+Q the name is in the
+# high scores on disk.
 # Usage: renderer_display.sh <bin/bloopland> <bin/bloopland-gl-check> <bin/recdump>
 game="$1"
 check="$2"
@@ -57,19 +58,32 @@ unset BLOOPLAND_RENDERER
 fresh_data 2
 launch_menu "$game"
 [ "$(traced_renderer)" = software ] || fail "renderer '$(traced_renderer)' without GLX"
-from=$(overlay_mark)
-click 400 270
-wait_trace "$from" '^play 4$'
-# Every shot aims a little elsewhere; each waits until its pointer's frame is
-# shown. The board overflows long before the bound.
-shots=0
-until overlay_seen "$from" '^high-score$'; do
-  shots=$((shots + 1))
-  [ "$shots" -le 300 ] || fail "no end after $shots shots"
-  settle $((300 + (shots % 7) * 30 + shots % 2)) 300 || fail "shot $shots: no frame"
-  xdotool click 1
+# One Single Game from the menu: every shot aims a little elsewhere, each
+# waiting until its pointer's frame is shown; the board overflows long before
+# the bound. Succeeds when the high score's name is asked, fails when the game
+# went back to the menu without (its score was no high score: nothing popped).
+play_game() {
+  from=$(overlay_mark)
+  click 400 270
+  wait_trace "$from" '^play 4$'
+  shots=0
+  until overlay_seen "$from" '^high-score( |$)'; do
+    overlay_seen "$from" '^enter 2$' && return 1
+    shots=$((shots + 1))
+    [ "$shots" -le 300 ] || fail "no end after $shots shots"
+    settle $((300 + (shots % 7) * 30 + shots % 2)) 300 || fail "shot $shots: no frame"
+    xdotool click 1
+  done
+}
+
+games=1
+until play_game; do
+  echo "game $games ended after $shots shots with no high score"
+  games=$((games + 1))
+  [ "$games" -le 4 ] || fail "four games ended without a high score"
+  wait_trace "$from" '^present 2$'
 done
-echo "the game ended after $shots shots"
+echo "game $games ended after $shots shots"
 saved=$(overlay_mark)
 xdotool type --delay 150 Kim
 xdotool key --window "$W" Return

@@ -1,6 +1,7 @@
 #include "editor/PuzzleEditState.h"
 
 #include "app/Application.h"
+#include "app/ScreenIds.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/BloopSet.h"
@@ -49,7 +50,7 @@ void attach(BWControl* control, BWEventHandler* handler) {
 
 } // namespace
 
-PuzzleEditState::PuzzleEditState(Application* app) : GameState(app, kStateId) {
+PuzzleEditState::PuzzleEditState(Application* app) : GameState(app, ScreenIds::kEditor) {
     if (AssetManager* assets = app->getAssetManager()) {
         m_group.reset(assets->newGroup());
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The puzzle editor's screen (screen id 6): a fresh, empty puzzle set on
+// The puzzle editor's screen (ScreenIds::kEditor): a fresh, empty puzzle set on
 // every visit, the board of the open puzzle at the left, the palette, name,
 // danger and level controls at the right, the editor's "File" menu, and the
 // size dialog, which opens at once for the first puzzle. Event 2 leads back
@@ -30,9 +30,6 @@ class PuzzleSizeDialog;
 
 class PuzzleEditState : public GameState {
 public:
-    static constexpr int kStateId = 6;
-    static constexpr int kMainMenuEvent = 2;
-
     explicit PuzzleEditState(Application* app);
     ~PuzzleEditState() override;
 

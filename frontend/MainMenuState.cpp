@@ -4,6 +4,7 @@
 
 #include "app/AppMenuBar.h"
 #include "app/Application.h"
+#include "app/ScreenIds.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/BloopSet.h"
@@ -122,9 +123,7 @@ private:
 class EditHandler : public BWEventHandler {
 public:
     explicit EditHandler(MainMenuState* screen) : m_screen(screen) {}
-    void onClick(Application*, int) override {
-        m_screen->changeState(MainMenuState::kEditorStateId, nullptr);
-    }
+    void onClick(Application*, int) override { m_screen->changeState(ScreenIds::kEditor, nullptr); }
 
 private:
     MainMenuState* m_screen;
@@ -219,7 +218,7 @@ bool MainMenuState::hasGearUrl() {
 }
 
 MainMenuState::MainMenuState(Application* app)
-    : GameState(app, kStateId), m_app(app), m_settings(&m_generator) {
+    : GameState(app, ScreenIds::kMainMenu), m_app(app), m_settings(&m_generator) {
     m_view = new MainMenuView(&m_settings);
     if (PreferenceDialogFrontEnd* frontEnd = PreferenceDialogFrontEnd::of(app->getPreferences())) {
         frontEnd->setMainMenu(this);
@@ -295,7 +294,7 @@ void MainMenuState::buildStartOptions(Theme* theme) {
     RefPtr<BWMenuOption> start = makeMenuOption(theme, kImageStartGameLabel);
     start->setPosition(Vector3(400, 270, 0));
     // Without a game screen to switch to, Start would do nothing.
-    start->setVisible(getTransition(kGameStateId) != nullptr);
+    start->setVisible(getTransition(ScreenIds::kGame) != nullptr);
     attach(start.get(), new StartGameHandler(this));
     m_panel->addControl(start.get());
 
@@ -610,7 +609,7 @@ void MainMenuState::launch(bool continueSaved) {
 }
 
 void MainMenuState::switchToGame(GameParams& params) {
-    changeState(kGameStateId, &params);
+    changeState(ScreenIds::kGame, &params);
 }
 
 void MainMenuState::showCustomDifficulty() {

@@ -1,10 +1,10 @@
 #pragma once
-// The screen between games (screen id 2): the player's choice of game
+// The screen between games (ScreenIds::kMainMenu): the player's choice of game
 // (players, mode, difficulty and an optional fixed game number), the picture
 // and controls of the main menu, its peeking pieces, its menu bar and the
 // dialogs a game start may need. It keeps the three choice switches in
 // agreement, decides how a game starts (offer to continue, or straight away)
-// and hands a GameParams to the game screen (id 4).
+// and hands a GameParams to the game screen.
 //
 // The program entry owns the one instance. The view, panel, switches and
 // peeks are reference-counted; the dialogs and the menu-bar holder are plain
@@ -45,10 +45,6 @@ struct GameParams;
 
 class MainMenuState : public GameState {
 public:
-    static constexpr int kStateId = 2;
-    static constexpr int kGameStateId = 4;
-    static constexpr int kEditorStateId = 6;
-
     // Modes the switches offer, one bit per mode; the player switch shows
     // only when a multiplayer mode is among them. The program starts with
     // kModesWithRules, every mode.

@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/GameState.h"
+#include "app/ScreenIds.h"
 #include "frontend/AppearancePrefs.h"
 #include "frontend/BloopBuilderListBoxItem.h"
 #include "frontend/MainMenuState.h"
@@ -23,7 +24,7 @@ std::unique_ptr<PreferencesDialog> PreferenceDialogFrontEnd::buildDialog(Prefere
         return nullptr;
     }
     GameState* current = store.getCurrentState();
-    if (current != nullptr && current->getId() == GameplayState::kStateId) {
+    if (current != nullptr && current->getId() == ScreenIds::kGame) {
         GameplayState* game = dynamic_cast<GameplayState*>(current);
         if (game != nullptr && !game->isPaused()) {
             game->pause();

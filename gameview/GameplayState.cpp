@@ -1,6 +1,7 @@
 #include "gameview/GameplayState.h"
 
 #include "app/Application.h"
+#include "app/ScreenIds.h"
 #include "app/UpdateHandler.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetLoadHandler.h"
@@ -172,7 +173,7 @@ RefPtr<BloopSet> loadBloopSet(Preferences* prefs, AssetManager* manager, AssetGr
 } // namespace
 
 GameplayState::GameplayState(Application* app)
-    : GameState(app, kStateId), m_app(app), m_services(app), m_background(app),
+    : GameState(app, ScreenIds::kGame), m_app(app), m_services(app), m_background(app),
       m_tables(app, this) {}
 
 GameplayState::~GameplayState() {
@@ -439,7 +440,7 @@ void GameplayState::beginPlay() {
     if (m_game != nullptr) {
         m_game->start();
         // Scripts wait on this for a level's fade-in to be over.
-        ProgramTrace::write("play", kStateId);
+        ProgramTrace::write("play", ScreenIds::kGame);
     }
 }
 
@@ -644,7 +645,7 @@ void GameplayState::afterHighScore() {
         m_app->quit();
         return;
     }
-    changeState(kMainMenu, nullptr);
+    changeState(ScreenIds::kMainMenu, nullptr);
 }
 
 void GameplayState::pause() {
@@ -660,7 +661,7 @@ void GameplayState::pause() {
     m_game->pause();
     dropCapture();
     // Scripts wait on this for a pause they did not ask for (a lost focus).
-    ProgramTrace::write("paused", kStateId);
+    ProgramTrace::write("paused", ScreenIds::kGame);
     if (SoundPlayer* sound = m_app->getSoundPlayer()) {
         sound->pauseMusic();
     }

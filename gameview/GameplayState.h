@@ -1,10 +1,10 @@
 #pragma once
-// The game screen (state 4): prepared with a GameParams record by the screen
+// The game screen (ScreenIds::kGame): prepared with a GameParams record by the screen
 // that starts a game, it builds the rules, the level's Game, the composite
 // piece set and the background load; on entry it builds the HUD view, the
 // board view with its layer slots, the input handler and the pause menu, and
 // fades the level in; it runs pausing, resuming, the mulligan and the flow at
-// the end of the level, and returns to the main menu (state 2) when the game
+// the end of the level, and returns to the main menu when the game
 // is over.
 //
 // One instance exists for the whole run. It owns the game with its effects,
@@ -62,8 +62,6 @@ struct GameParams;
 
 class GameplayState : public GameState, public GameHost, public PlayCommands {
 public:
-    static constexpr int kStateId = 4;
-    static constexpr int kMainMenu = 2;
     // The board view's slots as the screen fills them.
     static constexpr uint32_t kBackgroundSlot = 0;
     static constexpr uint32_t kIncomingBackgroundSlot = 1;

@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/GameState.h"
+#include "app/ScreenIds.h"
 #include "app/UpdateHandler.h"
 #include "core/ByteWriter.h"
 #include "core/MersenneTwister.h"
@@ -25,7 +26,6 @@ const char kMagic[] = "PRF23";
 const char kRandomTitle[] = "Random";
 const char kDialogFont[] = "VeraBd.ttf";
 const int kDialogFontSize = 12;
-const int kMainMenuScreen = 2;
 
 const int32_t kDefaultValues[Preferences::kKeyCount] = {0, 0,   1, 0, 1,  0,  0, 1,
                                                         1, 100, 1, 1, 25, 50, 0};
@@ -225,7 +225,7 @@ void Preferences::commitEdits() {
         }
     }
     m_musicTitle = m_frontEnd->soundPageMusicTitle(*this);
-    if (isScreen(m_currentState, kMainMenuScreen)) {
+    if (isScreen(m_currentState, ScreenIds::kMainMenu)) {
         m_frontEnd->refreshMusicLabel();
     }
 

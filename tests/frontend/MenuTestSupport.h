@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "app/ScreenIds.h"
 #include "assets/ThemeSlots.h"
 #include "frontend/MainMenuState.h"
 #include "frontend/TournamentSetupDialog.h"
@@ -40,7 +41,7 @@ struct MenuWorld {
         menu = std::make_unique<RecordingMenu>(ui.app());
         // Start is offered only with a game screen to go to; the recording
         // menu never switches.
-        menu->setTransition(MainMenuState::kGameStateId, menu.get());
+        menu->setTransition(ScreenIds::kGame, menu.get());
     }
     ~MenuWorld() {
         menu->leave(ui.app());

@@ -1,3 +1,4 @@
+#include "app/ScreenIds.h"
 #include "assets/ThemeSlots.h"
 #include "tests/frontend/MenuTestSupport.h"
 
@@ -170,7 +171,7 @@ void PrefsWorld::enterMenu() {
     MainMenuState::setPlayableModes(0x3F);
     MainMenuState::setEditorOffered(true);
     menu = std::make_unique<RecordingMenu>(ui.app());
-    menu->setTransition(MainMenuState::kGameStateId, menu.get());
+    menu->setTransition(ScreenIds::kGame, menu.get());
     menu->enter(ui.app());
     store->setCurrentState(menu.get());
 }

@@ -2,6 +2,7 @@
 
 #include "app/GameState.h"
 #include "app/LoadingActivator.h"
+#include "app/ScreenIds.h"
 #include "app/UpdateHandler.h"
 #include "assets/AssetManager.h"
 #include "core/RefPtr.h"
@@ -203,12 +204,13 @@ private:
 // when the game comes back.
 class StandInMenu : public GameState {
 public:
-    StandInMenu(Application* app, GameParams* params) : GameState(app, 2), m_params(params) {}
+    StandInMenu(Application* app, GameParams* params)
+        : GameState(app, ScreenIds::kMainMenu), m_params(params) {}
     AssetGroup* getAssetGroup() override { return nullptr; }
     void enter(Application*) override { ++m_entries; }
     void leave(Application*) override {}
     int entries() const { return m_entries; }
-    void launch() { changeState(GameplayState::kStateId, m_params); }
+    void launch() { changeState(ScreenIds::kGame, m_params); }
 
 private:
     GameParams* m_params;
@@ -405,9 +407,9 @@ WindowHarness::WindowHarness(const WindowHarnessOptions& options) : m_impl(new I
     d.m_screen.reset(new GameplayState(d.m_app.get()));
     d.m_screen->setHighScores(&d.m_highScores);
     d.m_menu.reset(new StandInMenu(d.m_app.get(), &d.m_options.params));
-    d.m_menu->setTransition(GameplayState::kStateId, d.m_screen.get());
-    d.m_menu->setTransition(2, d.m_menu.get());
-    d.m_screen->setTransition(2, d.m_menu.get());
+    d.m_menu->setTransition(ScreenIds::kGame, d.m_screen.get());
+    d.m_menu->setTransition(ScreenIds::kMainMenu, d.m_menu.get());
+    d.m_screen->setTransition(ScreenIds::kMainMenu, d.m_menu.get());
     // The store keeps the current screen, as the program wires it: the preferences dialog
     // pauses a game it opens over.
     SDLApplication* const app = d.m_app.get();

@@ -40,6 +40,7 @@
 #include "game/Board.h"
 #include "game/BoardCell.h"
 #include "game/BoardRow.h"
+#include "game/Difficulty.h"
 #include "game/FireworkLauncher.h"
 #include "game/Game.h"
 #include "game/OffboardBloopDesc.h"
@@ -455,7 +456,7 @@ bool parse(int argc, char** argv, Options& options) {
 WindowHarnessOptions harnessOptions(bool spider) {
     WindowHarnessOptions options;
     GameParams& params = options.params;
-    params.difficulty = 5;
+    params.difficulty = Difficulties::kCustom;
     params.customRows = kRows;
     params.customColumns = kColumns;
     params.customStartingRows = kRows;

@@ -11,6 +11,7 @@
 #include "core/String.h"
 #include "frontend/FrontEndHelpMenuFactory.h"
 #include "frontend/MainMenuState.h"
+#include "game/Difficulty.h"
 #include "game/GameMode.h"
 #include "gameview/ClearTimerMenuHandler.h"
 #include "gameview/PlayTimeLimit.h"
@@ -269,12 +270,12 @@ std::vector<MenuLine> menuLines(MainMenuState* screen, MenuHandler* help, MenuHa
         {kMode, "Spider", own(new SetModeMenuHandler(screen, GameModes::kSpider))},
         {kMode, "Tournament", own(new SetModeMenuHandler(screen, GameModes::kTournament))},
         {kMode, nullptr, nullptr},
-        {kMode, "Child", own(new SetDiffMenuHandler(screen, 0))},
-        {kMode, "Easy", own(new SetDiffMenuHandler(screen, 1))},
-        {kMode, "Medium", own(new SetDiffMenuHandler(screen, 2))},
-        {kMode, "Hard", own(new SetDiffMenuHandler(screen, 3))},
-        {kMode, "Evil", own(new SetDiffMenuHandler(screen, 4))},
-        {kMode, "Custom", own(new SetDiffMenuHandler(screen, 5))},
+        {kMode, "Child", own(new SetDiffMenuHandler(screen, Difficulties::kChild))},
+        {kMode, "Easy", own(new SetDiffMenuHandler(screen, Difficulties::kEasy))},
+        {kMode, "Medium", own(new SetDiffMenuHandler(screen, Difficulties::kMedium))},
+        {kMode, "Hard", own(new SetDiffMenuHandler(screen, Difficulties::kHard))},
+        {kMode, "Evil", own(new SetDiffMenuHandler(screen, Difficulties::kEvil))},
+        {kMode, "Custom", own(new SetDiffMenuHandler(screen, Difficulties::kCustom))},
         {kMode, nullptr, nullptr},
         {kMode, "Custom Setup...", own(new SetupCustomMenuHandler(screen))},
         {kPreferences, "General...", own(new GenericPrefMenuHandler(screen, "General"))},

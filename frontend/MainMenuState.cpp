@@ -21,6 +21,7 @@
 #include "frontend/PeekBloopDispatcher.h"
 #include "frontend/PreferenceDialogFrontEnd.h"
 #include "frontend/TournamentSetupDialog.h"
+#include "game/Difficulty.h"
 #include "game/GameMode.h"
 #include "game/GameParams.h"
 #include "game/PuzzleSetSource.h"
@@ -46,7 +47,6 @@
 
 namespace {
 
-constexpr int kDifficultyMedium = 2;
 uint32_t g_playableModes = MainMenuState::kModesWithRules;
 bool g_editorOffered = true;
 // The packager's address by default.
@@ -340,10 +340,11 @@ void MainMenuState::buildMultiModeSwitch(Theme* theme) {
 }
 
 void MainMenuState::buildDifficultyAndEdit(Theme* theme) {
-    const int difficulties[][2] = {{0, kImageChildLabel},  {1, kImageEasyLabel},
-                                   {2, kImageMediumLabel}, {3, kImageHardLabel},
-                                   {4, kImageEvilLabel},   {5, kImageCustomLabel}};
-    m_difficultySwitch = makeSwitch(theme, difficulties, 6);
+    const int difficulties[][2] = {
+        {Difficulties::kChild, kImageChildLabel},   {Difficulties::kEasy, kImageEasyLabel},
+        {Difficulties::kMedium, kImageMediumLabel}, {Difficulties::kHard, kImageHardLabel},
+        {Difficulties::kEvil, kImageEvilLabel},     {Difficulties::kCustom, kImageCustomLabel}};
+    m_difficultySwitch = makeSwitch(theme, difficulties, Difficulties::kCount);
     m_difficultySwitch->setPosition(Vector3(400, 520, 0));
     m_difficultySwitch->selectValue(m_settings.getDifficulty());
     attach(m_difficultySwitch.get(), new DiffSwitchHandler(this, m_difficultySwitch.get()));
@@ -527,7 +528,7 @@ void MainMenuState::setMode(int mode) {
     m_difficultySwitch->setVisible(!puzzle && !journey);
     m_editButton->setVisible(puzzle && isEditorOffered());
     if (puzzle || journey) {
-        setDifficulty(kDifficultyMedium);
+        setDifficulty(Difficulties::kMedium);
     }
     const int needed = isMultiplayerMode(mode) ? 1 : 0;
     BWComboMenuOption* group = needed == 1 ? m_multiModeSwitch.get() : m_singleModeSwitch.get();

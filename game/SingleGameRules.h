@@ -19,7 +19,6 @@ public:
         int32_t skulls;
         int32_t shotAllowance;
     };
-    static constexpr int32_t kCustom = 5;
     static constexpr int32_t kCustomShotAllowance = 200;
 
     // The values of a difficulty; Custom takes the record's custom fields,

@@ -12,6 +12,7 @@
 #include "assets/ThemeSlots.h"
 #include "core/Color.h"
 #include "core/Precondition.h"
+#include "game/Difficulty.h"
 #include "game/Game.h"
 #include "game/GameAssets.h"
 #include "game/GameParams.h"
@@ -66,7 +67,6 @@
 namespace {
 
 constexpr int32_t kReservedWidth = 150;
-constexpr int32_t kChild = 0;
 constexpr int32_t kCheesyMagic = 101;
 // The last piece kind of the chosen sheet, and of every sheet (the magic
 // pieces and the spider) that a puzzle may place.
@@ -344,7 +344,7 @@ void GameplayState::applyAimer(bool atResume) {
     const int32_t childAimer = prefs != nullptr ? prefs->getValue(kPrefChildAimer) : 1;
     const int32_t alwaysAimer = prefs != nullptr ? prefs->getValue(kPrefAimerAlways) : 0;
     const int32_t magic = prefs != nullptr ? prefs->getValue(kPrefMagicChance) : 0;
-    const bool child = m_key.difficulty == kChild;
+    const bool child = m_key.difficulty == Difficulties::kChild;
     if (!atResume) {
         if (childAimer != 0 && child) {
             m_boardView->setLayerVisible(kAimerSlot, true);

@@ -174,7 +174,7 @@ RefPtr<BloopSet> loadBloopSet(Preferences* prefs, AssetManager* manager, AssetGr
 
 GameplayState::GameplayState(Application* app)
     : GameState(app, ScreenIds::kGame), m_app(app), m_services(app), m_background(app),
-      m_tables(app, this) {}
+      m_tables(app, this, this) {}
 
 GameplayState::~GameplayState() {
     if (m_visit.get() != nullptr && m_visit->isAlive()) {
@@ -683,6 +683,20 @@ void GameplayState::resume() {
     takeCapture();
     if (SoundPlayer* sound = m_app->getSoundPlayer()) {
         sound->resumeMusic();
+    }
+}
+
+void GameplayState::takeCapture() {
+    if (!m_holdsCapture) {
+        m_app->captureMouse(true);
+        m_holdsCapture = true;
+    }
+}
+
+void GameplayState::dropCapture() {
+    if (m_holdsCapture) {
+        m_app->captureMouse(false);
+        m_holdsCapture = false;
     }
 }
 

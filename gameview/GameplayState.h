@@ -128,7 +128,7 @@ public:
     TournamentResultsDialog* getTournamentResults() const { return m_tables.getResults(); }
     MessageDialog* getNextPlayerBox() const { return m_tables.getNextPlayerBox(); }
     TournamentTables* getTournamentTables() { return &m_tables; }
-    bool holdsCapture() const { return m_tables.holdsCapture(); }
+    bool holdsCapture() const { return m_holdsCapture; }
     bool isPaused() const;
 
     // GameHost.
@@ -164,10 +164,8 @@ public:
     void resume() override;
     void requestMulligan() override;
     void dropEntryDialog(HighScoreEntryDialog* dialog) override;
-    // The screen's one count of the mouse capture: taken, or given back, at
-    // most once each way.
-    void takeCapture() { m_tables.takeCapture(); }
-    void dropCapture() { m_tables.dropCapture(); }
+    void takeCapture() override;
+    void dropCapture() override;
 
 protected:
     // The rules of the game the record asks for (createRules; a test may name its own).
@@ -208,7 +206,7 @@ private:
     // The rules as Spider rules in that mode; held through m_rules.
     SpiderRules* m_spiderRules = nullptr;
     RefPtr<SpiderScoreDisplay> m_spiderScore;
-    // The tables between turns, and the screen's hold of the mouse.
+    // The tables between turns.
     TournamentTables m_tables;
     PauseMenu* m_pauseMenu = nullptr;
     GameMenu* m_gameMenu = nullptr;
@@ -233,6 +231,9 @@ private:
     // Set by abandonForQuit: the ends that follow ask the player nothing and
     // go nowhere.
     bool m_quitting = false;
+    // The mouse capture is counted by the application: the screen holds at
+    // most one count, whatever order pause, resume and leave come in.
+    bool m_holdsCapture = false;
     // Paths this screen put into its own group for the current game; they go
     // before the next game adds its own.
     std::vector<String> m_ownEntries;

@@ -4,6 +4,7 @@
 #include "assets/Theme.h"
 #include "assets/ThemeSlots.h"
 #include "core/Color.h"
+#include "gameview/PlayCommands.h"
 #include "gameview/TournamentTables.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
@@ -191,11 +192,11 @@ TournamentResultsDialog::~TournamentResultsDialog() {
 
 void TournamentResultsDialog::afterJoin() {
     // The game screen holds the mouse; the table's button needs the pointer.
-    m_tables->dropCapture();
+    m_tables->getScreen()->dropCapture();
 }
 
 void TournamentResultsDialog::afterLeave() {
-    m_tables->takeCapture();
+    m_tables->getScreen()->takeCapture();
 }
 
 String NextTourneyRoundHandler::messageFor(int32_t nextPlayer) {

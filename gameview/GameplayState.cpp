@@ -61,7 +61,6 @@
 #include "ui/MessageDialog.h"
 #include "ui/ProgramTrace.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -75,18 +74,6 @@ constexpr uint8_t kLastPuzzleKind = 12;
 // The web behind the Spider mode's board.
 
 const char* const kDefaultSheet = "Themes/default/Images/bloops_default.png";
-
-std::vector<String> entryPaths(AssetGroup* group) {
-    std::vector<String> paths;
-    for (const AssetEntry& entry : *group) {
-        paths.push_back(entry.m_path);
-    }
-    return paths;
-}
-
-bool contains(const std::vector<String>& list, const String& path) {
-    return std::find(list.begin(), list.end(), path) != list.end();
-}
 
 // The screen's own group, where the rules add the pictures they draw.
 class OwnGroupAssets : public GameAssets {
@@ -114,18 +101,6 @@ PuzzleSetChoice choosePuzzleSet(Preferences* prefs, AssetManager* manager,
         };
     }
     return puzzleSet;
-}
-
-// The previous game's sheets leave the group (it is unloaded by now), so
-// a piece-set file deleted since cannot fail this switch.
-void dropPreviousEntries(AssetGroup* own, std::vector<String>& entries) {
-    if (own->isLoaded() || own->getState() == AssetGroup::kQueued) {
-        return;
-    }
-    for (const String& path : entries) {
-        own->remove(path);
-    }
-    entries.clear();
 }
 
 // The sheet for the colours: the player's choice, or the default one when
@@ -173,7 +148,7 @@ RefPtr<BloopSet> loadBloopSet(Preferences* prefs, AssetManager* manager, AssetGr
 } // namespace
 
 GameplayState::GameplayState(Application* app)
-    : GameState(app, ScreenIds::kGame), m_app(app), m_services(app), m_background(app),
+    : GameState(app, ScreenIds::kGame), m_app(app), m_services(app), m_groups(app),
       m_tables(app, this, this) {}
 
 GameplayState::~GameplayState() {
@@ -183,7 +158,7 @@ GameplayState::~GameplayState() {
     destroyGame();
     m_rules = RefPtr<Rules>();
     m_bloopSet = RefPtr<BloopSet>();
-    m_background.release(true);
+    m_groups.release(true);
 }
 
 bool GameplayState::isPaused() const {
@@ -224,29 +199,22 @@ void GameplayState::prepare(Application* app, void* argument) {
     m_spiderRules = dynamic_cast<SpiderRules*>(m_rules.get());
     m_key = params.getGameTypeKey();
 
-    dropPreviousEntries(m_background.getOwnGroup(), m_ownEntries);
-    const std::vector<String> before = entryPaths(m_background.getOwnGroup());
-
     m_game = new Game(&m_services, this, m_rules.get(), params.seed, 0);
     m_endTold = false;
     m_quitting = false;
     m_effects.reset(new ParticleEffects(app, m_game->getCosmeticRandom()));
     m_game->setEffects(m_effects.get());
-    OwnGroupAssets assets(m_background.getOwnGroup());
-    m_rules->addAssets(&assets);
-    m_bloopSet = loadBloopSet(prefs, manager, m_background.getOwnGroup());
+    m_groups.fillOwnGroup([&](AssetGroup* own) {
+        OwnGroupAssets assets(own);
+        m_rules->addAssets(&assets);
+        m_bloopSet = loadBloopSet(prefs, manager, own);
+    });
 
-    for (const String& path : entryPaths(m_background.getOwnGroup())) {
-        if (!contains(before, path)) {
-            m_ownEntries.push_back(path);
-        }
-    }
-
-    m_background.loadFirst(m_rules->getBackgroundPath());
+    m_groups.loadFirst(m_rules->getBackgroundPath());
 }
 
 void GameplayState::buildLayers(Application* app) {
-    Image* picture = m_background.getPicture();
+    Image* picture = m_groups.getPicture();
     BoardView* view = m_boardView.get();
     const auto put = [view](uint32_t slot, BoardViewLayer* layer) {
         view->setLayer(slot, layer);
@@ -298,8 +266,8 @@ void GameplayState::enter(Application* app) {
     m_boardView->setCachedSlots(kPiecesSlot + 1);
     m_gameView->setBoardView(m_boardView.get());
 
-    app->getAssetManager()->waitForGroup(m_background.getGroup());
-    m_background.recoverFirst(m_rules->getBackgroundPath());
+    app->getAssetManager()->waitForGroup(m_groups.getBackgroundGroup());
+    m_groups.recoverFirst(m_rules->getBackgroundPath());
     buildLayers(app);
 
     app->addDrawHandler(m_boardView.get());
@@ -411,7 +379,7 @@ void GameplayState::leave(Application* app) {
         m_control = RefPtr<GameplayControl>();
     }
     m_bloopSet = RefPtr<BloopSet>();
-    m_background.release(false);
+    m_groups.release(false);
     delete m_gameMenu;
     m_gameMenu = nullptr;
     m_offboardLayer = RefPtr<OffboardBloopLayer>();
@@ -482,7 +450,7 @@ void GameplayState::nextLevel() {
 
     Preferences* prefs = m_app->getPreferences();
     AssetManager* manager = m_app->getAssetManager();
-    const int32_t picture = m_background.startNextLevel(m_rules->getBackgroundPath());
+    const int32_t picture = m_groups.startNextLevel(m_rules->getBackgroundPath());
 
     if (OnboardBloopLayer* pieces = restingPiecesLayer(m_boardView.get())) {
         pieces->setAlpha(0.0f);
@@ -494,8 +462,8 @@ void GameplayState::nextLevel() {
 
     const RefPtr<BGLoadHandler> loader = RefPtr<BGLoadHandler>::adopt(
         new BGLoadHandler(m_app, this, m_boardView.get(), picture, m_rules.get(), m_visit.get(),
-                          [this](AssetGroup* group) { m_background.handOver(group); }));
-    manager->loadGroupAsync(m_background.getGroup(), loader.get());
+                          [this](AssetGroup* group) { m_groups.handOver(group); }));
+    manager->loadGroupAsync(m_groups.getBackgroundGroup(), loader.get());
 
     String music = m_rules->getMusicPath();
     if (music.empty() && prefs != nullptr) {

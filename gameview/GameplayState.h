@@ -8,7 +8,7 @@
 // is over.
 //
 // One instance exists for the whole run. It owns the game with its effects,
-// the game's services, its asset groups (through ScreenBackground), the pause
+// the game's services, its asset groups (through ScreenAssetGroups), the pause
 // menu and the tournament tables; the high-score table is shared and not owned. Each visit has a
 // ScreenVisit token: the handlers the screen starts without holding them stop once it is dead. Main
 // thread only. When a level's play begins it writes "NS play 4" to the program's trace.
@@ -20,7 +20,7 @@
 #include "game/PuzzleSetSource.h"
 #include "gameview/AppGameServices.h"
 #include "gameview/PlayCommands.h"
-#include "gameview/ScreenBackground.h"
+#include "gameview/ScreenAssetGroups.h"
 #include "gameview/ScreenVisit.h"
 #include "gameview/TournamentTables.h"
 #include "records/GameTypeKey.h"
@@ -94,7 +94,7 @@ public:
 
     // argument: a const GameParams*; null ends the program.
     void prepare(Application* app, void* argument) override;
-    AssetGroup* getAssetGroup() override { return m_background.getOwnGroup(); }
+    AssetGroup* getAssetGroup() override { return m_groups.getOwnGroup(); }
     void enter(Application* app) override;
     void leave(Application* app) override;
 
@@ -112,7 +112,7 @@ public:
     // The mulligan question or the multiplayer notice, shown or hidden; null
     // before the first request of a visit.
     MessageDialog* getQuestion() const { return m_question.get(); }
-    AssetGroup* getBackgroundGroup() const { return m_background.getGroup(); }
+    AssetGroup* getBackgroundGroup() const { return m_groups.getBackgroundGroup(); }
     // The journey map while it shows, else null.
     MapDisplay* getJourneyMap() const { return m_map.get(); }
     Rules* getRules() const { return m_rules.get(); }
@@ -188,7 +188,7 @@ private:
 
     Application* m_app;
     AppGameServices m_services;
-    ScreenBackground m_background;
+    ScreenAssetGroups m_groups;
     Game* m_game = nullptr;
     std::unique_ptr<ParticleEffects> m_effects;
     RefPtr<GameView> m_gameView;
@@ -234,7 +234,4 @@ private:
     // The mouse capture is counted by the application: the screen holds at
     // most one count, whatever order pause, resume and leave come in.
     bool m_holdsCapture = false;
-    // Paths this screen put into its own group for the current game; they go
-    // before the next game adds its own.
-    std::vector<String> m_ownEntries;
 };

@@ -221,8 +221,9 @@ private:
     void deleteRetiredTextures();
     // Adds a box to the frame's boxes, unless one holds it already.
     void addRegionBox(PixelBox box);
-    // Draws the queue cut to box; returns whether the scissor is on.
-    bool drawQueue(const PixelBox& box, bool scissorOn);
+    // Draws the queue once for each of the frame's boxes, or once over the whole window when
+    // the frame is not cut; returns whether the scissor is left on.
+    bool drawQueue(int windowWidth, int windowHeight);
     // Hands the free heap back after a load's pixels were let go.
     void trimHeap();
     // After a frame was drawn: its figures, then the copy or swap that shows it.

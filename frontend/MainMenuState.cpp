@@ -431,12 +431,13 @@ void MainMenuState::enter(Application* app) {
         m_enteredOnce = 1;
     }
 
-    if (preferences != nullptr && preferences->openBloopsTabPending()) {
-        preferences->setOpenBloopsTabPending(false);
-        preferences->openDialogAtTab("Bloops");
+    PreferenceDialogFrontEnd* const frontEnd = PreferenceDialogFrontEnd::of(preferences);
+    if (frontEnd != nullptr && frontEnd->openBloopsTabPending()) {
+        frontEnd->setOpenBloopsTabPending(false);
+        frontEnd->openDialogAtTab(*preferences, "Bloops");
     }
 
-    if (PreferenceDialogFrontEnd* frontEnd = PreferenceDialogFrontEnd::of(preferences)) {
+    if (frontEnd != nullptr) {
         frontEnd->setMainMenu(this);
     }
     app->addUpdateHandler(m_peekDispatcher.get());

@@ -157,7 +157,7 @@ struct PrefsWorld {
     ~PrefsWorld();
 
     void open() { store->openDialog(); }
-    PreferenceDialog* dialog() const { return static_cast<PreferenceDialog*>(store->getDialog()); }
+    PreferenceDialog* dialog() const { return PreferenceDialogFrontEnd::openDialogOf(store); }
     AppearancePrefs* bloops() const { return dialog()->getAppearancePage(); }
     BackgroundPrefs* backgrounds() const { return dialog()->getBackgroundPage(); }
 

@@ -51,7 +51,6 @@ public:
     BWSpinner* getLevelSpinner() const { return m_levelSpinner.get(); }
     BWSpinner* getDangerSpinner() const { return m_dangerSpinner.get(); }
     EditCursorLayer* getCursorLayer() const { return m_cursor.get(); }
-    BloopSet* getPieces() const { return m_pieces.get(); }
 
 private:
     void buildPanel(Application* app);

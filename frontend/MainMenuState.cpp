@@ -632,12 +632,6 @@ void MainMenuState::showContinueDialog() {
     }
 }
 
-void MainMenuState::showTournamentSetup() {
-    if (m_tournamentDialog != nullptr) {
-        m_tournamentDialog->show();
-    }
-}
-
 void MainMenuState::showGearLink() {
     if (m_gearButton && gearUrlOpenable()) {
         m_gearButton->setVisible(true);

@@ -91,8 +91,6 @@ public:
     void showCustomDifficulty();
     void showGameNumberDialog();
     void showContinueDialog();
-    // Shows the tournament setup dialog when it exists.
-    void showTournamentSetup();
     void showGearLink();
     void hideGearLink();
     void updateMusicLabel();
@@ -119,10 +117,7 @@ public:
     GameNumberDialog* getGameNumberDialog() const { return m_gameNumberDialog; }
     // The holder of this visit's menu bar; null while the screen is not entered.
     MainAppMenu* getMainAppMenu() const { return m_menuBar; }
-    PeekBloopCollection* getPeekCollection() const { return m_peekCollection.get(); }
     PeekBloopDispatcher* getPeekDispatcher() const { return m_peekDispatcher.get(); }
-    BloopSet* getBloopSet() const { return m_bloopSet.get(); }
-    TimerDisplay* getTimerDisplay() const { return m_timerDisplay.get(); }
 
 protected:
     // Hands the record to the game screen; a seam for tests.

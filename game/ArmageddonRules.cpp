@@ -42,8 +42,7 @@ ArmageddonRules::Difficulty ArmageddonRules::difficultyValues(const GameParams& 
 }
 
 ArmageddonRules::ArmageddonRules(const GameParams& params)
-    : m_difficulty(params.difficulty), m_values(difficultyValues(params)),
-      m_title(SingleGameRules::numberTitle(params.seed)) {}
+    : m_values(difficultyValues(params)), m_title(SingleGameRules::numberTitle(params.seed)) {}
 
 ArmageddonRules::~ArmageddonRules() {
     stopTimer();

@@ -50,7 +50,7 @@ void SingleGameRules::pressCeiling(Game* game, Board* board) {
     game->playSound(kSoundDrill, kSoundDrillAlt, Vector3(0.0f, 0.0f, 0.0f));
 }
 
-SingleGameRules::SingleGameRules(const GameParams& params) : m_difficulty(params.difficulty) {
+SingleGameRules::SingleGameRules(const GameParams& params) {
     const Difficulty values = difficultyValues(params);
     m_rows = values.rows;
     m_columns = values.columns;

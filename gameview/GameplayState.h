@@ -100,7 +100,6 @@ public:
 
     Game* getGame() const override { return m_game; }
     ParticleEffects* getEffects() const { return m_effects.get(); }
-    GameServices* getServices() { return &m_services; }
     BoardView* getBoardView() const { return m_boardView.get(); }
     GameView* getGameView() const { return m_gameView.get(); }
     GameplayControl* getControl() const { return m_control.get(); }

@@ -721,10 +721,6 @@ bool GLGraphics::hasPictures() const {
     return m_pictures.any();
 }
 
-bool GLGraphics::isPictureValid(int32_t picture) const {
-    return m_pictures.isValid(picture);
-}
-
 uint32_t GLGraphics::getPictureTexture(int32_t picture) const {
     return m_pictures.getTexture(picture);
 }

@@ -142,9 +142,7 @@ public:
     void capturePicture(int32_t picture) override;
     void invalidatePicture(int32_t picture, const Rect& logicalRect) override;
     void invalidatePictures() override;
-    // Whether the picture holds all of its pixels as they must be, and its texture (0 before its
-    // first capture); for tests.
-    bool isPictureValid(int32_t picture) const;
+    // The picture's texture (0 before its first capture); for tests.
     uint32_t getPictureTexture(int32_t picture) const;
 
     int getLogicalWidth() const override { return m_logicalWidth; }
@@ -190,9 +188,6 @@ public:
     // many pixels those covered.
     bool wasLastFrameCut() const { return m_lastFrameCut; }
     long getLastFramePixels() const { return m_lastFramePixels; }
-    // The window boxes the current region frame repaints (GL's y), none outside one.
-    int getRegionBoxCount() const { return m_regionFrame ? m_regionBoxCount : 0; }
-    const PixelBox& getRegionBox(int i) const { return m_regionBoxes[i]; }
     int getMatrixDepth() const { return static_cast<int>(m_matrixStack.size()); }
     int getLiveImageCount();
     int getLiveFontCount() const { return static_cast<int>(m_fonts.size()); }

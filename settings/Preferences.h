@@ -176,7 +176,6 @@ public:
     // does; a foreign or missing file gives the built-in defaults.
     void apply(const PrefSaverFile& file);
     bool fileExists(const String& path) const;
-    String getFolder() const { return m_folder; }
 
 private:
     void setDefaults();

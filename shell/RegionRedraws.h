@@ -52,10 +52,6 @@ public:
     // The frame readied by plan is being drawn, in the boxes when region.
     void frameDrawn(bool region);
 
-    // The boxes the last drawn frame repainted; empty after a whole frame.
-    const RegionList& lastRegions() const { return m_lastRegions; }
-    bool wasLastFrameWhole() const { return m_lastFrameWhole; }
-
 private:
     // Sketches the frame and adds the boxes that changed to the regions;
     // false when there was no sketch of the last frame to compare with.

@@ -20,14 +20,43 @@ endif()
 if(NOT BLOOPLAND_SDL MATCHES "^(auto|classic|compat)$")
   message(FATAL_ERROR "BLOOPLAND_SDL is '${BLOOPLAND_SDL}'; it takes auto, classic or compat")
 endif()
+# The advice names what this system's packages offer: on Debian 12
+# libsdl1.2-dev is the classic library and libsdl1.2-compat-dev the other;
+# from Debian 13 on libsdl1.2-dev is sdl12-compat and no classic one is
+# packaged at all.
+function(bloop_sdl_package_version package result)
+  set(version "")
+  find_program(BLOOP_APT_CACHE apt-cache)
+  if(BLOOP_APT_CACHE)
+    execute_process(COMMAND ${BLOOP_APT_CACHE} policy ${package} OUTPUT_VARIABLE policy
+                    ERROR_QUIET RESULT_VARIABLE failed)
+    if(NOT failed AND policy MATCHES "Candidate: ([^ \n]+)")
+      set(version ${CMAKE_MATCH_1})
+    endif()
+  endif()
+  set(${result} "${version}" PARENT_SCOPE)
+endfunction()
 if(NOT BLOOPLAND_SDL STREQUAL auto AND NOT BLOOPLAND_SDL STREQUAL BLOOP_SDL_KIND)
   if(BLOOPLAND_SDL STREQUAL classic)
-    set(wanted "the classic libsdl1.2-dev (1.2.15)")
+    bloop_sdl_package_version(libsdl1.2-dev packaged)
+    if(packaged MATCHES "^1\\.2\\.15")
+      set(wanted "install the classic libsdl1.2-dev (${packaged})")
+    elseif(packaged STREQUAL "" OR packaged STREQUAL "(none)")
+      set(wanted "install the development files of the classic SDL 1.2.15")
+    else()
+      string(CONCAT wanted "this system packages no classic SDL 1.2 (its libsdl1.2-dev, "
+                           "${packaged}, is sdl12-compat); build SDL 1.2.15 yourself")
+    endif()
   else()
-    set(wanted "libsdl1.2-compat-dev (1.2.50 or later)")
+    bloop_sdl_package_version(libsdl1.2-compat-dev packaged)
+    if(packaged STREQUAL "" OR packaged STREQUAL "(none)")
+      set(wanted "install the development files of sdl12-compat (1.2.50 or later)")
+    else()
+      set(wanted "install libsdl1.2-compat-dev (${packaged})")
+    endif()
   endif()
   message(FATAL_ERROR "BLOOPLAND_SDL=${BLOOPLAND_SDL}, but pkg-config 'sdl' is ${SDL_VERSION} "
-                      "(${BLOOP_SDL_KIND}); install ${wanted}, point PKG_CONFIG_PATH at its "
+                      "(${BLOOP_SDL_KIND}); ${wanted}, point PKG_CONFIG_PATH at its "
                       "sdl.pc, or configure with -DBLOOPLAND_SDL=auto")
 endif()
 message(STATUS "SDL 1.2: ${SDL_VERSION} (${BLOOP_SDL_KIND})")

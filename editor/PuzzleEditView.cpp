@@ -24,7 +24,7 @@ Image* themeImage(Application* app, int slot) {
 } // namespace
 
 PuzzleEditView::PuzzleEditView(Application* app, PuzzleSetDocument* document)
-    : m_app(app), m_document(document) {
+    : m_document(document) {
     Image* corner = themeImage(app, kImageFrameCorner);
     Image* edge = themeImage(app, kImageFrameEdge);
     if (corner != nullptr && edge != nullptr) {

@@ -38,7 +38,6 @@ public:
     uint8_t paletteKindAt(int x, int y) const;
 
 private:
-    Application* m_app;
     PuzzleSetDocument* m_document;
     NineSliceFrame m_frame;
     bool m_framed = false;

@@ -33,8 +33,7 @@ private:
 
 } // namespace
 
-ContinueGameDialog::ContinueGameDialog(Application* app, MainMenuState* screen)
-    : PanelHolder(app), m_screen(screen) {
+ContinueGameDialog::ContinueGameDialog(Application* app, MainMenuState* screen) : PanelHolder(app) {
     Graphics* graphics = app->getGraphics();
     m_dialog = RefPtr<BWDialog>::adopt(new BWDialog(app->getTheme(), graphics));
     RefPtr<Font> font = RefPtr<Font>::adopt(graphics->getFont(String("VeraBd.ttf"), 14));

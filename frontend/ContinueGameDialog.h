@@ -27,7 +27,6 @@ private:
     // Where its buttons are.
     void traceShown() override;
 
-    MainMenuState* m_screen;
     RefPtr<BWDialog> m_dialog;
     RefPtr<BWButton> m_freshButton;
     RefPtr<BWButton> m_continueButton;

@@ -33,8 +33,7 @@ void bind(BWSpinner* spinner, BWEventHandler* handler) {
 
 } // namespace
 
-CustomDifficultyDialog::CustomDifficultyDialog(Application* app, MainMenuState* screen)
-    : PanelHolder(app), m_screen(screen) {
+CustomDifficultyDialog::CustomDifficultyDialog(Application* app) : PanelHolder(app) {
     build(app->getTheme(), app->getGraphics());
     setPanel(m_dialog.get());
 }

@@ -15,7 +15,6 @@ class Application;
 class BWDialog;
 class BWSpinner;
 class Graphics;
-class MainMenuState;
 class Theme;
 class CustomDifficultyDialog : public PanelHolder {
 public:
@@ -25,7 +24,7 @@ public:
     static constexpr int32_t kDefaultSkulls = 0;
     static constexpr int32_t kDefaultDangerSteps = 10;
 
-    CustomDifficultyDialog(Application* app, MainMenuState* screen);
+    explicit CustomDifficultyDialog(Application* app);
     ~CustomDifficultyDialog() override;
 
     int32_t getRows() const { return m_rows; }
@@ -42,7 +41,6 @@ public:
 private:
     void build(Theme* theme, Graphics* graphics);
 
-    MainMenuState* m_screen;
     RefPtr<BWDialog> m_dialog;
     int32_t m_rows = kDefaultRows;
     int32_t m_columns = kDefaultColumns;

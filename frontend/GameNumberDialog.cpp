@@ -51,7 +51,7 @@ bool GameNumberDialog::parseGameNumber(const String& text, int32_t& number) {
 }
 
 GameNumberDialog::GameNumberDialog(Application* app, MainMenuState* screen)
-    : PanelHolder(app, Redraw::kNone), m_screen(screen) {
+    : PanelHolder(app, Redraw::kNone) {
     Graphics* graphics = app->getGraphics();
     m_dialog = RefPtr<BWDialog>::adopt(new BWDialog(app->getTheme(), graphics));
     RefPtr<Font> font = RefPtr<Font>::adopt(graphics->getFont(String("VeraBd.ttf"), 14));

@@ -34,7 +34,6 @@ private:
     void afterJoin() override;
     void afterLeave() override;
 
-    MainMenuState* m_screen;
     RefPtr<BWDialog> m_dialog;
     RefPtr<BWTextBox> m_textBox;
 };

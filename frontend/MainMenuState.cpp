@@ -76,15 +76,11 @@ private:
 
 class PreferenceHandler : public BWEventHandler {
 public:
-    explicit PreferenceHandler(MainMenuState* screen) : m_screen(screen) {}
     void onClick(Application* app, int) override {
         if (Preferences* preferences = app->getPreferences()) {
             preferences->openDialog();
         }
     }
-
-private:
-    MainMenuState* m_screen;
 };
 
 class PlayerSwitchHandler : public BWEventHandler {
@@ -300,7 +296,7 @@ void MainMenuState::buildStartOptions(Theme* theme) {
 
     RefPtr<BWMenuOption> prefs = makeMenuOption(theme, 15);
     prefs->setPosition(Vector3(400, 330, 0));
-    attach(prefs.get(), new PreferenceHandler(this));
+    attach(prefs.get(), new PreferenceHandler);
     m_panel->addControl(prefs.get());
 
     const int players[][2] = {{0, kImageSinglePlayerLabel}, {1, kImageMultiPlayerLabel}};
@@ -410,7 +406,7 @@ void MainMenuState::enter(Application* app) {
     app->setMenuBar(m_menuBar->getMenuBar());
 
     delete m_customDialog;
-    m_customDialog = new CustomDifficultyDialog(app, this);
+    m_customDialog = new CustomDifficultyDialog(app);
     delete m_tournamentDialog;
     m_tournamentDialog = new TournamentSetupDialog(app, this);
     delete m_continueDialog;

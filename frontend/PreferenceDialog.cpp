@@ -105,7 +105,7 @@ void PreferenceDialog::build() {
     m_puzzle = adopt(new PuzzlePref());
 
     m_panel = adopt(new PreferencePanel());
-    m_view = adopt(new PreferenceView(m_app));
+    m_view = adopt(new PreferenceView);
     m_okButton = adopt(new BWButton(theme, m_font.get()));
     m_cancelButton = adopt(new BWButton(theme, m_font.get()));
     m_general = adopt(new GeneralPref());

@@ -28,7 +28,6 @@
 namespace {
 
 constexpr int kRowMusic = 0;
-constexpr int kRowEffects = 1;
 const char kRandom[] = "Random";
 
 String percentText(int32_t percent) {

@@ -41,7 +41,7 @@ void addHandler(BWControl* control, BWEventHandler* handler) {
 } // namespace
 
 TournamentSetupDialog::TournamentSetupDialog(Application* app, MainMenuState* owner)
-    : PanelHolder(app), m_owner(owner) {
+    : PanelHolder(app) {
     Theme* theme = app->getTheme();
     Graphics* graphics = app->getGraphics();
     m_dialog = RefPtr<BWDialog>::adopt(new BWDialog(theme, graphics));

@@ -40,7 +40,6 @@ private:
     // Where its two buttons are.
     void traceShown() override;
 
-    MainMenuState* m_owner;
     RefPtr<BWDialog> m_dialog;
     int m_players = kDefaultPlayers;
     int m_rounds = kDefaultRounds;

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-SpiderRules::SpiderRules(const GameParams& params) : m_difficulty(params.difficulty) {
+SpiderRules::SpiderRules(const GameParams& params) {
     const SingleGameRules::Difficulty values = SingleGameRules::difficultyValues(params);
     m_rows = values.rows;
     m_columns = values.columns;

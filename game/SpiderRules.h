@@ -61,7 +61,6 @@ private:
     void dropWatcher();
     void takeDown(GameHost* host);
 
-    int32_t m_difficulty;
     int32_t m_rows;
     int32_t m_columns;
     int32_t m_startingRows;

@@ -102,8 +102,8 @@ private:
 
 } // namespace
 
-GameMenu::GameMenu(Application* app, PlayCommands* state, ScreenVisit* visit, HelpMenuFactory* help)
-    : m_state(state) {
+GameMenu::GameMenu(Application* app, PlayCommands* state, ScreenVisit* visit,
+                   HelpMenuFactory* help) {
     m_bar = RefPtr<AppMenuBar>::adopt(app->createMenuBar());
     if (!m_bar) {
         return;

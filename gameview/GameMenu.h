@@ -36,7 +36,6 @@ public:
     void hideDialogs();
 
 private:
-    PlayCommands* m_state;
     RefPtr<AppMenuBar> m_bar;
     RefPtr<DialogMenuHandler> m_about;
     RefPtr<DialogMenuHandler> m_help;

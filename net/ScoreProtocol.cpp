@@ -32,10 +32,12 @@ String decimal(int32_t value) {
     return fromStd(std::to_string(value));
 }
 
+using FigureField = int32_t ScoreFigures::*;
+
 // The figures' form names, in form order: the order of the check value too.
 const struct {
     const char* name;
-    int32_t ScoreFigures::*member;
+    FigureField member;
 } kFigureFields[kScoreFigureCount] = {
     {"score", &ScoreFigures::score},
     {"mode", &ScoreFigures::mode},

@@ -3,6 +3,8 @@
 #include "core/Precondition.h"
 #include "sound/ALSoundLink.h"
 
+#include <utility>
+
 ALSound::ALSound(std::shared_ptr<ALSoundLink> link, std::unique_ptr<int16_t[]> pcm, int byteCount,
                  int channels, int rate)
     : m_link(std::move(link)), m_pcm(std::move(pcm)), m_byteCount(byteCount), m_channels(channels),

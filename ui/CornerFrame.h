@@ -9,7 +9,7 @@
 
 class Graphics;
 class Image;
-struct Color;
+class Color;
 
 void drawCornerFrame(Graphics* graphics, Image* corner, Image* edge, float width, float height,
                      const Color& tint);

@@ -3,15 +3,13 @@
 // for 500 ms, each ring a little bluer than the one before.
 
 #include "core/Color.h"
-#include "core/MersenneTwister.h"
 #include "core/RefPtr.h"
 #include "gameview/effects/ParticleFactory.h"
 #include "graphics/Image.h"
 
 class ClearPuffFactory : public ParticleFactory {
 public:
-    ClearPuffFactory(Image* image, float size, MersenneTwister* random)
-        : m_image(image), m_size(size), m_random(random) {}
+    ClearPuffFactory(Image* image, float size) : m_image(image), m_size(size) {}
     Particle* create() override;
 
 private:
@@ -19,5 +17,4 @@ private:
     Color m_colour = kWhite;
     float m_size;
     float m_angle = 0.0f;
-    MersenneTwister* m_random;
 };

@@ -27,7 +27,7 @@ void ParticleEffects::burst(Burst kind, const Vector3& position, const Color& co
     case Burst::kClearPuff:
         if (Image* puff = theme != nullptr ? theme->getImage(kImagePuff) : nullptr) {
             const RefPtr<ClearPuffFactory> factory =
-                RefPtr<ClearPuffFactory>::adopt(new ClearPuffFactory(puff, 64.0f, m_cosmetic));
+                RefPtr<ClearPuffFactory>::adopt(new ClearPuffFactory(puff, 64.0f));
             addSystem(
                 RefPtr<ParticleSystem>::adopt(new ParticleSystem(factory.get(), position, 24, 200))
                     .get());

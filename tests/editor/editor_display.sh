@@ -14,9 +14,9 @@ printf 'BMS0\0\0\0\0\2\0\0\0\2\0\0\0' > "$D/Menu.dat"
 
 # The board area: 350 x 600 from x 150.
 same_board() {
-  convert "$out/$1" -crop 350x600+150+0 +repage "$T/a.png"
-  convert "$out/$2" -crop 350x600+150+0 +repage "$T/b.png"
-  differing=$(compare -metric AE "$T/a.png" "$T/b.png" null: 2>&1)
+  im_convert "$out/$1" -crop 350x600+150+0 +repage "$T/a.png"
+  im_convert "$out/$2" -crop 350x600+150+0 +repage "$T/b.png"
+  differing=$(im_compare -metric AE "$T/a.png" "$T/b.png" null: 2>&1)
   [ "$differing" = 0 ] || fail "the board of $2 differs from $1 in $differing pixels"
 }
 int_at() { od -An -td4 -j"$2" -N4 "$1" | tr -d ' '; }
@@ -90,9 +90,9 @@ chooser_type "$T/mine.bpz/x" || fail "the chooser did not take $T/mine.bpz/x"
 chooser_return "^chooser chosen$" || fail "Return did not choose"
 settle 560 580 || fail "no frame after the pointer came to 560 580"
 shot 04_save_failed.png
-convert "$out/03_reopened.png" -crop 300x120+250+240 +repage "$T/a.png"
-convert "$out/04_save_failed.png" -crop 300x120+250+240 +repage "$T/b.png"
-[ "$(compare -metric AE "$T/a.png" "$T/b.png" null: 2>&1)" != 0 ] || fail "no box over the editor"
+im_convert "$out/03_reopened.png" -crop 300x120+250+240 +repage "$T/a.png"
+im_convert "$out/04_save_failed.png" -crop 300x120+250+240 +repage "$T/b.png"
+[ "$(im_compare -metric AE "$T/a.png" "$T/b.png" null: 2>&1)" != 0 ] || fail "no box over the editor"
 xdotool key Return
 settle 561 580 || fail "no frame after the pointer came to 561 580"
 shot 04_then_ok.png

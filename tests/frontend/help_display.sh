@@ -17,17 +17,17 @@ count_trace() {
 # Pixels that differ between two pictures (or a crop WxH+X+Y of both).
 differing() {
   if [ -n "${3:-}" ]; then
-    convert "$out/$1" -crop "$3" +repage "$T/a.png"
-    convert "$out/$2" -crop "$3" +repage "$T/b.png"
+    im_convert "$out/$1" -crop "$3" +repage "$T/a.png"
+    im_convert "$out/$2" -crop "$3" +repage "$T/b.png"
   else
     cp "$out/$1" "$T/a.png"
     cp "$out/$2" "$T/b.png"
   fi
-  compare -metric AE "$T/a.png" "$T/b.png" null: 2>&1
+  im_compare -metric AE "$T/a.png" "$T/b.png" null: 2>&1
 }
 # Yellow pixels in a crop of a picture.
 yellow() {
-  convert "$out/$1" -crop "$2" +repage -fx '(r>0.8&&g>0.8&&b<0.3)?1:0' \
+  im_convert "$out/$1" -crop "$2" +repage -fx '(r>0.8&&g>0.8&&b<0.3)?1:0' \
     -format '%[fx:round(mean*w*h)]' info:
 }
 # Where the pointer rests between steps: on no control, under no menu.
@@ -60,7 +60,7 @@ done
 [ "$(differing help_controls.png help_score.png)" -gt 0 ] || fail "Score looks like Controls"
 # The score table's first column (heading and eight rows, green, from text y
 # 30) in nine bands of ink at one pitch, each clear of the next.
-bands=$(convert "$out/help_score.png" -crop 60x200+240+150 +repage txt:- |
+bands=$(im_convert "$out/help_score.png" -crop 60x200+240+150 +repage txt:- |
   awk -F'[,:() ]+' 'NR > 1 && $4 > 150 && $3 < 100 && $5 < 100 { ink[$2] = 1 }
     END {
       for (y = 0; y < 200; ++y) {
@@ -125,9 +125,9 @@ xdotool key space
 rest
 shot after_about.png
 for f in menu after_about; do
-  convert "$out/$f.png" -fill black -draw 'rectangle 220,50 579,161' "$T/$f.masked.png"
+  im_convert "$out/$f.png" -fill black -draw 'rectangle 220,50 579,161' "$T/$f.masked.png"
 done
-left=$(compare -metric AE "$T/menu.masked.png" "$T/after_about.masked.png" null: 2>&1)
+left=$(im_compare -metric AE "$T/menu.masked.png" "$T/after_about.masked.png" null: 2>&1)
 [ "$left" = 0 ] || fail "after About, $left pixels differ from the menu"
 
 # 7. Game number 42 shows in the corner; Start goes to the game screen.

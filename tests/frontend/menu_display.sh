@@ -51,14 +51,14 @@ start
 size_is 800x600 || fail "windowed start is $(window_size)"
 click 400 520
 settle 50 580 || fail "the move to 50 580 never came back"
-import -window "$W" -crop 400x200+200+360 "$T/before.png"
+im_import -window "$W" -crop 400x200+200+360 "$T/before.png"
 stop_with ctrl+q
 magics_ok "a windowed run"
 [ "$(head -c4 "$D/WindowState.dat")" = "BWS1" ] || fail "no WindowState.dat after a windowed run"
 [ "$(od -An -td4 -j12 -N4 "$D/Menu.dat" | tr -d ' ')" = "3" ] || fail "Hard was not saved"
 start
-import -window "$W" -crop 400x200+200+360 "$T/after.png"
-diff=$(compare -metric AE "$T/before.png" "$T/after.png" null: 2>&1)
+im_import -window "$W" -crop 400x200+200+360 "$T/after.png"
+diff=$(im_compare -metric AE "$T/before.png" "$T/after.png" null: 2>&1)
 [ "$diff" = "0" ] || fail "the switches differ after a restart ($diff pixels)"
 
 # 3. Start reaches the game screen; Ctrl+Q there still writes every file.

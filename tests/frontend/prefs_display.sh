@@ -65,7 +65,7 @@ quit() {
 # ---- pixels -----------------------------------------------------------------
 # "R G B" of a pixel of a picture file.
 pixel() {
-  convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- | tail -1 |
+  im_convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- | tail -1 |
     sed -E 's/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3/'
 }
 # Each channel of the two pixels within the tolerance.
@@ -116,7 +116,7 @@ shoot_pages() {
       expect_near "$name page, tab $other" "$(pixel "$out/$run-$name.png" $(($(tab_x "$other") + 8)) 62)" "$want"
     done
     expect_near "$name page, backdrop" "$(pixel "$out/$run-$name.png" 109 540)" "$backdrop"
-    convert "$out/$run-$name.png" -crop 672x500+95+72 +repage "$T/$run-$name.png"
+    im_convert "$out/$run-$name.png" -crop 672x500+95+72 +repage "$T/$run-$name.png"
   done
 }
 
@@ -136,8 +136,8 @@ odd="$T/odd dir & co"
 mkdir -p "$odd"
 sheet="$odd/my sheet.png"
 picture="$odd/lake & sky.png"
-convert -size 512x704 xc:'#e040c0' "PNG32:$sheet" || fail "no sheet"
-convert -size 64x64 xc:'#30b060' "PNG32:$picture" || fail "no picture"
+im_convert -size 512x704 xc:'#e040c0' "PNG32:$sheet" || fail "no sheet"
+im_convert -size 64x64 xc:'#30b060' "PNG32:$picture" || fail "no picture"
 printf 'not a picture\n' > "$odd/notes.txt"
 mkfifo "$odd/pipe.png"
 sheet_colour="224 64 192"
@@ -211,7 +211,7 @@ wait_for " prefs thumbnails$" "$thumbnails"
 wait_for " prefs previews$" "$previews"
 shoot_pages second
 for name in $pages; do
-  diff=$(compare -metric AE "$T/first-$name.png" "$T/second-$name.png" null: 2>&1)
+  diff=$(im_compare -metric AE "$T/first-$name.png" "$T/second-$name.png" null: 2>&1)
   [ "$diff" = "0" ] || fail "the $name page differs after a restart ($diff pixels)"
 done
 quit

@@ -245,8 +245,8 @@ TEST_P(RegionPlayTest, ChildGameFromReadyToTheMulligan) {
                 Game* game = harness.game();
                 ASSERT_TRUE(harness.runUntil([game] { return game->isShotResolved(); }, 5000));
                 play.saveNext();
-                ASSERT_NO_FATAL_FAILURE(play.compareWhile(
-                    "puffs", [&harness] { return effectsLive(harness); }, 4));
+                const auto puffing = [&harness] { return effectsLive(harness); };
+                ASSERT_NO_FATAL_FAILURE(play.compareWhile("puffs", puffing, 4));
             }
         };
         if (last) {
@@ -329,8 +329,8 @@ TEST_P(RegionPlayTest, PressedCeilingAndTheSkullBoard) {
     ASSERT_TRUE(game->isEnded());
     ASSERT_TRUE(game->isGameOver()) << "the game was lost";
     play.saveNext();
-    ASSERT_NO_FATAL_FAILURE(play.compareWhile(
-        "skulls", [&harness] { return harness.game() != nullptr; }, 6));
+    const auto playing = [&harness] { return harness.game() != nullptr; };
+    ASSERT_NO_FATAL_FAILURE(play.compareWhile("skulls", playing, 6));
 }
 
 // A small board cleared from a plan: the fireworks and the bonus tally over the empty board.
@@ -362,8 +362,8 @@ TEST_P(RegionPlayTest, TallyWithFireworks) {
     // The clear bonus is on the panel by 1501 ms; the bursts go on for 3 s.
     harness.runFor(1600);
     play.saveNext();
-    ASSERT_NO_FATAL_FAILURE(play.compareWhile(
-        "tally", [&harness] { return harness.game() != nullptr; }, 4));
+    const auto playing = [&harness] { return harness.game() != nullptr; };
+    ASSERT_NO_FATAL_FAILURE(play.compareWhile("tally", playing, 4));
 }
 
 // The Spider mode: the spider's web shot at the aimed cell, the swap in flight and the spider at
@@ -398,8 +398,8 @@ TEST_P(RegionPlayTest, SpiderWebAndSwap) {
     ASSERT_NO_FATAL_FAILURE(play.compareNext("spider_swap_start"));
     ASSERT_TRUE(spider->isBusy());
     play.saveNext();
-    ASSERT_NO_FATAL_FAILURE(play.compareWhile(
-        "spider_swap", [spider] { return spider->isBusy(); }, 4));
+    const auto swapping = [spider] { return spider->isBusy(); };
+    ASSERT_NO_FATAL_FAILURE(play.compareWhile("spider_swap", swapping, 4));
     ASSERT_TRUE(harness.runUntil([spider] { return !spider->isBusy(); }, 2000));
     EXPECT_FALSE(spider->getPosition() == from) << "the spider took the aimed cell";
     ASSERT_NO_FATAL_FAILURE(play.compareNext("spider_after"));

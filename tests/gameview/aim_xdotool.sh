@@ -16,6 +16,7 @@ harness="$1"
 out=$(mktemp)
 trace=$(mktemp)
 trap 'rm -f "$out" "$trace"' EXIT
+. "${BLOOP_SOURCE_DIR:-.}/tests/support/waits.sh"
 # The trace's "pointer" line says a move has been handled (and the pointer
 # warped back) in a frame shown; each move waits for it, so no two moves
 # meet in one drain.
@@ -43,8 +44,8 @@ before=$(seen)
 xdotool mousemove_relative -- 600 423
 moved_after "$before"
 kill -TERM "$pid"
-wait "$pid"
-status=$?
+status=0
+wait_exit "$pid" "the harness after SIGTERM" || status=$?
 cat "$out"
 if grep -q '^paused by focus loss' "$out" || [ "$status" -ne 0 ]; then
     echo "harness status $status"

@@ -9,6 +9,7 @@ harness="$1"
     exit 77
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
+. "${BLOOP_SOURCE_DIR:-.}/tests/support/waits.sh"
 "$harness" --play --print-state --seed 12345 --difficulty 0 > "$out" 2>&1 &
 pid=$!
 for _ in $(seq 1 200); do grep -q '^ready' "$out" && break; sleep 0.05; done
@@ -26,15 +27,16 @@ for _ in $(seq 1 200); do
 done
 [ -n "$win" ] || { echo "no harness window"; kill "$pid"; exit 1; }
 root=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
-xdotool windowfocus --sync "$win"
+bounded xdotool windowfocus --sync "$win" ||
+    { echo "the harness window never took the focus"; kill "$pid"; exit 1; }
 xdotool windowfocus "$root"
 # The harness logs each focus event it sees and reports the pause it finds.
 for _ in $(seq 1 400); do grep -q '^paused by focus loss' "$out" && break; sleep 0.05; done
 # Focus follows the pointer again (PointerRoot, the server's default).
 xdotool windowfocus 1 2> /dev/null
 kill -TERM "$pid"
-wait "$pid"
-status=$?
+status=0
+wait_exit "$pid" "the harness after SIGTERM" || status=$?
 cat "$out"
 grep -q '^focus lost input' "$out" || { echo "no focus loss logged"; exit 1; }
 grep -q '^paused by focus loss' "$out" || { echo "no report of the pause"; exit 1; }

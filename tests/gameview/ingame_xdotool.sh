@@ -4,8 +4,9 @@
 # in the game and on the menu, "Abort Game" ends a paused game, the next
 # game holds the pointer again, F10 pauses it and opens the bar, and "Last
 # Game" then "Abort Game" ends the program. Then a lost Child game in the
-# harness asks for a name, and the typed name is stored. Every step waits on the program's trace or printed
-# state; the pictures go to $BLOOP_TEST_OUTPUT/gamescreen/.
+# harness asks for a name, and the typed name is stored. Every step waits on
+# the program's trace or printed state, each for a bounded time; the pictures
+# go to $BLOOP_TEST_OUTPUT/gamescreen/.
 # Usage: ingame_xdotool.sh <bin/bloopland> <bin/game_harness>
 game="$1"
 harness="$2"
@@ -18,7 +19,7 @@ corner() {
     yellow) fx='(r>0.8&&g>0.8&&b<0.3)?1:0' ;;
     red) fx='(r>0.8&&g<0.3&&b<0.3)?1:0' ;;
   esac
-  convert "$1" -crop 80x20+0+0 +repage -fx "$fx" -format '%[fx:round(mean*w*h)]' info:
+  im_convert "$1" -crop 80x20+0+0 +repage -fx "$fx" -format '%[fx:round(mean*w*h)]' info:
 }
 
 launch_menu "$game"
@@ -76,27 +77,46 @@ game_ended "the last game's end"
 entries=$(grep -c ' enter 2$' "$TRACE")
 [ "$entries" = 2 ] || fail "the menu was entered $entries times, wanted 2"
 
-# A lost Child game asks for a name; Return stores it.
+# A lost Child game asks for a name; Return stores it. The harness traces
+# like the game, so every step waits on what it reports.
 S="$T/state.txt"
 : > "$S"
-"$harness" --play --seed 1 --difficulty 0 --auto-fire --print-state > "$S" 2>/dev/null &
+from=$(overlay_mark)
+said=$(wc -l < "$T/err" 2>/dev/null || echo 0)
+BLOOPLAND_TRACE_FD=3 "$harness" --play --seed 1 --difficulty 0 --auto-fire --print-state \
+  > "$S" 2>>"$T/err" 3>>"$TRACE" &
 pid=$!
-i=0
-until grep -q '^high-score' "$S"; do
-  i=$((i + 1))
-  [ $i -gt 600 ] && fail "no high-score dialog"
-  sleep 0.05
-done
+# The auto-fired game takes a while to be lost on a busy machine.
+bound=${OVERLAY_TIMEOUT:-20}
+OVERLAY_TIMEOUT=60
+wait_trace "$from" '^high-score$'
+OVERLAY_TIMEOUT=$bound
 overlay_poll find_game_window || fail "no harness window"
-# The keys go to the window under the pointer. --sync waits for the pointer to
-# move, for ever when it already rests there (the compatibility library puts
-# it back at the window's centre when the game lets it go), so it steps aside
-# first.
-xdotool mousemove --window "$W" 401 300 mousemove --sync --window "$W" 400 300
+# The keys go to the window under the pointer. When the game lets the
+# pointer go for the dialog, the compatibility library puts it back at the
+# window's centre, and it may do so after the trace line: a move that
+# waited for the pointer to arrive there (xdotool's --sync) waited for ever.
+# So the pointer settles on a point off the centre, on what the harness
+# reports; wherever the library leaves it then, it is inside the window.
+settle 200 150 || fail "the harness never reported the pointer at 200 150"
+# SDL2 takes the input focus a moment after the X server gives it, and the
+# keys that come before are lost: on a busy machine all of them, Return too.
+# The harness says on stderr whether it had the focus when the dialog came,
+# and when the focus comes or goes.
+focused() {
+  case $(tail -n +$((said + 1)) "$T/err" |
+    grep -E '^focus ((gained|lost) input|at the dialog: (input|none))$' | tail -1) in
+    "focus gained input" | "focus at the dialog: input") return 0 ;;
+  esac
+  return 1
+}
+overlay_poll focused || fail "the harness never said it had the input focus"
 xdotool type --delay 120 Ada
 xdotool key Return
-wait "$pid" || true
+status=0
+wait_exit "$pid" "the harness after the name and Return" || status=$?
 pid=""
+[ "$status" -ne 124 ] || fail "the harness did not end once the name was typed"
 top=$(tail -1 "$S")
 [ "$top" = "top Ada 10 cheesy=0 won=0" ] || { cat "$S"; fail "stored: $top"; }
 echo "in-game commands ok"

@@ -297,8 +297,8 @@ TEST_F(FrameSketchTest, AShotCrossingItsBounceRepaintsItsOldAndNewPlaceOnly) {
 // The board's lower layers are kept as a picture: a change under the capture must retake the
 // picture there; a change drawn after it (a piece in flight) only repaints.
 TEST_F(FrameSketchTest, AChangeUnderTheCaptureIsOwedToThePictureAndOneAboveItIsNot) {
-    const int32_t picture = 7;
-    const auto scene = [picture](float resting, float flying) {
+    static constexpr int32_t picture = 7;
+    const auto scene = [](float resting, float flying) {
         return [=](Graphics& g) {
             // Drawn first (nearest the back): the field and a resting piece, then the capture,
             // then the flying piece.
@@ -329,8 +329,8 @@ TEST_F(FrameSketchTest, AChangeUnderTheCaptureIsOwedToThePictureAndOneAboveItIsN
 // (the spider's swap as it starts): the quads are the same, but the picture still holds the
 // piece and must be taken again there.
 TEST_F(FrameSketchTest, TheSameQuadMovedOutOfThePictureIsOwedToIt) {
-    const int32_t picture = 3;
-    const auto scene = [picture](bool inPicture) {
+    static constexpr int32_t picture = 3;
+    const auto scene = [](bool inPicture) {
         return [=](Graphics& g) {
             // One draw handler: every quad and the capture at the same depth, in drawing order.
             g.fillRect(Color(0.2f, 0.2f, 0.4f, 1), Vector3(0, 0, 0), Vector3(480, 540, 0));

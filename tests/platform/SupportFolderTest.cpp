@@ -11,6 +11,7 @@
 
 #include "platform/SupportFolder.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ScratchFile.h"
 
 namespace {
 
@@ -40,10 +41,11 @@ TEST(SupportFolder, TheRuleTakesXdgThenHomeThenThePasswordEntry) {
     }
 }
 
+// A new empty folder of the test's own scratch, removed when the test ends.
 std::string scratch() {
-    char pattern[] = "/tmp/bloop-support-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return made != nullptr ? made : "";
+    static int made = 0;
+    const std::string folder = scratchPath("support-" + std::to_string(++made));
+    return mkdir(folder.c_str(), 0755) == 0 ? folder : "";
 }
 
 // Runs getSupportFolder in a child with the environment set as given (null:

@@ -8,9 +8,12 @@
 build="$1"
 cmake="$2"
 [ -n "$DISPLAY" ] || { echo "no DISPLAY"; exit 77; }
-for tool in desktop-file-validate appstreamcli xdotool xprop identify timeout; do
+. "${BLOOP_SOURCE_DIR:-.}/tests/support/magick.sh"
+. "${BLOOP_SOURCE_DIR:-.}/tests/support/waits.sh"
+for tool in desktop-file-validate appstreamcli xdotool xprop timeout; do
   command -v "$tool" >/dev/null 2>&1 || { echo "no $tool (tools/setup.sh installs it)"; exit 77; }
 done
+im_have identify || { echo "no identify (tools/setup.sh installs ImageMagick)"; exit 77; }
 
 work=$(mktemp -d)
 pid=""
@@ -32,13 +35,26 @@ done
 # The validators say nothing at all about a sound file.
 said=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $said"
 [ -z "$said" ] || fail "desktop-file-validate: $said"
-said=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli: $said"
-# A build given a screenshot's address lists it; that form must pass too.
-sed 's#^  <content_rating#  <screenshots>\n    <screenshot type="default">\n      <caption>The main menu</caption>\n      <image>https://example.org/main-menu.png</image>\n    </screenshot>\n  </screenshots>\n  <content_rating#' \
-  "$metainfo" > "$work/shot.metainfo.xml"
-grep -q '<screenshot ' "$work/shot.metainfo.xml" || fail "no screenshot put into the copy"
-said=$(appstreamcli validate --no-net "$work/shot.metainfo.xml" 2>&1) ||
-  fail "appstreamcli with a screenshot: $said"
+# A build given no home page's address has none, and AppStream 1.0 warns of
+# that (0.16 knows no such check): only that one warning is let pass, and
+# only by a validator that knows its name.
+homepage=
+said=$(appstreamcli validate --no-net --override=url-homepage-missing=info "$metainfo" 2>&1)
+case $said in
+  *"url-homepage-missing' is not recognized"*) ;;
+  *) homepage=--override=url-homepage-missing=info ;;
+esac
+grep -q '<url type="homepage">' "$metainfo" && homepage=
+said=$(appstreamcli validate --no-net $homepage "$metainfo" 2>&1) || fail "appstreamcli: $said"
+# A build given a home page and a screenshot lists them; that form passes
+# with nothing let pass.
+sed -e 's#^  <launchable#  <url type="homepage">https://example.org/</url>\n  <launchable#' \
+    -e 's#^  <content_rating#  <screenshots>\n    <screenshot type="default">\n      <caption>The main menu</caption>\n      <image>https://example.org/main-menu.png</image>\n    </screenshot>\n  </screenshots>\n  <content_rating#' \
+  "$metainfo" > "$work/full.metainfo.xml"
+grep -q '<screenshot ' "$work/full.metainfo.xml" || fail "no screenshot put into the copy"
+grep -q '<url type="homepage">' "$work/full.metainfo.xml" || fail "no home page put into the copy"
+said=$(appstreamcli validate --no-net "$work/full.metainfo.xml" 2>&1) ||
+  fail "appstreamcli with a home page and a screenshot: $said"
 if command -v man >/dev/null 2>&1; then
   said=$(man --warnings -l "$manual" 2>&1 >/dev/null)
   [ -z "$said" ] || fail "man: $said"
@@ -51,8 +67,8 @@ grep -qx 'Categories=Game;LogicGame;' "$entry" || fail "Categories: $(grep Categ
 for size in 48 64 128 256; do
   icon="$share/icons/hicolor/${size}x${size}/apps/bloopland.png"
   [ -f "$icon" ] || fail "no ${size}x${size} icon"
-  [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] ||
-    fail "the ${size}x${size} icon is $(identify -format '%wx%h' "$icon")"
+  [ "$(im_identify -format '%wx%h' "$icon")" = "${size}x${size}" ] ||
+    fail "the ${size}x${size} icon is $(im_identify -format '%wx%h' "$icon")"
 done
 
 # Started from the prefix, away from the build: it must find the installed
@@ -83,8 +99,8 @@ echo "$hints" | grep -q -e 'bitmap id # to use for icon' -e '^_NET_WM_ICON(CARDI
   fail "no icon on the window: $hints"
 
 kill -TERM "$pid"
-wait "$pid"
-status=$?
+status=0
+wait_exit "$pid" "the installed game after SIGTERM" || status=$?
 pid=""
 [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
 echo "ok"

@@ -17,8 +17,8 @@ fail() {
   [ -f "$work/out" ] && tail -5 "$work/out"
   [ -f "$TRACE" ] && cut -d" " -f2- "$TRACE" | tail -10
   # What the screen showed, for whoever reads the failure.
-  if [ -n "$BLOOP_TEST_OUTPUT" ] && command -v import >/dev/null 2>&1; then
-    import -window root "$BLOOP_TEST_OUTPUT/platform_demo_failure.png" 2>/dev/null
+  if [ -n "$BLOOP_TEST_OUTPUT" ] && im_have import; then
+    im_import -window root "$BLOOP_TEST_OUTPUT/platform_demo_failure.png" 2>/dev/null
   fi
   exit 1
 }
@@ -50,7 +50,13 @@ find_window() {
   [ -n "$win" ] || fail "no demo window"
   W=$win
 }
-stop() { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""; }
+stop() {
+  kill "$pid" 2>/dev/null
+  _stopped=0
+  wait_exit "$pid" "the demo after SIGTERM" || _stopped=$?
+  pid=""
+  [ "$_stopped" -ne 124 ] || fail "the demo outlived SIGTERM"
+}
 size() { xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 place() { xwininfo -id "$win" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x "," y}'; }
 wait_for() {
@@ -161,7 +167,7 @@ owns() {
 printf 'Ab\303\251' | xclip -quiet -selection clipboard > /dev/null 2>&1 & owner=$!
 owns 4162c3a9
 got=$("$demo" --clipboard | od -An -tx1 | tr -d ' \n')
-kill "$owner" 2>/dev/null; wait "$owner" 2>/dev/null
+kill "$owner" 2>/dev/null; wait_exit "$owner" "xclip after SIGTERM" > /dev/null 2>&1
 [ "$got" = "4162c3a9" ] || fail "clipboard text changed: $got"
 printf 'x' | xclip -quiet -selection clipboard > /dev/null 2>&1 & owner=$!
 owns 78
@@ -169,7 +175,7 @@ kill -STOP "$owner"
 t0=$(date +%s%N)
 text=$("$demo" --clipboard)
 t1=$(date +%s%N)
-kill -CONT "$owner"; kill "$owner" 2>/dev/null; wait "$owner" 2>/dev/null
+kill -CONT "$owner"; kill "$owner" 2>/dev/null; wait_exit "$owner" "xclip after SIGTERM" > /dev/null 2>&1
 [ -z "$text" ] || fail "a silent owner gave '$text'"
 ms=$(( (t1 - t0) / 1000000 ))
 [ "$ms" -ge 400 ] && [ "$ms" -lt 3000 ] || fail "a silent owner took $ms ms"
@@ -192,9 +198,9 @@ xprop -id "$alert" WM_CLASS | grep -q '= "bloopland", "bloopland"$' ||
   fail "alert class: $(xprop -id "$alert" WM_CLASS)"
 # A bare server shows no title bar: the title is drawn in the box, above a
 # rule across it, the text below. Each dark row as "y left right count".
-if command -v import >/dev/null 2>&1 && command -v convert >/dev/null 2>&1; then
+if im_have import convert; then
   ink() {
-    convert "$work/alert.png" -colorspace gray -threshold 50% txt:- |
+    im_convert "$work/alert.png" -colorspace gray -threshold 50% txt:- |
       awk -F'[,: ]+' 'NR > 1 && /#000000|black/ {
           if (!($2 in l) || $1 < l[$2]) l[$2] = $1
           if ($1 > r[$2]) r[$2] = $1
@@ -203,7 +209,7 @@ if command -v import >/dev/null 2>&1 && command -v convert >/dev/null 2>&1; then
         END { for (y in n) print y, l[y], r[y], n[y] }' | sort -n
   }
   i=0
-  until import -window "$alert" "$work/alert.png" 2>/dev/null &&
+  until im_import -window "$alert" "$work/alert.png" 2>/dev/null &&
     [ "$(ink | awk '$4 > 250' | wc -l)" -gt 0 ]; do
     i=$((i + 1))
     [ $i -le 200 ] || fail "the alert never showed its rule"
@@ -218,7 +224,9 @@ if command -v import >/dev/null 2>&1 && command -v convert >/dev/null 2>&1; then
   ink | awk -v rule="$rule" '$1 > rule + 4 && $4 > 50' | grep -q . || fail "no text below the rule"
 fi
 xdotool key --window "$alert" Return
-wait "$pid"; status=$?; pid=""
+status=0
+wait_exit "$pid" "the demo after Return in its alert" || status=$?
+pid=""
 [ "$status" -eq 1 ] || fail "exit status $status after the alert"
 grep -q '^Missing data file: The application could not find a required file' "$work/alert.err" ||
   fail "stderr: $(cat "$work/alert.err")"

@@ -20,14 +20,14 @@ second=$(grep -n " peek done$" "$TRACE" | head -1 | cut -d: -f1)
 overlay_until "$second" "^peek done$" || fail "no second peek ended"
 second=$(grep -n " peek done$" "$TRACE" | sed -n 2p | cut -d: -f1)
 overlay_until "$second" "^frame$" || fail "no frame after the second peek"
-import -window "$W" "$T/regions.png" || fail "no shot of the window"
+im_import -window "$W" "$T/regions.png" || fail "no shot of the window"
 from=$(overlay_mark)
-xdotool windowunmap --sync "$W"
-xdotool windowmap --sync "$W"
+bounded xdotool windowunmap --sync "$W" || fail "the window was never unmapped"
+bounded xdotool windowmap --sync "$W" || fail "the window was never mapped again"
 # The map exposes the window: the whole picture is drawn again.
 overlay_until "$from" "^frame$" || fail "no frame after the window came back"
-import -window "$W" "$T/whole.png" || fail "no second shot"
-differing=$(compare -metric AE "$T/regions.png" "$T/whole.png" "$T/diff.png" 2>&1)
+im_import -window "$W" "$T/whole.png" || fail "no second shot"
+differing=$(im_compare -metric AE "$T/regions.png" "$T/whole.png" "$T/diff.png" 2>&1)
 if [ "$differing" != 0 ]; then
   out="${BLOOP_TEST_OUTPUT:-.}/render"
   mkdir -p "$out"

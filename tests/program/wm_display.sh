@@ -139,7 +139,7 @@ xmessage -title Other -geometry 300x100+1250+1050 "another window" &
 other=$!
 timeout "$OVERLAY_TIMEOUT" xdotool search --sync --onlyvisible --name '^Other$' > /dev/null ||
   fail "no other window"
-xdotool windowactivate --sync "$W"
+bounded xdotool windowactivate --sync "$W" || fail "the game's window never became active"
 from=$(overlay_mark)
 click 400 270
 wait_trace "$from" '^play 4$'
@@ -154,7 +154,7 @@ xdotool mousemove 1500 1150
 [ "$(pointer_x)" -eq 1500 ] || fail "the pointer is still held after the focus went"
 
 # 4. Closed by the window manager: every file written.
-xdotool windowactivate --sync "$W"
+bounded xdotool windowactivate --sync "$W" || fail "the game's window never became active again"
 xdotool key alt+F4
 game_ended "the window manager's close"
 for name in HighScores Profiles Progress WindowState FullScreen Menu; do

@@ -203,7 +203,8 @@ TEST_F(PrefsFileTest, EdgeCases) {
          }},
         {"no current set and no default: the first",
          [](PrefImage& image) {
-             image.puzzles = {{"Puzzles/blizzard.bpz", 1, 0}};
+             image.puzzles.resize(1);
+             image.puzzles[0] = {"Puzzles/blizzard.bpz", 1, 0};
          },
          [](Preferences& prefs) {
              EXPECT_STREQ(prefs.getCurrentPuzzleSet()->getPath().c_str(), "Puzzles/blizzard.bpz");

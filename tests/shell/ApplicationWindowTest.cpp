@@ -10,6 +10,8 @@
 #include "tests/shell/AppHarness.h"
 #include "tests/support/RecordingRenderDriver.h"
 
+#include <cstdlib>
+
 namespace {
 
 std::vector<std::string> modes(const AppHarness& h) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 ByteStream::ByteStream(std::vector<uint8_t> bytes) : m_bytes(std::move(bytes)) {}
 

@@ -1,6 +1,7 @@
 #include "tests/support/RecordingRenderDriver.h"
 
 #include <cstring>
+#include <utility>
 
 void RecordingRenderDriver::record(const char* name, std::vector<float> args) {
     m_calls.push_back(Call{name, std::move(args)});

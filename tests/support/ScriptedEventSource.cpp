@@ -1,5 +1,6 @@
 #include "tests/support/ScriptedEventSource.h"
 
+#include <cstdint>
 #include <cstring>
 
 bool ScriptedEventSource::poll(SDL_Event& event) {

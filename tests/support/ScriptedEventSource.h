@@ -5,6 +5,7 @@
 // endDrain() makes poll report "empty" once, so a test can place events into
 // separate loop iterations. The modifier state is whatever the test set.
 
+#include <cstdint>
 #include <deque>
 
 #include "shell/EventSource.h"

@@ -5,9 +5,14 @@
 #include "tests/support/FakeTheme.h"
 #include "tests/support/RecordingGraphics.h"
 #include "tests/support/RecordingSoundPlayer.h"
+#include "tests/support/ScratchFile.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -42,11 +47,17 @@ int buttonOf(int mask) {
     }
 }
 
+// In the test's scratch, emptied by the next run, rather than in /tmp: a
+// death test's child builds the application again and dies without taking
+// it down. The process id keeps such a child off its parent's folder.
 std::string makeDataFolder() {
-    char pattern[] = "/tmp/bloopland-test-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    bloopRequire(made != nullptr, "cannot make a temporary folder");
-    return std::string(made) + "/";
+    static std::atomic<int> made{0};
+    const std::string folder =
+        scratchPath("app-" + std::to_string(getpid()) + "-" + std::to_string(++made));
+    std::error_code failed;
+    std::filesystem::create_directories(folder, failed);
+    bloopRequire(!failed, "cannot make a temporary folder");
+    return folder + "/";
 }
 
 } // namespace

@@ -7,8 +7,8 @@
 // clock on. No window, no GL, no audio device.
 //
 // It owns a recording sound player, stand-in sounds for every theme slot (a
-// real theme needs the asset package), a settings store in a temporary
-// folder (also XDG_DATA_HOME while the application lives), and it counts
+// real theme needs the asset package), a settings store in a folder of the
+// test's scratch (also XDG_DATA_HOME while the application lives), and it counts
 // redraw requests as a CountingApplication does; the handler lists' lengths
 // come from the application.
 

@@ -73,6 +73,13 @@
 #                      OVERLAY_TIMEOUT
 # Every bound (OVERLAY_TIMEOUT seconds, 20 unless set) only ends a failing run.
 
+# The pictures are taken and read with ImageMagick's tools through
+# tests/support/magick.sh (im_import, im_convert, ...).
+. "${BLOOP_SOURCE_DIR:-.}/tests/support/magick.sh"
+# Waits on processes and on xdotool's --sync are bounded through
+# tests/support/waits.sh (wait_exit, bounded).
+. "${BLOOP_SOURCE_DIR:-.}/tests/support/waits.sh"
+
 display_setup() {
   if [ "$1" = --own-server ]; then
     shift
@@ -82,7 +89,10 @@ display_setup() {
   _area=$1
   shift
   for _tool in "$@"; do
-    command -v "$_tool" >/dev/null 2>&1 || { echo "no $_tool"; exit 77; }
+    case $_tool in
+      convert | compare | identify | import) im_have "$_tool" ;;
+      *) command -v "$_tool" >/dev/null 2>&1 ;;
+    esac || { echo "no $_tool"; exit 77; }
   done
   export BLOOPLAND_ALERTS=stderr ALSOFT_DRIVERS=null
   T=$(mktemp -d)
@@ -110,7 +120,7 @@ fail() {
   grep -v " frame$" "$TRACE" | cut -d" " -f2- | tail -20
   [ -s "$T/err" ] && tail -5 "$T/err"
   if [ -n "${FAIL_PICTURE:-}" ]; then
-    import -window root "$FAIL_PICTURE" 2>/dev/null
+    im_import -window root "$FAIL_PICTURE" 2>/dev/null
     cp "$TRACE" "${FAIL_PICTURE%.png}-trace.txt"
   fi
   exit 1
@@ -162,7 +172,7 @@ click() {
 }
 
 shot() {
-  import -window "$W" "$out/$1" || fail "no picture $1"
+  im_import -window "$W" "$out/$1" || fail "no picture $1"
 }
 
 window_size() {

@@ -6,6 +6,8 @@
 #include "tests/ui/UiHarness.h"
 #include "ui/BWPanel.h"
 
+#include <cstdio>
+
 namespace {
 
 using Log = std::vector<std::string>;

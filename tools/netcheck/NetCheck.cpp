@@ -18,6 +18,7 @@
 #include "net/BloopNet.h"
 #include "net/HttpClient.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

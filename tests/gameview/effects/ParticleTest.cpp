@@ -62,10 +62,8 @@ TEST(ParticleSystemTest, EmitsEvenlyAndEndsWithItsLastParticle) {
 }
 
 TEST(ParticleFactoryTest, PuffsComeInRingsOfSixEachBluerThanTheLast) {
-    MersenneTwister random;
-    random.seed(3);
     const RefPtr<FakeImage> image = RefPtr<FakeImage>::adopt(new FakeImage(32, 32));
-    ClearPuffFactory factory(image.get(), 64.0f, &random);
+    ClearPuffFactory factory(image.get(), 64.0f);
     std::vector<float> reds;
     for (int i = 0; i < 24; ++i) {
         const RefPtr<Particle> particle = RefPtr<Particle>::adopt(factory.create());

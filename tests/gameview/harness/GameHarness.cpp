@@ -20,7 +20,8 @@
 //                   spider changes; "turn player=I round=J board=X" (X the
 //                   CRC-32 of the cell kinds) as a tournament turn starts;
 //                   "results next=N" (-1 the final table) as a table shows;
-//                   "high-score" when the entry dialog shows, "quit" when
+//                   "high-score" when the entry dialog shows (and on stderr
+//                   "focus at the dialog: input" or "none"), "quit" when
 //                   the application is asked to quit, and last
 //                   "top NAME SCORE cheesy=C won=W" of the game type's list
 //   --shot PATH --shot-at MS   a screenshot MS after play begins
@@ -54,6 +55,8 @@
 #include "ui/BWButton.h"
 #include "ui/BWDialog.h"
 #include "ui/MessageDialog.h"
+
+#include <SDL.h>
 
 #include <csignal>
 #include <cstdio>
@@ -328,6 +331,11 @@ public:
         if (entry != nullptr && entry->isShown() && entry != m_entrySeen) {
             std::printf("high-score\n");
             std::fflush(stdout);
+            // A script types the name once the window has the input focus:
+            // the focus lines on stderr say when it comes, this one whether
+            // it was there already.
+            const bool focused = (SDL_GetAppState() & SDL_APPINPUTFOCUS) != 0;
+            std::fprintf(stderr, "focus at the dialog: %s\n", focused ? "input" : "none");
         }
         m_entrySeen = entry;
         if (m_harness.quitRequested() && !m_quitReported) {

@@ -39,10 +39,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 
 namespace {
 
-constexpr uint32_t kStepMs = 16;
 constexpr auto kWallGuard = std::chrono::seconds(60);
 
 // 16 ms a pass and no sleep, so one script gives the same frames every run.

@@ -27,9 +27,6 @@ constexpr float kHintCentreY = 60.0f;
 // The player-widget layer hides its elevator on boards this narrow.
 constexpr int32_t kGlobeColumns = 5;
 
-const Color kYellow(1.0f, 1.0f, 0.0f, 1.0f);
-const Color kRed(1.0f, 0.0f, 0.0f, 1.0f);
-
 Image* themeImage(Application* app, int slot) {
     Theme* theme = app->getTheme();
     return theme != nullptr ? theme->getImage(slot) : nullptr;

@@ -18,8 +18,6 @@
 
 namespace {
 
-const Color kYellow(1.0f, 1.0f, 0.0f, 1.0f);
-
 String number(int32_t value) {
     char text[16];
     std::snprintf(text, sizeof(text), "%d", static_cast<int>(value));

@@ -24,11 +24,6 @@ String number(int32_t value) {
     return String(text);
 }
 
-Image* themeImage(Application* app, int slot) {
-    Theme* theme = app->getTheme();
-    return theme != nullptr ? theme->getImage(slot) : nullptr;
-}
-
 // "Back To Menu": the game ends.
 class CloseTourneyResults : public BWEventHandler {
 public:
@@ -132,12 +127,12 @@ TournamentResultsDialog::TournamentResultsDialog(
     m_panel->setModal(true);
 
     std::vector<RefPtr<BWImage>> images;
-    if (Image* background = themeImage(app, kImageDialogBackdrop)) {
+    if (Image* background = themeImage(app->getTheme(), kImageDialogBackdrop)) {
         images.push_back(RefPtr<BWImage>::adopt(new BWImage(background)));
         images.back()->setSize(700.0f, 500.0f);
         images.back()->setPosition(Vector3(50.0f, 50.0f, 0.0f));
     }
-    if (Image* header = themeImage(app, kImageTournamentHeader)) {
+    if (Image* header = themeImage(app->getTheme(), kImageTournamentHeader)) {
         images.push_back(RefPtr<BWImage>::adopt(new BWImage(header)));
         images.back()->setPosition(Vector3(250.0f, 70.0f, 0.0f));
     }

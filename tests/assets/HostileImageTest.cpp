@@ -117,7 +117,7 @@ protected:
         try {
             const RefPtr<Asset> image =
                 RefPtr<Asset>::adopt(m_loader.load(m_context, stream.get()));
-        } catch (FileLoaderError thrown) {
+        } catch (const FileLoaderError& thrown) {
             error = thrown;
         }
         m_lastOutput = testing::internal::GetCapturedStdout();
@@ -128,7 +128,7 @@ protected:
         try {
             SDL_FreeSurface(decodeTintedImage(stream.get(), ImageTint{1, 1, 1, 1}));
             return -1;
-        } catch (FileLoaderError error) {
+        } catch (const FileLoaderError& error) {
             return error;
         }
     }

@@ -16,6 +16,8 @@
 #include "assets/AssetGroup.h"
 #include "core/RefPtr.h"
 
+#include <memory>
+
 class BWPanel;
 class BWSpinner;
 class BWTextBox;
@@ -39,9 +41,9 @@ public:
     void enter(Application* app) override;
     void leave(Application* app) override;
 
-    PuzzleSizeDialog* getSizeDialog() const { return m_sizeDialog; }
+    PuzzleSizeDialog* getSizeDialog() const { return m_sizeDialog.get(); }
     // Null outside a visit.
-    PuzzleSetDocument* getDocument() const { return m_document; }
+    PuzzleSetDocument* getDocument() const { return m_document.get(); }
     PuzzleEditView* getView() const { return m_view.get(); }
     BoardView* getBoardView() const { return m_boardView.get(); }
     PuzzleEditMouseHandler* getMouseHandler() const { return m_mouseHandler.get(); }
@@ -59,13 +61,13 @@ private:
     void takeDown(Application* app);
 
     AssetGroupPtr m_group;
-    PuzzleSetDocument* m_document = nullptr;
+    std::unique_ptr<PuzzleSetDocument> m_document;
     RefPtr<PuzzleEditMouseHandler> m_mouseHandler;
     RefPtr<PuzzleEditView> m_view;
     RefPtr<BoardView> m_boardView;
     RefPtr<BloopSet> m_pieces;
     RefPtr<PuzzleEditAppMenu> m_menu;
-    PuzzleSizeDialog* m_sizeDialog = nullptr;
+    std::unique_ptr<PuzzleSizeDialog> m_sizeDialog;
     RefPtr<BWPanel> m_panel;
     RefPtr<EditCursorLayer> m_cursor;
     RefPtr<BWTextBox> m_nameBox;

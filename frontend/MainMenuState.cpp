@@ -1,5 +1,6 @@
 #include "frontend/MainMenuState.h"
 
+#include <memory>
 #include <string>
 
 #include "app/AppMenuBar.h"
@@ -215,7 +216,7 @@ bool MainMenuState::hasGearUrl() {
 
 MainMenuState::MainMenuState(Application* app)
     : GameState(app, ScreenIds::kMainMenu), m_app(app), m_settings(&m_generator) {
-    m_view = new MainMenuView(&m_settings);
+    m_view = RefPtr<MainMenuView>::adopt(new MainMenuView(&m_settings));
     if (PreferenceDialogFrontEnd* frontEnd = PreferenceDialogFrontEnd::of(app->getPreferences())) {
         frontEnd->setMainMenu(this);
     }
@@ -228,15 +229,13 @@ MainMenuState::MainMenuState(Application* app)
 MainMenuState::~MainMenuState() {
     // Whatever screen is current, nothing of ours may stay on the lists.
     leave(m_app);
-    delete m_gameNumberDialog;
-    m_gameNumberDialog = nullptr;
+    m_gameNumberDialog.reset();
     if (PreferenceDialogFrontEnd* frontEnd =
             PreferenceDialogFrontEnd::of(m_app->getPreferences())) {
         if (frontEnd->getMainMenu() == this) {
             frontEnd->setMainMenu(nullptr);
         }
     }
-    m_view->release();
     m_view = nullptr;
     m_bloopSet = nullptr;
     m_group.reset();
@@ -384,7 +383,7 @@ void MainMenuState::enter(Application* app) {
     m_view->setup(app);
     m_view->setBloopSet(m_bloopSet.get());
     m_peekCollection->clear();
-    app->addDrawHandler(m_view);
+    app->addDrawHandler(m_view.get());
 
     buildPanel(app);
     const int players = m_settings.getPlayers();
@@ -401,18 +400,19 @@ void MainMenuState::enter(Application* app) {
     app->addDrawHandler(m_timerDisplay.get());
     app->addUpdateHandler(m_timerDisplay.get());
 
-    delete m_menuBar;
-    m_menuBar = new MainAppMenu(app, this);
+    // Each is made after its predecessor has gone.
+    m_menuBar.reset();
+    m_menuBar = std::make_unique<MainAppMenu>(app, this);
     app->setMenuBar(m_menuBar->getMenuBar());
 
-    delete m_customDialog;
-    m_customDialog = new CustomDifficultyDialog(app);
-    delete m_tournamentDialog;
-    m_tournamentDialog = new TournamentSetupDialog(app, this);
-    delete m_continueDialog;
-    m_continueDialog = new ContinueGameDialog(app, this);
+    m_customDialog.reset();
+    m_customDialog = std::make_unique<CustomDifficultyDialog>(app);
+    m_tournamentDialog.reset();
+    m_tournamentDialog = std::make_unique<TournamentSetupDialog>(app, this);
+    m_continueDialog.reset();
+    m_continueDialog = std::make_unique<ContinueGameDialog>(app, this);
     if (m_gameNumberDialog == nullptr) {
-        m_gameNumberDialog = new GameNumberDialog(app, this);
+        m_gameNumberDialog = std::make_unique<GameNumberDialog>(app, this);
     }
 
     if (m_enteredOnce == 0) {
@@ -441,7 +441,7 @@ void MainMenuState::enter(Application* app) {
 
 void MainMenuState::leave(Application* app) {
     app->removeUpdateHandler(m_peekDispatcher.get());
-    app->removeDrawHandler(m_view);
+    app->removeDrawHandler(m_view.get());
     if (m_timerDisplay) {
         app->removeDrawHandler(m_timerDisplay.get());
         app->removeUpdateHandler(m_timerDisplay.get());
@@ -456,14 +456,10 @@ void MainMenuState::leave(Application* app) {
         app->removeInputHandler(m_panel.get());
         m_panel = nullptr;
     }
-    delete m_customDialog;
-    m_customDialog = nullptr;
-    delete m_tournamentDialog;
-    m_tournamentDialog = nullptr;
-    delete m_continueDialog;
-    m_continueDialog = nullptr;
-    delete m_menuBar;
-    m_menuBar = nullptr;
+    m_customDialog.reset();
+    m_tournamentDialog.reset();
+    m_continueDialog.reset();
+    m_menuBar.reset();
     // Kept with its text for the next visit, but never left swallowing the
     // input of the next screen.
     if (m_gameNumberDialog != nullptr) {

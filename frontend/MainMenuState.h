@@ -12,6 +12,7 @@
 // enter: they then only store, and enter applies the stored choice.
 
 #include <cstdint>
+#include <memory>
 
 #include "app/GameState.h"
 #include "assets/AssetGroup.h"
@@ -102,7 +103,7 @@ public:
     static uint32_t puzzleSetCrc(AssetManager* assets, const PuzzleSetInfo* set);
 
     GameSettings& getSettings() { return m_settings; }
-    MainMenuView* getView() const { return m_view; }
+    MainMenuView* getView() const { return m_view.get(); }
     BWPanel* getPanel() const { return m_panel.get(); }
     BWComboMenuOption* getPlayerSwitch() const { return m_playerSwitch.get(); }
     BWComboMenuOption* getSingleModeSwitch() const { return m_singleModeSwitch.get(); }
@@ -111,12 +112,12 @@ public:
     BWControl* getEditButton() const { return m_editButton.get(); }
     BWImageButton* getGearButton() const { return m_gearButton.get(); }
     BWLabel* getMusicLabel() const { return m_musicLabel.get(); }
-    ContinueGameDialog* getContinueDialog() const { return m_continueDialog; }
-    CustomDifficultyDialog* getCustomDifficultyDialog() const { return m_customDialog; }
-    TournamentSetupDialog* getTournamentSetupDialog() const { return m_tournamentDialog; }
-    GameNumberDialog* getGameNumberDialog() const { return m_gameNumberDialog; }
+    ContinueGameDialog* getContinueDialog() const { return m_continueDialog.get(); }
+    CustomDifficultyDialog* getCustomDifficultyDialog() const { return m_customDialog.get(); }
+    TournamentSetupDialog* getTournamentSetupDialog() const { return m_tournamentDialog.get(); }
+    GameNumberDialog* getGameNumberDialog() const { return m_gameNumberDialog.get(); }
     // The holder of this visit's menu bar; null while the screen is not entered.
-    MainAppMenu* getMainAppMenu() const { return m_menuBar; }
+    MainAppMenu* getMainAppMenu() const { return m_menuBar.get(); }
     PeekBloopDispatcher* getPeekDispatcher() const { return m_peekDispatcher.get(); }
 
 protected:
@@ -137,19 +138,19 @@ private:
     AssetGroupPtr m_group;
     MersenneTwister m_generator;
     GameSettings m_settings;
-    MainMenuView* m_view = nullptr;
+    RefPtr<MainMenuView> m_view;
     RefPtr<BWPanel> m_panel;
     RefPtr<BWComboMenuOption> m_playerSwitch;
     RefPtr<BWComboMenuOption> m_singleModeSwitch;
     RefPtr<BWComboMenuOption> m_multiModeSwitch;
     RefPtr<BWComboMenuOption> m_difficultySwitch;
     RefPtr<BWControl> m_editButton;
-    MainAppMenu* m_menuBar = nullptr;
+    std::unique_ptr<MainAppMenu> m_menuBar;
     uint8_t m_enteredOnce = 0;
-    CustomDifficultyDialog* m_customDialog = nullptr;
-    TournamentSetupDialog* m_tournamentDialog = nullptr;
-    ContinueGameDialog* m_continueDialog = nullptr;
-    GameNumberDialog* m_gameNumberDialog = nullptr;
+    std::unique_ptr<CustomDifficultyDialog> m_customDialog;
+    std::unique_ptr<TournamentSetupDialog> m_tournamentDialog;
+    std::unique_ptr<ContinueGameDialog> m_continueDialog;
+    std::unique_ptr<GameNumberDialog> m_gameNumberDialog;
     RefPtr<BWImageButton> m_gearButton;
     RefPtr<BloopSet> m_bloopSet;
     RefPtr<PeekBloopCollection> m_peekCollection;

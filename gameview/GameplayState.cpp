@@ -170,9 +170,9 @@ RefPtr<Rules> GameplayState::makeRules(GameParams& params, const PuzzleSetChoice
 }
 
 void GameplayState::destroyGame() {
-    Game* game = m_game;
-    m_game = nullptr;
-    delete game;
+    // The screen shows no game while this one goes.
+    std::unique_ptr<Game> game = std::move(m_game);
+    game.reset();
     m_effects.reset();
 }
 
@@ -199,7 +199,7 @@ void GameplayState::prepare(Application* app, void* argument) {
     m_spiderRules = dynamic_cast<SpiderRules*>(m_rules.get());
     m_key = params.getGameTypeKey();
 
-    m_game = new Game(&m_services, this, m_rules.get(), params.seed, 0);
+    m_game = std::make_unique<Game>(&m_services, this, m_rules.get(), params.seed, 0);
     m_endTold = false;
     m_quitting = false;
     m_effects.reset(new ParticleEffects(app, m_game->getCosmeticRandom()));
@@ -237,14 +237,14 @@ void GameplayState::buildLayers(Application* app) {
     if (m_spiderRules != nullptr) {
         put(kSpiderSlot, new SpiderLayer(m_spiderRules->getSpider(), m_bloopSet.get()));
     }
-    m_aimerLayer = RefPtr<AimerLayer>::adopt(new AimerLayer(m_game));
+    m_aimerLayer = RefPtr<AimerLayer>::adopt(new AimerLayer(m_game.get()));
     view->setLayer(kAimerSlot, m_aimerLayer.get());
     put(kPressSlot, new BloopPressLayer);
     m_offboardLayer =
-        RefPtr<OffboardBloopLayer>::adopt(new OffboardBloopLayer(m_game, m_bloopSet.get()));
+        RefPtr<OffboardBloopLayer>::adopt(new OffboardBloopLayer(m_game.get(), m_bloopSet.get()));
     view->setLayer(kOffboardSlot, m_offboardLayer.get());
     m_widgetLayer = RefPtr<PlayerWidgetLayer>::adopt(
-        new PlayerWidgetLayer(app->getTheme(), m_game, m_bloopSet.get()));
+        new PlayerWidgetLayer(app->getTheme(), m_game.get(), m_bloopSet.get()));
     view->setLayer(kWidgetSlot, m_widgetLayer.get());
     m_particleLayer = RefPtr<ParticleLayer>::adopt(new ParticleLayer(m_effects.get()));
     view->setLayer(kParticleSlot, m_particleLayer.get());
@@ -252,10 +252,10 @@ void GameplayState::buildLayers(Application* app) {
 
 void GameplayState::enter(Application* app) {
     m_visit = RefPtr<ScreenVisit>::adopt(new ScreenVisit);
-    m_pauseMenu = new PauseMenu(app, this);
+    m_pauseMenu = std::make_unique<PauseMenu>(app, this);
 
-    m_gameView = RefPtr<GameView>::adopt(new GameView(app, m_game));
-    m_control = RefPtr<GameplayControl>::adopt(new GameplayControl(this, m_game));
+    m_gameView = RefPtr<GameView>::adopt(new GameView(app, m_game.get()));
+    m_control = RefPtr<GameplayControl>::adopt(new GameplayControl(this, m_game.get()));
     m_gameView->setBloopSet(m_bloopSet.get());
     app->addDrawHandler(m_gameView.get());
 
@@ -280,7 +280,7 @@ void GameplayState::enter(Application* app) {
     app->addUpdateHandler(m_redrawPacer.get());
 
     if (m_gameMenu == nullptr) {
-        m_gameMenu = new GameMenu(app, this, m_visit.get(), m_helpFactory);
+        m_gameMenu = std::make_unique<GameMenu>(app, this, m_visit.get(), m_helpFactory);
     }
     app->setMenuBar(m_gameMenu->getMenuBar());
 
@@ -380,8 +380,7 @@ void GameplayState::leave(Application* app) {
     }
     m_bloopSet = RefPtr<BloopSet>();
     m_groups.release(false);
-    delete m_gameMenu;
-    m_gameMenu = nullptr;
+    m_gameMenu.reset();
     m_offboardLayer = RefPtr<OffboardBloopLayer>();
     m_aimerLayer = RefPtr<AimerLayer>();
     m_widgetLayer = RefPtr<PlayerWidgetLayer>();
@@ -397,8 +396,7 @@ void GameplayState::leave(Application* app) {
         app->removeDrawHandler(m_gameView.get());
         m_gameView = RefPtr<GameView>();
     }
-    delete m_pauseMenu;
-    m_pauseMenu = nullptr;
+    m_pauseMenu.reset();
     m_spiderRules = nullptr;
     m_rules = RefPtr<Rules>();
     destroyGame();
@@ -418,11 +416,11 @@ void GameplayState::levelWon() {
             RefPtr<BrightenFader>::adopt(new BrightenFader(m_boardView.get(), m_visit.get()));
         m_app->addUpdateHandler(m_brightenFader.get());
     }
-    m_rules->levelWon(&m_services, m_game);
+    m_rules->levelWon(&m_services, m_game.get());
 }
 
 void GameplayState::levelDone() {
-    m_rules->levelDone(&m_services, m_game, this);
+    m_rules->levelDone(&m_services, m_game.get(), this);
 }
 
 void GameplayState::showJourneyMap(int32_t legs, int32_t mapImage, int32_t linesImage,
@@ -442,7 +440,7 @@ void GameplayState::nextLevel() {
     }
     if (!m_rules->hasNextLevel()) {
         if (takeEnd()) {
-            m_rules->gameOver(&m_services, m_game, this, highScoreList(), true);
+            m_rules->gameOver(&m_services, m_game.get(), this, highScoreList(), true);
         }
         return;
     }
@@ -481,20 +479,22 @@ void GameplayState::nextLevel() {
 }
 
 void GameplayState::startNextLevel() {
-    Game* const old = m_game;
     std::unique_ptr<ParticleEffects> oldEffects = std::move(m_effects);
-    m_game = nextLevelGame(*old, &m_services, this, m_rules.get(), m_app->getTicks()).release();
+    std::unique_ptr<Game> next =
+        nextLevelGame(*m_game, &m_services, this, m_rules.get(), m_app->getTicks());
+    std::unique_ptr<Game> old = std::move(m_game);
+    m_game = std::move(next);
     m_endTold = false;
     m_effects.reset(new ParticleEffects(m_app, m_game->getCosmeticRandom()));
     m_game->setEffects(m_effects.get());
 
-    m_gameView->setGame(m_game);
+    m_gameView->setGame(m_game.get());
     m_boardView->setBoard(m_game->getBoard());
-    m_offboardLayer->setGame(m_game);
-    m_aimerLayer->setGame(m_game);
-    m_widgetLayer->setGame(m_game);
+    m_offboardLayer->setGame(m_game.get());
+    m_aimerLayer->setGame(m_game.get());
+    m_widgetLayer->setGame(m_game.get());
     m_particleLayer->setEffects(m_effects.get());
-    m_control->setGame(m_game);
+    m_control->setGame(m_game.get());
     m_mood->setBoard(m_game->getBoard());
     // A level that comes behind the pause menu (a journey map that closed by
     // itself) begins paused: the resume is the player's.
@@ -504,7 +504,7 @@ void GameplayState::startNextLevel() {
 
     // The tally that ended the old level is still in its update, holding
     // itself; the old game and its bursts go last.
-    delete old;
+    old.reset();
     oldEffects.reset();
 }
 
@@ -522,7 +522,7 @@ HighScoreList* GameplayState::highScoreList() {
 
 void GameplayState::gameOver() {
     if (takeEnd()) {
-        m_rules->gameOver(&m_services, m_game, this, highScoreList(), false);
+        m_rules->gameOver(&m_services, m_game.get(), this, highScoreList(), false);
     }
 }
 
@@ -535,7 +535,7 @@ void GameplayState::endGame() {
     // A shot still in flight must not lose behind the entry dialog: its
     // skull sequence would take the dialog's first click.
     m_game->abandon();
-    m_rules->gameAbandoned(&m_services, m_game, this, highScoreList());
+    m_rules->gameAbandoned(&m_services, m_game.get(), this, highScoreList());
 }
 
 void GameplayState::abandonForQuit() {
@@ -546,7 +546,7 @@ void GameplayState::abandonForQuit() {
     // A level already decided, in its end sequence, is recorded as its sequence would record a
     // loss: the abandon path of every mode that keeps records.
     if (takeEnd()) {
-        m_rules->gameAbandoned(&m_services, m_game, this, highScoreList());
+        m_rules->gameAbandoned(&m_services, m_game.get(), this, highScoreList());
     }
 }
 
@@ -724,7 +724,7 @@ void GameplayState::requestMulligan() {
         return;
     }
     const RefPtr<MulliganConfirmHandler> yes = RefPtr<MulliganConfirmHandler>::adopt(
-        new MulliganConfirmHandler(this, m_game, m_visit.get()));
+        new MulliganConfirmHandler(this, m_game.get(), m_visit.get()));
     showQuestion("Cheesy Score!", "Taking a mulligan will make your score Cheesy. Are you sure?",
                  MessageDialog::kFirstButton | MessageDialog::kSecondButton | MessageDialog::kYesNo,
                  yes.get());

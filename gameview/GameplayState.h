@@ -98,13 +98,13 @@ public:
     void enter(Application* app) override;
     void leave(Application* app) override;
 
-    Game* getGame() const override { return m_game; }
+    Game* getGame() const override { return m_game.get(); }
     ParticleEffects* getEffects() const { return m_effects.get(); }
     BoardView* getBoardView() const { return m_boardView.get(); }
     GameView* getGameView() const { return m_gameView.get(); }
     GameplayControl* getControl() const { return m_control.get(); }
-    PauseMenu* getPauseMenu() const { return m_pauseMenu; }
-    GameMenu* getGameMenu() const { return m_gameMenu; }
+    PauseMenu* getPauseMenu() const { return m_pauseMenu.get(); }
+    GameMenu* getGameMenu() const { return m_gameMenu.get(); }
     TimerDisplay* getTimerDisplay() const { return m_timerDisplay.get(); }
     // The high-score entry while the screen holds it, else null.
     HighScoreEntryDialog* getEntryDialog() const { return m_entryDialog.get(); }
@@ -188,7 +188,7 @@ private:
     Application* m_app;
     AppGameServices m_services;
     ScreenAssetGroups m_groups;
-    Game* m_game = nullptr;
+    std::unique_ptr<Game> m_game;
     std::unique_ptr<ParticleEffects> m_effects;
     RefPtr<GameView> m_gameView;
     RefPtr<BoardView> m_boardView;
@@ -207,8 +207,8 @@ private:
     RefPtr<SpiderScoreDisplay> m_spiderScore;
     // The tables between turns.
     TournamentTables m_tables;
-    PauseMenu* m_pauseMenu = nullptr;
-    GameMenu* m_gameMenu = nullptr;
+    std::unique_ptr<PauseMenu> m_pauseMenu;
+    std::unique_ptr<GameMenu> m_gameMenu;
     HelpMenuFactory* m_helpFactory = nullptr;
     RecordKeeper* m_recordKeeper = nullptr;
     // The journey map the screen shows; it goes when the screen is left.

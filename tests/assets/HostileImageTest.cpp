@@ -320,8 +320,9 @@ TEST_F(HostileImageTest, OtherKindsUnderAPictureNameAreRefused) {
 // A loader thread that met a FIFO, a device, a folder or a huge file in a picture's place: each
 // fails at once as a file that cannot be opened, and the picture after them loads.
 TEST(HostilePlayerFiles, OnlyASmallRegularFileIsEverOpened) {
-    const std::string dir = scratchPath("hostile") + "/";
-    ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+    const ScratchFolder scratch("hostile");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string dir = scratch.path() + "/";
     const std::string fifo = dir + "pipe.png";
     const std::string folder = dir + "folder.png";
     const std::string sparse = dir + "sparse.png";
@@ -378,8 +379,9 @@ TEST(HostilePlayerFiles, OnlyASmallRegularFileIsEverOpened) {
 } // namespace
 
 TEST(HostilePlayerFiles, TheSheetCheckTakesOnlyAFileThatDecodes) {
-    const std::string dir = scratchPath("sheetcheck") + "/";
-    ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+    const ScratchFolder scratch("sheetcheck");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string dir = scratch.path() + "/";
     const Bytes png = smallPng();
     const auto write = [&](const std::string& name, const Bytes& bytes) {
         FILE* out = std::fopen((dir + name).c_str(), "wb");

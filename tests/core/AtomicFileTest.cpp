@@ -1,5 +1,6 @@
 #include "core/AtomicFile.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +23,9 @@ typedef std::vector<uint8_t> Bytes;
 class AtomicFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/bloop-atomic-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
+        ASSERT_FALSE(m_scratch.path().empty());
+        m_folder = m_scratch.path();
         m_path = m_folder + "/Profiles.dat";
-    }
-    void TearDown() override {
-        unlink(m_path.c_str());
-        unlink((m_path + ".tmp").c_str());
-        rmdir((m_path + ".dir").c_str());
-        rmdir(m_folder.c_str());
     }
     Bytes contents(const std::string& path) const {
         std::ifstream in(path, std::ios::binary);
@@ -43,6 +37,7 @@ protected:
     }
     String path() const { return String(m_path.c_str()); }
 
+    ScratchFolder m_scratch{"atomic"};
     std::string m_folder;
     std::string m_path;
 };

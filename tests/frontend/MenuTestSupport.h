@@ -11,6 +11,7 @@
 #include "frontend/TournamentSetupDialog.h"
 #include "game/GameMode.h"
 #include "game/GameParams.h"
+#include "tests/support/ScratchFile.h"
 #include "tests/ui/UiHarness.h"
 
 class RecordingMenu : public MainMenuState {
@@ -187,6 +188,8 @@ struct PrefsWorld {
     PrefsSoundPlayer sound;
     AssetManager assets;
     RecordingPrefsFrontEnd frontEnd;
+    // A fresh folder for each world, which the store outlives by nothing.
+    ScratchFolder scratch{"prefs"};
     std::filesystem::path folder;
     Preferences* store = nullptr;
     std::unique_ptr<RecordingMenu> menu;

@@ -12,6 +12,7 @@
 #include "tests/records/RecordsTestSupport.h"
 #include "tests/settings/PrefsTestSupport.h"
 #include "tests/support/BlankScreen.h"
+#include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +141,7 @@ protected:
         m_prefs->commitEdits();
     }
 
-    TempFolder m_temp;
+    ScratchFolder m_temp;
     RecordingDialogLife m_frontEnd;
     std::unique_ptr<Preferences> m_prefs;
 };
@@ -284,7 +285,7 @@ TEST_F(CommitTest, FirstOpenWithDefaultsRebuildsBackgroundsOnce) {
 }
 
 TEST(PreferencesSeamTest, OpenAndCloseInOrder) {
-    TempFolder temp;
+    ScratchFolder temp;
     RecordsFakeApplication app;
     RecordingDialogLife frontEnd;
     frontEnd.m_app = &app;

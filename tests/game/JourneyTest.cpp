@@ -15,6 +15,7 @@
 #include "tests/support/FakeGameServices.h"
 #include "tests/support/GameRunner.h"
 #include "tests/support/RecordingGameHost.h"
+#include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>
 
@@ -243,7 +244,7 @@ TEST(JourneyRules, AContinuedJourneyDrawsANewBoardFromTheNewNumber) {
 // Lose, save, load into a fresh store: the menu finds a game to continue
 // and new rules resume it.
 TEST(JourneyRules, ALostJourneyComesBackThroughProgressDat) {
-    records_test::TempFolder folder;
+    ScratchFolder folder;
     {
         Journey play(6);
         play.game->setScore(12000);

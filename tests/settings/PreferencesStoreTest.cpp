@@ -8,6 +8,7 @@
 #include "tests/records/RecordsFakeApplication.h"
 #include "tests/records/RecordsTestSupport.h"
 #include "tests/settings/PrefsTestSupport.h"
+#include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ using namespace records_test;
 // ---------------------------------------------------------------- the store
 
 TEST(PreferencesStoreTest, MusicChoice) {
-    TempFolder temp;
+    ScratchFolder temp;
     Preferences prefs(nullptr, temp.folder());
     const char* titles[] = {"Tobo's Glide",
                             "Rudy's City Diner",
@@ -49,7 +50,7 @@ TEST(PreferencesStoreTest, MusicChoice) {
 }
 
 TEST(PreferencesStoreTest, RandomBackgroundAndRemoval) {
-    TempFolder temp;
+    ScratchFolder temp;
     Preferences prefs(nullptr, temp.folder());
     prefs.init();
     prefs.setSecondsClock([] { return 1234u; });
@@ -83,7 +84,7 @@ TEST(PreferencesStoreTest, RandomBackgroundAndRemoval) {
 }
 
 TEST(PreferencesStoreTest, PieceSetRemoval) {
-    TempFolder temp;
+    ScratchFolder temp;
     RecordingFrontEnd frontEnd;
     Preferences prefs(nullptr, temp.folder());
     prefs.setFrontEnd(&frontEnd);
@@ -136,7 +137,7 @@ TEST(PreferencesStoreTest, BuiltInPuzzleList) {
 }
 
 TEST(PreferencesSeamTest, WithoutAFrontEndNothingOpens) {
-    TempFolder temp;
+    ScratchFolder temp;
     Preferences prefs(nullptr, temp.folder());
     prefs.openDialog();
     EXPECT_FALSE(prefs.isDialogOpen());
@@ -153,7 +154,7 @@ TEST(PreferencesSeamTest, WithoutAFrontEndNothingOpens) {
 }
 
 TEST(PreferencesSeamTest, DialogCallsGoToTheFrontEnd) {
-    TempFolder temp;
+    ScratchFolder temp;
     RecordingFrontEnd frontEnd;
     Preferences prefs(nullptr, temp.folder());
     prefs.setFrontEnd(&frontEnd);
@@ -171,7 +172,7 @@ TEST(PreferencesSeamTest, DialogCallsGoToTheFrontEnd) {
 }
 
 TEST(PreferencesSeamTest, InitHandsTheSoundSettingsOverInOrder) {
-    TempFolder temp;
+    ScratchFolder temp;
     PrefImage image;
     image.values[kPrefMusicOn] = 0;
     image.values[kPrefEffectsOn] = 1;

@@ -6,6 +6,7 @@
 
 #include "tests/records/RecordsTestSupport.h"
 #include "tests/settings/PrefsTestSupport.h"
+#include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ protected:
         return file;
     }
 
-    TempFolder m_temp;
+    ScratchFolder m_temp;
 };
 
 } // namespace
@@ -240,7 +241,7 @@ TEST_F(PrefsFileTest, EdgeCases) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder temp;
+        ScratchFolder temp;
         PrefImage image;
         c.change(image);
         std::vector<uint8_t> bytes = image.bytes();
@@ -328,7 +329,7 @@ TEST_F(PrefsFileTest, EveryPrefixKeepsTheWholeParts) {
 
     for (size_t length = 0; length <= bytes.size(); ++length) {
         SCOPED_TRACE("length " + std::to_string(length));
-        TempFolder temp;
+        ScratchFolder temp;
         const std::vector<uint8_t> cut = prefix(bytes, length);
         writeBytes(temp.file("PrefSaver.dat"), cut);
         Preferences prefs(nullptr, temp.folder());
@@ -421,7 +422,7 @@ TEST_F(PrefsFileTest, HostileLengthsAndCounts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder temp;
+        ScratchFolder temp;
         std::vector<uint8_t> bytes = PrefImage().bytes();
         c.damage(bytes);
         writeBytes(temp.file("PrefSaver.dat"), bytes);

@@ -318,7 +318,7 @@ struct WindowHarness::Impl {
     char m_argv0[16] = "game_harness";
     char* m_argv[2] = {m_argv0, nullptr};
     std::unique_ptr<HarnessApplication> m_app;
-    std::filesystem::path m_storeFolder;
+    ScratchFolder m_storeFolder{"harness-store"};
     PreferenceDialogFrontEnd m_frontEnd;
     HighScoreTable m_highScores;
     std::unique_ptr<GameplayState> m_screen;
@@ -364,14 +364,8 @@ WindowHarness::WindowHarness(const WindowHarnessOptions& options) : m_impl(new I
     seams.platform = &d.m_platform;
     d.m_app.reset(new HarnessApplication(d.m_argv, seams));
     // A store of its own, never the player's: the harness takes every background out of it.
-    static int stores = 0;
-    const std::filesystem::path folder = scratchPath("harness-store-" + std::to_string(++stores));
-    std::error_code made;
-    std::filesystem::remove_all(folder, made);
-    if (std::filesystem::create_directories(folder, made)) {
-        d.m_storeFolder = folder;
-        Preferences* store =
-            new Preferences(d.m_app.get(), String((d.m_storeFolder.string() + "/").c_str()));
+    if (!d.m_storeFolder.path().empty()) {
+        Preferences* store = new Preferences(d.m_app.get(), d.m_storeFolder.folder());
         d.m_app->setPreferences(store);
         store->init();
     }
@@ -451,10 +445,6 @@ WindowHarness::~WindowHarness() {
         prefs->setFrontEnd(nullptr);
     }
     d.m_app.reset();
-    if (!d.m_storeFolder.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(d.m_storeFolder, ignored);
-    }
 }
 
 SDLApplication& WindowHarness::app() {

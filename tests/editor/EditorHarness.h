@@ -25,9 +25,9 @@
 #include "frontend/MainMenuState.h"
 #include "game/Puzzle.h"
 #include "program/ProgramEntry.h"
-#include "tests/records/RecordsTestSupport.h"
+#include "tests/support/RecordsTestSupport.h"
 #include "tests/support/ScratchFile.h"
-#include "tests/ui/UiHarness.h"
+#include "tests/support/UiHarness.h"
 
 using Bytes = std::vector<uint8_t>;
 

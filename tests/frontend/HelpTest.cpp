@@ -27,7 +27,7 @@
 #include "game/Board.h"
 #include "game/Scoring.h"
 #include "tests/frontend/PackageWorld.h"
-#include "tests/shell/AppHarness.h"
+#include "tests/support/AppHarness.h"
 #include "tests/support/TraceCapture.h"
 #include "ui/BWImage.h"
 

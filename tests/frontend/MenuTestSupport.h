@@ -12,7 +12,7 @@
 #include "game/GameMode.h"
 #include "game/GameParams.h"
 #include "tests/support/ScratchFile.h"
-#include "tests/ui/UiHarness.h"
+#include "tests/support/UiHarness.h"
 
 class RecordingMenu : public MainMenuState {
 public:

@@ -8,10 +8,10 @@
 #include "settings/PrefSaverFile.h"
 #include "settings/Preferences.h"
 
-#include "tests/records/RecordsFakeApplication.h"
-#include "tests/records/RecordsTestSupport.h"
 #include "tests/settings/PrefsTestSupport.h"
 #include "tests/support/BlankScreen.h"
+#include "tests/support/RecordsFakeApplication.h"
+#include "tests/support/RecordsTestSupport.h"
 #include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>

@@ -10,11 +10,11 @@
 #include "game/RulesFactory.h"
 #include "records/HighScoreList.h"
 #include "records/ProgressStore.h"
-#include "tests/records/RecordsTestSupport.h"
 #include "tests/support/BoardFixture.h"
 #include "tests/support/FakeGameServices.h"
 #include "tests/support/GameRunner.h"
 #include "tests/support/RecordingGameHost.h"
+#include "tests/support/RecordsTestSupport.h"
 #include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>

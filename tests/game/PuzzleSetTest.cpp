@@ -14,9 +14,9 @@
 #include "game/PuzzleSetSource.h"
 #include "game/StreamCrc32.h"
 #include "tests/fuzz/PuzzleSetRoundTrip.h"
-#include "tests/records/RecordsTestSupport.h"
 #include "tests/support/AllocationHook.h"
 #include "tests/support/MemoryAssetIO.h"
+#include "tests/support/RecordsTestSupport.h"
 #include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>

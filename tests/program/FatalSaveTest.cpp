@@ -29,7 +29,7 @@
 #include "shell/WindowState.h"
 #include "tests/support/RecordingRenderDriver.h"
 #include "tests/support/ScratchFile.h"
-#include "tests/ui/UiHarness.h"
+#include "tests/support/UiHarness.h"
 
 namespace {
 

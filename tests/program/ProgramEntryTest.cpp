@@ -21,7 +21,7 @@
 #include "program/ProgramEntry.h"
 #include "program/RecordSaver.h"
 #include "records/MenuChoices.h"
-#include "tests/ui/UiHarness.h"
+#include "tests/support/UiHarness.h"
 #include "ui/BWPanel.h"
 
 namespace {

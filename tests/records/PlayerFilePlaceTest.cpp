@@ -9,9 +9,9 @@
 #include "records/ProgressStore.h"
 #include "shell/WindowState.h"
 
-#include "tests/records/RecordsFakeApplication.h"
-#include "tests/records/RecordsTestSupport.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/RecordsFakeApplication.h"
+#include "tests/support/RecordsTestSupport.h"
 #include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include "records/HighScoreTable.h"
 #include "records/UserFile.h"
 
-#include "tests/records/RecordsTestSupport.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/RecordsTestSupport.h"
 #include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 #include "settings/Preferences.h"
 #include "settings/PreferencesFrontEnd.h"
 
-#include "tests/records/RecordsFakeApplication.h"
-#include "tests/records/RecordsTestSupport.h"
 #include "tests/settings/PrefsTestSupport.h"
+#include "tests/support/RecordsFakeApplication.h"
+#include "tests/support/RecordsTestSupport.h"
 #include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "settings/BuiltInContent.h"
 #include "settings/PrefSaverFile.h"
 
-#include "tests/records/RecordsTestSupport.h"
 #include "tests/settings/PrefsTestSupport.h"
+#include "tests/support/RecordsTestSupport.h"
 #include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "settings/Preferences.h"
-#include "tests/records/RecordsTestSupport.h"
-#include "tests/shell/AppHarness.h"
+#include "tests/support/AppHarness.h"
 #include "tests/support/BlankScreen.h"
+#include "tests/support/RecordsTestSupport.h"
 #include "tests/support/ScratchFile.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/TraceCapture.h"

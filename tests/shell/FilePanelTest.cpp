@@ -12,7 +12,7 @@
 
 #include "app/FileSelectHandler.h"
 #include "shell/FileChooser.h"
-#include "tests/shell/AppHarness.h"
+#include "tests/support/AppHarness.h"
 #include "tests/support/ScratchFile.h"
 
 namespace {

@@ -49,8 +49,6 @@ public:
     // wanted, and comes back true when the frame must be one. False when
     // nothing differs from what the window shows.
     bool plan(FramePainter& painter, Graphics& renderer, bool changed, bool& whole);
-    // The frame readied by plan is being drawn, in the boxes when region.
-    void frameDrawn(bool region);
 
 private:
     // Sketches the frame and adds the boxes that changed to the regions;
@@ -71,6 +69,4 @@ private:
     int m_sketchNow = 0;
     bool m_haveSketch = false;
     std::unique_ptr<SketchChanges> m_changes;
-    RegionList m_lastRegions;
-    bool m_lastFrameWhole = true;
 };

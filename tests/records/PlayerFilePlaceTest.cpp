@@ -125,7 +125,9 @@ bool dropToNobody(std::string& why) {
 }
 
 TEST(PlayerFilePlaceTest, AFileThePlayerCannotReadIsLeftAloneAllRunAndNamedOnce) {
-    ScratchFolder temp;
+    // In /tmp: the child runs as nobody, who could not reach a scratch folder below a checkout
+    // kept private to its owner (mktemp -d makes it 0700).
+    ScratchFolder temp("records", ScratchFolder::Root::kTmp);
     ASSERT_EQ(::chmod(temp.file("").c_str(), 0777), 0);
     RecordsFakeApplication app;
     const std::vector<RecordFile> files = recordFiles(app);

@@ -18,8 +18,9 @@ std::string scratchPath(const std::string& name);
 // when destroyed. The prefix starts its name, for a reader of a failed run.
 class ScratchFolder {
 public:
-    // In the test's scratch, or in /tmp for what needs a short path: a local
-    // socket's address holds 107 bytes at most.
+    // In the test's scratch, or in /tmp for what needs a short path (a local
+    // socket's address holds 107 bytes at most) or must be reached by another
+    // user, whom the folders above the scratch may keep out.
     enum class Root { kScratch, kTmp };
 
     explicit ScratchFolder(const std::string& prefix = "folder", Root root = Root::kScratch);

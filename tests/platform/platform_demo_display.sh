@@ -224,6 +224,10 @@ if im_have import convert; then
   ink | awk -v rule="$rule" '$1 > rule + 4 && $4 > 50' | grep -q . || fail "no text below the rule"
 fi
 xdotool key --window "$alert" Return
+# The box goes on the press, and xdotool, left without its window, may never
+# send the release: a Return held on a shared server would answer the next
+# test's box or dialog at once.
+xdotool keyup Return 2> /dev/null
 status=0
 wait_exit "$pid" "the demo after Return in its alert" || status=$?
 pid=""

@@ -56,6 +56,15 @@ public:
     virtual void addUpdateHandler(UpdateHandler* handler) = 0;
     // Removes every entry holding handler.
     virtual void removeUpdateHandler(UpdateHandler* handler) = 0;
+    // The play clock, which stops while a game is paused. An update handler
+    // added here stands on the same list and leaves it the same way, but it
+    // counts its milliseconds on the play clock: while play is held it is not
+    // run and the held time never reaches it, so a paused game's movers,
+    // particles and timers go on from where they stood. Holds do not nest.
+    virtual void addPlayUpdateHandler(UpdateHandler* handler) { addUpdateHandler(handler); }
+    virtual void holdPlay(bool held) { (void)held; }
+    // The application clock less the time play was held; wraps.
+    virtual uint32_t getPlayTicks() { return getTicks(); }
 
     // Nothing is drawn unless asked for; a request made while drawing is
     // dropped.
@@ -122,9 +131,11 @@ public:
     virtual void getViewportSize(float& width, float& height) = 0;
     // Stores the flag only; it decides the next size change.
     virtual void setFullScreenFlag(bool fullScreen) = 0;
+    // The window goes there once the size changes asked for with it are made.
     virtual void setWindowPosition(const Vector3& position) = 0;
     // In window pixels; full screen when the flag is set, whatever the size.
-    // Asked for during the event poll, the change is applied once after it.
+    // A windowed size the desktop cannot hold is fitted to it. Asked for
+    // during the event poll, the change is applied once after it.
     virtual void setWindowSize(const Vector3& size) = 0;
     // The presets: 800 x 600, 1040 x 780, 1280 x 960 windowed, and full screen.
     virtual void resetWindowSize() = 0;

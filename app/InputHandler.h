@@ -2,9 +2,10 @@
 
 // Something that is offered keys, mouse buttons, mouse motion and focus
 // changes. The application asks its input handlers newest first and stops at
-// the first that returns true (consumed). Every default consumes nothing, so a
-// subclass overrides only what it needs. Header only: the game model's
-// handlers use it without linking the application.
+// the first that returns true (consumed); a button's release goes to no one
+// when the handler that took its press has left the list since. Every default
+// consumes nothing, so a subclass overrides only what it needs. Header only:
+// the game model's handlers use it without linking the application.
 //
 // key: the SDL 1.2 key symbol (lower-case ASCII for letters and digits; the
 //   others by name in KeyCodes.h).

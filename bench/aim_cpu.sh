@@ -2,10 +2,13 @@
 # What aiming costs in the real program, as a new player gets it: first run
 # (full screen, the 800 x 600 space scaled to the screen), Child, a game
 # after its fade-in. Per screen size, in a virtual X server of that size with
-# Mesa, each round launches the game afresh and measures three phases of
+# Mesa, each round launches the game afresh and measures four phases of
 # PHASE_SECONDS (10) each, in this order:
-#   aiming     the pointer moved 3 pixels every 1/60 s through the X server
-#              (xdotool), 60 moves one way and 60 back, as a mouse would;
+#   menu       the main menu, its characters peeking, the pointer resting
+#              on no control;
+#   aiming     the game, the pointer moved 3 pixels every 1/60 s through the
+#              X server (xdotool), 60 moves one way and 60 back, as a mouse
+#              would;
 #   untouched  nobody touches it;
 #   paused     after P.
 # Per phase: the game's CPU and the X server's CPU (percent of one core),
@@ -19,16 +22,26 @@
 #
 # With a second program, each round runs both, one after the other (the
 # order swapped every round), and also prints A / B for every figure, pair
-# by pair: two builds compared in one run, on the same load.
+# by pair: two builds compared in one run, on the same load. A_ENV and B_ENV
+# add variables to one program's environment only, and B is A's program
+# when B_ENV is given alone: one build on two ways of showing frames. The
+# report names each program's way (the trace's "frames" line):
+#
+#   B_ENV=BLOOPLAND_COPY_SUB_BUFFER=0 bench/aim_cpu.sh
+#       region frames (A) beside the driver's own framebuffer shown whole (B);
+#   LD_LIBRARY_PATH=<sdl12-compat> B_ENV=SDL12COMPAT_OPENGL_SCALING=1 bench/aim_cpu.sh
+#       the same beside sdl12-compat's scaling framebuffer.
 #
 #   bench/aim_cpu.sh [bin/bloopland [OTHER/bin/bloopland]]
 #   environment: SIZES ("800x600 1024x768 1440x900 1920x1080"), RUNS (5),
 #                PHASE_SECONDS (10), AUDIO (ALSOFT_DRIVERS, "null": sound on),
+#                A_ENV, B_ENV (NAME=VALUE ..., for that program only),
 #                PERF_OUT (a path: each phase is also recorded by perf, into
 #                PATH.aiming and so on; the figures then carry its cost)
 here=$(cd "$(dirname "$0")/.." && pwd)
 game_a=${1:-$here/build/bin/bloopland}
 game_b=${2:-}
+[ -z "$game_b" ] && [ -n "${B_ENV:-}" ] && game_b=$game_a
 sizes=${SIZES:-800x600 1024x768 1440x900 1920x1080}
 runs=${RUNS:-5}
 seconds=${PHASE_SECONDS:-10}
@@ -124,10 +137,25 @@ aim() {
   done
 }
 
-# One round of program $1 at the current size; results to $results.
+# Runs launch_game with the NAME=VALUE words of $2 in the game's environment.
+launch_with() {
+  for _assignment in $2; do
+    export "${_assignment?}"
+  done
+  launch_game "$1"
+  for _assignment in $2; do
+    unset "${_assignment%%=*}"
+  done
+}
+
+# One round of program $1 at the current size, with the variables of $3;
+# results to $results, the way its frames reach the window to $T/way.$2.
 round() {
   fresh_data "$2" full
-  launch_game "$1"
+  launch_with "$1" "$3"
+  awk '$2 == "frames" {$1 = ""; $2 = ""; sub(/^ +/, ""); print; exit}' "$TRACE" > "$T/way.${2%%[0-9]*}"
+  settle 50 580 || fail "the move to 50 580 never came back"
+  phase menu ""
   mode=$(awk '$2 == "mode" {w = $3; h = $4} END {print w, h}' "$TRACE")
   pick Mode Child || fail "no Child in the Mode menu"
   wait_trace "$OVERLAY_PICKED" '^frame$'
@@ -165,7 +193,7 @@ stats() {
 
 # Prints the table of one program's rounds from file $1.
 report() {
-  for p in aiming untouched paused; do
+  for p in menu aiming untouched paused; do
     printf "  %-9s game %s %%, X %s %%, sum %s %%, %s presents/s, %s moves handled/s, peak RssAnon %s MB\n" "$p" \
       "$(awk -v p=$p '$2 == p {print $3}' "$1" | stats)" \
       "$(awk -v p=$p '$2 == p {print $4}' "$1" | stats)" \
@@ -197,24 +225,24 @@ for size in $sizes; do
     order="a b"
     [ $((r % 2)) -eq 0 ] && order="b a"
     for which in $order; do
-      if [ "$which" = a ]; then g=$game_a; else g=$game_b; fi
+      if [ "$which" = a ]; then g=$game_a; e=${A_ENV:-}; else g=$game_b; e=${B_ENV:-}; fi
       [ -n "$g" ] || continue
       results="$T/round.txt"
       : > "$results"
-      round "$g" "$which$r"
+      round "$g" "$which$r" "$e"
       awk -v r="$r" '{print r, $0}' "$results" >> "$T/$which.txt"
       sed "s/^/  round $r $which: /" "$results"
     done
     r=$((r + 1))
   done
   echo "$size, $runs rounds of ${seconds} s a phase, ALSOFT_DRIVERS=$ALSOFT_DRIVERS:"
-  echo " A: $game_a"
+  echo " A: $game_a ${A_ENV:+$A_ENV }(frames $(cat "$T/way.a"))"
   report "$T/a.txt"
   if [ -n "$game_b" ]; then
-    echo " B: $game_b"
+    echo " B: $game_b ${B_ENV:+$B_ENV }(frames $(cat "$T/way.b"))"
     report "$T/b.txt"
     echo " A / B, pair by pair (same round):"
-    for p in aiming untouched paused; do
+    for p in menu aiming untouched paused; do
       printf "  %-9s game %s, X %s, sum %s, presents %s, peak RssAnon %s\n" "$p" \
         "$(awk -v p=$p 'FNR == NR && $2 == p {a[$1] = $3; next} $2 == p && $3 > 0 {printf "%.2f\n", a[$1] / $3}' "$T/a.txt" "$T/b.txt" | stats)" \
         "$(awk -v p=$p 'FNR == NR && $2 == p {a[$1] = $4; next} $2 == p && $4 > 0 {printf "%.2f\n", a[$1] / $4}' "$T/a.txt" "$T/b.txt" | stats)" \

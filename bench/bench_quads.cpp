@@ -21,6 +21,7 @@
 #include "bench/NullRenderDriver.h"
 #include "graphics/GLGraphics.h"
 #include "graphics/GLImage.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -140,7 +141,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_quads: needs a display (try xvfb-run)\n");
         return 1;
     }
-    setenv("SDL_VIDEODRIVER", "x11", 0);
+    // As the game starts: the environment SDL and Mesa read first.
+    platformPreInit();
     if (SDL_Init(SDL_INIT_NOPARACHUTE) < 0) {
         std::fprintf(stderr, "bench_quads: %s\n", SDL_GetError());
         return 1;

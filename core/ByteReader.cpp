@@ -157,11 +157,18 @@ bool ByteReader::readFixed(float& value) {
 }
 
 bool ByteReader::readString(String& value) {
+    return readString(value, UINT32_MAX);
+}
+
+bool ByteReader::readString(String& value, uint32_t maxLength) {
     value = String();
     const size_t start = m_offset;
     uint32_t n = 0;
     if (!readUInt32(n)) {
         return false;
+    }
+    if (n > maxLength) {
+        m_failed = true;
     }
     if (!take(n)) {
         // The length is consumed with the string or not at all.

@@ -58,6 +58,10 @@ public:
     // A 32-bit length n, then n bytes. As with the file helpers, the String
     // ends at the first stored NUL; all n bytes are consumed.
     bool readString(String& value);
+    // The same, failing like a short file when n is above maxLength: a
+    // length no writer of the game produces is damage, caught before
+    // anything is allocated for it.
+    bool readString(String& value, uint32_t maxLength);
     bool readBytes(void* buffer, size_t count);
     bool skip(size_t count);
     // Compares the next count bytes with magic, one by one; consumes them

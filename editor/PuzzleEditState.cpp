@@ -19,6 +19,7 @@
 #include "gameview/SolidBackgroundLayer.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
+#include "records/NameLength.h"
 #include "ui/BWButton.h"
 #include "ui/BWLabel.h"
 #include "ui/BWPanel.h"
@@ -168,6 +169,7 @@ void PuzzleEditState::buildPanel(Application* app) {
 
     m_nameBox = RefPtr<BWTextBox>::adopt(new BWTextBox(theme, font.get()));
     m_nameBox->setSize(kNameBoxWidth, 0);
+    m_nameBox->setMaxLength(kMaxNameLength);
     m_nameBox->setPosition(Vector3(650, 50, 0));
     attach(m_nameBox.get(), new NameChangeHandler(m_nameBox.get(), m_document));
     m_panel->addControl(m_nameBox.get());

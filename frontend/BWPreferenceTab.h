@@ -1,7 +1,8 @@
 #pragma once
 
 // A caption tab of the preferences dialog: kImageShortTabFront while selected,
-// kImageShortTabBack otherwise, with the caption centred on it. The font is not
+// kImageShortTabBack otherwise, with the caption centred on it by its capitals
+// and ascenders, so that every caption stands on one baseline. The font is not
 // owned; it must be set before the first draw.
 
 #include "core/Color.h"

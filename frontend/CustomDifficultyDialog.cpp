@@ -61,6 +61,9 @@ void CustomDifficultyDialog::build(Theme* theme, Graphics* graphics) {
     bind(skulls.get(), new IntSpinner(skulls.get(), &m_skulls));
     RefPtr<BWSpinner> danger = makeSpinner(theme, graphics, m_dangerSteps, 1, 25);
     bind(danger.get(), new IntSpinner(danger.get(), &m_dangerSteps));
+    // Play keeps the starting rows below the rows: the spinner says so from
+    // the start, not only once rows have changed. Its width stays that of 29.
+    starting->setRange(starting->getMinimum(), m_rows - 1);
 
     RefPtr<Font> font = RefPtr<Font>::adopt(graphics->getFont(String("VeraBd.ttf"), 14));
     const Color black(0, 0, 0, 1);

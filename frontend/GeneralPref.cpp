@@ -162,8 +162,10 @@ std::vector<RefPtr<BWCheckbox>> GeneralPref::buildCheckboxes(Preferences* store,
          value(kPrefGongSound) != 0},
         {&m_dangerBox, kPrefDangerFlash, "DANGER sign flashes with full Danger Bar", 320,
          value(kPrefDangerFlash) != 0},
+        // Without an address there is no link to show, whatever the store keeps for a build
+        // that has one: the box stands clear.
         {&m_gearLinkBox, kPrefGearLink, "Show the link to BLOOP Gear", 280,
-         value(kPrefGearLink) == 1},
+         value(kPrefGearLink) == 1 && MainMenuState::hasGearUrl()},
         {&m_alternateSoundBox, kPrefOriginalSounds, "Use original BLOOP sound", 400,
          value(kPrefOriginalSounds) == 1},
     };

@@ -9,6 +9,7 @@
 #include "ui/BWEventHandler.h"
 #include "ui/BWImage.h"
 #include "ui/ProgramTrace.h"
+#include "ui/TextLine.h"
 
 namespace {
 
@@ -90,17 +91,22 @@ HelpDialog::HelpDialog(Application* app, HelpData* data) : PanelHolder(app), m_d
     m_titleLabel->setColor(kYellow);
     m_panel->addControl(m_titleLabel.get());
 
+    // One line's room apart, whatever letters each title has: a title's own
+    // height grows with its descenders and its picture starts at its tallest
+    // letter, and the list looked unevenly spaced.
+    const float step = static_cast<float>(TextLine::lineHeight(m_listFont.get())) + kListGap;
     float y = kListTop;
     for (const HelpTopic& topic : *m_data) {
         const RefPtr<BWLabel> label =
             RefPtr<BWLabel>::adopt(new BWLabel(m_listFont.get(), kYellow, topic.m_title));
-        label->setPosition(Vector3(kListLeft, y, 0));
+        const float drop = static_cast<float>(TextLine::dropOf(m_listFont.get(), topic.m_title));
+        label->setPosition(Vector3(kListLeft, y + drop, 0));
         label->addEventHandler(
             RefPtr<BWEventHandler>::adopt(new TopicSwitcher(this, topic.m_title)).get());
         label->setHoverColor(kGreen);
         m_panel->addControl(label.get());
         m_topicLabels.push_back(label);
-        y += label->getHeight() + kListGap;
+        y += step;
     }
 
     m_closeButton = RefPtr<BWButton>::adopt(new BWButton(app->getTheme(), m_textFont.get()));

@@ -56,6 +56,7 @@ public:
     // The pictures of the topic on display; null while none is loaded.
     AssetGroup* getPictureGroup() const { return m_pictures.get(); }
     Font* getTextFont() const { return m_textFont.get(); }
+    Font* getListFont() const { return m_listFont.get(); }
 
 private:
     // Every show starts at the first topic; the mouse capture is left alone.

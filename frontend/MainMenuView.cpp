@@ -15,6 +15,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/Rect.h"
+#include "graphics/TextFit.h"
 #include "records/HighScoreList.h"
 #include "records/Profile.h"
 #include "records/ProfileList.h"
@@ -27,6 +28,8 @@ const Color kLightGreen(0.4f, 1, 0, 1);
 const Color kBlack(0, 0, 0, 1);
 const Rect kHighScoreBox(620, 227, 785, 555);
 const Rect kDescriptionBox(15, 227, 180, 555);
+// The current profile's avatar; its name follows 37 units to the right.
+const Vector3 kProfileAt(625, 170, 0);
 
 float widthOf(Font* font, const String& text) {
     return static_cast<float>(font->getWidth(text));
@@ -164,7 +167,9 @@ void MainMenuView::drawHighScores(Theme* theme, Graphics* graphics) {
         Color colour = kYellow;
         const float step = 1.0f / static_cast<float>(list->size());
         for (const HighScoreEntry& entry : *list) {
-            graphics->drawText(entry.name, font, colour, Vector3(0, 0, 0));
+            // The name has its line to itself; the score goes on the line below.
+            graphics->drawText(fitText(font, entry.name, static_cast<int>(iw)), font, colour,
+                               Vector3(0, 0, 0));
             graphics->translate(Vector3(iw, 15, 0));
             char digits[16];
             std::snprintf(digits, sizeof digits, "%u", entry.score);
@@ -233,7 +238,7 @@ void MainMenuView::drawProfile(Graphics* graphics) {
         return;
     }
     graphics->pushMatrix();
-    graphics->translate(Vector3(625, 170, 0));
+    graphics->translate(kProfileAt);
     // The avatar is a byte of the profiles file; outside the eight
     // characters there is no piece to show.
     const int avatar = profile->getAvatar();
@@ -243,7 +248,9 @@ void MainMenuView::drawProfile(Graphics* graphics) {
         m_bloopSet->draw(graphics, Vector3(0, 0, 0), static_cast<int8_t>(avatar), 0, 1.0f);
         graphics->popMatrix();
     }
-    const String name = profile->getName();
+    // The name runs from beside the avatar to the high-score box's right edge.
+    const String name = fitText(m_largeFont.get(), profile->getName(),
+                                static_cast<int>(kHighScoreBox.x2 - (kProfileAt.x + 37)));
     graphics->drawText(name, m_largeFont.get(), kWhite,
                        Vector3(-37, -(16 - heightOf(m_largeFont.get(), name) / 2), 0));
     graphics->popMatrix();

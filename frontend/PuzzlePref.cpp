@@ -26,7 +26,9 @@
 namespace {
 
 constexpr int kGameScreen = 4;
-constexpr float kRowWidth = 324.0f;
+// The list's frame; the rows stand inside its inner line, this far clear of it.
+const Rect kFrameRect(176, 180, 500, 490);
+constexpr float kInsideFrame = 3.0f;
 
 // The chosen file joins the dialog's list unselected and unread: Puzzle mode reads it when a
 // game starts. An empty path (a name the panel could not give) is a cancel.
@@ -78,8 +80,12 @@ void PuzzlePref::build(Application* app, BWPanel* panel, BWTab* tab) {
     frame.set(theme->getImage(kImageScoreBoxCorner), theme->getImage(kImageScoreBoxTopEdge),
               theme->getImage(kImageScoreBoxSideEdge), theme->getImage(kImageScoreBoxMiddle));
     const RefPtr<BWImageFrame> listFrame =
-        RefPtr<BWImageFrame>::adopt(new BWImageFrame(frame, Rect(176, 180, 500, 490)));
+        RefPtr<BWImageFrame>::adopt(new BWImageFrame(frame, kFrameRect));
     tab->addContent(listFrame.get());
+    // The frame draws a line inside its rectangle as well as one around it: a
+    // list over the whole rectangle had its first row's letters on that line.
+    const Rect inner = frame.getInnerRect(kFrameRect);
+    m_rowWidth = inner.x2 - inner.x1 - 2.0f * kInsideFrame;
 
     m_rowFont = RefPtr<Font>::adopt(graphics->getFont("VeraBd.ttf", 20));
     m_noteFont = RefPtr<Font>::adopt(graphics->getFont("VeraBd.ttf", 14));
@@ -89,8 +95,9 @@ void PuzzlePref::build(Application* app, BWPanel* panel, BWTab* tab) {
     title->setPosition(Vector3(290, 140, 1));
     tab->addContent(title.get());
 
-    const RefPtr<BWListBox> list =
-        RefPtr<BWListBox>::adopt(new BWListBox(app, panel, Vector3(176, 180, 1), 324, 310));
+    const RefPtr<BWListBox> list = RefPtr<BWListBox>::adopt(
+        new BWListBox(app, panel, Vector3(inner.x1 + kInsideFrame, inner.y1 + kInsideFrame, 1),
+                      m_rowWidth, inner.y2 - inner.y1 - 2.0f * kInsideFrame));
     list->setVisibleRows(8);
     list->setColumnSpacing(Vector3(0, 0, 0));
     list->setRowSpacing(Vector3(0, 24, 0));
@@ -140,7 +147,7 @@ StringListBoxItem* PuzzlePref::addPuzzleSet(const String& name) {
     }
     const float height = static_cast<float>(m_rowFont->getHeight("H") + 10);
     const RefPtr<StringListBoxItem> row = RefPtr<StringListBoxItem>::adopt(
-        new StringListBoxItem(m_list.get(), name, m_rowFont.get(), kWhite, kRowWidth, height));
+        new StringListBoxItem(m_list.get(), name, m_rowFont.get(), kWhite, m_rowWidth, height));
     row->setHoverColor(Color(1, 0, 0, 0.4f));
     row->setSelectedColor(Color(0, 1, 0, 0.4f));
     m_list->addItem(row.get());

@@ -2,8 +2,8 @@
 // The "Puzzle" page of the preferences dialog: the known puzzle-set files by display name, the
 // current one selected, and "Browse" to add a ".bpz" file of the player's. The page fills the
 // store's working list of the dialog; the selected row becomes the current set when OK
-// commits, and Cancel drops what "Browse" added. The list and its rows belong to the tab and
-// the panel. Logical units.
+// commits, and Cancel drops what "Browse" added. The list stands inside its frame's inner
+// line. The list and its rows belong to the tab and the panel. Logical units.
 
 #include "core/RefCounter.h"
 #include "core/RefPtr.h"
@@ -36,4 +36,6 @@ private:
     RefPtr<BWListBox> m_list;
     RefPtr<Font> m_rowFont;
     RefPtr<Font> m_noteFont;
+    // As wide as the list's viewport, inside its frame.
+    float m_rowWidth = 0.0f;
 };

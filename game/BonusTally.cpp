@@ -46,6 +46,21 @@ void BonusTally::update(Application*, uint32_t milliseconds) {
     }
 }
 
+void BonusTally::award() {
+    if (m_clearBonus < 0) {
+        m_clearBonus = kClearBonus;
+        m_game->addScore(kClearBonus);
+    }
+    if (m_shots < 0) {
+        m_shots = m_game->getShotCount();
+    }
+    if (m_shotBonus < 0) {
+        m_shotBonus = m_game->getShotBonus();
+        m_game->addScore(m_shotBonus);
+    }
+    detach();
+}
+
 void BonusTally::buttonReleased() {
     if (m_skipSteps == 0) {
         m_skipSteps = 1;

@@ -38,6 +38,10 @@ public:
     int32_t getShotBonus() const { return m_shotBonus; }
     // Leaves the update and input lists and the effects without calling the host.
     void detach();
+    // The program quits in the middle of the count: the bonuses not added yet
+    // are added now, silently, as the count would have added them, and the
+    // tally detaches. Nothing is added twice; the host is not called.
+    void award();
 
 private:
     void buttonReleased();

@@ -30,6 +30,9 @@ public:
     virtual void askHighScore(bool won) = 0;
     // The game is over and recorded: back to the menu.
     virtual void afterHighScore() = 0;
+    // The saved progress moved on within a game (a level was cleared); a host
+    // that keeps the player's files writes it soon.
+    virtual void placeRecorded() {}
     // The loss sequence is over: the game ends as lost.
     virtual void gameOver() {}
     // The win sequence is over: the rules decide what follows the level.

@@ -24,3 +24,14 @@ void recordEndedGame(Game* game, GameHost* host, HighScoreList* list, bool won,
         host->afterHighScore();
     }
 }
+
+void recordClearedLevel(GameHost* host, const SavedPlace& place) {
+    ProgressStore* progress = host->getProgressStore();
+    if (progress == nullptr) {
+        return;
+    }
+    int32_t* record = progress->get(place.key, place.extra);
+    record[0] = place.level;
+    record[1] = place.score;
+    host->placeRecorded();
+}

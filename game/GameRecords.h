@@ -28,3 +28,9 @@ struct SavedPlace {
 // type has no high-score list.
 void recordEndedGame(Game* game, GameHost* host, HighScoreList* list, bool won,
                      const SavedPlace* place);
+
+// A continuable game cleared a level with another to follow: the place moves
+// on at once to that level (place.level) with the score it begins with, and
+// the host is told (GameHost::placeRecorded), so that a session lost before
+// the game's end keeps every level cleared in it.
+void recordClearedLevel(GameHost* host, const SavedPlace& place);

@@ -9,6 +9,7 @@
 #include "game/GameRecords.h"
 #include "records/ProgressStore.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -91,8 +92,23 @@ void JourneyRules::addAssets(GameAssets* assets) {
     }
 }
 
+SavedPlace JourneyRules::placeAt(int32_t level, int32_t score) const {
+    SavedPlace place;
+    place.key = m_key;
+    place.level = level;
+    place.score = score;
+    return place;
+}
+
+SavedPlace JourneyRules::place(const Game* game) const {
+    // After the last row of the table the journey goes on with that row.
+    return m_cleared ? placeAt(std::min(m_level + 1, kLevelCount - 1), game->getScore())
+                     : placeAt(m_level, m_levelStartScore);
+}
+
 void JourneyRules::levelDone(GameServices*, Game* game, GameHost* host) {
     m_levelStartScore = game->getScore();
+    recordClearedLevel(host, placeAt(std::min(m_level + 1, kLevelCount - 1), m_levelStartScore));
     const int32_t cleared = m_level + 1;
     if (cleared % kLevelsPerLeg == 0 && cleared < kLevelCount) {
         host->showJourneyMap(cleared / kLevelsPerLeg, m_mapImages[0], m_mapImages[1],
@@ -104,11 +120,8 @@ void JourneyRules::levelDone(GameServices*, Game* game, GameHost* host) {
 
 void JourneyRules::gameOver(GameServices*, Game* game, GameHost* host, HighScoreList* list,
                             bool won) {
-    SavedPlace place;
-    place.key = m_key;
-    place.level = m_level;
-    place.score = m_levelStartScore;
-    recordEndedGame(game, host, list, won, &place);
+    const SavedPlace saved = place(game);
+    recordEndedGame(game, host, list, won, &saved);
 }
 
 void JourneyRules::gameAbandoned(GameServices* services, Game* game, GameHost* host,
@@ -140,4 +153,5 @@ void JourneyRules::nextLevel() {
     if (m_level + 1 < kLevelCount) {
         ++m_level;
     }
+    m_cleared = false;
 }

@@ -6,12 +6,16 @@
 // the 18th row, so it ends only when a board is lost or the game is
 // abandoned. The score runs on from level to level, and the level reached
 // with the score it began with is saved in the progress (extra 0) to be
-// continued; a continued game draws a new board of that level.
+// continued: as soon as a cleared level's tally is over (before the map), and
+// when the game ends; a continued game draws a new board of that level. A
+// game ended (by a quit) after its level was cleared and before the next
+// began, the map up for instance, continues at the next level.
 //
 // A saved level outside the table (a damaged file) is no saved progress: the
 // game starts at the first level with no score.
 
 #include "game/GameParams.h"
+#include "game/GameRecords.h"
 #include "game/Rules.h"
 #include "game/SingleGameRules.h"
 
@@ -48,9 +52,10 @@ public:
     void pause(GameServices*, Game*) override {}
     void resume(GameServices*, Game*) override {}
     void start(GameServices*, Game*) override {}
-    void levelWon(GameServices*, Game*) override {}
-    // Remembers the score, then the map after every third level, else the
-    // next level at once.
+    // The level is cleared; it counts so from now on.
+    void levelWon(GameServices*, Game*) override { m_cleared = true; }
+    // Remembers the score and saves the place at the next level, then the
+    // map after every third level, else the next level at once.
     void levelDone(GameServices* services, Game* game, GameHost* host) override;
     void gameLost(GameServices*, Game*) override {}
     void gameOver(GameServices* services, Game* game, GameHost* host, HighScoreList* list,
@@ -72,6 +77,11 @@ public:
     int32_t getMapImage(int32_t which) const { return m_mapImages[which]; }
 
 private:
+    // Where a game ended now would continue: the next level once this one is
+    // cleared, with the score the game has.
+    SavedPlace place(const Game* game) const;
+    SavedPlace placeAt(int32_t level, int32_t score) const;
+
     int32_t m_level = 0;
     int32_t m_levelStartScore = 0;
     String m_title;
@@ -80,4 +90,6 @@ private:
     // The score the continued level began with.
     int32_t m_savedScore = 0;
     int32_t m_mapImages[kMapImageCount] = {-1, -1, -1};
+    // The current level is cleared; the next has not begun.
+    bool m_cleared = false;
 };

@@ -29,24 +29,42 @@ PuzzleRules::PuzzleRules(const GameParams& params, std::unique_ptr<PuzzleArray> 
     }
 }
 
+SavedPlace PuzzleRules::placeAt(int32_t index, int32_t score) const {
+    SavedPlace place;
+    place.key = m_key;
+    place.extra = puzzleProgressExtra(m_setCrc);
+    place.level = index;
+    place.score = score;
+    return place;
+}
+
+SavedPlace PuzzleRules::place(const Game* game) const {
+    return m_cleared ? placeAt(m_index + 1, game->getScore()) : placeAt(m_index, m_levelStartScore);
+}
+
 void PuzzleRules::levelDone(GameServices*, Game* game, GameHost* host) {
     m_levelStartScore = game->getScore();
+    if (hasNextLevel()) {
+        recordClearedLevel(host, placeAt(m_index + 1, m_levelStartScore));
+    }
     host->nextLevel();
+}
+
+void PuzzleRules::nextLevel() {
+    ++m_index;
+    m_cleared = false;
 }
 
 void PuzzleRules::gameOver(GameServices*, Game* game, GameHost* host, HighScoreList* list,
                            bool won) {
-    SavedPlace place;
-    place.key = m_key;
-    place.extra = puzzleProgressExtra(m_setCrc);
-    place.level = m_index;
-    place.score = m_levelStartScore;
-    recordEndedGame(game, host, list, won, &place);
+    const SavedPlace saved = place(game);
+    recordEndedGame(game, host, list, won, &saved);
 }
 
 void PuzzleRules::gameAbandoned(GameServices* services, Game* game, GameHost* host,
                                 HighScoreList* list) {
-    PuzzleRules::gameOver(services, game, host, list, false);
+    // The last puzzle, cleared: nothing is left to play, the set is complete.
+    PuzzleRules::gameOver(services, game, host, list, m_cleared && !hasNextLevel());
 }
 
 void PuzzleRules::onDangerFull(GameServices*, Game* game, Board* board, MersenneTwister*) {

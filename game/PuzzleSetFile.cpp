@@ -6,6 +6,7 @@
 #include "core/ByteWriter.h"
 #include "game/Puzzle.h"
 #include "game/PuzzleArray.h"
+#include "records/NameLength.h"
 
 #include <algorithm>
 #include <array>
@@ -42,7 +43,7 @@ struct RecordLayout {
 // the reader just past it.
 bool checkRecord(ByteReader& reader, RecordLayout& layout) {
     uint32_t nameLength = 0;
-    if (!reader.readUInt32(nameLength) || !reader.skip(nameLength)) {
+    if (!reader.readUInt32(nameLength) || nameLength > kMaxNameLength || !reader.skip(nameLength)) {
         return false;
     }
     reader.readInt32(layout.rows);

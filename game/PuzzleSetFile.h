@@ -8,8 +8,9 @@
 // records may lie anywhere, in any order, but no two share a byte.
 //
 // The reader takes only what the game itself makes: 0 to 1000 puzzles, every
-// record wholly inside the file and apart from the others, 1 to 30 rows, 3 to 20 columns, a danger
-// limit of at least 1 and kinds 0 to 12. Anything else refuses the whole set
+// record wholly inside the file and apart from the others, a name of at most
+// kMaxNameLength bytes, 1 to 30 rows, 3 to 20 columns, a danger limit of at
+// least 1 and kinds 0 to 12. Anything else refuses the whole set
 // with no partial result, and nothing is allocated for it beyond the file's
 // own bytes. The shot allowance is taken as read.
 

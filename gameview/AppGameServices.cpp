@@ -8,11 +8,11 @@
 #include <ctime>
 
 uint32_t AppGameServices::getTicks() const {
-    return m_app->getTicks();
+    return m_app->getPlayTicks();
 }
 
 void AppGameServices::addUpdateHandler(UpdateHandler* handler) {
-    m_app->addUpdateHandler(handler);
+    m_app->addPlayUpdateHandler(handler);
 }
 
 void AppGameServices::removeUpdateHandler(UpdateHandler* handler) {

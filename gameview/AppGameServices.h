@@ -1,7 +1,9 @@
 #pragma once
-// The game model's services over the application: its clock and handler
+// The game model's services over the application: its play clock and handler
 // lists, its redraw request, the settings store's values (the store's
 // defaults while there is none), the theme's sounds and the sound player.
+// Everything the model starts runs on the play clock, which stands still
+// while the game is paused (Application::holdPlay).
 // The game screen keeps one for the whole run; the application is not owned.
 
 #include "game/GameServices.h"

@@ -18,7 +18,7 @@ BGLoadHandler::BGLoadHandler(Application* app, GameHost* host, BoardView* view, 
 void BGLoadHandler::startFade(Image* picture) {
     const RefPtr<BackgroundFader> fader =
         RefPtr<BackgroundFader>::adopt(new BackgroundFader(m_host, m_view, picture, m_visit.get()));
-    m_app->addUpdateHandler(fader.get());
+    m_app->addPlayUpdateHandler(fader.get());
 }
 
 void BGLoadHandler::groupLoaded(AssetGroup* group) {

@@ -36,7 +36,7 @@ void BackgroundFader::update(Application* app, uint32_t e) {
         }
         const RefPtr<DarkenFader> darken =
             RefPtr<DarkenFader>::adopt(new DarkenFader(m_host, m_view, m_visit.get()));
-        app->addUpdateHandler(darken.get());
+        app->addPlayUpdateHandler(darken.get());
         app->removeUpdateHandler(this);
     }
 }

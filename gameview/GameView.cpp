@@ -12,8 +12,10 @@
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/Rect.h"
+#include "graphics/TextFit.h"
 #include "settings/Preferences.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -23,6 +25,9 @@ constexpr float kCannonIconScale = 0.3f;
 // "Press ESC to pause" ends this far inside the score window's right edge: at
 // 12 points it is about 130 units wide and needs nearly the whole window.
 constexpr float kHintRightMargin = 10.0f;
+// The title's right margin, and the least gap it keeps from the board's frame.
+constexpr float kTitleRightMargin = 10.0f;
+constexpr float kTitleGap = 5.0f;
 constexpr float kHintCentreY = 60.0f;
 // The player-widget layer hides its elevator on boards this narrow.
 constexpr int32_t kGlobeColumns = 5;
@@ -187,15 +192,24 @@ bool GameView::draw(Application* app, Graphics* graphics) {
         drawGlobe(graphics);
     }
 
-    const String title = m_game->getTitle();
+    const String title = fitText(m_largeFont.get(), m_game->getTitle(), titleRoom(w));
     graphics->pushMatrix();
     graphics->translate(Vector3(w, h, 0.0f));
-    graphics->drawText(title, m_largeFont.get(), kYellow,
-                       Vector3(static_cast<float>(textWidth(m_largeFont.get(), title)) + 10.0f,
-                               static_cast<float>(textHeight(m_largeFont.get(), title)) + 3.0f,
-                               0.0f));
+    graphics->drawText(
+        title, m_largeFont.get(), kYellow,
+        Vector3(static_cast<float>(textWidth(m_largeFont.get(), title)) + kTitleRightMargin,
+                static_cast<float>(textHeight(m_largeFont.get(), title)) + 3.0f, 0.0f));
     graphics->popMatrix();
     return false;
+}
+
+int GameView::titleRoom(float w) const {
+    float left = w - kPanelWidth;
+    if (m_boardView != nullptr) {
+        const BoardMetrics& board = m_boardView->getMetrics();
+        left = std::min(left, board.framePosition.x + board.frameWidth);
+    }
+    return static_cast<int>(w - kTitleRightMargin - (left + kTitleGap));
 }
 
 void GameView::drawPanel(Graphics* graphics) {

@@ -53,6 +53,9 @@ private:
     void drawMeter(Graphics* graphics, const Color& colour);
     void drawScore(Graphics* graphics);
     void drawGlobe(Graphics* graphics);
+    // Logical units the title has at the bottom right, between the board's frame (drawn over
+    // the view) and the window's right margin; w is the logical width.
+    int titleRoom(float w) const;
 
     Game* m_game;
     Application* m_app;

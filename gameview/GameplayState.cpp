@@ -11,6 +11,7 @@
 #include "assets/ThemeSlots.h"
 #include "core/Color.h"
 #include "core/Precondition.h"
+#include "game/BonusTally.h"
 #include "game/Game.h"
 #include "game/GameAssets.h"
 #include "game/GameParams.h"
@@ -334,7 +335,9 @@ void GameplayState::enter(Application* app) {
 
     const RefPtr<DarkenFader> fader =
         RefPtr<DarkenFader>::adopt(new DarkenFader(this, m_boardView.get(), m_visit.get()));
-    app->addUpdateHandler(fader.get());
+    // On the play clock, as every fade of the board: a level paused while it
+    // fades in begins only once the player resumes.
+    app->addPlayUpdateHandler(fader.get());
     app->requestRedraw();
 }
 
@@ -381,6 +384,8 @@ void GameplayState::leave(Application* app) {
         m_map->takeDown();
         m_map = RefPtr<MapDisplay>();
     }
+    // A game ended while paused leaves the play clock running for the next.
+    app->holdPlay(false);
     // A quit or a switch never passes the rules' end: what they showed goes here.
     showSpiderScore(nullptr);
     m_tables.drop();
@@ -447,7 +452,7 @@ void GameplayState::levelWon() {
     if (m_boardView.get() != nullptr) {
         m_brightenFader =
             RefPtr<BrightenFader>::adopt(new BrightenFader(m_boardView.get(), m_visit.get()));
-        m_app->addUpdateHandler(m_brightenFader.get());
+        m_app->addPlayUpdateHandler(m_brightenFader.get());
     }
     m_rules->levelWon(&m_services, m_game);
 }
@@ -574,6 +579,16 @@ void GameplayState::abandonForQuit() {
         return;
     }
     m_quitting = true;
+    // The game had ended and the player was told the score made the list: it goes in under
+    // the name in the box.
+    if (m_entryDialog && m_entryDialog->isShown()) {
+        m_entryDialog->enterAtQuit();
+    }
+    // A cleared level whose count still runs keeps its bonuses, as the count would have added
+    // them, before the rules record where the game goes on.
+    if (BonusTally* tally = m_game->getBonusTally()) {
+        tally->award();
+    }
     // A level already decided, in its end sequence, is recorded as its sequence would record a
     // loss: the abandon path of every mode that keeps records.
     if (takeEnd()) {
@@ -599,7 +614,7 @@ void GameplayState::askHighScore(bool won) {
         new HighScoreHandler(m_app, this, m_highScores, list, score, cheesy, won));
     dialog->setEntryHandler(handler.get());
     if (m_highScores != nullptr && m_highScores->getCurrentName().length() > 0) {
-        dialog->getTextBox()->setText(m_highScores->getCurrentName());
+        dialog->offer(m_highScores->getCurrentName());
     }
     if (list == nullptr || !list->qualifies(static_cast<uint32_t>(score))) {
         afterHighScore();
@@ -607,8 +622,20 @@ void GameplayState::askHighScore(bool won) {
     }
     m_entryDialog = dialog;
     m_entryDialog->show();
+    // The game's end is in the records already (the profile, the progress): it is saved while
+    // the name is asked, and again once the entry is in.
+    if (m_recordKeeper != nullptr) {
+        m_recordKeeper->gameRecorded();
+    }
     // Scripts wait on this to type the name.
     ProgramTrace::write("high-score");
+}
+
+void GameplayState::placeRecorded() {
+    // The quit that ends the game saves everything itself.
+    if (m_recordKeeper != nullptr && !m_quitting) {
+        m_recordKeeper->gameRecorded();
+    }
 }
 
 void GameplayState::dropEntryDialog(HighScoreEntryDialog* dialog) {
@@ -656,6 +683,9 @@ void GameplayState::pause() {
     m_boardView->setLayerVisible(kAimerSlot, false);
     m_app->removeUpdateHandler(m_mood.get());
     m_app->removeUpdateHandler(m_redrawPacer.get());
+    // A shot in flight, a fall, a puff, a fade, an end sequence: all of it
+    // stands until the player resumes.
+    m_app->holdPlay(true);
     m_pauseMenu->show();
     m_game->pause();
     dropCapture();
@@ -679,6 +709,7 @@ void GameplayState::resume() {
     m_app->addUpdateHandler(m_redrawPacer.get());
     m_pauseMenu->hide();
     m_game->resume();
+    m_app->holdPlay(false);
     takeCapture();
     if (SoundPlayer* sound = m_app->getSoundPlayer()) {
         sound->resumeMusic();

@@ -86,8 +86,9 @@ public:
     // one both items are greyed.
     void setHelpMenuFactory(HelpMenuFactory* factory) { m_helpFactory = factory; }
     HelpMenuFactory* getHelpMenuFactory() const { return m_helpFactory; }
-    // Told after every game's end, once its records are in; not owned. Without
-    // one the records wait for the program's quit.
+    // Told when a game ends (when its records are in, and again after the
+    // high-score entry when one is asked) and when a cleared level moves the
+    // saved place on; not owned. Without one the records wait for the quit.
     void setRecordKeeper(RecordKeeper* keeper) { m_recordKeeper = keeper; }
     // Where the package's puzzle sets are read from; empty (the default)
     // reads the asset manager's package. For screen tests, whose asset
@@ -140,6 +141,8 @@ public:
     void levelWon() override;
     void nextLevel() override;
     void askHighScore(bool won) override;
+    // Tells the record keeper, outside a quit.
+    void placeRecorded() override;
     // GameHost and PlayCommands alike.
     void afterHighScore() override;
     void beginPlay() override;
@@ -157,8 +160,11 @@ public:
     // the window, a signal, the display lost): the rules record it through
     // the abandon path of "Abort Game", but no dialog or table shows and the
     // screen stays as it is; the caller saves and quits next. A game already
-    // decided whose end the rules have not been told yet ends the same way.
-    // Nothing when no game is being played.
+    // decided whose end the rules have not been told yet ends the same way;
+    // a won level's bonuses still being counted are added first. A shown
+    // high-score entry stores its score under the name in its box (or the
+    // name it was offered with, or the list's default name). Nothing when no
+    // game is being played.
     void abandonForQuit();
     // PlayCommands.
     void endGame() override;

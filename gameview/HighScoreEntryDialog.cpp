@@ -8,6 +8,7 @@
 #include "graphics/Graphics.h"
 #include "records/HighScoreList.h"
 #include "records/HighScoreTable.h"
+#include "records/NameLength.h"
 #include "settings/Preferences.h"
 #include "ui/BWButton.h"
 #include "ui/BWDialog.h"
@@ -81,6 +82,7 @@ HighScoreEntryDialog::HighScoreEntryDialog(Application* app) : PanelHolder(app) 
 
     m_textBox = RefPtr<BWTextBox>::adopt(new BWTextBox(app->getTheme(), font.get()));
     m_textBox->setSize(kBoxWidth, 0.0f);
+    m_textBox->setMaxLength(kMaxNameLength);
     const Vector3& below = second->getPosition();
     m_textBox->setPosition(Vector3(below.x + second->getWidth() / 2 - kBoxWidth / 2,
                                    below.y + second->getHeight() + kGap, 0.0f));
@@ -129,8 +131,26 @@ void HighScoreEntryDialog::afterLeave() {
     m_app->captureMouse(true);
 }
 
-void HighScoreHandler::ok(HighScoreEntryDialog* dialog, const String& name) {
-    dialog->hide();
+void HighScoreEntryDialog::offer(const String& name) {
+    m_textBox->setText(name);
+    m_offered = m_textBox->getText();
+}
+
+void HighScoreEntryDialog::enterAtQuit() {
+    const RefPtr<HighScoreEntryHandler> handler = m_entryHandler;
+    if (!handler) {
+        return;
+    }
+    // Answered once: a button or a second quit finds no handler.
+    m_entryHandler = RefPtr<HighScoreEntryHandler>();
+    String name = m_textBox->getText();
+    if (name.empty()) {
+        name = m_offered.empty() ? HighScoreEntry().name : m_offered;
+    }
+    handler->enterAtQuit(this, name);
+}
+
+void HighScoreHandler::store(const String& name) {
     if (m_list != nullptr) {
         m_list->insert(name, static_cast<uint32_t>(m_score), m_cheesy != 0, m_won != 0);
     }
@@ -140,8 +160,17 @@ void HighScoreHandler::ok(HighScoreEntryDialog* dialog, const String& name) {
     if (Preferences* prefs = m_app->getPreferences()) {
         prefs->setHighScoreName(name);
     }
+}
+
+void HighScoreHandler::ok(HighScoreEntryDialog* dialog, const String& name) {
+    dialog->hide();
+    store(name);
     m_state->afterHighScore();
     m_state->dropEntryDialog(dialog);
+}
+
+void HighScoreHandler::enterAtQuit(HighScoreEntryDialog*, const String& name) {
+    store(name);
 }
 
 void HighScoreHandler::cancel(HighScoreEntryDialog* dialog) {

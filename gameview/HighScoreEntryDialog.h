@@ -40,6 +40,13 @@ public:
     ~HighScoreEntryHandler() override = default;
     virtual void ok(HighScoreEntryDialog* dialog, const String& name) = 0;
     virtual void cancel(HighScoreEntryDialog* dialog) = 0;
+    // The program quits with the dialog up: the entry is stored under name
+    // as ok stores it, but nothing is hidden and nothing follows; the quit
+    // saves and leaves by itself.
+    virtual void enterAtQuit(HighScoreEntryDialog* dialog, const String& name) {
+        (void)dialog;
+        (void)name;
+    }
 };
 
 class HighScoreEntryDialog : public RefCounter, public PanelHolder {
@@ -53,6 +60,16 @@ public:
     HighScoreEntryHandler* getEntryHandler() const { return m_entryHandler.get(); }
 
     BWTextBox* getTextBox() const { return m_textBox.get(); }
+    // The name the box starts with (the last one entered), as much of it as
+    // the box takes.
+    void offer(const String& name);
+    // The program quits while the dialog shows: the score was told to be the
+    // player's, so the name in the box goes to the handler's enterAtQuit,
+    // once; when the box was emptied, the name it was offered, else the
+    // list's default name. The dialog answers nothing after. It stays on its
+    // lists: the quit takes the screen down, and with the display lost
+    // nothing may reach the window any more.
+    void enterAtQuit();
     BWDialog* getDialog() const { return m_dialog.get(); }
     BWButton* getOkButton() const { return m_okButton.get(); }
     BWButton* getCancelButton() const { return m_cancelButton.get(); }
@@ -67,6 +84,7 @@ private:
     RefPtr<HighScoreEntryHandler> m_entryHandler;
     RefPtr<BWButton> m_okButton;
     RefPtr<BWButton> m_cancelButton;
+    String m_offered;
 };
 
 // The game screen's receiver: stores the entry, remembers the name for the
@@ -79,8 +97,12 @@ public:
           m_cheesy(cheesy ? 1 : 0), m_won(won ? 1 : 0) {}
     void ok(HighScoreEntryDialog* dialog, const String& name) override;
     void cancel(HighScoreEntryDialog* dialog) override;
+    void enterAtQuit(HighScoreEntryDialog* dialog, const String& name) override;
 
 private:
+    // The entry in the list, and the name kept for the next dialog and the settings.
+    void store(const String& name);
+
     Application* m_app;
     PlayCommands* m_state;
     HighScoreTable* m_table;

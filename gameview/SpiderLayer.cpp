@@ -10,6 +10,9 @@
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 const Vector3 kPieceAnchor(32.0f, 32.0f, 0.0f);
@@ -33,6 +36,14 @@ Vector3 viewCentre(const Board* board, const CellCoord& cell) {
 } // namespace
 
 SpiderLayer::SpiderLayer(Spider* spider, BloopSet* pieces) : m_spider(spider), m_pieces(pieces) {}
+
+float SpiderLayer::insideWalls(const Board* board, float x, float turn) {
+    // Turned by a sixth of a turn its legs, which reach the picture's
+    // corners, stood out through the wall beside column 0 or the last one.
+    const float half = kPieceAnchor.x * (std::fabs(std::cos(turn)) + std::fabs(std::sin(turn)));
+    const float width = (static_cast<float>(board->getColumns()) + 0.5f) * Board::kCellSize;
+    return std::min(std::max(x, half), width - half);
+}
 
 float SpiderLayer::webRotation(int32_t direction) {
     const int32_t sixths = direction >= 0 && direction < 6 ? kSixthsOf[direction] : 0;
@@ -61,9 +72,10 @@ void SpiderLayer::draw(Application* app, Graphics* graphics, Board* board, const
         graphics->popMatrix();
     }
 
+    const float turn = webRotation(m_spider->getWebDirection());
     graphics->pushMatrix();
     graphics->translate(Vector3(p.x + d.x, p.y + d.y, 0.0f));
-    graphics->rotate(webRotation(m_spider->getWebDirection()));
+    graphics->rotate(turn);
     if (m_spider->getTarget() != m_spider->getPosition() && m_web.get() != nullptr) {
         float frameWidth = 0.0f;
         float frameHeight = 0.0f;
@@ -76,8 +88,12 @@ void SpiderLayer::draw(Application* app, Graphics* graphics, Board* board, const
                                   kWhite);
         graphics->popMatrix();
     }
-    // The spider faces away from its web.
-    graphics->rotate(PI);
+    graphics->popMatrix();
+    // The spider faces away from its web, from which it may stand a little
+    // further in than its cell's middle: the web's root stays under its body.
+    graphics->pushMatrix();
+    graphics->translate(Vector3(insideWalls(board, p.x + d.x, turn + PI), p.y + d.y, 0.0f));
+    graphics->rotate(turn + PI);
     m_pieces->draw(graphics, kPieceAnchor, static_cast<int8_t>(BloopDesc::kSpider), 0, 1.0f);
     graphics->popMatrix();
 

@@ -5,7 +5,9 @@
 // colour the spider carries, hanging in a corner web. It draws in board
 // units, moved down with the ceiling press. The spider is not owned (the
 // Spider rules own it); the piece set is held. The web sprite is made from
-// kImageWeb at the first draw.
+// kImageWeb at the first draw. A spider beside a side wall whose turned
+// picture would stand out through it is drawn that much further in; its web
+// still starts at its cell's middle, under the spider's body.
 //
 // Web directions are those of the spider (0 right, 1 lower left, 2 lower
 // right, 3 left, 4 upper right, 5 upper left). The web runs along the
@@ -27,6 +29,9 @@ public:
 
     // The rotation, in radians, that points the web of a direction at its cell.
     static float webRotation(int32_t direction);
+    // x (board units) moved in from a side wall until a piece's picture
+    // turned by turn radians about it stands wholly between the walls.
+    static float insideWalls(const Board* board, float x, float turn);
 
     void draw(Application* app, Graphics* graphics, Board* board,
               const BoardMetrics* metrics) override;

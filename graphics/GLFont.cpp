@@ -12,6 +12,7 @@
 #include "core/FatalAlert.h"
 #include "graphics/DrawCommand.h"
 #include "graphics/GLGraphics.h"
+#include "graphics/TextFit.h"
 
 namespace {
 
@@ -19,6 +20,9 @@ namespace {
 // never holds more than a few textures it will not draw again.
 const size_t kMaxGlyphs = 128;
 const size_t kMaxStrings = 64;
+// The texture side assumed of a driver that cannot say its own: every GL the
+// game runs on takes at least this much.
+const int kUnknownLargestSide = 2048;
 
 // One library for every font of the process, alive while any font is.
 FT_Library s_library = nullptr;
@@ -30,6 +34,15 @@ int powerOfTwoAtLeast(int value) {
     }
     int result = 1;
     while (result < value) {
+        result *= 2;
+    }
+    return result;
+}
+
+// The largest power of two not above value (1 for anything below 2).
+int powerOfTwoAtMost(int value) {
+    int result = 1;
+    while (result <= value / 2) {
         result *= 2;
     }
     return result;
@@ -172,14 +185,75 @@ void GLFont::touchGlyph(int code) {
 
 // ---- measuring ---------------------------------------------------------------------------------
 
+int GLFont::widestLinePixels() const {
+    const int largest = m_owner->getLargestImageSide();
+    // Text textures have sides that are powers of two, and one texel of each is the blank guard.
+    return powerOfTwoAtMost(largest > 0 ? largest : kUnknownLargestSide) - 1;
+}
+
+String GLFont::drawnLine(const String& text, int* width) {
+    const int widest = widestLinePixels();
+    const char* const bytes = text.c_str();
+    const uint32_t length = text.length();
+    int total = 0;
+    uint32_t end = 0;
+    // The walk ends at the first character past the widest line, so a text of
+    // megabytes costs no more than one that fills a texture.
+    while (end < length && total <= widest) {
+        total += glyph(codeOf(bytes[end])).advance;
+        ++end;
+    }
+    if (total <= widest) {
+        *width = total;
+        return text;
+    }
+    int dots = 0;
+    for (const char* dot = kEllipsis; *dot != '\0'; ++dot) {
+        dots += glyph(codeOf(*dot)).advance;
+    }
+    int kept = 0;
+    uint32_t count = 0;
+    while (count < end) {
+        const int advance = glyph(codeOf(bytes[count])).advance;
+        if (kept + advance + dots > widest) {
+            break;
+        }
+        kept += advance;
+        ++count;
+    }
+    if (dots > widest) {
+        *width = 0;
+        return String();
+    }
+    *width = kept + dots;
+    return text.substring(0, count) + kEllipsis;
+}
+
+int GLFont::heightOf(const String& drawn) {
+    int maxTop = 0;
+    int maxBelow = 0;
+    for (uint32_t i = 0; i < drawn.length(); ++i) {
+        const GlyphBitmap& g = glyph(codeOf(drawn.c_str()[i]));
+        maxTop = std::max(maxTop, g.top);
+        maxBelow = std::max(maxBelow, g.rows - g.top);
+    }
+    return maxTop + maxBelow;
+}
+
+int GLFont::ascentOf(const String& drawn) {
+    int maxTop = 0;
+    for (uint32_t i = 0; i < drawn.length(); ++i) {
+        maxTop = std::max(maxTop, glyph(codeOf(drawn.c_str()[i])).top);
+    }
+    return maxTop;
+}
+
 int GLFont::textWidthPixels(const String& text) {
     if (const TextTexture* cached = findText(text)) {
         return cached->width;
     }
     int width = 0;
-    for (uint32_t i = 0; i < text.length(); ++i) {
-        width += glyph(codeOf(text.c_str()[i])).advance;
-    }
+    drawnLine(text, &width);
     return width;
 }
 
@@ -187,25 +261,16 @@ int GLFont::textHeightPixels(const String& text) {
     if (const TextTexture* cached = findText(text)) {
         return cached->height;
     }
-    int maxTop = 0;
-    int maxBelow = 0;
-    for (uint32_t i = 0; i < text.length(); ++i) {
-        const GlyphBitmap& g = glyph(codeOf(text.c_str()[i]));
-        maxTop = std::max(maxTop, g.top);
-        maxBelow = std::max(maxBelow, g.rows - g.top);
-    }
-    return maxTop + maxBelow;
+    int width = 0;
+    return heightOf(drawnLine(text, &width));
 }
 
 int GLFont::textAscentPixels(const String& text) {
     if (const TextTexture* cached = findText(text)) {
         return cached->ascent;
     }
-    int maxTop = 0;
-    for (uint32_t i = 0; i < text.length(); ++i) {
-        maxTop = std::max(maxTop, glyph(codeOf(text.c_str()[i])).top);
-    }
-    return maxTop;
+    int width = 0;
+    return ascentOf(drawnLine(text, &width));
 }
 
 int GLFont::getWidth(String text) {
@@ -239,9 +304,16 @@ const GLFont::TextTexture& GLFont::renderText(const String& text) {
     }
 
     TextTexture entry;
-    entry.width = textWidthPixels(text);
-    entry.height = textHeightPixels(text);
-    entry.ascent = textAscentPixels(text);
+    const String drawn = drawnLine(text, &entry.width);
+    entry.height = heightOf(drawn);
+    entry.ascent = ascentOf(drawn);
+    // A line taller than the largest texture (a face far larger than any the
+    // game asks for) is drawn as nothing rather than as a texture the driver
+    // cannot make.
+    if (entry.height >= widestLinePixels() + 1) {
+        entry.width = 0;
+        entry.height = 0;
+    }
     // One blank texel past the text's right and bottom edges: when the letterbox scale puts the
     // quad's edge on a fraction of a pixel, the last pixel row or column can sample just past the
     // text, and it must find nothing there (a texture exactly as tall as the text would hand it
@@ -253,8 +325,8 @@ const GLFont::TextTexture& GLFont::renderText(const String& text) {
 
     std::vector<uint8_t> buffer(static_cast<size_t>(texWidth) * texHeight * 4, 0);
     int penX = 0;
-    for (uint32_t i = 0; i < text.length(); ++i) {
-        const int code = codeOf(text.c_str()[i]);
+    for (uint32_t i = 0; i < drawn.length() && entry.width > 0; ++i) {
+        const int code = codeOf(drawn.c_str()[i]);
         const GlyphBitmap& g = glyph(code);
         touchGlyph(code);
         const int y0 = entry.ascent - g.top;

@@ -24,7 +24,9 @@ class Graphics;
 // renderer calls setScale, which drops both caches.
 //
 // Bytes 128..255 are taken as negative codes that no character map holds: they draw the
-// face's glyph 0. Main thread only. Created by Graphics::getFont; the owner must outlive it.
+// face's glyph 0. No line is rasterised wider than the renderer's largest texture side (less
+// the guard texel): a longer one is drawn, measured and cached as its beginning that fits with
+// kEllipsis after it. Main thread only. Created by Graphics::getFont; the owner must outlive it.
 class GLFont : public Font {
 public:
     // A font file that does not open shows the "Missing data file" alert and ends the process
@@ -66,7 +68,8 @@ public:
     // The texture of a cached string, 0 when the string is not cached.
     uint32_t getTextTexture(const String& text) const;
 
-    // Raw pixel measurements, answered from the text cache when the string is there.
+    // Raw pixel measurements of the line as drawn (cut when it is wider than a texture may
+    // be), answered from the text cache when the string is there.
     int textWidthPixels(const String& text);
     int textHeightPixels(const String& text);
     int textAscentPixels(const String& text);
@@ -92,6 +95,14 @@ private:
     };
 
     const GlyphBitmap& glyph(int code);
+    // The widest line a texture holds, in pixels.
+    int widestLinePixels() const;
+    // The text as it is drawn: itself, or cut with kEllipsis to widestLinePixels; width gets
+    // its width in pixels.
+    String drawnLine(const String& text, int* width);
+    // Of a line as drawn, in pixels.
+    int heightOf(const String& drawn);
+    int ascentOf(const String& drawn);
     void loadGlyph(int code);
     void touchGlyph(int code);
     const TextTexture& renderText(const String& text);

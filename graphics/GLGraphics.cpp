@@ -548,7 +548,8 @@ bool GLGraphics::clearRegion(const Rect& logicalRect) {
 }
 
 bool GLGraphics::clearRegions(const RegionList& regions) {
-    if (!m_video.hasContext() || !m_driver->canCopySubBuffer()) {
+    if (!m_video.hasContext() ||
+        !(m_driver->canCopySubBuffer() || m_driver->keepsPictureAcrossSwap())) {
         return false;
     }
     m_queue.clear();
@@ -674,18 +675,25 @@ void GLGraphics::showFrame() {
     if (m_regionFrame) {
         m_regionFrame = false;
         m_cutToRegion = false;
+        const bool copy = m_driver->canCopySubBuffer();
         m_lastShown = m_regionBoxes[0];
         for (int i = 0; i < m_regionBoxCount; ++i) {
             const PixelBox& box = m_regionBoxes[i];
-            m_driver->copySubBuffer(box.x, box.y, box.width, box.height);
+            if (copy) {
+                m_driver->copySubBuffer(box.x, box.y, box.width, box.height);
+            }
             m_lastShown = m_lastShown.join(box);
+        }
+        if (!copy) {
+            // The boxes were drawn into a picture the swap keeps; it shows the window whole.
+            m_driver->swapBuffers();
         }
         m_backHoldsPicture = true;
         return;
     }
     m_driver->swapBuffers();
     m_lastShown = PixelBox(0, 0, windowWidth, windowHeight);
-    m_backHoldsPicture = false;
+    m_backHoldsPicture = m_driver->keepsPictureAcrossSwap();
 }
 
 bool GLGraphics::drawQueue(const PixelBox& box, bool scissorOn) {

@@ -28,6 +28,10 @@
 // only their box, until the next swap or mode change. Whole frames asked for as such still swap,
 // keeping the swap's pacing for screens that redraw everything. A frame of several boxes clears
 // and draws each box in turn, the queue cut to it, and copies each box; boxes may overlap.
+// Where the driver cannot copy a box but draws into a framebuffer that keeps its picture across
+// a swap (keepsPictureAcrossSwap), a region frame is drawn in its boxes the same way and shown
+// by one swap of the whole window: only what asked for a redraw is drawn, whichever way frames
+// reach the window.
 //
 // How a kept picture is made and shown. The picture's texture is exactly the pixels of the clip
 // box it was captured under. capturePicture queues a mark; when present() reaches it, the parts

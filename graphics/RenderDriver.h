@@ -40,8 +40,12 @@ public:
     // Shows the box (x from the left, y up from the bottom) of the back buffer in the window,
     // after finishing what was drawn. Unlike a swap it leaves the back buffer as it was.
     virtual void copySubBuffer(int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
+    // Whether a swap leaves the picture it showed in what the next frame draws into (a framebuffer
+    // object shown whole at each swap): a frame may then repaint only its boxes and be shown by a
+    // swap. Asked after each successful setVideoMode.
+    virtual bool keepsPictureAcrossSwap() { return false; }
     // How frames reach the current window, in a few words for the program trace: "regions", or
-    // "whole" and why not regions.
+    // "whole" and how.
     virtual const char* presentWay() { return canCopySubBuffer() ? "regions" : "whole"; }
 
     // Fixed-state GL

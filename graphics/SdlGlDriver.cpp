@@ -13,15 +13,7 @@ namespace {
 const int kVideoInitAttempts = 20;
 const Uint32 kVideoInitRetryMs = 100;
 const char* const kCopySubBufferExtension = "GLX_MESA_copy_sub_buffer";
-// Mesa's software rasteriser starts a thread per core and wakes every one for each frame shown.
-// The game's frames are mostly a few small boxes, where the waking costs more than the drawing it
-// shares out: aiming cost about twice as much with fifteen threads as with two. Two keep a whole
-// frame quick. Other drivers never read it.
-const char* const kRasterThreadsVariable = "LP_NUM_THREADS";
-const char* const kRasterThreads = "2";
-// sdl12-compat draws an OpenGL window into a framebuffer object of its own and scales it into the
-// window at a swap, where a region copy never reaches; asked not to, it draws into the window.
-const char* const kCompatScalingVariable = "SDL12COMPAT_OPENGL_SCALING";
+const char* const kCopySubBufferSwitch = "BLOOPLAND_COPY_SUB_BUFFER";
 const int kErrorsDropped = 8;
 
 // Sixteen changes bin about half a megabyte, which keeps a whole frame's binned state small. The
@@ -72,9 +64,8 @@ void SdlGlDriver::checkThread() const {
 }
 
 bool SdlGlDriver::initVideo() {
-    // Read when the first context is made; a player's own setting stands.
-    setenv(kRasterThreadsVariable, kRasterThreads, 0);
-    setenv(kCompatScalingVariable, "0", 0);
+    // What Mesa and sdl12-compat read here was set before any thread started (platformPreInit):
+    // the environment is not changed while the loader, sound and rasteriser threads run.
     // An X server whose last client has just gone resets and refuses connections for a moment;
     // leaving full screen closes our connection, so the next one can land in that moment.
     for (int attempt = 0; attempt < kVideoInitAttempts; ++attempt) {
@@ -87,6 +78,8 @@ bool SdlGlDriver::initVideo() {
 }
 
 void SdlGlDriver::quitVideo() {
+    // The framebuffer goes with the context.
+    m_kept.forget();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -117,12 +110,21 @@ bool SdlGlDriver::setVideoMode(int width, int height, int bitsPerPixel, bool ful
     // the monitor keeps the desktop as it is.
     const Uint32 flags = SDL_OPENGL | (fullScreen ? SDL_NOFRAME : SDL_RESIZABLE);
     m_copySubBuffer = nullptr;
+    // A resize keeps the context: the framebuffer of the old size goes first, so that what SDL
+    // binds is seen for itself.
+    if (m_kept.isMade()) {
+        checkThread();
+        m_kept.release();
+    }
     if (SDL_SetVideoMode(width, height, bitsPerPixel, flags) == nullptr) {
         return false;
     }
     m_offscreen = drawsOffscreen();
     if (!m_offscreen) {
         findCopySubBuffer();
+    }
+    if (!m_offscreen && m_copySubBuffer == nullptr) {
+        m_kept.make(width, height);
     }
     m_stateChangesPerSettle =
         stateChangesPerSettle(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -169,7 +171,10 @@ const char* SdlGlDriver::presentWay() {
     if (m_copySubBuffer != nullptr) {
         return "regions";
     }
-    return m_offscreen ? "whole offscreen" : "whole nocopy";
+    if (m_offscreen) {
+        return "whole offscreen";
+    }
+    return m_kept.isMade() ? "whole framebuffer" : "whole nocopy";
 }
 
 void SdlGlDriver::findCopySubBuffer() {
@@ -182,6 +187,11 @@ void SdlGlDriver::findCopySubBuffer() {
     // The lookup answers a stub for any name, so only the extension list says it works.
     if (!hasExtension(glXQueryExtensionsString(display, DefaultScreen(display)),
                       kCopySubBufferExtension)) {
+        return;
+    }
+    // For trying the other way on a GL that has the copy.
+    const char* wanted = std::getenv(kCopySubBufferSwitch);
+    if (wanted != nullptr && std::strcmp(wanted, "0") == 0) {
         return;
     }
     void* const function = SDL_GL_GetProcAddress("glXCopySubBufferMESA");
@@ -221,7 +231,7 @@ const char* SdlGlDriver::getError() {
 
 void SdlGlDriver::swapBuffers() {
     checkThread();
-    SDL_GL_SwapBuffers();
+    m_kept.show();
     m_stateChanges = 0;
 }
 
@@ -358,7 +368,7 @@ void SdlGlDriver::defineCopyTexture(int width, int height) {
 
 void SdlGlDriver::selectBackBuffer() {
     // A framebuffer object has no back buffer to name; what is drawn is read from it as it is.
-    if (!m_offscreen) {
+    if (!m_offscreen && !m_kept.isMade()) {
         glReadBuffer(GL_BACK);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include "graphics/KeptFramebuffer.h"
 #include "graphics/RenderDriver.h"
 
 // The real RenderDriver: SDL 1.2 video and OpenGL immediate mode. Every GL call checks that it
@@ -12,7 +13,10 @@
 // software rasterisers do); it is looked up again after every set-mode, since a new window may
 // sit on another display connection. A library that draws the window into a framebuffer object
 // of its own (sdl12-compat's OpenGL scaling) shows only what a swap hands over, so there every
-// frame is presented whole; this too is asked after every set-mode.
+// frame is presented whole; this too is asked after every set-mode. Without either, the driver
+// draws into a framebuffer object of its own (KeptFramebuffer) and shows it whole at each swap.
+// Both framebuffers keep the picture across a swap, so a frame repaints only its boxes there
+// too. BLOOPLAND_COPY_SUB_BUFFER=0 leaves the copy unused, as on a driver without it.
 //
 // Mesa's llvmpipe bins a whole frame before it draws any of it, and each time a texture or the
 // blending changes it stores a copy of the fragment state (about 35 KB) with the frame. A frame
@@ -34,6 +38,7 @@ public:
     void swapBuffers() override;
     bool canCopySubBuffer() override { return m_copySubBuffer != nullptr; }
     void copySubBuffer(int x, int y, int width, int height) override;
+    bool keepsPictureAcrossSwap() override { return m_offscreen || m_kept.isMade(); }
     const char* presentWay() override;
 
     void setViewport(int x, int y, int width, int height) override;
@@ -84,6 +89,8 @@ private:
     unsigned long m_drawable = 0;
     // Whether the current window is drawn through a framebuffer object SDL bound.
     bool m_offscreen = false;
+    // The driver's own framebuffer, made when neither the copy nor SDL's framebuffer is there.
+    KeptFramebuffer m_kept;
     bool m_anySizeTextures = false;
     int m_largestTexture = 0;
     int m_stateChangesPerSettle = 0;

@@ -38,6 +38,9 @@ Platform* getInstalledPlatform() {
 }
 
 void platformPreInit() {
+    // Every change of the environment is made here, before any thread starts:
+    // a thread reading it (getenv in a library) while another changes it
+    // reads freed memory.
     // Before any variable of our own: the browser helper gets the user's
     // environment, not the settings made for the game's libraries.
     keepStartEnvironment();
@@ -55,6 +58,16 @@ void platformPreInit() {
     // only at a whole swap, so that region frames never reached the screen; a
     // player's own setting stands (the renderer then shows whole frames).
     setenv("SDL12COMPAT_OPENGL_SCALING", "0", 0);
+    // Mesa's software rasteriser starts a thread per core and wakes every one
+    // for each frame shown. The game's frames are mostly a few small boxes,
+    // where the waking costs more than the drawing it shares out: aiming cost
+    // about twice as much with fifteen threads as with two. Two keep a whole
+    // frame quick; a player's own number stands. Other drivers never read it.
+    setenv("LP_NUM_THREADS", "2", 0);
+    // SDL 1.2 moves the window to these at every mode it sets, a resize too,
+    // over the player's place; the game places its window itself.
+    unsetenv("SDL_VIDEO_WINDOW_POS");
+    unsetenv("SDL_VIDEO_CENTERED");
     // A closed pipe (a helper program gone) must not end the game.
     std::signal(SIGPIPE, SIG_IGN);
     // Pictures are decoded on the loader thread and let go on the main thread once uploaded.

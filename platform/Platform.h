@@ -42,8 +42,8 @@ public:
 
     // (0, 0) when there is no window.
     virtual void getWindowPosition(int& x, int& y) = 0;
-    // Moves the window now, unless it stands there already, and places the
-    // next window created there.
+    // Moves the window now, unless it stands there already; without a window
+    // it does nothing (a window to come is placed once it is up).
     virtual void setWindowPosition(int x, int y) = 0;
     // The window's size as the display has it at this moment, which lags
     // behind what the window manager was asked; false when unknown.
@@ -70,8 +70,8 @@ public:
         (void)pixels;
     }
     // Before a full-screen mode is set: answers the size of the monitor that
-    // holds the window's centre (or of the screen) and places the next window
-    // at that monitor's origin.
+    // holds the window's centre (or of the screen), where showFullScreen puts
+    // the window.
     virtual void enterFullScreen(int& width, int& height) = 0;
     // After the full-screen window is up: moves it to the monitor's origin and
     // asks the window manager for the full-screen state.
@@ -116,11 +116,14 @@ public:
 void installPlatform(Platform* platform);
 Platform* getInstalledPlatform();
 
-// Runs first of all, before SDL starts: keeps the environment as the program
-// was started with it (for the browser helper), then SDL_MOUSE_RELATIVE=0
-// (relative mode would fight the warp point), the window class, the x11
-// video driver unless SDL_VIDEODRIVER names one, sdl12-compat's OpenGL
-// scaling off unless SDL12COMPAT_OPENGL_SCALING is set, and SIGPIPE ignored.
+// Runs first of all, before SDL or any thread starts, and is the one place
+// that changes the environment: keeps it as the program was started with it
+// (for the browser helper), then SDL_MOUSE_RELATIVE=0 (relative mode would
+// fight the warp point), the window class, the x11 video driver unless
+// SDL_VIDEODRIVER names one, sdl12-compat's OpenGL scaling off unless
+// SDL12COMPAT_OPENGL_SCALING is set, two Mesa rasteriser threads unless
+// LP_NUM_THREADS is set, no SDL_VIDEO_WINDOW_POS or SDL_VIDEO_CENTERED (the
+// game places its window), and SIGPIPE ignored.
 void platformPreInit();
 
 void openFileDialog(const String& message, const String& types, FileDialogCompletion completion,

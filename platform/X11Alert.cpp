@@ -3,12 +3,15 @@
 #include "platform/QuitSignals.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <cerrno>
+#include <climits>
 #include <poll.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -21,14 +24,30 @@ constexpr int kButtonHeight = 26;
 // Between the title's line and the text, with a rule in the middle: without
 // a window manager the title shows nowhere else.
 constexpr int kTitleGap = 12;
+// The desktop's own sans-serif, as the game's text is, smoothed; the game's
+// face first where it is installed.
+const char* const kTextFont = "Bitstream Vera Sans,DejaVu Sans,sans-serif:pixelsize=13";
+const char* const kTitleFont = "Bitstream Vera Sans,DejaVu Sans,sans-serif:bold:pixelsize=13";
 
-int textWidth(XFontStruct* font, const std::string& text) {
-    return XTextWidth(font, text.c_str(), static_cast<int>(text.size()));
+// The box's two faces, opened once per box on its own connection.
+struct AlertFonts {
+    XftFont* text = nullptr;
+    XftFont* title = nullptr;
+};
+
+int textWidth(Display* display, XftFont* font, const std::string& text) {
+    XGlyphInfo extents;
+    XftTextExtentsUtf8(display, font, reinterpret_cast<const FcChar8*>(text.c_str()),
+                       static_cast<int>(text.size()), &extents);
+    return extents.xOff;
 }
 
 // Paragraphs at "\n", each wrapped at spaces to the width; a word too long
 // for a line is cut where it must be.
-std::vector<std::string> wrap(XFontStruct* font, const std::string& text, int width) {
+std::vector<std::string> wrap(Display* display, XftFont* xft, const std::string& text, int width) {
+    const auto textWidth = [display, xft](const std::string& line) {
+        return ::textWidth(display, xft, line);
+    };
     std::vector<std::string> lines;
     size_t start = 0;
     while (start <= text.size()) {
@@ -47,16 +66,16 @@ std::vector<std::string> wrap(XFontStruct* font, const std::string& text, int wi
             std::string word = paragraph.substr(at, wordEnd - at);
             at = wordEnd + 1;
             const std::string joined = line.empty() ? word : line + " " + word;
-            if (textWidth(font, joined) <= width) {
+            if (textWidth(joined) <= width) {
                 line = joined;
                 continue;
             }
             if (!line.empty()) {
                 lines.push_back(line);
             }
-            while (textWidth(font, word) > width && word.size() > 1) {
+            while (textWidth(word) > width && word.size() > 1) {
                 size_t cut = word.size() - 1;
-                while (cut > 1 && textWidth(font, word.substr(0, cut)) > width) {
+                while (cut > 1 && textWidth(word.substr(0, cut)) > width) {
                     --cut;
                 }
                 lines.push_back(word.substr(0, cut));
@@ -105,6 +124,8 @@ struct AlertLayout {
     std::vector<std::string> titleLines;
     std::vector<std::string> lines;
     int lineHeight = 0;
+    // From a line's top to its baseline.
+    int ascent = 0;
     int width = 0;
     int height = 0;
     int textTop = 0;
@@ -112,18 +133,25 @@ struct AlertLayout {
     int buttonY = 0;
 };
 
-AlertLayout layOut(XFontStruct* font, const String& title, const String& text) {
+AlertLayout layOut(Display* display, const AlertFonts& fonts, const String& title,
+                   const String& text) {
     AlertLayout layout;
-    layout.lines = wrap(font, text.c_str(), kMaxTextWidth);
-    layout.titleLines = wrap(font, title.c_str(), kMaxTextWidth);
-    layout.lineHeight = font->ascent + font->descent + 2;
+    layout.lines = wrap(display, fonts.text, text.c_str(), kMaxTextWidth);
+    layout.titleLines = wrap(display, fonts.title, title.c_str(), kMaxTextWidth);
+    const int ascent =
+        fonts.text->ascent > fonts.title->ascent ? fonts.text->ascent : fonts.title->ascent;
+    const int descent =
+        fonts.text->descent > fonts.title->descent ? fonts.text->descent : fonts.title->descent;
+    layout.ascent = ascent;
+    layout.lineHeight = ascent + descent + 2;
     int width = kMinWidth;
-    for (const std::vector<std::string>* block : {&layout.titleLines, &layout.lines}) {
-        for (const std::string& line : *block) {
-            // One pixel more for the title's bold.
-            const int w = textWidth(font, line) + 1 + 2 * kMargin;
-            width = w > width ? w : width;
-        }
+    for (const std::string& line : layout.titleLines) {
+        const int w = textWidth(display, fonts.title, line) + 2 * kMargin;
+        width = w > width ? w : width;
+    }
+    for (const std::string& line : layout.lines) {
+        const int w = textWidth(display, fonts.text, line) + 2 * kMargin;
+        width = w > width ? w : width;
     }
     layout.width = width;
     const int titleHeight =
@@ -155,6 +183,24 @@ void centre(Display* display, int screen, Window root, unsigned long parent,
     }
 }
 
+// Whose the box is: a desktop that ends or groups a program's windows by its
+// process finds the box among them. The pid counts only with the machine.
+void setOwner(Display* display, Window window) {
+    char host[HOST_NAME_MAX + 1] = {};
+    if (gethostname(host, sizeof(host) - 1) == 0) {
+        char* names[] = {host};
+        XTextProperty machine;
+        if (XStringListToTextProperty(names, 1, &machine) != 0) {
+            XSetWMClientMachine(display, window, &machine);
+            XFree(machine.value);
+        }
+    }
+    const long pid = static_cast<long>(getpid());
+    const Atom netPid = XInternAtom(display, "_NET_WM_PID", False);
+    XChangeProperty(display, window, netPid, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+}
+
 // The hints that make the box a fixed-size dialog of the game window.
 void setDialogHints(Display* display, Window window, unsigned long parent, int x, int y,
                     const AlertLayout& layout) {
@@ -184,40 +230,52 @@ void setDialogHints(Display* display, Window window, unsigned long parent, int x
     const Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
     XChangeProperty(display, window, type, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&dialog), 1);
+    setOwner(display, window);
 }
 
-void draw(Display* display, Window window, GC gc, XFontStruct* font, const AlertLayout& layout) {
+// What the box draws with: its window's Xft surface and the text's colour.
+struct AlertPen {
+    GC gc = nullptr;
+    XftDraw* draw = nullptr;
+    XftColor black;
+};
+
+void drawText(const AlertPen& pen, XftFont* font, int x, int baseline, const std::string& text) {
+    XftDrawStringUtf8(pen.draw, &pen.black, font, x, baseline,
+                      reinterpret_cast<const FcChar8*>(text.c_str()),
+                      static_cast<int>(text.size()));
+}
+
+void draw(Display* display, Window window, const AlertPen& pen, const AlertFonts& fonts,
+          const AlertLayout& layout) {
     const int screen = DefaultScreen(display);
     XClearWindow(display, window);
-    XSetForeground(display, gc, BlackPixel(display, screen));
+    XSetForeground(display, pen.gc, BlackPixel(display, screen));
     for (size_t i = 0; i < layout.titleLines.size(); ++i) {
-        // Drawn twice, a pixel apart: "fixed" has no bold of its own.
-        for (int bold = 0; bold < 2; ++bold) {
-            XDrawString(display, window, gc, kMargin + bold,
-                        kMargin + font->ascent + static_cast<int>(i) * layout.lineHeight,
-                        layout.titleLines[i].c_str(),
-                        static_cast<int>(layout.titleLines[i].size()));
-        }
+        drawText(pen, fonts.title, kMargin,
+                 kMargin + layout.ascent + static_cast<int>(i) * layout.lineHeight,
+                 layout.titleLines[i]);
     }
     const int ruleY = layout.textTop - kTitleGap / 2;
-    XDrawLine(display, window, gc, kMargin, ruleY, layout.width - kMargin, ruleY);
+    XDrawLine(display, window, pen.gc, kMargin, ruleY, layout.width - kMargin, ruleY);
     for (size_t i = 0; i < layout.lines.size(); ++i) {
-        XDrawString(display, window, gc, kMargin,
-                    layout.textTop + font->ascent + static_cast<int>(i) * layout.lineHeight,
-                    layout.lines[i].c_str(), static_cast<int>(layout.lines[i].size()));
+        drawText(pen, fonts.text, kMargin,
+                 layout.textTop + layout.ascent + static_cast<int>(i) * layout.lineHeight,
+                 layout.lines[i]);
     }
     const int buttonX = layout.buttonX;
     const int buttonY = layout.buttonY;
-    XDrawRectangle(display, window, gc, buttonX, buttonY, kButtonWidth, kButtonHeight);
-    XDrawRectangle(display, window, gc, buttonX + 1, buttonY + 1, kButtonWidth - 2,
+    XDrawRectangle(display, window, pen.gc, buttonX, buttonY, kButtonWidth, kButtonHeight);
+    XDrawRectangle(display, window, pen.gc, buttonX + 1, buttonY + 1, kButtonWidth - 2,
                    kButtonHeight - 2);
-    XDrawString(display, window, gc, buttonX + (kButtonWidth - textWidth(font, "OK")) / 2,
-                buttonY + (kButtonHeight + font->ascent - font->descent) / 2, "OK", 2);
+    const XftFont* ok = fonts.title;
+    drawText(pen, fonts.title, buttonX + (kButtonWidth - textWidth(display, fonts.title, "OK")) / 2,
+             buttonY + (kButtonHeight + ok->ascent - ok->descent) / 2, "OK");
 }
 
 // Until OK, a confirming key, the window's close or a quit signal.
-void runUntilDismissed(Display* display, Window window, GC gc, XFontStruct* font,
-                       const AlertLayout& layout, Atom deleteWindow) {
+void runUntilDismissed(Display* display, Window window, const AlertPen& pen,
+                       const AlertFonts& fonts, const AlertLayout& layout, Atom deleteWindow) {
     bool pressed = false;
     bool done = false;
     while (!done) {
@@ -232,7 +290,7 @@ void runUntilDismissed(Display* display, Window window, GC gc, XFontStruct* font
             break;
         case Expose:
             if (event.xexpose.count == 0) {
-                draw(display, window, gc, font, layout);
+                draw(display, window, pen, fonts, layout);
             }
             break;
         case KeyPress: {
@@ -266,6 +324,15 @@ void runUntilDismissed(Display* display, Window window, GC gc, XFontStruct* font
     }
 }
 
+void closeFonts(Display* display, AlertFonts& fonts) {
+    if (fonts.text != nullptr) {
+        XftFontClose(display, fonts.text);
+    }
+    if (fonts.title != nullptr) {
+        XftFontClose(display, fonts.title);
+    }
+}
+
 } // namespace
 
 bool showX11Alert(const String& title, const String& text, unsigned long parent) {
@@ -273,14 +340,18 @@ bool showX11Alert(const String& title, const String& text, unsigned long parent)
     if (display == nullptr) {
         return false;
     }
-    XFontStruct* font = XLoadQueryFont(display, "fixed");
-    if (font == nullptr) {
+    const int screen = DefaultScreen(display);
+    AlertFonts fonts;
+    fonts.text = XftFontOpenName(display, screen, kTextFont);
+    fonts.title = XftFontOpenName(display, screen, kTitleFont);
+    if (fonts.text == nullptr || fonts.title == nullptr) {
+        // Not one font on the machine: the terminal has had the words.
+        closeFonts(display, fonts);
         XCloseDisplay(display);
         return false;
     }
-    const int screen = DefaultScreen(display);
     const Window root = RootWindow(display, screen);
-    const AlertLayout layout = layOut(font, title, text);
+    const AlertLayout layout = layOut(display, fonts, title, text);
     int x = 0;
     int y = 0;
     centre(display, screen, root, parent, layout, x, y);
@@ -296,13 +367,26 @@ bool showX11Alert(const String& title, const String& text, unsigned long parent)
     XSelectInput(display, window,
                  ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
                      StructureNotifyMask);
-    const GC gc = XCreateGC(display, window, 0, nullptr);
-    XSetFont(display, gc, font->fid);
-    XMapRaised(display, window);
-    runUntilDismissed(display, window, gc, font, layout, deleteWindow);
-    XFreeGC(display, gc);
+    Visual* const visual = DefaultVisual(display, screen);
+    const Colormap colormap = DefaultColormap(display, screen);
+    AlertPen pen;
+    pen.gc = XCreateGC(display, window, 0, nullptr);
+    pen.draw = XftDrawCreate(display, window, visual, colormap);
+    XRenderColor opaqueBlack = {0, 0, 0, 0xFFFF};
+    const bool coloured = XftColorAllocValue(display, visual, colormap, &opaqueBlack, &pen.black);
+    if (pen.draw != nullptr && coloured) {
+        XMapRaised(display, window);
+        runUntilDismissed(display, window, pen, fonts, layout, deleteWindow);
+    }
+    if (coloured) {
+        XftColorFree(display, visual, colormap, &pen.black);
+    }
+    if (pen.draw != nullptr) {
+        XftDrawDestroy(pen.draw);
+    }
+    XFreeGC(display, pen.gc);
     XDestroyWindow(display, window);
-    XFreeFont(display, font);
+    closeFonts(display, fonts);
     XCloseDisplay(display);
     return true;
 }

@@ -4,10 +4,13 @@
 // connection (the package alerts come before the game window exists),
 // centred and transient for the game window when there is one. The title
 // (in bold, over a rule: a bare X server shows no title bar) and the text
-// are wrapped in the core font "fixed" above an "OK" button; OK, Return, Escape
+// are wrapped and drawn smoothed (Xft) in the desktop's sans-serif, the
+// game's own face where it is installed, above an "OK" button. The window
+// names its process (_NET_WM_PID) and machine. OK, Return, Escape
 // or the window's close button dismisses it, and the call blocks until then,
 // or until a quit signal comes (platform/QuitSignals.h), which takes the box
-// down as OK would. Returns false at once when no display can be opened.
+// down as OK would. Returns false at once when no display can be opened or
+// not one font found.
 
 #include "core/String.h"
 

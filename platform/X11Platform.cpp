@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <poll.h>
 #include <vector>
 
 namespace {
@@ -25,6 +26,11 @@ namespace {
 constexpr int kMinWidth = 800;
 constexpr int kMinHeight = 600;
 constexpr int kClipboardTimeoutMs = 500;
+// A window manager answers a request for a window's frame at once; one that
+// is not there never does.
+constexpr long kFrameAnswerMs = 500;
+// More atoms than any window manager lists as supported.
+constexpr long kMostSupported = 1024;
 
 // SDL's X connection and windows, held under SDL's display lock for the
 // lifetime of the object. The window is the top-level one the window manager
@@ -74,23 +80,40 @@ int onBrokenConnection(Display*) {
     if (g_onDisplayLost != nullptr) {
         g_onDisplayLost();
     }
-    std::fprintf(stderr, "Bloopland: the connection to the display was lost (%s)\n",
-                 std::strerror(error));
+    // Xlib calls this for a server that closed the connection too, with no
+    // system error to tell: "Success" is no reason.
+    if (error != 0) {
+        std::fprintf(stderr, "Bloopland: the connection to the display was lost (%s)\n",
+                     std::strerror(error));
+    } else {
+        std::fprintf(stderr, "Bloopland: the connection to the display was lost\n");
+    }
     std::fflush(stderr);
     std::_Exit(1);
 }
 
-// SDL reads the variable at every mode it sets and moves the window there,
-// after hints of its own without static gravity: a resize would move the
-// window by its frame. So it is set only while a new window is to come.
-void setNextWindowPosition(int x, int y) {
-    char text[64];
-    std::snprintf(text, sizeof(text), "%d,%d", x, y);
-    setenv("SDL_VIDEO_WINDOW_POS", text, 1);
-}
-
-void forgetNextWindowPosition() {
-    unsetenv("SDL_VIDEO_WINDOW_POS");
+// The 32-bit items of a property of the type given, up to most of them; empty when it is missing
+// or of another type.
+std::vector<long> readItems(Display* display, Window window, Atom property, Atom wantedType,
+                            long most) {
+    std::vector<long> values;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, property, 0, most, False, wantedType, &type, &format,
+                           &items, &after, &data) != Success ||
+        data == nullptr) {
+        return values;
+    }
+    if (type == wantedType && format == 32) {
+        // Format 32 items are longs on the client side, whatever their width.
+        const long* read = reinterpret_cast<const long*>(data);
+        values.assign(read, read + items);
+    }
+    XFree(data);
+    return values;
 }
 
 // A property of 32-bit items: up to count of them, false unless all are there.
@@ -99,26 +122,69 @@ bool readCardinals(Display* display, Window window, const char* name, long* valu
     if (property == None) {
         return false;
     }
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, property, 0, count, False, XA_CARDINAL, &type, &format,
-                           &items, &after, &data) != Success ||
-        data == nullptr) {
+    const std::vector<long> read = readItems(display, window, property, XA_CARDINAL, count);
+    if (read.size() != static_cast<size_t>(count)) {
         return false;
     }
-    const bool whole =
-        type == XA_CARDINAL && format == 32 && items == static_cast<unsigned long>(count);
-    if (whole) {
-        const long* read = reinterpret_cast<const long*>(data);
-        for (long i = 0; i < count; ++i) {
-            values[i] = read[i];
-        }
+    std::copy(read.begin(), read.end(), values);
+    return true;
+}
+
+// Whether the window manager lists the atom named among what it supports.
+bool supports(Display* display, const char* name) {
+    const Atom wanted = XInternAtom(display, name, True);
+    const Atom supported = XInternAtom(display, "_NET_SUPPORTED", True);
+    if (wanted == None || supported == None) {
+        return false;
     }
-    XFree(data);
-    return whole;
+    const std::vector<long> atoms =
+        readItems(display, DefaultRootWindow(display), supported, XA_ATOM, kMostSupported);
+    return std::find(atoms.begin(), atoms.end(), static_cast<long>(wanted)) != atoms.end();
+}
+
+// The frame (left, right, top, bottom) an EWMH window manager will put
+// around a new window, asked of it for a window of this connection's own
+// that is never mapped. False when no manager answers in time.
+bool askFrameExtents(Display* display, long* extents) {
+    if (!supports(display, "_NET_REQUEST_FRAME_EXTENTS")) {
+        return false;
+    }
+    const Window root = DefaultRootWindow(display);
+    XSetWindowAttributes attributes = {};
+    attributes.event_mask = PropertyChangeMask;
+    const Window probe =
+        XCreateWindow(display, root, 0, 0, kMinWidth, kMinHeight, 0, CopyFromParent, InputOutput,
+                      CopyFromParent, CWEventMask, &attributes);
+    const Atom answer = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    XEvent request = {};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = probe;
+    request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(display);
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    bool found = false;
+    for (;;) {
+        while (!found && XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            found = event.type == PropertyNotify && event.xproperty.atom == answer &&
+                    readCardinals(display, probe, "_NET_FRAME_EXTENTS", extents, 4);
+        }
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long waited =
+            (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+        if (found || waited >= kFrameAnswerMs) {
+            break;
+        }
+        pollfd connection = {ConnectionNumber(display), POLLIN, 0};
+        poll(&connection, 1, static_cast<int>(kFrameAnswerMs - waited));
+    }
+    XDestroyWindow(display, probe);
+    return found;
 }
 
 // The work area of the current desktop (the screen less the panels), as an
@@ -296,6 +362,7 @@ void X11Platform::getWindowPosition(int& x, int& y) {
             m_frameRight = static_cast<int>(extents[1]);
             m_frameTop = static_cast<int>(extents[2]);
             m_frameBottom = static_cast<int>(extents[3]);
+            m_frameKnown = true;
         }
     }
 }
@@ -313,6 +380,13 @@ bool X11Platform::getWindowSize(int& width, int& height) {
 
 bool X11Platform::getUsableArea(int& x, int& y, int& width, int& height) {
     getWindowPosition(x, y);
+    if (!m_frameKnown) {
+        // No window of this run has been windowed yet (it started full
+        // screen): the frame to come is asked of the window manager, so that
+        // the first window fits as well as the next.
+        m_frameKnown = true;
+        estimateFrame();
+    }
     MonitorArea monitor;
     if (!monitorAt(x, y, monitor)) {
         return false;
@@ -363,6 +437,10 @@ void X11Platform::setWindowIcon(int width, int height, const uint32_t* pixels) {
 }
 
 void X11Platform::setWindowPosition(int x, int y) {
+    LockedWindow window;
+    if (!window.valid()) {
+        return;
+    }
     // A place remembered from another monitor layout could leave the window
     // where nobody sees it: it comes back onto a monitor.
     MonitorArea monitor;
@@ -370,15 +448,6 @@ void X11Platform::setWindowPosition(int x, int y) {
         x = monitor.x;
         y = monitor.y;
     }
-    LockedWindow window;
-    if (!window.valid() || m_newWindowNext) {
-        // The window to come is placed by SDL, at the place given, and the
-        // window manager takes that for the frame's: the frame known from
-        // earlier windows is allowed for.
-        setNextWindowPosition(x - m_frameLeft, y - m_frameTop);
-        return;
-    }
-    forgetNextWindowPosition();
     // No request when the window stands there already: the window manager
     // answers each with a configure notice, which may carry a size just left.
     int nowX = 0;
@@ -393,8 +462,23 @@ void X11Platform::setWindowPosition(int x, int y) {
 }
 
 void X11Platform::leaveFullScreen() {
-    // The windowed mode to come is a new window.
-    m_newWindowNext = true;
+    // The windowed mode to come is a new window, placed once it is up:
+    // nothing of the full screen stays to undo.
+}
+
+void X11Platform::estimateFrame() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return;
+    }
+    long extents[4] = {};
+    if (askFrameExtents(display, extents)) {
+        m_frameLeft = static_cast<int>(extents[0]);
+        m_frameRight = static_cast<int>(extents[1]);
+        m_frameTop = static_cast<int>(extents[2]);
+        m_frameBottom = static_cast<int>(extents[3]);
+    }
+    XCloseDisplay(display);
 }
 
 void X11Platform::enterFullScreen(int& width, int& height) {
@@ -414,13 +498,10 @@ void X11Platform::enterFullScreen(int& width, int& height) {
     height = monitor.height;
     m_fullScreenX = monitor.x;
     m_fullScreenY = monitor.y;
-    setNextWindowPosition(monitor.x, monitor.y);
 }
 
 void X11Platform::showFullScreen() {
-    forgetNextWindowPosition();
     m_windowed = false;
-    m_newWindowNext = false;
     LockedWindow window;
     if (!window.valid()) {
         return;
@@ -447,9 +528,7 @@ void X11Platform::showFullScreen() {
 
 void X11Platform::setContentAspectRatio(int width, int height) {
     // Asked after every windowed mode: the window is there now.
-    forgetNextWindowPosition();
     m_windowed = true;
-    m_newWindowNext = false;
     LockedWindow window;
     if (!window.valid() || width <= 0 || height <= 0) {
         return;

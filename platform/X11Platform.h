@@ -7,8 +7,9 @@
 //
 // Positions are root coordinates of the client's top-left corner; the window
 // carries StaticGravity, so a move places the client exactly there whatever
-// frame the window manager adds. A new window is placed by SDL before those
-// hints exist, so its place allows for the frame seen on earlier windows.
+// frame the window manager adds. A new window is placed by a move once it is
+// up: nothing here changes the environment, which SDL and the other threads
+// read.
 //
 // The pointer capture confines the pointer only (the keyboard stays the
 // desktop's); without an X window at hand it falls back to SDL's grab.
@@ -32,7 +33,8 @@ public:
     void setWindowPosition(int x, int y) override;
     bool getWindowSize(int& width, int& height) override;
     // The work area (_NET_WORKAREA) within the window's monitor, less the
-    // window's frame.
+    // window's frame: the one last seen on a window of this run, else the one
+    // the window manager says it will give (_NET_REQUEST_FRAME_EXTENTS).
     bool getUsableArea(int& x, int& y, int& width, int& height) override;
     // _NET_WM_ICON, read by the desktops that ignore the old icon pixmap.
     void setWindowIcon(int width, int height, const uint32_t* pixels) override;
@@ -64,6 +66,8 @@ protected:
 
 private:
     void holdPointer();
+    // The frame a new window will get, asked of the window manager.
+    void estimateFrame();
 
     int m_fullScreenX = 0;
     int m_fullScreenY = 0;
@@ -72,9 +76,9 @@ private:
     int m_frameRight = 0;
     int m_frameTop = 0;
     int m_frameBottom = 0;
+    // The frame above was seen or asked for.
+    bool m_frameKnown = false;
     bool m_windowed = false;
-    // Between leaving full screen and the windowed mode that follows.
-    bool m_newWindowNext = false;
     bool m_holdPointer = false;
     bool m_pointerHeld = false;
     bool m_sdlGrab = false;

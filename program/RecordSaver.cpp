@@ -34,12 +34,16 @@ std::vector<SaveFailure> saveRecordFiles(const HighScoreTable* table) {
 }
 
 String saveFailureText(const std::vector<SaveFailure>& failures) {
-    // One line: the message box makes room for a single line of text.
-    String text("Your scores could not be saved.");
+    // One short line: the box grows with its text and would outgrow a small
+    // window. The reasons, which can be long, are on the terminal.
+    String names;
     for (const SaveFailure& failure : failures) {
-        text = text + " " + baseName(failure.path) + ": " + failure.reason + ".";
+        names = names + (names.empty() ? "" : ", ") + baseName(failure.path);
     }
-    return text;
+    if (names.empty()) {
+        return String("Your scores could not be saved.");
+    }
+    return String("Your scores could not be saved (") + names + ").";
 }
 
 void printSaveFailures(const std::vector<SaveFailure>& failures) {
@@ -61,16 +65,19 @@ void RecordSaver::gameRecorded() {
     m_app->addUpdateHandler(this);
 }
 
-void RecordSaver::update(Application* app, uint32_t) {
+void RecordSaver::update(Application* app, uint32_t milliseconds) {
     if (m_saveWanted) {
         m_saveWanted = false;
         m_untold = saveRecordFiles(m_table);
+        m_savedAt = milliseconds;
         // Scripts wait on this before they end the process from outside.
         ProgramTrace::write("records saved", static_cast<int>(m_untold.size()));
         printSaveFailures(m_untold);
     }
-    // A box shown behind the loading screen would go under the screen it leads to.
-    if (!m_untold.empty() && LoadingActivator::getPending() != nullptr) {
+    // A box shown behind the loading screen would go under the screen it leads to; but a
+    // switch that has not ended by now may never end, and the box must not wait for it.
+    if (!m_untold.empty() && LoadingActivator::getPending() != nullptr &&
+        milliseconds - m_savedAt < kMostBoxWaitMs) {
         return;
     }
     if (!m_untold.empty()) {

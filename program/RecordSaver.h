@@ -6,7 +6,8 @@
 // "HighScores.dat", "Profiles.dat" and "Progress.dat" at once, each through
 // the atomic replace the quit uses. When a file cannot be written the player
 // is told on the terminal at once and in a message box as soon as no screen
-// switch is loading (the box would go under the screen it leads to). On the
+// switch is loading (the box would go under the screen it leads to), or once
+// it has waited kMostBoxWaitMs for one that does not end. On the
 // application's update list only while a save or a box waits. Main thread
 // only.
 
@@ -14,6 +15,7 @@
 #include "records/RecordKeeper.h"
 #include "records/UserFile.h"
 
+#include <cstdint>
 #include <vector>
 
 class Application;
@@ -24,8 +26,8 @@ class HighScoreTable;
 // three were written.
 std::vector<SaveFailure> saveRecordFiles(const HighScoreTable* table);
 
-// The player's words for failures, on one line: "Your scores could not be
-// saved." and, for each file, its name and its reason.
+// The player's words for failures, on one short line: "Your scores could not
+// be saved" and the files' names; the reasons go to the terminal.
 String saveFailureText(const std::vector<SaveFailure>& failures);
 
 // One line per failure on standard error, for a save whose window is gone.
@@ -33,6 +35,10 @@ void printSaveFailures(const std::vector<SaveFailure>& failures);
 
 class RecordSaver : public UpdateHandler, public RecordKeeper {
 public:
+    // Far longer than any screen's loads take: a switch still loading then
+    // may never end, and the player must still be told.
+    static constexpr uint32_t kMostBoxWaitMs = 10000;
+
     // table: the run's high-score table, not owned.
     RecordSaver(Application* app, HighScoreTable* table);
 
@@ -50,6 +56,8 @@ private:
     HighScoreTable* m_table;
     bool m_waiting = false;
     bool m_saveWanted = false;
-    // The last save's failures, until their box is shown.
+    // The last save's failures, until their box is shown, and when (in the
+    // milliseconds of update) that save ran.
     std::vector<SaveFailure> m_untold;
+    uint32_t m_savedAt = 0;
 };

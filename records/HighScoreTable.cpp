@@ -2,6 +2,7 @@
 
 #include "core/ByteReader.h"
 #include "core/ByteWriter.h"
+#include "records/NameLength.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ HighScoreFile parseHighScores(const std::vector<uint8_t>& bytes) {
             HighScoreEntry entry;
             uint8_t cheesy = 0;
             uint8_t won = 0;
-            if (!reader.readString(entry.name) || !reader.readUInt32(entry.score) ||
+            if (!reader.readString(entry.name, kMaxNameLength) || !reader.readUInt32(entry.score) ||
                 !reader.readByte(cheesy) || !reader.readByte(won)) {
                 file.status.offset = reader.offset();
                 return file;

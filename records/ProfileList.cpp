@@ -2,6 +2,7 @@
 
 #include "core/ByteReader.h"
 #include "core/ByteWriter.h"
+#include "records/NameLength.h"
 
 #include <algorithm>
 
@@ -86,7 +87,7 @@ ProfileFile parseProfiles(const std::vector<uint8_t>& bytes) {
     file.countRead = true;
     for (int32_t i = 0; i < file.count; ++i) {
         ProfileFileRecord record;
-        if (!reader.readString(record.name) || !reader.readInt32(record.avatar) ||
+        if (!reader.readString(record.name, kMaxNameLength) || !reader.readInt32(record.avatar) ||
             !reader.readInt32(record.played) || !reader.readInt32(record.won)) {
             file.status.offset = reader.offset();
             return file;

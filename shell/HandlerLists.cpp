@@ -45,9 +45,27 @@ void HandlerLists::removeInput(InputHandler* handler) {
     removeFirst(m_input, handler);
 }
 
-void HandlerLists::addUpdate(UpdateHandler* handler, uint32_t now) {
+void HandlerLists::addUpdate(UpdateHandler* handler, uint32_t now, bool play) {
     handler->attach();
-    m_updates.push_back(UpdateEntry{RefPtr<UpdateHandler>(handler), now});
+    m_updates.push_back(
+        UpdateEntry{RefPtr<UpdateHandler>(handler), play ? playTicks(now) : now, play});
+}
+
+void HandlerLists::holdPlay(bool held, uint32_t now) {
+    if (held == m_playHeld) {
+        return;
+    }
+    if (held) {
+        m_heldSince = now;
+    } else {
+        m_heldTotal += now - m_heldSince;
+    }
+    m_playHeld = held;
+}
+
+uint32_t HandlerLists::playTicks(uint32_t now) const {
+    // While held the play clock stands where the hold began.
+    return (m_playHeld ? m_heldSince : now) - m_heldTotal;
 }
 
 void HandlerLists::removeUpdate(UpdateHandler* handler) {
@@ -83,16 +101,26 @@ bool HandlerLists::anyDialog() const {
                        [](const RefPtr<InputHandler>& handler) { return handler->isDialog(); });
 }
 
+bool HandlerLists::hasInput(const InputHandler* handler) const {
+    return std::any_of(
+        m_input.begin(), m_input.end(),
+        [handler](const RefPtr<InputHandler>& entry) { return entry.get() == handler; });
+}
+
 void HandlerLists::runUpdates(Application* app, uint32_t now) {
     std::vector<UpdateEntry> nested;
     std::vector<UpdateEntry>& pass = m_updatesRunning ? nested : m_updatePass;
     const bool outer = !m_updatesRunning;
     pass.assign(m_updates.begin(), m_updates.end());
     m_updatesRunning = true;
+    // Read once: a hold let go during the pass must not hand the rest of it
+    // the held time.
+    const uint32_t playNow = playTicks(now);
     for (const UpdateEntry& entry : pass) {
-        if (entry.handler->isAttached()) {
-            entry.handler->update(app, now - entry.startTicks);
+        if (!entry.handler->isAttached() || (entry.play && m_playHeld)) {
+            continue;
         }
+        entry.handler->update(app, (entry.play ? playNow : now) - entry.startTicks);
     }
     // The references go now: a handler taken off the list dies with the
     // pass, as it would with a local copy.

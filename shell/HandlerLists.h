@@ -32,7 +32,8 @@ public:
     void addInput(InputHandler* handler);
     void removeInput(InputHandler* handler);
     // now is the application's clock (ms): the handler's time counts from it.
-    void addUpdate(UpdateHandler* handler, uint32_t now);
+    // A play handler's time runs on the play clock instead (playTicks).
+    void addUpdate(UpdateHandler* handler, uint32_t now, bool play = false);
     // Takes off every entry of the handler.
     void removeUpdate(UpdateHandler* handler);
     // Empties every list, update handlers detached.
@@ -40,6 +41,8 @@ public:
 
     // Whether an input handler is a dialog.
     bool anyDialog() const;
+    // Whether handler stands on the input list.
+    bool hasInput(const InputHandler* handler) const;
     // The input handlers, newest first; dispatch walks a copy.
     const std::vector<RefPtr<InputHandler>>& input() const { return m_input; }
     // Entries on each list (a handler added twice stands twice).
@@ -47,7 +50,15 @@ public:
     int32_t inputCount() const { return static_cast<int32_t>(m_input.size()); }
     int32_t updateCount() const { return static_cast<int32_t>(m_updates.size()); }
 
-    // Runs each attached update handler with the time since it was added.
+    // Play handlers are not run while held, and the held time is taken off
+    // the play clock.
+    void holdPlay(bool held, uint32_t now);
+    bool isPlayHeld() const { return m_playHeld; }
+    // The application clock now, less every held time.
+    uint32_t playTicks(uint32_t now) const;
+
+    // Runs each attached update handler with the time since it was added,
+    // play handlers on the play clock unless it is held.
     void runUpdates(Application* app, uint32_t now);
     // Draws each draw handler, newest nearest, until one says it covered the
     // picture.
@@ -56,7 +67,9 @@ public:
 private:
     struct UpdateEntry {
         RefPtr<UpdateHandler> handler;
+        // On the play clock for a play handler.
         uint32_t startTicks;
+        bool play;
     };
 
     std::vector<RefPtr<DrawHandler>> m_draw;
@@ -68,4 +81,8 @@ private:
     // The copy an update pass walks, kept between passes for its capacity.
     std::vector<UpdateEntry> m_updatePass;
     bool m_updatesRunning = false;
+    bool m_playHeld = false;
+    // When the hold began, and the held time before it.
+    uint32_t m_heldSince = 0;
+    uint32_t m_heldTotal = 0;
 };

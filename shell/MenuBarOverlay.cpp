@@ -203,6 +203,7 @@ void MenuBarOverlay::dismiss() {
 
 void MenuBarOverlay::openMenu(int index) {
     m_openMenu = index;
+    m_openedBySliding = false;
     m_highlight = -1;
     m_visible = true;
     changed();
@@ -357,10 +358,13 @@ bool MenuBarOverlay::mouseDown(int buttonMask) {
     if (m_openMenu >= 0) {
         const int title = titleAt(m_x, m_y);
         if (title >= 0) {
-            if (title == m_openMenu) {
+            if (title == m_openMenu && !m_openedBySliding) {
                 closeMenu();
             } else {
-                openMenu(title);
+                if (title != m_openMenu) {
+                    openMenu(title);
+                }
+                m_openedBySliding = false;
                 m_pressOnTitle = true;
             }
             return true;
@@ -407,6 +411,7 @@ bool MenuBarOverlay::mouseMove(int x, int y) {
         const int title = titleAt(x, y);
         if (title >= 0 && title != m_openMenu) {
             openMenu(title);
+            m_openedBySliding = true;
         }
         const int item = itemAt(x, y);
         const int highlight = isSelectable(item) ? item : -1;

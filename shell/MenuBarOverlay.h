@@ -10,6 +10,9 @@
 //
 // A click on a title opens its menu; releasing over an enabled item fires it
 // (an item is enabled when its flag is set and its command is available).
+// With a menu open, the pointer over another title switches to that menu, and
+// so does a click on it; a click on the title of a menu the player opened
+// there closes it.
 // The arrows and Return work an open menu; Escape or a click outside closes it
 // and is consumed. The application offers it input before its handlers and
 // draws it after the draw pass, and makes it inert (hidden, taking nothing)
@@ -109,6 +112,9 @@ private:
     int m_openMenu = -1;
     int m_highlight = -1;
     bool m_pressOnTitle = false;
+    // The open menu came up as the pointer slid onto its title from another
+    // one: the click that follows on that title is the one that chose it.
+    bool m_openedBySliding = false;
     // Keys whose press the bar took: their releases are its too.
     std::vector<int> m_heldKeys;
     int m_x = -1;

@@ -174,6 +174,7 @@ SDLApplication::~SDLApplication() {
         m_assetManager->shutdown();
     }
     m_theme = nullptr;
+    m_presses.clear();
     m_handlers.clear();
     if (m_mouseCaptured) {
         captureMouse(false);
@@ -255,6 +256,7 @@ void SDLApplication::pollEvents() {
         quit();
     }
     applyPendingResize();
+    m_window->placePending();
 }
 
 void SDLApplication::handleEvent(const SDL_Event& event) {
@@ -346,6 +348,9 @@ void SDLApplication::takeMotion(const SDL_MouseMotionEvent& motion) {
     m_pointerMoved = ProgramTrace::enabled();
     m_pointerX = motion.x;
     m_pointerY = motion.y;
+    m_pointerKnown = true;
+    m_pointerAtX = motion.x;
+    m_pointerAtY = motion.y;
     dispatchMouseMove(motion.x, motion.y, motion.xrel, motion.yrel);
     if (m_mouseCaptured) {
         warpToWarpPoint();
@@ -440,10 +445,12 @@ void SDLApplication::removeDrawHandler(DrawHandler* handler) {
 void SDLApplication::addInputHandler(InputHandler* handler) {
     bloopRequire(handler != nullptr, "addInputHandler: null handler");
     m_handlers.addInput(handler);
+    m_inputChanged = true;
 }
 
 void SDLApplication::removeInputHandler(InputHandler* handler) {
     m_handlers.removeInput(handler);
+    m_inputChanged = true;
 }
 
 bool SDLApplication::isDialogShown() {
@@ -457,6 +464,19 @@ void SDLApplication::addUpdateHandler(UpdateHandler* handler) {
 
 void SDLApplication::removeUpdateHandler(UpdateHandler* handler) {
     m_handlers.removeUpdate(handler);
+}
+
+void SDLApplication::addPlayUpdateHandler(UpdateHandler* handler) {
+    bloopRequire(handler != nullptr, "addPlayUpdateHandler: null handler");
+    m_handlers.addUpdate(handler, getTicks(), true);
+}
+
+void SDLApplication::holdPlay(bool held) {
+    m_handlers.holdPlay(held, getTicks());
+}
+
+uint32_t SDLApplication::getPlayTicks() {
+    return m_handlers.playTicks(getTicks());
 }
 
 void SDLApplication::requestRedraw() {
@@ -531,15 +551,41 @@ void SDLApplication::dispatchKeyUp(int key, char unicode, int modifiers) {
 }
 
 void SDLApplication::dispatchMouseDown(int buttonMask, int modifiers) {
+    offerPointerPlace();
     if (menuBarLive() && m_menuOverlay->mouseDown(buttonMask)) {
+        m_presses.pressed(buttonMask, PressOwners::kMenuBar, nullptr);
         return;
     }
+    RefPtr<InputHandler> taker;
     offerToHandlers(m_handlers.input(), [&](InputHandler& handler) {
-        return handler.mouseDown(this, buttonMask, modifiers);
+        if (!handler.mouseDown(this, buttonMask, modifiers)) {
+            return false;
+        }
+        taker = &handler;
+        return true;
     });
+    m_presses.pressed(buttonMask, taker ? PressOwners::kHandler : PressOwners::kNobody,
+                      taker.get());
 }
 
 void SDLApplication::dispatchMouseUp(int buttonMask, int modifiers) {
+    RefPtr<InputHandler> taker;
+    switch (m_presses.released(buttonMask, taker)) {
+    case PressOwners::kMenuBar:
+        if (menuBarLive()) {
+            m_menuOverlay->mouseUp(buttonMask);
+        }
+        return;
+    case PressOwners::kHandler:
+        // The box that took the press closed on it: what it uncovered must
+        // not take the release for a click of its own.
+        if (!m_handlers.hasInput(taker.get())) {
+            return;
+        }
+        break;
+    case PressOwners::kNobody:
+        break;
+    }
     if (menuBarLive() && m_menuOverlay->mouseUp(buttonMask)) {
         return;
     }
@@ -548,7 +594,17 @@ void SDLApplication::dispatchMouseUp(int buttonMask, int modifiers) {
     });
 }
 
+void SDLApplication::offerPointerPlace() {
+    // A box that closed leaves the page behind it thinking the pointer is
+    // where it last saw it, and a new one has not seen it at all.
+    if (!m_inputChanged || !m_pointerKnown || m_mouseCaptured) {
+        return;
+    }
+    dispatchMouseMove(m_pointerAtX, m_pointerAtY, 0, 0);
+}
+
 void SDLApplication::dispatchMouseMove(int x, int y, int dx, int dy) {
+    m_inputChanged = false;
     float s = 1.0f;
     Vector3 offset;
     if (m_graphics) {
@@ -594,6 +650,9 @@ void SDLApplication::warpToWarpPoint() {
     int y = 0;
     getWarpPoint(x, y);
     m_platform->warpMouse(x, y);
+    m_pointerKnown = true;
+    m_pointerAtX = x;
+    m_pointerAtY = y;
 }
 
 void SDLApplication::holdPointer() {
@@ -729,12 +788,17 @@ void SDLApplication::setWindowPosition(const Vector3& position) {
 }
 
 void SDLApplication::setWindowSize(const Vector3& size) {
+    int width = static_cast<int>(size.x);
+    int height = static_cast<int>(size.y);
+    if (!m_fullScreen) {
+        m_window->fitSize(width, height);
+    }
     if (m_polling) {
         m_resizePending = true;
-        m_pendingSize = Vector3(size.x, size.y, 0.0f);
+        m_pendingSize = Vector3(static_cast<float>(width), static_cast<float>(height), 0.0f);
         return;
     }
-    applyVideoMode(static_cast<int>(size.x), static_cast<int>(size.y));
+    applyVideoMode(width, height);
 }
 
 void SDLApplication::resetWindowSize() {

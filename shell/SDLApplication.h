@@ -25,7 +25,12 @@
 // stands and which size it takes is WindowPlacement's.
 //
 // The menu bar is drawn inside the window (MenuBarOverlay): offered input
-// after the hot keys and before the handlers, drawn after the draw pass. A
+// after the hot keys and before the handlers, drawn after the draw pass.
+// A button's release belongs to whoever took its press (PressOwners): when
+// that was the menu bar it goes there, and when the handler that took it
+// has left the list since (a box that closed on the press) it goes nowhere.
+// A press lands on what lies under the pointer: handlers that came or were
+// uncovered since the last motion are first told where it stands. A
 // file panel (FilePanels) is the platform's, or else the game's own
 // in-window chooser, behind which a DialogOverlayHandler dims the picture
 // and takes all input. A run of slow passes warns the player once
@@ -52,6 +57,7 @@
 #include "shell/EventSource.h"
 #include "shell/FrameTimeMonitor.h"
 #include "shell/HandlerLists.h"
+#include "shell/PressOwners.h"
 #include "shell/RegionRedraws.h"
 
 class Clock;
@@ -102,6 +108,10 @@ public:
     bool isDialogShown() override;
     void addUpdateHandler(UpdateHandler* handler) override;
     void removeUpdateHandler(UpdateHandler* handler) override;
+    void addPlayUpdateHandler(UpdateHandler* handler) override;
+    void holdPlay(bool held) override;
+    uint32_t getPlayTicks() override;
+    bool isPlayHeld() const { return m_handlers.isPlayHeld(); }
 
     void requestRedraw() override;
     void requestRegionRedraw(const Rect& logicalRect) override;
@@ -220,6 +230,9 @@ private:
     void dispatchMouseUp(int buttonMask, int modifiers);
     void dispatchMouseMove(int x, int y, int dx, int dy);
     void dispatchFocusChanged(bool gained);
+    // Before a press: a motion where the pointer stands, when the input
+    // list changed since the last one and the pointer is free.
+    void offerPointerPlace();
 
     bool m_fullScreen;
     bool m_running = false;
@@ -242,6 +255,14 @@ private:
     bool m_pointerMoved = false;
     int m_pointerX = 0;
     int m_pointerY = 0;
+    // Where the pointer stands, window pixels: the last motion's place, or
+    // the warp point once it was sent there.
+    bool m_pointerKnown = false;
+    int m_pointerAtX = 0;
+    int m_pointerAtY = 0;
+    // An input handler came or went since the last motion was offered.
+    bool m_inputChanged = false;
+    PressOwners m_presses;
     bool m_resizePending = false;
     Vector3 m_pendingSize;
     // The modifiers each key's press carried (keysym.mod), -1 while the key

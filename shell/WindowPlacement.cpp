@@ -53,18 +53,25 @@ void WindowPlacement::ask() {
 }
 
 void WindowPlacement::take(int x, int y) {
+    const bool there = m_havePosition && x == m_x && y == m_y;
     if (m_placeAsked) {
         // Until the window manager has put the window where the game asked,
         // the window stands where it was mapped or where it was before: that
         // place is nobody's choice.
-        const bool there = x == m_x && y == m_y;
         if (!there && m_app.getTicks() - m_placeAskedAt < kPlaceGraceMs) {
             return;
         }
         m_placeAsked = false;
     }
+    if (there) {
+        return;
+    }
+    // Moved by the player (or placed by the window manager, which is as good
+    // as the player's choice): sizes are fitted around this place from now on.
     m_x = x;
     m_y = y;
+    m_homeX = x;
+    m_homeY = y;
     m_havePosition = true;
 }
 
@@ -84,37 +91,67 @@ void WindowPlacement::displayLost() {
 void WindowPlacement::setPosition(const Vector3& position) {
     m_x = static_cast<int>(position.x);
     m_y = static_cast<int>(position.y);
+    m_homeX = m_x;
+    m_homeY = m_y;
     m_havePosition = true;
     ask();
-    // A full-screen window stays on its monitor; the place is for the window
-    // that comes back when full screen is left.
-    if (!m_platformFullScreen) {
-        m_platform.setWindowPosition(m_x, m_y);
-    }
+    // A size set after it in the same pass goes first (placePending).
+    m_placeDue = true;
 }
 
 void WindowPlacement::setPresetSize(const WindowPreset& preset) {
     m_app.setFullScreenFlag(false);
-    int width = preset.width;
-    int height = preset.height;
+    m_app.setWindowSize(
+        Vector3(static_cast<float>(preset.width), static_cast<float>(preset.height), 0.0f));
+}
+
+void WindowPlacement::fitSize(int& width, int& height) {
     // A window taller than the screen, or one that runs past its edge,
-    // would lose its bottom.
+    // would lose its bottom. A full-screen window stands on the monitor the
+    // window comes back to.
     int areaX = 0;
     int areaY = 0;
     int areaWidth = 0;
     int areaHeight = 0;
-    if (m_windowOpen && !m_displayLost &&
-        m_platform.getUsableArea(areaX, areaY, areaWidth, areaHeight)) {
-        fitWindowPreset(width, height, areaWidth, areaHeight);
-        remember();
-        int x = m_x;
-        int y = m_y;
-        keepWindowInside(x, y, width, height, areaX, areaY, areaWidth, areaHeight);
-        if (m_havePosition && (x != m_x || y != m_y)) {
-            m_app.setWindowPosition(Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f));
-        }
+    if (!m_windowOpen || m_displayLost ||
+        !m_platform.getUsableArea(areaX, areaY, areaWidth, areaHeight)) {
+        return;
     }
-    m_app.setWindowSize(Vector3(static_cast<float>(width), static_cast<float>(height), 0.0f));
+    fitWindowPreset(width, height, areaWidth, areaHeight);
+    remember();
+    if (!m_havePosition) {
+        if (!m_platformFullScreen) {
+            // The window manager places a window of a size that fits.
+            return;
+        }
+        // A run that started full screen leaves it for the top-left of the
+        // work area on the full screen's monitor, where the window's own
+        // place would bring it the next time.
+        m_homeX = areaX;
+        m_homeY = areaY;
+        m_havePosition = true;
+    }
+    int x = m_homeX;
+    int y = m_homeY;
+    keepWindowInside(x, y, width, height, areaX, areaY, areaWidth, areaHeight);
+    if (x != m_x || y != m_y) {
+        m_x = x;
+        m_y = y;
+        ask();
+        m_placeDue = true;
+    }
+}
+
+void WindowPlacement::placePending() {
+    if (!m_placeDue) {
+        return;
+    }
+    m_placeDue = false;
+    // A full-screen window stays on its monitor; the place is for the window
+    // that comes back when full screen is left.
+    if (m_windowOpen && !m_displayLost && !m_platformFullScreen) {
+        m_platform.setWindowPosition(m_x, m_y);
+    }
 }
 
 bool WindowPlacement::takeResize(int& width, int& height) {
@@ -158,9 +195,6 @@ void WindowPlacement::prepareMode(bool fullScreen, bool restart, int& width, int
     if (m_platformFullScreen) {
         m_platform.leaveFullScreen();
     }
-    if (m_havePosition) {
-        m_platform.setWindowPosition(m_x, m_y);
-    }
 }
 
 bool WindowPlacement::modeSet(bool fullScreen, int width, int height) {
@@ -178,9 +212,12 @@ void WindowPlacement::placeAfterMode(bool fullScreen, bool newWindow, int width,
     }
     m_platform.setContentAspectRatio(width, height);
     if (m_havePosition) {
+        // After the resize the mode asked for: the window manager answers
+        // this move with the new size.
         m_platform.setWindowPosition(m_x, m_y);
         if (newWindow) {
             ask();
         }
     }
+    m_placeDue = false;
 }

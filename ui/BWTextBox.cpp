@@ -10,6 +10,8 @@
 #include "graphics/Rect.h"
 #include "platform/Platform.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr float kInsetX = 15.0f;
@@ -100,8 +102,18 @@ void BWTextBox::click(Application* app, int mask) {
 }
 
 void BWTextBox::setText(const String& text) {
-    m_text.assign(text.c_str(), text.length());
+    const uint32_t kept =
+        m_maxLength > 0 && text.length() > m_maxLength ? m_maxLength : text.length();
+    m_text.assign(text.c_str(), kept);
     m_cursor = static_cast<int>(m_text.size());
+}
+
+void BWTextBox::setMaxLength(uint32_t maxLength) {
+    m_maxLength = maxLength;
+    if (m_maxLength > 0 && m_text.size() > m_maxLength) {
+        m_text.resize(m_maxLength);
+        m_cursor = std::min(m_cursor, static_cast<int>(m_maxLength));
+    }
 }
 
 void BWTextBox::focus(Application* app) {
@@ -126,7 +138,7 @@ void BWTextBox::unfocus(Application* app) {
 }
 
 void BWTextBox::insertChar(Application* app, char ch) {
-    if (!isPrintable(ch)) {
+    if (!isPrintable(ch) || (m_maxLength > 0 && m_text.size() >= m_maxLength)) {
         return;
     }
     m_text.insert(m_text.begin() + m_cursor, ch);

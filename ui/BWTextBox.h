@@ -11,9 +11,11 @@
 // box's destruction; every end of the focus also ends a running repeat.
 //
 // Only printable ASCII (32 to 126) enters through the keyboard and the
-// clipboard. The theme is not owned; the font is held. The box keeps the
-// application it was focused in, to leave its lists when it goes.
+// clipboard, and no more of it than the box's length bound, when it has one. The theme is not
+// owned; the font is held. The box keeps the application it was focused in, to leave its lists when
+// it goes.
 
+#include <cstdint>
 #include <string>
 
 #include "app/InputHandler.h"
@@ -39,8 +41,13 @@ public:
     void draw(Application* app, Graphics* graphics) override;
 
     String getText() const { return String(m_text.c_str(), static_cast<uint32_t>(m_text.size())); }
-    // Cursor to the end; no change event, no redraw.
+    // Cursor to the end; no change event, no redraw. Past the length bound
+    // only the first bytes are kept.
     void setText(const String& text);
+    // The most bytes the text may hold; 0 (the default) for no bound. A
+    // character typed or pasted into a full box changes nothing.
+    void setMaxLength(uint32_t maxLength);
+    uint32_t getMaxLength() const { return m_maxLength; }
     int getCursor() const { return m_cursor; }
     bool isFocused() const { return m_focused; }
     // Whether the pointer is over the box, as its panel last said.
@@ -72,6 +79,7 @@ private:
     bool m_pointerOver = false;
     std::string m_text;
     int m_cursor = 0;
+    uint32_t m_maxLength = 0;
     Application* m_app = nullptr;
 };
 

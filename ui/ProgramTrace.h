@@ -7,8 +7,10 @@
 // H" once a video mode of W x H window pixels is set, "NS frames WAY" before
 // the first "mode" and whenever a later video start changes how frames reach
 // the window ("regions": changed boxes are copied; "whole offscreen": the
-// library draws off-screen and only a whole swap shows; "whole nocopy": the
-// driver cannot copy a box), "NS quit" when the main
+// library draws off-screen and only a whole swap shows; "whole framebuffer":
+// the driver cannot copy a box and draws off-screen itself; in both, a frame
+// draws only its boxes; "whole nocopy": the driver can neither copy a box nor
+// draw off-screen, and every frame is drawn whole), "NS quit" when the main
 // loop ends; the file panel, the preferences dialog and the menu's peeks add
 // lines of their own ("chooser open", "prefs tab Sound", "peek done", ...).
 // Without the variable nothing is written.

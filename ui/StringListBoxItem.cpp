@@ -2,13 +2,7 @@
 
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
-
-namespace {
-
-// As tall as any letter of a name: capitals and the ascenders.
-const String kTallLetters("Hd");
-
-} // namespace
+#include "ui/TextLine.h"
 
 StringListBoxItem::StringListBoxItem(BWListBox* list, const String& text, Font* font,
                                      const Color& textColour, float width, float height)
@@ -34,6 +28,6 @@ void StringListBoxItem::drawItem(Application*, Graphics* graphics) {
     // A text's picture starts at its own tallest letter, so a name with no
     // letter as tall as "d" would sit higher in its row than its neighbours:
     // it is moved down by the difference, and every row keeps one baseline.
-    const int drop = m_font->getHeight(kTallLetters + m_text) - m_font->getHeight(m_text);
+    const int drop = TextLine::dropOf(m_font, m_text);
     graphics->drawText(m_text, m_font, m_textColour, Vector3(0, -static_cast<float>(drop), 0));
 }

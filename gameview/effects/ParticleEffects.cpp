@@ -80,7 +80,7 @@ void ParticleEffects::clear() {
 
 void ParticleEffects::addSystem(ParticleSystem* system) {
     m_systems.push_back(RefPtr<ParticleSystem>(system));
-    m_app->addUpdateHandler(system);
+    m_app->addPlayUpdateHandler(system);
 }
 
 void ParticleEffects::purge() {

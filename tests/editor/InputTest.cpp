@@ -19,6 +19,7 @@
 #include "game/PuzzleSetFile.h"
 #include "gameview/BoardView.h"
 #include "gameview/EditCursorLayer.h"
+#include "shell/FileChooser.h"
 #include "shell/MenuBarOverlay.h"
 #include "shell/OverlayMenuBar.h"
 #include "shell/OverlaySubMenu.h"
@@ -296,6 +297,51 @@ TEST(InputTest, WithAPanelOpenTheBarIsInertAndOnePanelIsEverAsked) {
     ASSERT_TRUE(pickFromBar("Exit Puzzle Editor"));
     EXPECT_EQ(world.panelsRequested(), 2);
     world.cancelPanel();
+}
+
+// The game's own chooser over the board: a double click on the set's row
+// opens it, and the click's release does not paint the cell of the board
+// that lies under the row, whatever the editor last saw of the pointer.
+TEST(InputTest, TheClickThatClosesTheChooserPaintsNothing) {
+    std::string byKeys;
+    for (const bool mouse : {false, true}) {
+        SCOPED_TRACE(mouse ? "a double click on the row" : "the path typed");
+        EditorWorld world;
+        world.openWithBoard();
+        world.ui.platform().filePanels = false;
+        writeBytes(world.file("set.bpz"), setFile(2, 5, 3));
+        FileChooser::rememberFolder(world.file("").c_str());
+        // The chooser's first row, over the board of the set it opens.
+        const int rowX = 300;
+        const int rowY = 155;
+        world.ui.move(rowX, rowY);
+        world.runMenuItem("Open Puzzle Set...");
+        ASSERT_TRUE(world.app()->isFileDialogOpen());
+        if (mouse) {
+            world.ui.move(rowX + 1, rowY);
+            world.ui.press(kLeft);
+            world.ui.release(kLeft);
+            world.ui.press(kLeft);
+            world.ui.release(kLeft);
+        } else {
+            for (const char c : std::string("set.bpz")) {
+                world.ui.key(c, c);
+            }
+            world.ui.key(SDLK_RETURN);
+        }
+        ASSERT_FALSE(world.app()->isFileDialogOpen());
+        ASSERT_EQ(world.doc()->getCount(), 2) << "the set opened";
+        const BoardView* view = world.editor->getBoardView();
+        const float bx = (static_cast<float>(rowX) - view->getOrigin().x) / view->getScale();
+        const float by = (static_cast<float>(rowY) - view->getOrigin().y) / view->getScale();
+        ASSERT_TRUE(bx > 0 && bx < 3.5f * 64 && by > 0 && by < 5 * 64)
+            << "the row lies over the board: " << bx << ", " << by;
+        if (mouse) {
+            EXPECT_EQ(describe(*world.doc()), byKeys);
+        } else {
+            byKeys = describe(*world.doc());
+        }
+    }
 }
 
 // The flows of a visit, each through the fake panels, with the document's

@@ -412,17 +412,29 @@ TEST(HelpLayout, TopicListAndTitleSitWhereTheFrameWantsThem) {
     const std::vector<RefPtr<BWLabel>>& labels = h.dialog->getTopicLabels();
     ASSERT_EQ(labels.size(), kHelpTopicCount);
     const Box close = controlBox(*h.dialog->getCloseButton(), "Close Help");
-    float y = 130;
+    Font* const font = h.dialog->getListFont();
+    // A title's picture starts at its tallest letter: its baseline lies that
+    // letter's ascent below the label's top (units are pixels at 800 x 600).
+    const auto baselineOf = [font](const BWLabel& label) {
+        return label.getPosition().y + static_cast<float>(font->getAscent(label.getText()));
+    };
+    const float step = baselineOf(*labels[1]) - baselineOf(*labels[0]);
+    EXPECT_EQ(controlBox(*labels[0], "first").top, 130.0f);
     for (size_t i = 0; i < labels.size(); ++i) {
         const Box b = controlBox(*labels[i], labels[i]->getText().c_str());
         SCOPED_TRACE(b.what);
         EXPECT_EQ(b.what, helpTopics[i].m_title.c_str());
         EXPECT_EQ(b.left, 60.0f);
-        EXPECT_EQ(b.top, y);
         EXPECT_LT(b.right, 200.0f);
         EXPECT_LE(b.bottom, close.top);
         EXPECT_TRUE(sameColour(labels[i]->getCurrentColor(), kYellow));
-        y = b.bottom + 15;
+        // Evenly spaced, whatever ascenders and descenders each title has,
+        // and 15 units of air below the tallest title's descenders.
+        EXPECT_EQ(baselineOf(*labels[i]), baselineOf(*labels[0]) + step * static_cast<float>(i));
+        if (i > 0) {
+            const Box above = controlBox(*labels[i - 1], "above");
+            EXPECT_GE(b.top - above.bottom, 15.0f);
+        }
     }
     EXPECT_EQ(close.left, 60.0f);
     EXPECT_EQ(close.top, 510.0f);

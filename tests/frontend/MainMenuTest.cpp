@@ -309,9 +309,13 @@ TEST_F(MenuFixture, CustomDialogStartingRowsFollowRowsDownOnly) {
     CustomDifficultyDialog* dialog = menu->getCustomDifficultyDialog();
     BWSpinner* rows = dialog->getRowsSpinner();
     BWSpinner* starting = dialog->getStartingRowsSpinner();
-    // Until rows first changes, starting rows may go past rows.
+    // From the start, starting rows stay below the 14 rows.
+    EXPECT_EQ(starting->getMaximum(), 13);
     starting->setValue(29);
-    EXPECT_EQ(dialog->getStartingRows(), 29);
+    starting->setValue(14);
+    EXPECT_EQ(dialog->getStartingRows(), 7);
+    starting->setValue(13);
+    EXPECT_EQ(dialog->getStartingRows(), 13);
     starting->setValue(7);
     rows->setValue(5);
     EXPECT_EQ(dialog->getRows(), 5);
@@ -326,7 +330,7 @@ TEST_F(MenuFixture, CustomDialogStartingRowsFollowRowsDownOnly) {
     dialog = menu->getCustomDifficultyDialog();
     EXPECT_EQ(dialog->getRows(), 14);
     EXPECT_EQ(dialog->getStartingRows(), 7);
-    EXPECT_EQ(dialog->getStartingRowsSpinner()->getMaximum(), 29);
+    EXPECT_EQ(dialog->getStartingRowsSpinner()->getMaximum(), 13);
 }
 
 TEST(GameNumberText, OnlyPlainDigitsAreANumber) {

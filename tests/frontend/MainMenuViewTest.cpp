@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "assets/BloopSet.h"
@@ -10,6 +11,7 @@
 #include "frontend/MainMenuView.h"
 #include "game/GameMode.h"
 #include "records/HighScoreTable.h"
+#include "records/NameLength.h"
 #include "records/Profile.h"
 #include "records/ProfileList.h"
 #include "tests/frontend/MenuTestSupport.h"
@@ -18,6 +20,11 @@ namespace {
 
 struct ViewFixture : ::testing::Test, MenuWorld {
     void SetUp() override {
+        // Edges as thin as the game's own, so the boxes have room inside.
+        for (const int slot :
+             {kImageScoreBoxCorner, kImageScoreBoxTopEdge, kImageScoreBoxSideEdge}) {
+            ui.theme()->setImage(slot, 8, 8);
+        }
         menu->setHighScores(&table);
         menu->enter(ui.app());
     }
@@ -65,6 +72,44 @@ TEST_F(ViewFixture, ACheesyScoreShowsTheCheeseIconFifteenUnitsHigh) {
     ASSERT_EQ(score.size(), 1u);
     // Left of the score, which is right-aligned on the inner box.
     EXPECT_LT(cheese[0].x + cheese[0].w * cheese[0].scale, score[0].x);
+}
+
+// The longest name the boxes take is wider than both places a name shows:
+// each is cut with dots inside its own room (the list's box, and from the
+// badge to the list's right edge) instead of running out of it.
+TEST_F(ViewFixture, ANameWiderThanItsPlaceEndsInDotsInsideIt) {
+    const std::string longest(kMaxNameLength, 'W');
+    const String name(longest.c_str());
+    table.getList(GameTypeKey(0, 0, 2)).insert(name, 500, false, false);
+    ProfileList* profiles = ProfileList::instance();
+    Profile* before = profiles->getCurrent();
+    Profile* profile = new Profile(name, 3, 0, 0);
+    profiles->add(profile);
+    profiles->setCurrent(profile);
+    frame();
+    const struct {
+        const char* place;
+        float left;
+        float right;
+    } rooms[] = {{"the list", 628, 777}, {"the badge", 662, 785}};
+    std::vector<DrawCall> cut;
+    for (const DrawCall& call : ui.graphics()->ofOp("text")) {
+        if (call.text.size() > 3 && call.text.compare(call.text.size() - 3, 3, "...") == 0) {
+            cut.push_back(call);
+        }
+    }
+    ASSERT_EQ(cut.size(), 2u);
+    for (const auto& room : rooms) {
+        SCOPED_TRACE(room.place);
+        const auto in = std::find_if(cut.begin(), cut.end(),
+                                     [&](const DrawCall& call) { return call.x == room.left; });
+        ASSERT_NE(in, cut.end());
+        EXPECT_EQ(in->text.substr(0, in->text.size() - 3), longest.substr(0, in->text.size() - 3));
+        EXPECT_LE(in->x + in->w, room.right);
+        EXPECT_GT(in->x + in->w + FakeFont::kCharWidth, room.right) << "no room left unused";
+    }
+    EXPECT_TRUE(texts(longest).empty());
+    profiles->setCurrent(before);
 }
 
 TEST_F(ViewFixture, DifficultyLinesOnlyForModesThatHaveDifficulties) {

@@ -108,21 +108,29 @@ TEST(GeneralPage, TheGearBoxIsGreyedOutWithoutAnAddressToLinkTo) {
         world.open();
         BWCheckbox* box = world.dialog()->getGeneralPage()->getGearLinkBox();
         EXPECT_EQ(box->isEnabled(), c.enabled);
-        EXPECT_TRUE(box->isChecked()) << "the stored choice still shows";
-        world.click(box);
-        EXPECT_EQ(box->isChecked(), !c.enabled);
-        EXPECT_EQ(world.store->getEditedValue(kPrefGearLink), c.enabled ? 0 : 1);
-        // Greyed: the label is drawn in grey, the others' in white.
+        EXPECT_EQ(box->isChecked(), c.enabled) << "a link that cannot show is not ticked";
+        // Greyed: the label is drawn in grey, the others' in white; clear: the empty box.
         UiGraphics graphics(800, 600);
         world.dialog()->panel()->draw(world.ui.app(), &graphics);
+        Image* const ticked = world.ui.theme()->getImage(kImageCheckboxChecked);
         int labels = 0;
+        int tickedBoxes = 0;
         for (const DrawCall& call : graphics.drawn) {
             if (call.op == "text" && call.text == "Show the link to BLOOP Gear") {
                 ++labels;
                 EXPECT_EQ(call.colour.r < 0.9f, !c.enabled);
             }
+            if (call.op == "image" && call.image == ticked && call.x == box->getPosition().x &&
+                call.y == box->getPosition().y) {
+                ++tickedBoxes;
+            }
         }
         EXPECT_EQ(labels, 1);
+        EXPECT_EQ(tickedBoxes, c.enabled ? 1 : 0);
+        world.click(box);
+        EXPECT_FALSE(box->isChecked());
+        // A build with an address still finds the player's choice.
+        EXPECT_EQ(world.store->getEditedValue(kPrefGearLink), c.enabled ? 0 : 1);
     }
 }
 
@@ -287,6 +295,47 @@ TEST_F(PagesTest, BrowseAddsAnUnselectedRowThatCancelDropsAndAnEmptyPathIsNoSet)
     cancel();
     open();
     EXPECT_EQ(rowNames(), before);
+}
+
+// The list's frame draws a line inside its rectangle too; every row, its
+// selection's fill included, stands inside that line and clear of it.
+TEST_F(PagesTest, ThePuzzleRowsStandInsideTheFramesInnerLine) {
+    for (const int edge : {6, 10}) {
+        SCOPED_TRACE(edge);
+        ui.theme()->setImage(kImageScoreBoxTopEdge, 20, edge);
+        ui.theme()->setImage(kImageScoreBoxSideEdge, edge, 20);
+        open();
+        showTab(PreferenceDialog::kPuzzle);
+        // The frame around (176, 180)-(500, 490) and its line that far inside it.
+        const Rect inner(176.0f + edge, 180.0f + edge, 500.0f - edge, 490.0f - edge);
+        ASSERT_FALSE(puzzles()->getItems().empty());
+        puzzles()->selectItem(puzzles()->getItems().front().get());
+        UiGraphics graphics(800, 600);
+        dialog()->panel()->draw(ui.app(), &graphics);
+        const std::string first =
+            static_cast<StringListBoxItem*>(puzzles()->getItems().front().get())->getText().c_str();
+        int seen = 0;
+        for (const DrawCall& call : graphics.drawn) {
+            const bool row = call.op == "text" && call.text == first;
+            // The selection's fill reaches above the text; the list's clip cuts it.
+            const bool fill =
+                call.op == "fill" && call.clipped && call.colour.g == 1.0f && call.colour.a < 0.5f;
+            if (!row && !fill) {
+                continue;
+            }
+            ++seen;
+            const Rect drawn =
+                call.clipped ? Rect(std::max(call.x, call.clip.x1), std::max(call.y, call.clip.y1),
+                                    std::min(call.x + call.w, call.clip.x2),
+                                    std::min(call.y + call.h, call.clip.y2))
+                             : Rect(call.x, call.y, call.x + call.w, call.y + call.h);
+            EXPECT_GT(drawn.x1, inner.x1) << call.op;
+            EXPECT_GT(drawn.y1, inner.y1) << call.op;
+            EXPECT_LT(drawn.x2, inner.x2) << call.op;
+        }
+        EXPECT_GE(seen, 2) << "the first row's text and its fill";
+        cancel();
+    }
 }
 
 TEST_F(PagesTest, OfTwoSetsOfOneNameTheSelectedRowBecomesCurrent) {

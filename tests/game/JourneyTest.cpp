@@ -193,6 +193,39 @@ TEST(JourneyRules, TheGameEndStoresTheLevelAndTheScoreItBeganWith) {
     }
 }
 
+// A cleared level moves the saved place on as soon as its tally ends, and a
+// game that ends before the next level begins (a quit under the map) goes on
+// from the next level too; past the table's last row that row is played
+// again, so the place stays there.
+TEST(JourneyRules, AClearedLevelSavesTheNextOneAtOnce) {
+    const struct {
+        int32_t level;
+        int32_t next;
+    } cases[] = {{0, 1}, {2, 3}, {16, 17}, {17, 17}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        Journey play(c.level);
+        play.game->setScore(4000);
+        play.rules->levelWon(&play.services, play.game.get());
+        play.rules->levelDone(&play.services, play.game.get(), &play.host);
+        const int32_t* stored = play.progress.find(kJourneyKey, 0);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored[0], c.next);
+        EXPECT_EQ(stored[1], 4000);
+        EXPECT_EQ(play.host.placeRecordedCalls(), 1);
+        HighScoreList list;
+        play.rules->gameAbandoned(&play.services, play.game.get(), &play.host, &list);
+        EXPECT_EQ(stored[0], c.next) << "abandoned before the next level began";
+        EXPECT_EQ(stored[1], 4000);
+        // Once the next level is under way, an end keeps that one.
+        play.rules->nextLevel();
+        play.game->setScore(4500);
+        play.rules->gameAbandoned(&play.services, play.game.get(), &play.host, &list);
+        EXPECT_EQ(stored[0], c.next);
+        EXPECT_EQ(stored[1], 4000) << "the score the level began with";
+    }
+}
+
 TEST(JourneyRules, ASavedLevelOutsideTheTableIsNoSavedProgress) {
     struct Case {
         int32_t level, score;

@@ -13,6 +13,7 @@
 #include "game/PuzzleSetFile.h"
 #include "game/PuzzleSetSource.h"
 #include "game/StreamCrc32.h"
+#include "records/NameLength.h"
 #include "tests/fuzz/PuzzleSetRoundTrip.h"
 #include "tests/records/RecordsTestSupport.h"
 #include "tests/support/AllocationHook.h"
@@ -164,7 +165,7 @@ TEST(PuzzleSetFileTest, TheSmallestExampleIsFiftyOneBytes) {
 }
 
 TEST(PuzzleSetFileTest, WhatTheWriterMakesReadsBackByteForByte) {
-    const size_t nameLengths[] = {0, 4, 200};
+    const size_t nameLengths[] = {0, 4, kMaxNameLength};
     for (const int32_t count : {0, 1, 3}) {
         for (const size_t nameLength : nameLengths) {
             const Bytes file = setBytes(count, nameLength);
@@ -332,6 +333,29 @@ TEST(PuzzleSetFileTest, TheSizeLimitsAreTheEditors) {
     }
 }
 
+// The editor's name box stops at kMaxNameLength; a longer name, as a damaged
+// or hostile set holds (one of two megabytes once stopped the game), refuses
+// the set like any other damage, before anything is made of it.
+TEST(PuzzleSetFileTest, ANameLongerThanTheEditorTakesRefusesTheSet) {
+    const struct {
+        size_t nameLength;
+        bool accepted;
+    } cases[] = {
+        {kMaxNameLength, true},
+        {kMaxNameLength + 1, false},
+        {2000000, false},
+    };
+    for (const auto& c : cases) {
+        long allocations = -1;
+        const std::unique_ptr<PuzzleArray> set =
+            readCounted(setBytes(2, c.nameLength), allocations);
+        EXPECT_EQ(set != nullptr, c.accepted) << c.nameLength;
+        if (!c.accepted) {
+            EXPECT_EQ(allocations, 0) << c.nameLength;
+        }
+    }
+}
+
 TEST(PuzzleSetFileTest, DamagedSetsAreRefusedOrStable) {
     const Bytes file = setBytes(3, 4);
     int accepted = 0;
@@ -472,8 +496,15 @@ TEST_F(PuzzleSetWriteTest, ASetTheReaderWouldRefuseIsNotWritten) {
     }
     std::vector<Puzzle> overTheCap;
     overTheCap.push_back(puzzleOf(std::string(ByteReader::kMaxSize, 'n'), 5, 3));
-    std::vector<Puzzle> justUnder;
-    justUnder.push_back(puzzleOf(std::string(ByteReader::kMaxSize - 8 - 4 - 20 - 15, 'n'), 5, 3));
+    std::vector<Puzzle> longName;
+    longName.push_back(puzzleOf(std::string(kMaxNameLength + 1, 'n'), 5, 3));
+    // Every limit at its most: far below the reader's cap, which no set it
+    // takes can reach any more.
+    std::vector<Puzzle> largest;
+    for (int32_t i = 0; i < PuzzleSetFile::kMaxPuzzles; ++i) {
+        largest.push_back(puzzleOf(std::string(kMaxNameLength, 'n'), PuzzleSetFile::kMaxRows,
+                                   PuzzleSetFile::kMaxColumns));
+    }
     std::vector<Puzzle> badKind;
     badKind.push_back(Puzzle(String("k"), 5, 3, Bytes(15, 13), 7, 500));
     std::vector<Puzzle> noDanger;
@@ -485,8 +516,9 @@ TEST_F(PuzzleSetWriteTest, ASetTheReaderWouldRefuseIsNotWritten) {
     };
     const Case cases[] = {
         {"1001 puzzles", &tooMany, false},
-        {"one byte over the reader's cap", &overTheCap, false},
-        {"exactly the reader's cap", &justUnder, true},
+        {"over the reader's cap", &overTheCap, false},
+        {"a name one byte too long", &longName, false},
+        {"the largest set the reader takes", &largest, true},
         {"a cell of kind 13", &badKind, false},
         {"danger 0", &noDanger, false},
     };
@@ -495,7 +527,7 @@ TEST_F(PuzzleSetWriteTest, ASetTheReaderWouldRefuseIsNotWritten) {
         const PuzzleArray set(std::move(*c.puzzles));
         EXPECT_EQ(writePuzzleSet(String(path.c_str()), set), c.written) << c.name;
         if (c.written) {
-            EXPECT_EQ(readBytes(path).size(), ByteReader::kMaxSize) << c.name;
+            EXPECT_EQ(readBytes(path), serializePuzzleSet(set)) << c.name;
             EXPECT_NE(readPuzzleSetFile(String(path.c_str())), nullptr) << c.name;
         } else {
             EXPECT_EQ(readBytes(path), old) << c.name;

@@ -6,6 +6,7 @@
 #include "gameview/GameMenu.h"
 #include "gameview/GameplayControl.h"
 #include "gameview/HighScoreEntryDialog.h"
+#include "records/NameLength.h"
 #include "records/RecordKeeper.h"
 #include "shell/MenuBarOverlay.h"
 #include "tests/gameview/InGameSupport.h"
@@ -19,6 +20,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,21 +61,23 @@ struct EndWatch {
     int dialogs = 0;
 };
 
-// Counts what the screen tells it, and what stood in the records then.
+// Counts what the screen tells it, and what stood in the records each time.
 struct CountingKeeper : RecordKeeper {
     explicit CountingKeeper(InGame& game) : game(game) {}
+    struct Told {
+        bool entryShown;
+        uint32_t top;
+        int32_t played;
+    };
     void gameRecorded() override {
-        ++told;
         HighScoreEntryDialog* entry = game.state()->getEntryDialog();
-        entryShownWhenTold = entry != nullptr && entry->isShown();
-        topWhenTold = game.list().at(0).score;
-        playedWhenTold = game.profile->getGamesPlayed();
+        tells.push_back(Told{entry != nullptr && entry->isShown(), game.list().at(0).score,
+                             game.profile->getGamesPlayed()});
+        ++told;
     }
     InGame& game;
     int told = 0;
-    bool entryShownWhenTold = false;
-    uint32_t topWhenTold = 1;
-    int32_t playedWhenTold = -1;
+    std::vector<Told> tells;
 };
 
 void waitReady(InGame& game) {
@@ -170,12 +174,18 @@ TEST(GameEnds, EveryWayOutReachesTheRulesOnceAndTheNextGameStartsClean) {
         c.script(game, watch);
         watch.untilMenu(c.ok);
         EXPECT_EQ(game.menu.entered, 1);
-        // Told once, after the entry, with the records as they stay: nothing
-        // the save would miss comes later.
-        EXPECT_EQ(keeper.told, 1);
-        EXPECT_FALSE(keeper.entryShownWhenTold);
-        EXPECT_EQ(keeper.playedWhenTold, 1);
-        EXPECT_EQ(keeper.topWhenTold, game.list().at(0).score);
+        // Told as the game ended, with the game in the profile; when a name
+        // was asked, that was while the dialog showed, and told again after
+        // the entry with the records as they stay: nothing the save would
+        // miss comes later.
+        const bool asked = c.score > 0;
+        ASSERT_EQ(keeper.told, asked ? 2 : 1);
+        EXPECT_EQ(keeper.tells.front().entryShown, asked);
+        EXPECT_EQ(keeper.tells.front().played, 1);
+        EXPECT_EQ(keeper.tells.front().top, 0u) << "no name yet";
+        EXPECT_FALSE(keeper.tells.back().entryShown);
+        EXPECT_EQ(keeper.tells.back().played, 1);
+        EXPECT_EQ(keeper.tells.back().top, game.list().at(0).score);
         EXPECT_EQ(game.profile->getGamesPlayed(), 1);
         EXPECT_EQ(game.profile->getGamesWon(), c.won ? 1 : 0);
         EXPECT_EQ(watch.dialogs, c.score > 0 ? 1 : 0);
@@ -188,7 +198,7 @@ TEST(GameEnds, EveryWayOutReachesTheRulesOnceAndTheNextGameStartsClean) {
         game.screen.close();
         EXPECT_EQ(game.app().m_capture, 0);
         EXPECT_EQ(game.profile->getGamesPlayed(), 1);
-        EXPECT_EQ(keeper.told, 1) << "the next game, left unfinished, told nothing";
+        EXPECT_EQ(keeper.told, asked ? 2 : 1) << "the next game, left unfinished, told nothing";
         game.state()->setRecordKeeper(nullptr);
     }
 }
@@ -196,32 +206,57 @@ TEST(GameEnds, EveryWayOutReachesTheRulesOnceAndTheNextGameStartsClean) {
 // A quit while a game runs, at each moment a player can quit: the game goes
 // into the profile as "Abort Game" would put it there, but nothing is asked,
 // the screen stays (the program leaves it at shutdown) and the keeper is not
-// told, as the quit saves everything itself.
+// told, as the quit saves everything itself. A quit while the entry dialog
+// asks for a name enters the score under the name in its box, or under the
+// name the box was offered with when it was emptied, or the list's own name
+// when there was none: the player was told the score was theirs.
+const std::string kTooLong(kMaxNameLength + 20, 'z');
+const std::string kTooLongKept(kMaxNameLength, 'z');
+
 TEST(GameEnds, AQuitRecordsTheRunningGameWithoutAskingAnything) {
     using Script = std::function<void(InGame&, EndWatch&)>;
+    const Script entryUp = [](InGame& g, EndWatch&) {
+        pauseAndEnd(g);
+        ASSERT_NE(g.state()->getEntryDialog(), nullptr);
+    };
+    const auto typed = [entryUp](const char* text) {
+        return [entryUp, text](InGame& g, EndWatch& w) {
+            entryUp(g, w);
+            g.state()->getEntryDialog()->getTextBox()->setText(String(text));
+        };
+    };
     const struct {
         const char* name;
         int32_t score;
+        const char* offered; // the table's current name, which the box starts with
         Script script;
-        int32_t played;
+        const char* entered; // the name the score is in the list under, if any
     } cases[] = {
-        {"in play, a qualifying score", 500, [](InGame&, EndWatch&) {}, 1},
-        {"paused", 0, [](InGame& g, EndWatch&) { g.state()->pause(); }, 1},
-        {"a shot in flight", 500, [](InGame& g, EndWatch&) { g.state()->getGame()->fire(); }, 1},
-        {"in the skull sequence, before the rules were told", 500,
+        {"in play, a qualifying score", 500, "", [](InGame&, EndWatch&) {}, nullptr},
+        {"paused", 0, "", [](InGame& g, EndWatch&) { g.state()->pause(); }, nullptr},
+        {"a shot in flight", 500, "", [](InGame& g, EndWatch&) { g.state()->getGame()->fire(); },
+         nullptr},
+        {"in the skull sequence, before the rules were told", 500, "",
          [](InGame& g, EndWatch& w) {
              g.state()->getGame()->lose();
              for (int i = 0; i < 10; ++i) {
                  w.step();
              }
          },
-         1},
-        {"the entry dialog up, the game already recorded", 500,
-         [](InGame& g, EndWatch&) { pauseAndEnd(g); }, 1},
+         nullptr},
+        {"the entry up with the offered name", 500, "Ann", entryUp, "Ann"},
+        {"the entry up with a name typed", 500, "Ann", typed("Ada"), "Ada"},
+        {"the entry up, the box emptied", 500, "Ann", typed(""), "Ann"},
+        {"the entry up, nothing offered or typed", 500, "", entryUp, "Bloop"},
+        // The settings may hold any name: the box, and what it stands for,
+        // keep what the file readers take back.
+        {"the entry up, the box emptied, a name too long offered", 500, kTooLong.c_str(), typed(""),
+         kTooLongKept.c_str()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         InGame game;
+        game.table.setCurrentName(String(c.offered));
         game.open();
         waitReady(game);
         game.state()->getGame()->setScore(c.score);
@@ -230,20 +265,31 @@ TEST(GameEnds, AQuitRecordsTheRunningGameWithoutAskingAnything) {
         EndWatch watch(game);
         c.script(game, watch);
         const bool entryBefore = game.state()->getEntryDialog() != nullptr;
+        const int toldBefore = keeper.told;
         game.state()->abandonForQuit();
-        EXPECT_EQ(game.profile->getGamesPlayed(), c.played);
+        EXPECT_EQ(game.profile->getGamesPlayed(), 1);
         EXPECT_EQ(game.profile->getGamesWon(), 0);
-        // What follows the quit sees no new dialog and no switch.
+        if (c.entered != nullptr) {
+            EXPECT_EQ(game.list().at(0).score, 500u);
+            EXPECT_STREQ(game.list().at(0).name.c_str(), c.entered);
+            EXPECT_STREQ(game.table.getCurrentName().c_str(), c.entered);
+        } else {
+            EXPECT_EQ(game.list().at(0).score, 0u) << "no name was asked, so no entry";
+        }
+        // What follows the quit sees no new dialog and no switch, and the
+        // dialog left up enters nothing more.
+        game.state()->abandonForQuit();
+        if (entryBefore) {
+            game.answerEntry(true);
+        }
         for (int i = 0; i < 400; ++i) {
             watch.step();
         }
         EXPECT_EQ(game.state()->getEntryDialog() != nullptr, entryBefore);
         EXPECT_EQ(game.menu.entered, 0);
-        EXPECT_EQ(keeper.told, 0);
-        EXPECT_EQ(game.list().at(0).score, 0u) << "no name was asked, so no entry";
-        // A second quit records nothing twice.
-        game.state()->abandonForQuit();
-        EXPECT_EQ(game.profile->getGamesPlayed(), c.played);
+        EXPECT_EQ(keeper.told, toldBefore) << "the quit saves by itself";
+        EXPECT_EQ(game.list().at(1).score, 0u) << "entered once";
+        EXPECT_EQ(game.profile->getGamesPlayed(), 1) << "recorded once";
         game.state()->setRecordKeeper(nullptr);
         game.screen.close();
         EXPECT_EQ(game.app().getInputHandlerCount(), 0);

@@ -8,6 +8,7 @@
 
 #include "game/BloopDesc.h"
 #include "game/Board.h"
+#include "game/BonusTally.h"
 #include "game/Game.h"
 #include "game/JourneyRules.h"
 #include "game/PuzzleArray.h"
@@ -16,13 +17,16 @@
 #include "game/PuzzleSetSource.h"
 #include "game/RulesFactory.h"
 #include "game/StreamCrc32.h"
+#include "gameview/BoardView.h"
 #include "gameview/FaderSlots.h"
 #include "gameview/GameView.h"
 #include "gameview/GameplayControl.h"
 #include "gameview/ImageBackgroundLayer.h"
 #include "gameview/MapDisplay.h"
 #include "gameview/OnboardBloopLayer.h"
+#include "records/NameLength.h"
 #include "records/ProgressStore.h"
+#include "records/RecordKeeper.h"
 #include "settings/Preferences.h"
 #include "settings/PuzzleSetInfo.h"
 #include "tests/gameview/GameviewTestSupport.h"
@@ -350,7 +354,12 @@ TEST(GameScreenPuzzle, ASetThatCannotBePlayedPlaysTheDefaultWithoutContinuing) {
     const uint32_t fallbackCrc = bytesCrc32(fallback.data(), fallback.size());
     Bytes refused = clearableSet(3);
     refused[0] = 'X';
-    for (const Bytes& chosen : {clearableSet(0), refused}) {
+    // A name of two million bytes, which no box of the game writes.
+    std::vector<Puzzle> longName;
+    longName.push_back(Puzzle(String(std::string(2000000, 'n').c_str()), 5, 6,
+                              std::vector<uint8_t>(30, 1), 8, 20));
+    const Bytes named = serializePuzzleSet(PuzzleArray(std::move(longName)));
+    for (const Bytes& chosen : {clearableSet(0), refused, named}) {
         NextLevelScreen screen(GameModes::kPuzzle);
         screen.useSet(chosen);
         screen.state->setPackageOpener([&](const String& path) -> AssetIO* {
@@ -376,47 +385,122 @@ TEST(GameScreenPuzzle, ASetThatCannotBePlayedPlaysTheDefaultWithoutContinuing) {
 
 namespace {
 
-// Two puzzles cleared, then a quit in the third: the place to continue from
-// is the third puzzle with the score the second one ended with, as "Abort
-// Game" would leave it; a quit while the second one's tally still counts
-// keeps the second, with the score the first one ended with.
-TEST(GameScreenPuzzle, AQuitAfterClearedPuzzlesKeepsThePlaceAfterThem) {
+// The longest name the editor takes makes a title wider than the room beside
+// the board: it ends in dots between the board's frame and the right margin,
+// on a narrow board and on the widest, instead of running under the board.
+TEST(GameScreenPuzzle, ATitleWiderThanItsRoomEndsInDotsBesideTheBoard) {
+    for (const int32_t columns : {6, 20}) {
+        SCOPED_TRACE(columns);
+        std::vector<Puzzle> puzzles;
+        puzzles.push_back(Puzzle(String(std::string(kMaxNameLength, 'W').c_str()), 5, columns,
+                                 std::vector<uint8_t>(static_cast<size_t>(5 * columns), 1), 8, 20));
+        NextLevelScreen screen(GameModes::kPuzzle);
+        screen.useSet(serializePuzzleSet(PuzzleArray(std::move(puzzles))));
+        screen.open();
+        ArgGraphics graphics;
+        screen.state->getGameView()->draw(&screen.app, &graphics);
+        const auto title = std::find_if(
+            graphics.texts().begin(), graphics.texts().end(),
+            [](const ArgGraphics::TextCall& call) { return call.text.rfind("1 of 1:", 0) == 0; });
+        ASSERT_NE(title, graphics.texts().end());
+        EXPECT_EQ(title->text.substr(title->text.size() - 3), "...");
+        // Right-aligned 10 units from the edge: the anchor is its width and the margin.
+        const float left = 800.0f - title->anchor.x;
+        const BoardMetrics& board = screen.state->getBoardView()->getMetrics();
+        const float frameRight = board.framePosition.x + board.frameWidth;
+        EXPECT_GE(left, frameRight + 5.0f) << "a gap from the frame";
+        EXPECT_LT(left, frameRight + 5.0f + FakeFont::kCharWidth) << "no room left unused";
+        screen.close();
+    }
+}
+
+// Counts the screen's calls to save.
+struct SaveCount : RecordKeeper {
+    void gameRecorded() override { ++told; }
+    int told = 0;
+};
+
+// Levels are kept as they are cleared: once a cleared level's tally is over,
+// the place to continue from is the next level with the score it begins
+// with, and the keeper is told to save it, so that a kill mid-run loses none
+// of them. A quit counts a cleared level as cleared whenever it comes before
+// the next level's play: in its tally (whose bonuses it keeps) or under the
+// journey map; a quit in the last puzzle's tally completes the set.
+TEST(GameScreenProgress, ClearedLevelsAreKeptAsTheyAreCleared) {
+    enum Quit { kInPlay, kInTally, kUnderMap };
     const struct {
         const char* name;
-        bool inTally;
-        int32_t place;
-    } cases[] = {{"in play of the third", false, 2}, {"in the second's tally", true, 1}};
+        int32_t mode;
+        int32_t puzzles; // in the set, for Puzzle mode
+        int32_t cleared; // levels cleared whole before the quit's level
+        Quit quit;
+        int32_t place; // the level saved, 0-based
+        bool complete; // the set is done: (0, 0)
+    } cases[] = {
+        {"puzzle: two cleared, in play of the third", GameModes::kPuzzle, 4, 2, kInPlay, 2, false},
+        {"puzzle: one cleared, in the second's tally", GameModes::kPuzzle, 4, 1, kInTally, 2,
+         false},
+        {"puzzle: in the last one's tally", GameModes::kPuzzle, 2, 1, kInTally, 0, true},
+        {"journey: two cleared, in the third's tally", GameModes::kJourney, 0, 2, kInTally, 3,
+         false},
+        {"journey: three cleared, under the map", GameModes::kJourney, 0, 3, kUnderMap, 3, false},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        NextLevelScreen screen(GameModes::kPuzzle);
+        NextLevelScreen screen(c.mode);
         screen.prefs()->setValue(kPrefMagicChance, 0);
-        const Bytes set = clearableSet(4);
-        screen.useSet(set);
+        const Bytes set = clearableSet(c.puzzles);
+        const GameTypeKey key(0, c.mode, 2);
+        const int32_t extra = c.mode == GameModes::kPuzzle
+                                  ? puzzleProgressExtra(bytesCrc32(set.data(), set.size()))
+                                  : 0;
+        if (c.mode == GameModes::kPuzzle) {
+            screen.useSet(set);
+        }
+        int32_t* saved = ProgressStore::instance()->get(key, extra);
+        saved[0] = 7;
+        saved[1] = 7777;
+        SaveCount keeper;
+        screen.state->setRecordKeeper(&keeper);
         screen.open();
         screen.play();
-        std::vector<int32_t> startScores;
-        for (int cleared = 0; cleared < 2; ++cleared) {
-            Game* level = screen.game();
-            ASSERT_TRUE(level->isCannonReady());
-            startScores.push_back(level->getScore());
-            level->fire();
-            ASSERT_TRUE(screen.stepUntil([&] { return level->isEnded(); }, 5000));
-            ASSERT_FALSE(level->isGameOver());
-            if (c.inTally && cleared == 1) {
+        for (int32_t level = 0; level < c.cleared; ++level) {
+            Game* played = screen.game();
+            ASSERT_TRUE(played->isCannonReady()) << level;
+            screen.winLevel();
+            ASSERT_TRUE(screen.stepUntil(
+                [&] { return screen.game() != played || screen.state->getJourneyMap() != nullptr; },
+                kTallyMs));
+            // Saved as the tally ended, before any next level is played.
+            EXPECT_EQ(saved[0], level + 1);
+            EXPECT_EQ(saved[1], played->getScore());
+            EXPECT_EQ(keeper.told, level + 1);
+            if (screen.state->getJourneyMap() != nullptr) {
                 break;
             }
-            ASSERT_TRUE(screen.stepUntil([&] { return screen.game() != level; }, kTallyMs));
             screen.game()->setSoundLookup(screen.app.getFakeTheme());
-            ASSERT_TRUE(screen.fadeIn());
+            ASSERT_TRUE(screen.fadeIn()) << level;
         }
-        const int32_t expectedScore = c.inTally ? startScores[1] : screen.game()->getScore();
+        Game* last = screen.game();
+        int32_t expectedScore = last->getScore();
+        if (c.quit == kUnderMap) {
+            ASSERT_NE(screen.state->getJourneyMap(), nullptr);
+        }
+        if (c.quit == kInTally) {
+            screen.winLevel();
+            screen.app.step(16);
+            ASSERT_NE(last->getBonusTally(), nullptr);
+            EXPECT_EQ(last->getBonusTally()->getClearBonus(), -1) << "nothing counted yet";
+            expectedScore = last->getScore() + BonusTally::kClearBonus + last->getShotBonus();
+        }
         screen.state->abandonForQuit();
-        const int32_t* saved =
-            ProgressStore::instance()->get(GameTypeKey(0, GameModes::kPuzzle, 2),
-                                           puzzleProgressExtra(bytesCrc32(set.data(), set.size())));
-        EXPECT_EQ(saved[0], c.place);
-        EXPECT_EQ(saved[1], expectedScore);
+        EXPECT_EQ(saved[0], c.complete ? 0 : c.place);
+        EXPECT_EQ(saved[1], c.complete ? 0 : expectedScore);
+        EXPECT_EQ(last->getScore(), expectedScore) << "the bonuses are the player's";
         EXPECT_GT(expectedScore, 0);
+        screen.stepUntil([] { return false; }, 9000);
+        EXPECT_EQ(screen.game(), last) << "nothing goes on after the quit";
+        screen.state->setRecordKeeper(nullptr);
         screen.close();
     }
 }

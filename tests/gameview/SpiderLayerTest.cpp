@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -96,9 +97,12 @@ public:
         int kind;
         int frame;
         Vector3 at;
+        // Where the picture's points land: its 64-unit square runs from -32 to 32.
+        Affine transform;
     };
     void draw(Graphics*, const Vector3&, int8_t kind, int32_t frame, float) override {
-        pieces.push_back(Piece{kind, frame, m_graphics->current().apply(0.0f, 0.0f)});
+        pieces.push_back(
+            Piece{kind, frame, m_graphics->current().apply(0.0f, 0.0f), m_graphics->current()});
     }
     void load(AssetGroup*) override {}
     std::vector<Piece> pieces;
@@ -106,6 +110,16 @@ public:
 private:
     MatrixGraphics* m_graphics;
 };
+
+// The spider's aiming keys in order: U, D, L and R.
+void aim(Spider* spider, const char* keys) {
+    for (const char* k = keys; *k != '\0'; ++k) {
+        spider->move(*k == 'U'   ? Spider::kUp
+                     : *k == 'D' ? Spider::kDown
+                     : *k == 'L' ? Spider::kLeft
+                                 : Spider::kRight);
+    }
+}
 
 struct LayerWorld {
     explicit LayerWorld(int32_t columns = 8) : host(GameTypeKey(1, GameModes::kSpider, 5)) {
@@ -170,12 +184,7 @@ TEST(SpiderLayerTest, TheWebPointsAtTheAimedCellInEveryDirection) {
         for (const char* keys : sequences) {
             LayerWorld w;
             w.spider()->moveTo(at);
-            for (const char* k = keys; *k != '\0'; ++k) {
-                w.spider()->move(*k == 'U'   ? Spider::kUp
-                                 : *k == 'D' ? Spider::kDown
-                                 : *k == 'L' ? Spider::kLeft
-                                             : Spider::kRight);
-            }
+            aim(w.spider(), keys);
             w.spider()->setFrame(2);
             w.draw();
             ASSERT_EQ(w.graphics.webs.size(), 1u) << keys;
@@ -197,6 +206,46 @@ TEST(SpiderLayerTest, TheWebPointsAtTheAimedCellInEveryDirection) {
             directions.insert(w.spider()->getWebDirection());
         }
         EXPECT_EQ(directions.size(), 6u) << "every direction was drawn";
+    }
+}
+
+// Beside either wall, on either row parity and turned towards any aim, the
+// spider's picture (its legs reach the corners) stays between the walls,
+// and no further in from its cell than it must.
+TEST(SpiderLayerTest, TheSpiderStaysInsideTheWallsWhicheverWayItTurns) {
+    const int32_t columns = 8;
+    const float width = (columns + 0.5f) * 64.0f;
+    // Row 3 is shifted, row 4 is not.
+    for (const CellCoord at :
+         {CellCoord(3, 0), CellCoord(4, 0), CellCoord(3, columns - 1), CellCoord(4, columns - 1)}) {
+        std::set<int32_t> directions;
+        for (const char* keys : {"", "U", "D", "L", "R", "UL", "UR", "DL", "DR"}) {
+            SCOPED_TRACE(std::to_string(at.row) + "," + std::to_string(at.col) + " " + keys);
+            LayerWorld w(columns);
+            w.spider()->moveTo(at);
+            aim(w.spider(), keys);
+            directions.insert(w.spider()->getWebDirection());
+            w.draw();
+            const TransformBloopSet::Piece* spider = w.spiderPiece();
+            ASSERT_NE(spider, nullptr);
+            float left = width;
+            float right = 0.0f;
+            for (const float x : {-32.0f, 32.0f}) {
+                for (const float y : {-32.0f, 32.0f}) {
+                    const Vector3 corner = spider->transform.apply(x, y);
+                    left = std::min(left, corner.x);
+                    right = std::max(right, corner.x);
+                }
+            }
+            EXPECT_GE(left, -0.01f);
+            EXPECT_LE(right, width + 0.01f);
+            // Touching the wall it comes nearest, or in its own cell's middle.
+            const float centre = w.viewCentre(at).x;
+            EXPECT_TRUE(std::fabs(spider->at.x - centre) < 0.01f || std::fabs(left) < 0.01f ||
+                        std::fabs(right - width) < 0.01f)
+                << "drawn at " << spider->at.x << ", its cell's middle at " << centre;
+        }
+        EXPECT_GE(directions.size(), 3u) << "turned every way the wall leaves";
     }
 }
 

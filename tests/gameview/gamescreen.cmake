@@ -3,6 +3,9 @@
 bloop_add_test(gamescreen_end_sequences LABEL "gameview;gamescreen" SOURCES EndSequenceTest.cpp
                LIBS bloop_testsupport)
 bloop_add_test(gamescreen_screen LABEL "gameview;gamescreen" SOURCES ScreenTest.cpp LIBS bloop_testsupport)
+# What a pause freezes, and that it all goes on after the resume.
+bloop_add_test(gamescreen_paused_play LABEL "gameview;gamescreen" SOURCES PausedPlayTest.cpp
+               LIBS bloop_testsupport)
 # From one level to the next, the journey map between them, and Puzzle
 # mode's fallback to the default set.
 bloop_add_test(gamescreen_next_level LABEL "gameview;gamescreen" SOURCES NextLevelTest.cpp

@@ -199,6 +199,53 @@ TEST_F(FontTest, BytesAbove127DrawGlyphZero) {
     EXPECT_NE(m_font->textWidthPixels("i"), notdef);
 }
 
+// A line wider than the largest texture the driver takes is drawn as its
+// beginning with "..." after it, in a texture the driver can make: a name of
+// megabytes once asked for a texture 67 million texels wide. The cut line is
+// measured as it is drawn, before and after it is drawn.
+TEST_F(FontTest, NoLineIsRasterisedWiderThanTheLargestTexture) {
+    const struct {
+        const char* name;
+        int largest; // what the driver says; 0 when it cannot say
+        char letter;
+        uint32_t length;
+        int texture; // the widest texture the line may get
+    } cases[] = {
+        {"200 W, 256 texels", 256, 'W', 200, 256},
+        {"a side that is no power of two", 1000, 'W', 500, 512},
+        {"two million bytes, a driver that cannot say", 0, 'n', 2000000, 2048},
+        {"two million bytes, GL's usual largest", 16384, 'n', 2000000, 16384},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_driver.setLargestTextureSide(c.largest);
+        m_graphics->setVideoMode(800, 600);
+        const std::string bytes(c.length, c.letter);
+        const String line(bytes.c_str(), c.length);
+        const int measured = m_font->getWidth(line);
+        const uint32_t name = draw(line);
+        const RecordingRenderDriver::Texture* texture = m_driver.texture(name);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_LE(texture->width, c.texture);
+        EXPECT_LE(texture->height, c.texture);
+        EXPECT_EQ(m_font->getWidth(line), measured);
+        EXPECT_EQ(m_font->textWidthPixels(line), measured) << "at scale 1";
+        EXPECT_LT(measured, c.texture);
+
+        // The same pixels as the letters that fit, followed by the dots.
+        const int letter = m_font->textWidthPixels(String(&c.letter, 1));
+        const int dots = m_font->textWidthPixels("...");
+        const uint32_t kept = static_cast<uint32_t>((c.texture - 1 - dots) / letter);
+        const std::string fitting = std::string(kept, c.letter) + "...";
+        const uint32_t explicitName = draw(String(fitting.c_str()));
+        const RecordingRenderDriver::Texture* expected = m_driver.texture(explicitName);
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(m_font->textWidthPixels(String(fitting.c_str())), measured);
+        EXPECT_EQ(expected->width, texture->width);
+        EXPECT_TRUE(expected->pixels == texture->pixels);
+    }
+}
+
 TEST_F(FontTest, ModeChangeDropsTheCachesAndTheirTextures) {
     const uint32_t name = draw("Hello");
     m_graphics->setVideoMode(1040, 780);

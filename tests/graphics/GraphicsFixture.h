@@ -11,6 +11,7 @@
 #include "graphics/GLGraphics.h"
 #include "graphics/GLImage.h"
 #include "graphics/VideoHost.h"
+#include "platform/Platform.h"
 #include "tests/support/RecordingRenderDriver.h"
 
 // The build's Resources/ folder (VeraBd.ttf lives there), with its trailing slash.
@@ -80,6 +81,8 @@ protected:
         if (std::getenv("DISPLAY") == nullptr) {
             GTEST_SKIP() << "no DISPLAY";
         }
+        // As the game starts: the environment SDL and Mesa read first.
+        platformPreInit();
         ASSERT_EQ(SDL_Init(SDL_INIT_NOPARACHUTE), 0) << SDL_GetError();
         m_graphics.reset(new GLGraphics(testResourceDir(), 800, 600, false));
     }

@@ -16,6 +16,7 @@
 #include "core/RefPtr.h"
 #include "graphics/GLGraphics.h"
 #include "graphics/SdlGlDriver.h"
+#include "platform/Platform.h"
 #include "tests/graphics/GraphicsFixture.h"
 #include "tests/graphics/TestScene.h"
 #include "tests/graphics/WindowReadback.h"
@@ -123,6 +124,8 @@ protected:
         if (std::getenv("DISPLAY") == nullptr) {
             GTEST_SKIP() << "no DISPLAY";
         }
+        // As the game starts: the environment SDL and Mesa read first.
+        platformPreInit();
         ASSERT_EQ(SDL_Init(SDL_INIT_NOPARACHUTE), 0) << SDL_GetError();
         m_driver = new WatchedDriver();
         m_ownedDriver.reset(m_driver);
@@ -237,30 +240,43 @@ TEST_P(RegionDisplayTest, ARegionFrameLeavesTheWindowOutsideItsBoxAsItWas) {
 }
 
 // sdl12-compat, asked for its OpenGL scaling, draws the window into a framebuffer of its own that
-// reaches the screen only at a swap; the classic library has no such setting. Either way every
-// frame drawn as the application draws it (a region frame where the renderer takes one, else a
-// whole one) reaches the window, and the driver names the way it chose.
+// reaches the screen only at a swap; the classic library has no such setting. A GL without
+// GLX_MESA_copy_sub_buffer (BLOOPLAND_COPY_SUB_BUFFER=0 stands in for one) has the driver draw
+// into a framebuffer of its own. Every way, each frame drawn as the application draws it reaches
+// the window, a region frame draws only its box once the window holds a picture, and the driver
+// names the way it chose.
 TEST(FramesReachTheWindow, WhateverTheLibrarysOpenGLScaling) {
     if (std::getenv("DISPLAY") == nullptr) {
         GTEST_SKIP() << "no DISPLAY";
     }
     const char* const variable = "SDL12COMPAT_OPENGL_SCALING";
+    const char* const copyVariable = "BLOOPLAND_COPY_SUB_BUFFER";
     const char* const given = std::getenv(variable);
     const std::string kept = given != nullptr ? given : "";
     const bool compat = SDL_Linked_Version()->patch >= 50;
-    for (const char* scaling : {"1", "0"}) {
-        SCOPED_TRACE(std::string("scaling ") + scaling);
-        setenv(variable, scaling, 1);
+    platformPreInit();
+    const struct {
+        const char* scaling;
+        bool copy;
+    } ways[] = {{"1", true}, {"0", true}, {"0", false}};
+    for (const auto& way : ways) {
+        const std::string name =
+            std::string("scaling-") + way.scaling + (way.copy ? "" : "-nocopy");
+        SCOPED_TRACE(name);
+        setenv(variable, way.scaling, 1);
+        way.copy ? unsetenv(copyVariable) : setenv(copyVariable, "0", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_NOPARACHUTE), 0) << SDL_GetError();
         {
             WatchedDriver driver;
             GLGraphics graphics(testResourceDir(), 800, 600, false, &driver);
             const RefPtr<TestScene> scene = RefPtr<TestScene>::adopt(new TestScene(&graphics));
-            const std::string way = driver.presentWay();
-            if (compat && scaling[0] == '1') {
-                EXPECT_EQ(way, "whole offscreen");
+            const std::string shownWay = driver.presentWay();
+            if (compat && way.scaling[0] == '1') {
+                EXPECT_EQ(shownWay, "whole offscreen");
+            } else if (!way.copy) {
+                EXPECT_EQ(shownWay, "whole framebuffer");
             } else {
-                EXPECT_EQ(way, driver.canCopySubBuffer() ? "regions" : "whole nocopy");
+                EXPECT_EQ(shownWay, driver.canCopySubBuffer() ? "regions" : "whole framebuffer");
             }
             for (const Motion& motion : kSteps) {
                 if (!graphics.clearRegion(kRegion)) {
@@ -269,6 +285,7 @@ TEST(FramesReachTheWindow, WhateverTheLibrarysOpenGLScaling) {
                 drawMotion(&graphics, scene.get(), motion);
                 graphics.present();
             }
+            EXPECT_TRUE(graphics.wasLastFrameCut());
             const WindowPixels shown = grabWindow(800, 600);
             graphics.clear();
             drawMotion(&graphics, scene.get(), kSteps[2]);
@@ -278,12 +295,13 @@ TEST(FramesReachTheWindow, WhateverTheLibrarysOpenGLScaling) {
             const int differing = differingPixels(shown, whole);
             EXPECT_EQ(differing, 0);
             if (differing != 0) {
-                shown.save(std::string("frames-shown-scaling-") + scaling);
-                whole.save(std::string("frames-whole-scaling-") + scaling);
+                shown.save("frames-shown-" + name);
+                whole.save("frames-whole-" + name);
             }
         }
         SDL_Quit();
     }
+    unsetenv(copyVariable);
     if (given != nullptr) {
         setenv(variable, kept.c_str(), 1);
     } else {

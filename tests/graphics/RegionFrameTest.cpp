@@ -2,6 +2,7 @@
 // renderer clears, cuts and shows a region frame, or falls back to a whole one, over the
 // recording driver.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,43 @@ TEST_F(RegionFrameTest, TheBackBufferIsTrustedOnlyAfterAFrameShownByCopy) {
     EXPECT_EQ(copied(), (std::vector<float>{0, 0, 1440, 900})) << "after full screen";
     ASSERT_TRUE(regionFrame(rect));
     EXPECT_EQ(copied(), (std::vector<float>{450, 570, 540, 255})) << "full screen box";
+}
+
+// A driver that cannot copy a box but draws into a framebuffer its swap keeps (sdl12-compat's
+// scaling, or the driver's own where GLX has no copy): a region frame still draws only its box,
+// and a swap shows the window whole. Its picture is trusted after any swap, a whole frame's too,
+// and lost with a new mode.
+TEST_F(RegionFrameTest, WhereASwapKeepsThePictureBoxesAreDrawnAndShownWhole) {
+    m_driver.setCopySubBuffer(false);
+    m_driver.setKeepsPictureAcrossSwap(true);
+    const Rect rect(220, 50, 580, 220);
+    const std::vector<std::vector<float>> box = {{220, 380, 360, 170}};
+    const std::vector<std::vector<float>> none;
+    const struct {
+        const char* what;
+        std::function<void()> before;
+        std::vector<std::vector<float>> scissors; // of the region frame that follows
+    } steps[] = {
+        {"the first frame of a window", [] {}, none},
+        {"after a region frame", [] {}, box},
+        {"after a whole frame", [this] { wholeFrame(); }, box},
+        {"after a resize", [this] { m_graphics->setVideoMode(800, 600); }, none},
+        {"and then", [] {}, box},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.before();
+        ASSERT_TRUE(regionFrame(rect));
+        std::vector<std::vector<float>> scissors;
+        for (const auto& call : m_driver.callsNamed("setScissor")) {
+            scissors.push_back(call.args);
+        }
+        EXPECT_EQ(scissors, step.scissors);
+        EXPECT_EQ(m_graphics->wasLastFrameCut(), !step.scissors.empty());
+        EXPECT_EQ(m_driver.count("swapBuffers"), 1);
+        EXPECT_EQ(m_driver.count("copySubBuffer"), 0);
+        EXPECT_TRUE(m_graphics->backBufferHoldsPicture());
+    }
 }
 
 TEST_F(RegionFrameTest, EveryDrawIsCutToTheBoxAndAClipOnlyNarrowsIt) {

@@ -61,19 +61,30 @@ TEST(PlatformPreInit, NamesX11UnlessADriverIsNamed) {
 }
 
 // sdl12-compat's OpenGL scaling hides region frames, so it is turned off, but a player who asks
-// for it keeps it (the renderer then shows whole frames).
-TEST(PlatformPreInit, TurnsCompatScalingOffUnlessThePlayerSetsIt) {
+// for it keeps it (the renderer then shows whole frames); Mesa's rasteriser gets two threads
+// unless the player chose a number. SDL 1.2 would move the window to a place given in the
+// environment at every mode, over the game's own place: that goes. All of it before any thread.
+TEST(PlatformPreInit, SetsWhatTheLibrariesReadUnlessThePlayerDid) {
     const struct {
+        const char* variable;
         const char* given;
         const char* expected;
-    } cases[] = {{nullptr, "0"}, {"1", "1"}, {"0", "0"}, {"", ""}};
+    } cases[] = {
+        {"SDL12COMPAT_OPENGL_SCALING", nullptr, "0"},
+        {"SDL12COMPAT_OPENGL_SCALING", "1", "1"},
+        {"SDL12COMPAT_OPENGL_SCALING", "0", "0"},
+        {"SDL12COMPAT_OPENGL_SCALING", "", ""},
+        {"LP_NUM_THREADS", nullptr, "2"},
+        {"LP_NUM_THREADS", "8", "8"},
+        {"SDL_VIDEO_WINDOW_POS", "100,40", "(unset)"},
+        {"SDL_VIDEO_CENTERED", "1", "(unset)"},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.given != nullptr ? c.given : "(unset)");
+        SCOPED_TRACE(std::string(c.variable) + " " + (c.given != nullptr ? c.given : "(unset)"));
         const ChildResult result = runInChild([&c](std::string& answer) {
-            c.given != nullptr ? setenv("SDL12COMPAT_OPENGL_SCALING", c.given, 1)
-                               : unsetenv("SDL12COMPAT_OPENGL_SCALING");
+            c.given != nullptr ? setenv(c.variable, c.given, 1) : unsetenv(c.variable);
             platformPreInit();
-            const char* value = std::getenv("SDL12COMPAT_OPENGL_SCALING");
+            const char* value = std::getenv(c.variable);
             answer = value != nullptr ? value : "(unset)";
             return 0;
         });

@@ -1,4 +1,5 @@
-// The alert box and a quit signal: the box waits for OK, but SIGTERM, SIGINT
+// The alert box: it names its process and draws smoothed text, and a quit
+// signal takes it down: the box waits for OK, but SIGTERM, SIGINT
 // and SIGHUP take it down, whether they come while it waits or came before it
 // was asked for, so that the quit after it can save the player's files. Each
 // box is shown by a child process that has taken the signals over, as the
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -68,14 +71,14 @@ private:
     std::string m_display;
 };
 
-// Whether a window below root carries the title.
-bool hasTitled(Display* display, Window window) {
+// The window at or below window that carries the title, or 0.
+Window titled(Display* display, Window window) {
     char* name = nullptr;
     if (XFetchName(display, window, &name) != 0 && name != nullptr) {
         const bool same = std::string(name) == kTitle;
         XFree(name);
         if (same) {
-            return true;
+            return window;
         }
     }
     Window root = 0;
@@ -83,11 +86,11 @@ bool hasTitled(Display* display, Window window) {
     Window* children = nullptr;
     unsigned int count = 0;
     if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) {
-        return false;
+        return 0;
     }
-    bool found = false;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        found = hasTitled(display, children[i]);
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        found = titled(display, children[i]);
     }
     if (children != nullptr) {
         XFree(children);
@@ -95,9 +98,55 @@ bool hasTitled(Display* display, Window window) {
     return found;
 }
 
-bool boxShown(Display* display) {
+Window boxWindow(Display* display) {
     XSync(display, False);
-    return hasTitled(display, DefaultRootWindow(display));
+    return titled(display, DefaultRootWindow(display));
+}
+
+bool boxShown(Display* display) {
+    return boxWindow(display) != 0;
+}
+
+// The window's _NET_WM_PID, or -1.
+long pidOf(Display* display, Window window) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    long pid = -1;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False,
+                           XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        if (type == XA_CARDINAL && format == 32 && count == 1) {
+            pid = *reinterpret_cast<long*>(data);
+        }
+        XFree(data);
+    }
+    return pid;
+}
+
+// Pixels of the window's picture that are neither paper nor ink: the grey
+// edges of smoothed letters. A bitmap font draws none.
+int greyPixels(Display* display, Window window) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) == 0) {
+        return 0;
+    }
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return 0;
+    }
+    int grey = 0;
+    for (int y = 0; y < attributes.height; ++y) {
+        for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long level = XGetPixel(image, x, y) & 0xFF;
+            grey += level > 40 && level < 215 ? 1 : 0;
+        }
+    }
+    XDestroyImage(image);
+    return grey;
 }
 
 // Polls until done() or about 20 s, which only ends a failing run.
@@ -111,14 +160,30 @@ template <class Done> bool within(Done done) {
     return done();
 }
 
-TEST(X11AlertQuit, AQuitSignalTakesTheBoxDown) {
-    const OwnServer server;
-    if (server.display().empty()) {
-        GTEST_SKIP() << "no X server of the test's own: Xvfb did not start";
+// Boxes go up on the server of the test's own, watched over display.
+class X11AlertTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (m_server.display().empty()) {
+            GTEST_SKIP() << "no X server of the test's own: Xvfb did not start";
+        }
+        setenv("DISPLAY", m_server.display().c_str(), 1);
+        display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr) << "cannot open " << m_server.display();
     }
-    setenv("DISPLAY", server.display().c_str(), 1);
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr) << "cannot open " << server.display();
+    void TearDown() override {
+        if (display != nullptr) {
+            XCloseDisplay(display);
+        }
+    }
+
+    Display* display = nullptr;
+
+private:
+    const OwnServer m_server;
+};
+
+TEST_F(X11AlertTest, AQuitSignalTakesTheBoxDown) {
     const struct {
         const char* name;
         int signal;
@@ -157,7 +222,33 @@ TEST(X11AlertQuit, AQuitSignalTakesTheBoxDown) {
         EXPECT_EQ(WEXITSTATUS(status), 0);
         EXPECT_TRUE(within([&] { return !boxShown(display); }));
     }
-    XCloseDisplay(display);
+}
+
+// The box names its process for the desktop, and its words are smoothed
+// as the game's own text is.
+TEST_F(X11AlertTest, TheBoxNamesItsProcessAndDrawsSmoothText) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        installQuitSignals();
+        const bool shown = showX11Alert(kTitle, "Your scores could not be saved.", 0);
+        _exit(shown ? 0 : 3);
+    }
+    Window box = 0;
+    ASSERT_TRUE(within([&] { return (box = boxWindow(display)) != 0; })) << "no box";
+    EXPECT_EQ(pidOf(display, box), static_cast<long>(child));
+    XTextProperty machine = {};
+    EXPECT_NE(XGetWMClientMachine(display, box, &machine), 0) << "the pid's machine";
+    if (machine.value != nullptr) {
+        XFree(machine.value);
+    }
+    int grey = 0;
+    EXPECT_TRUE(within([&] { return (grey = greyPixels(display, box)) > 50; }))
+        << "the text is not smoothed: " << grey << " grey pixels";
+    kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_TRUE(within([&] { return waitpid(child, &status, WNOHANG) == child; }));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 } // namespace

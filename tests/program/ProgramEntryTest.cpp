@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "app/DialogMenuHandler.h"
+#include "app/LoadingActivator.h"
 #include "frontend/MainAppMenu.h"
 #include "frontend/MainMenuState.h"
 #include "frontend/ShowAboutDialogMenuHandler.h"
@@ -20,6 +21,7 @@
 #include "program/ProgramEntry.h"
 #include "program/RecordSaver.h"
 #include "records/MenuChoices.h"
+#include "tests/graphics/GraphicsFixture.h"
 #include "tests/ui/UiHarness.h"
 #include "ui/BWPanel.h"
 
@@ -201,22 +203,35 @@ TEST(ProgramEntry, StartGoesToTheGameScreenAndQuittingThereStillSavesEverything)
 // A game's end writes the three record files at the next pass, not inside
 // the call; one that cannot be written is named in a message box, the others
 // are written all the same, and the quit names it again on the terminal.
-TEST(ProgramEntry, AGamesEndSavesTheRecordsAndAFailedSaveIsTold) {
-    const std::string folder = getSupportFolder().c_str();
-    for (const char* name : {"HighScores.dat", "Profiles.dat", "Progress.dat"}) {
-        std::remove((folder + name).c_str());
+// A run started over a support folder where "HighScores.dat" is a folder, so
+// that every save of the records fails for that file.
+struct HeldScoresRun {
+    HeldScoresRun() : folder(getSupportFolder().c_str()) {
+        for (const char* name : {"HighScores.dat", "Profiles.dat", "Progress.dat"}) {
+            std::remove((folder + name).c_str());
+        }
+        held = ::mkdir((folder + "HighScores.dat").c_str(), 0700) == 0;
+        for (int slot = 2; slot <= 53; ++slot) {
+            ui.theme()->setImage(slot, 40, 20);
+        }
+        run.makeGameScreen = [](Application* app, HighScoreTable*) -> GameState* {
+            return new StubGame(app);
+        };
+        startUp(run, ui.app());
+        ui.advance(16);
     }
-    ASSERT_EQ(::mkdir((folder + "HighScores.dat").c_str(), 0700), 0);
+    const std::string folder;
+    bool held = false;
     UiApp ui;
-    for (int slot = 2; slot <= 53; ++slot) {
-        ui.theme()->setImage(slot, 40, 20);
-    }
     ProgramRun run;
-    run.makeGameScreen = [](Application* app, HighScoreTable*) -> GameState* {
-        return new StubGame(app);
-    };
-    startUp(run, ui.app());
-    ui.advance(16);
+};
+
+TEST(ProgramEntry, AGamesEndSavesTheRecordsAndAFailedSaveIsTold) {
+    HeldScoresRun world;
+    ASSERT_TRUE(world.held);
+    const std::string& folder = world.folder;
+    UiApp& ui = world.ui;
+    ProgramRun& run = world.run;
     ASSERT_FALSE(ui.app()->isDialogShown());
     testing::internal::CaptureStderr();
     run.recordSaver->gameRecorded();
@@ -242,14 +257,74 @@ TEST(ProgramEntry, AGamesEndSavesTheRecordsAndAFailedSaveIsTold) {
     EXPECT_TRUE(S_ISDIR(info.st_mode));
 }
 
-TEST(RecordSaver, TheMessageNamesEachFileAndItsReason) {
-    const std::vector<SaveFailure> failures = {
-        {String("/home/p/.local/share/bloopland/HighScores.dat"),
-         String("No space left on device")},
-        {String("/home/p/.local/share/bloopland/Progress.dat"), String("Read-only file system")}};
-    EXPECT_EQ(std::string(saveFailureText(failures).c_str()),
-              "Your scores could not be saved. HighScores.dat: No space left on device. "
-              "Progress.dat: Read-only file system.");
+// The failed save's box waits for a screen switch still loading, as it would
+// go under the screen the switch leads to, but not for one that never ends.
+TEST(ProgramEntry, AFailedSavesBoxWaitsForAScreenSwitchButNotForever) {
+    const struct {
+        const char* name;
+        uint32_t switchEndsAt; // ms after the save; 0: never
+        uint32_t boxAt;
+    } cases[] = {
+        {"the switch ends", 3000, 3000},
+        {"the switch never ends", 0, RecordSaver::kMostBoxWaitMs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldScoresRun world;
+        ASSERT_TRUE(world.held);
+        const std::string& folder = world.folder;
+        UiApp& ui = world.ui;
+        ProgramRun& run = world.run;
+        ASSERT_EQ(LoadingActivator::getPending(), nullptr);
+        RefPtr<LoadingActivator> loading =
+            RefPtr<LoadingActivator>::adopt(new LoadingActivator(ui.app(), nullptr, nullptr));
+        testing::internal::CaptureStderr();
+        run.recordSaver->gameRecorded();
+        // The save runs at the first pass, 0 ms after it was asked for.
+        ui.advance(0);
+        testing::internal::GetCapturedStderr();
+        ASSERT_EQ(magicOf(folder + "Profiles.dat"), "BPR0");
+        ASSERT_FALSE(ui.app()->isDialogShown());
+        uint32_t shownAt = 0;
+        for (uint32_t t = 16; t <= RecordSaver::kMostBoxWaitMs + 100 && shownAt == 0; t += 16) {
+            if (c.switchEndsAt != 0 && t >= c.switchEndsAt) {
+                loading = nullptr;
+            }
+            ui.advance(16);
+            if (ui.app()->isDialogShown()) {
+                shownAt = t;
+            }
+        }
+        EXPECT_GE(shownAt, c.boxAt);
+        EXPECT_LT(shownAt, c.boxAt + 32);
+        EXPECT_FALSE(run.recordSaver->isWaiting());
+        loading = nullptr;
+        testing::internal::CaptureStderr();
+        shutDown(run);
+        testing::internal::GetCapturedStderr();
+        ::rmdir((folder + "HighScores.dat").c_str());
+    }
+}
+
+// The box names the files on one short line that fits the smallest window
+// in the box's own font, whatever the reasons; they are on the terminal.
+TEST(RecordSaver, TheMessageNamesTheFilesOnALineThatFitsTheWindow) {
+    const std::string folder = "/home/p/.local/share/bloopland/";
+    const String reason("it is a folder, not a file, on a file system mounted read-only");
+    std::vector<SaveFailure> failures;
+    for (const char* name : {"HighScores.dat", "Profiles.dat", "Progress.dat"}) {
+        failures.push_back({String((folder + name).c_str()), reason});
+    }
+    EXPECT_EQ(std::string(saveFailureText({failures[0], failures[2]}).c_str()),
+              "Your scores could not be saved (HighScores.dat, Progress.dat).");
+    RecordingRenderDriver driver;
+    RecordingVideoHost host;
+    GLGraphics graphics(testResourceDir(), 800, 600, false, &driver, &host);
+    const RefPtr<Font> font = RefPtr<Font>::adopt(graphics.getFont("VeraBd.ttf", 12));
+    const String all = saveFailureText(failures);
+    // The frame's sides take well under 50 units each.
+    EXPECT_LE(font->getWidth(all), 700) << all.c_str();
+    EXPECT_EQ(std::string(all.c_str()).find('\n'), std::string::npos);
 }
 
 } // namespace

@@ -32,6 +32,8 @@ server=""
 # The game notices at its next call into X, at the latest its next event poll.
 game_ended "the server went" 1
 grep -q "connection to the display was lost" "$T/err" || fail "stderr says nothing of the display"
+# A closed connection leaves no system error: none is given as a reason.
+grep -q "display was lost (Success)" "$T/err" && fail "a lost display is put down to 'Success'"
 grep -q " quit$" "$TRACE" && fail "the loop ended as at a quit"
 
 for name in HighScores Profiles Progress WindowState FullScreen Menu; do

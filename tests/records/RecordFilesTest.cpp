@@ -1,6 +1,7 @@
 // Damage, hostile input and failed writes across the record files.
 #include "records/HighScoreTable.h"
 #include "records/MenuChoices.h"
+#include "records/NameLength.h"
 #include "records/ProfileList.h"
 #include "records/ProgressStore.h"
 #include "shell/WindowState.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <sys/stat.h>
 
 using namespace records_test;
@@ -263,6 +265,61 @@ TEST(RecordDamageTest, HostileLengthsAndCounts) {
     ProgressStore progress;
     applyProgress(parseProgress(hex("42 50 47 30 FF FF FF 7F 00 00 00 00")), progress);
     EXPECT_EQ(progress.count(), 0u);
+}
+
+// The entry box stops at kMaxNameLength, so a longer name in a player's file
+// was never written by the game: the readers stop there as at any other
+// damage, keeping what came before and a ".bad" copy, and allocate nothing
+// for the name (a HighScores.dat holding a name of two million letters once
+// stopped every start of the game).
+TEST(RecordDamageTest, ANameLongerThanTheGameWritesIsDamage) {
+    const struct {
+        size_t length;
+        bool whole;
+    } cases[] = {
+        {kMaxNameLength, true},
+        {kMaxNameLength + 1, false},
+        {2000000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const String name(std::string(c.length, 'n').c_str(), static_cast<uint32_t>(c.length));
+        TempFolder temp;
+
+        HighScoreTable written;
+        HighScoreList& list = written.getList(GameTypeKey(0, 0, 0));
+        list.insert(String("Ann"), 900, false, false);
+        list.insert(name, 800, false, false);
+        list.insert(String("Cy"), 700, false, false);
+        writeBytes(temp.file("HighScores.dat"), serializeHighScores(written));
+        HighScoreTable scores;
+        loadHighScores(scores, temp.folder());
+        const HighScoreList& read = scores.getList(GameTypeKey(0, 0, 0));
+        EXPECT_EQ(read.at(0).score, 900u);
+        EXPECT_EQ(read.at(1).score, c.whole ? 800u : 0u);
+        EXPECT_EQ(read.at(1).name.length(), c.whole ? c.length : 5u);
+        EXPECT_EQ(read.at(2).score, c.whole ? 700u : 0u);
+        EXPECT_EQ(exists(temp.file("HighScores.dat.bad")), !c.whole);
+
+        ProfileList profiles;
+        profiles.add(new Profile(String("Ann"), 3, 10, 4));
+        profiles.add(new Profile(name, 5, 2, 1));
+        profiles.add(new Profile(String("Cy"), 7, 1, 1));
+        writeBytes(temp.file("Profiles.dat"), serializeProfiles(profiles));
+        ProfileList loaded;
+        EXPECT_TRUE(loadProfiles(loaded, temp.folder()));
+        ASSERT_EQ(loaded.size(), c.whole ? 3 : 1);
+        EXPECT_STREQ(loaded.at(0)->getName().c_str(), "Ann");
+        EXPECT_EQ(exists(temp.file("Profiles.dat.bad")), !c.whole);
+
+        // With nothing whole before it the file gives no profile, and the
+        // game makes its default ones.
+        ProfileList first;
+        first.add(new Profile(name, 5, 2, 1));
+        writeBytes(temp.file("Profiles.dat"), serializeProfiles(first));
+        ProfileList none;
+        EXPECT_EQ(loadProfiles(none, temp.folder()), c.whole);
+    }
 }
 
 TEST(RecordDamageTest, FifoAndFolderInAFilesPlaceAreMissing) {

@@ -58,7 +58,8 @@ struct AppHarness {
 };
 
 // Writes every input event into the log under its name; consumes what it is
-// told to. A hook may run on key-down, to act from inside the dispatch.
+// told to. A hook may run on key-down or on a button's press, to act from
+// inside the dispatch.
 class LoggingInput : public InputHandler {
 public:
     LoggingInput(Log& log, std::string name) : m_log(log), m_name(std::move(name)) {}
@@ -67,6 +68,7 @@ public:
     bool consumeKeyUp = false;
     bool consumeMouse = false;
     std::function<void(Application*)> onKeyDown;
+    std::function<void(Application*)> onPress;
     bool* destroyed = nullptr;
 
     ~LoggingInput() override {
@@ -88,9 +90,12 @@ public:
         m_log.push_back(m_name + " up " + std::to_string(key));
         return consumeKeyUp;
     }
-    bool mouseDown(Application*, int mask, int modifiers) override {
+    bool mouseDown(Application* app, int mask, int modifiers) override {
         m_log.push_back(m_name + " press " + std::to_string(mask) + " " +
                         std::to_string(modifiers));
+        if (onPress) {
+            onPress(app);
+        }
         return consumeMouse;
     }
     bool mouseUp(Application*, int mask, int) override {

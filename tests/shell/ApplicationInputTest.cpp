@@ -323,6 +323,101 @@ TEST(ApplicationInput, HandlersRemovedDuringTheWalkAreStillOfferedTheEvent) {
     EXPECT_TRUE(secondGone);
 }
 
+TEST(ApplicationInput, AReleaseGoesNowhereWhenTheHandlerThatTookItsPressHasGone) {
+    enum Front { kClosesOnPress, kStays, kStaysAndStartsADrag, kTakesNothing };
+    const struct {
+        const char* name;
+        Front front;
+        Log released;
+    } cases[] = {
+        // A box that closed on the press (a chooser's Open) owns the release.
+        {"closes on the press", kClosesOnPress, Log{}},
+        {"stays", kStays, Log{"front release 1"}},
+        // What the press started in front of it (a drag) still hears it.
+        {"starts a drag", kStaysAndStartsADrag, Log{"drag release 1", "front release 1"}},
+        {"takes nothing", kTakesNothing, Log{"front release 1", "behind release 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppHarness h;
+        Log log;
+        const RefPtr<LoggingInput> behind = make<LoggingInput>(log, "behind");
+        const RefPtr<LoggingInput> front = make<LoggingInput>(log, "front");
+        const RefPtr<LoggingInput> drag = make<LoggingInput>(log, "drag");
+        front->consumeMouse = c.front != kTakesNothing;
+        front->onPress = [&](Application* app) {
+            if (c.front == kClosesOnPress) {
+                app->removeInputHandler(front.get());
+            } else if (c.front == kStaysAndStartsADrag) {
+                app->addInputHandler(drag.get());
+            }
+        };
+        h.app->addInputHandler(behind.get());
+        h.app->addInputHandler(front.get());
+        h.events.push(ScriptedEventSource::button(true, SDL_BUTTON_LEFT));
+        h.iterate();
+        log.clear();
+        h.events.push(ScriptedEventSource::button(false, SDL_BUTTON_LEFT));
+        h.iterate();
+        EXPECT_EQ(log, c.released);
+
+        // The next click is whole again, whoever is left to take it.
+        log.clear();
+        front->onPress = nullptr;
+        h.events.push(ScriptedEventSource::button(true, SDL_BUTTON_RIGHT));
+        h.events.push(ScriptedEventSource::button(false, SDL_BUTTON_RIGHT));
+        h.iterate();
+        const bool frontLeft = c.front == kClosesOnPress;
+        EXPECT_EQ(
+            std::count(log.begin(), log.end(), frontLeft ? "behind release 2" : "front release 2"),
+            1);
+    }
+}
+
+TEST(ApplicationInput, APressLandsWhereThePointerStandsOnceTheListChanged) {
+    AppHarness h;
+    Log log;
+    const RefPtr<LoggingInput> behind = make<LoggingInput>(log, "behind");
+    const RefPtr<LoggingInput> box = make<LoggingInput>(log, "box");
+    box->consumeMouse = true;
+    h.app->addInputHandler(behind.get());
+    h.events.push(ScriptedEventSource::motion(120, 90));
+    h.iterate();
+
+    // A box shown under a still pointer learns where it is before the press.
+    h.app->addInputHandler(box.get());
+    log.clear();
+    h.events.push(ScriptedEventSource::button(true, SDL_BUTTON_LEFT));
+    h.events.push(ScriptedEventSource::button(false, SDL_BUTTON_LEFT));
+    h.events.push(ScriptedEventSource::button(true, SDL_BUTTON_LEFT));
+    h.iterate();
+    EXPECT_EQ(log, (Log{"box move 120 90 0 0", "box press 1 0", "box release 1", "box press 1 0"}))
+        << "told once, not before every press";
+
+    // Closing on that press uncovers the page behind, which is told too.
+    box->onPress = [&](Application* app) { app->removeInputHandler(box.get()); };
+    h.events.push(ScriptedEventSource::button(false, SDL_BUTTON_LEFT));
+    h.iterate();
+    h.events.push(ScriptedEventSource::button(true, SDL_BUTTON_LEFT));
+    h.iterate();
+    log.clear();
+    h.events.push(ScriptedEventSource::button(false, SDL_BUTTON_LEFT));
+    h.events.push(ScriptedEventSource::button(true, SDL_BUTTON_LEFT));
+    h.iterate();
+    EXPECT_EQ(log, (Log{"behind move 120 90 0 0", "behind press 1 0"}));
+
+    // A held pointer is the game's: it aims by motion, not by place.
+    h.app->captureMouse(true);
+    h.app->addInputHandler(box.get());
+    box->onPress = nullptr;
+    log.clear();
+    h.events.push(ScriptedEventSource::button(false, SDL_BUTTON_LEFT));
+    h.events.push(ScriptedEventSource::button(true, SDL_BUTTON_LEFT));
+    h.iterate();
+    EXPECT_EQ(log, (Log{"box release 1", "box press 1 0"}));
+    h.app->captureMouse(false);
+}
+
 // The real renderer over a recording driver, so the letterbox is the game's.
 struct MappedHarness {
     explicit MappedHarness(bool fullScreen)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "settings/Preferences.h"
 #include "tests/records/RecordsTestSupport.h"
 #include "tests/shell/AppHarness.h"
@@ -187,6 +189,56 @@ TEST(ApplicationLoop, UpdateListChangesDuringAPass) {
     log.clear();
     h.iterate();
     EXPECT_EQ(log, (Log{"first 0", "late 0"}));
+}
+
+TEST(ApplicationLoop, PlayHandlersStandStillWhilePlayIsHeld) {
+    AppHarness h;
+    Log log;
+    const RefPtr<LoggingUpdate> wall = make<LoggingUpdate>(log, "wall");
+    const RefPtr<LoggingUpdate> shot = make<LoggingUpdate>(log, "shot");
+    const RefPtr<LoggingUpdate> late = make<LoggingUpdate>(log, "late");
+    const RefPtr<LoggingUpdate> gone = make<LoggingUpdate>(log, "gone");
+    h.clock.setTicks(1000);
+    h.app->addUpdateHandler(wall.get());
+    h.app->addPlayUpdateHandler(shot.get());
+    h.app->addPlayUpdateHandler(gone.get());
+    h.clock.setTicks(1100);
+    h.iterate();
+    EXPECT_EQ(log, (Log{"wall 100", "shot 100", "gone 100"}));
+
+    h.app->holdPlay(true);
+    h.app->holdPlay(true);
+    EXPECT_EQ(h.app->getPlayTicks(), 1100u);
+    h.clock.setTicks(1200);
+    // Added while held: it starts when play does. Taken off while held: it
+    // never runs again.
+    h.app->addPlayUpdateHandler(late.get());
+    h.app->removeUpdateHandler(gone.get());
+    EXPECT_FALSE(gone->isAttached());
+    log.clear();
+    h.clock.setTicks(6100);
+    h.iterate();
+    EXPECT_EQ(log, (Log{"wall 5100"})) << "a held handler is not run";
+    EXPECT_EQ(h.app->getPlayTicks(), 1100u);
+    EXPECT_TRUE(late->isAttached());
+    EXPECT_EQ(h.app->getUpdateHandlerCount(), 3) << "still on the list";
+
+    h.app->holdPlay(false);
+    log.clear();
+    h.clock.setTicks(6150);
+    h.iterate();
+    EXPECT_EQ(log, (Log{"wall 5150", "shot 150", "late 50"}))
+        << "the five held seconds never reach the play handlers";
+    EXPECT_EQ(h.app->getPlayTicks(), 1150u);
+    h.app->holdPlay(false);
+    EXPECT_EQ(h.app->getPlayTicks(), 1150u) << "a second let-go changes nothing";
+
+    // A play handler that takes itself off goes as any other.
+    shot->onUpdate = [&](Application* app) { app->removeUpdateHandler(shot.get()); };
+    log.clear();
+    h.iterate(2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "shot 150"), 1);
+    EXPECT_FALSE(shot->isAttached());
 }
 
 TEST(ApplicationLoop, AHandlerAddedTwiceRunsTwiceAndOneRemoveClearsBoth) {

@@ -77,13 +77,53 @@ TEST(ApplicationWindow, TheFullScreenFlagDecidesTheSize) {
     EXPECT_TRUE(h.app->isFullScreen());
 }
 
-struct RendererHarness {
-    RendererHarness()
-        : h(false, [this](VideoHost* host, const String& dir, int w, int lh, bool full) {
-              return new GLGraphics(dir, w, lh, full, &driver, host);
-          }) {}
+// The recording driver, also noting how many platform calls came before each set-mode, so that
+// a test sees modes and moves in one order.
+struct OrderedDriver : RecordingRenderDriver {
+    bool setVideoMode(int width, int height, int bitsPerPixel, bool fullScreen) override {
+        if (platform != nullptr) {
+            modes.push_back({platform->calls().size(),
+                             "mode " + std::to_string(width) + " " + std::to_string(height)});
+        }
+        return RecordingRenderDriver::setVideoMode(width, height, bitsPerPixel, fullScreen);
+    }
+    // The platform's calls since it was last cleared, with the modes set meanwhile among them
+    // (modes from before the clear are left out).
+    std::vector<std::string> sequence() const {
+        std::vector<std::string> merged;
+        const std::vector<std::string>& calls = platform->calls();
+        size_t mode = firstMode;
+        for (size_t i = 0; i <= calls.size(); ++i) {
+            for (; mode < modes.size() && modes[mode].first == i; ++mode) {
+                merged.push_back(modes[mode].second);
+            }
+            if (i < calls.size()) {
+                merged.push_back(calls[i]);
+            }
+        }
+        return merged;
+    }
+    // Forgets the platform's calls and the modes so far.
+    void clearSequence() {
+        platform->clearCalls();
+        firstMode = modes.size();
+    }
 
-    RecordingRenderDriver driver;
+    FakePlatform* platform = nullptr;
+    std::vector<std::pair<size_t, std::string>> modes;
+    size_t firstMode = 0;
+};
+
+struct RendererHarness {
+    explicit RendererHarness(bool fullScreen = false)
+        : h(fullScreen, [this](VideoHost* host, const String& dir, int w, int lh, bool full) {
+              driver.platform = &h.platform;
+              return new GLGraphics(dir, w, lh, full, &driver, host);
+          }) {
+        driver.clearSequence();
+    }
+
+    OrderedDriver driver;
     AppHarness h;
 };
 
@@ -96,8 +136,8 @@ TEST(ApplicationWindow, WindowStateIsPutBackAfterEveryMode) {
 
     r.h.app->resetMedWindowSize();
     EXPECT_EQ(platform.calls(),
-              (std::vector<std::string>{"position 100 40", "title Bloopland", "aspect 1040 780",
-                                        "position 100 40", "warp 520 361", "hideCursor"}));
+              (std::vector<std::string>{"title Bloopland", "aspect 1040 780", "position 100 40",
+                                        "warp 520 361", "hideCursor"}));
 
     platform.clearCalls();
     r.h.app->setFullScreenWindowSize();
@@ -118,9 +158,114 @@ TEST(ApplicationWindow, WindowStateIsPutBackAfterEveryMode) {
     EXPECT_TRUE(platform.calls().empty());
     r.h.app->resetWindowSize();
     EXPECT_EQ(platform.calls(),
-              (std::vector<std::string>{"leaveFullScreen", "position 200 50", "title Bloopland",
-                                        "aspect 800 600", "position 200 50", "warp 400 277",
-                                        "hideCursor"}));
+              (std::vector<std::string>{"leaveFullScreen", "title Bloopland", "aspect 800 600",
+                                        "position 200 50", "warp 400 277", "hideCursor"}));
+}
+
+// A move asked of the window manager before a resize is answered with the size the window had
+// then, and SDL 1.2 bounds the pointer by that size from then on: the place that comes with a
+// size is asked for after it, whether the two come at start (the stored window), from a menu
+// command inside the event poll, or a place alone.
+TEST(ApplicationWindow, APlaceGoesToTheWindowAfterTheSizeAskedWithIt) {
+    using Steps = std::vector<std::string>;
+    const struct {
+        const char* name;
+        std::function<void(RendererHarness&)> act;
+        Steps expected;
+    } cases[] = {
+        {"the stored place and size",
+         [](RendererHarness& r) {
+             r.h.app->setWindowPosition(Vector3(300, 200, 0));
+             r.h.app->setWindowSize(Vector3(1040, 780, 0));
+         },
+         {"mode 1040 780", "title Bloopland", "aspect 1040 780", "position 300 200"}},
+        {"a preset from the menu, moved to fit",
+         [](RendererHarness& r) {
+             r.h.platform.setReportedPosition(300, 250);
+             r.h.platform.setUsableArea(1, 20, 1438, 876);
+             r.h.events.push(ScriptedEventSource::keyDown(SDLK_l));
+             r.h.iterate();
+         },
+         {"mode 1168 876", "title Bloopland", "aspect 1168 876", "position 271 20"}},
+        {"a place alone, inside the poll",
+         [](RendererHarness& r) {
+             r.h.events.push(ScriptedEventSource::keyDown(SDLK_p));
+             r.h.iterate();
+         },
+         {"position 120 80"}},
+        {"a place alone, before the loop",
+         [](RendererHarness& r) {
+             r.h.app->setWindowPosition(Vector3(120, 80, 0));
+             r.h.iterate();
+         },
+         {"position 120 80"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RendererHarness r;
+        Log log;
+        RefPtr<LoggingInput> commands = make<LoggingInput>(log, "menu");
+        commands->onKeyDown = [&log](Application* app) {
+            if (log.back().find(std::to_string(SDLK_l)) != std::string::npos) {
+                app->resetLargeWindowSize();
+            } else {
+                app->setWindowPosition(Vector3(120, 80, 0));
+            }
+        };
+        r.h.app->addInputHandler(commands.get());
+        c.act(r);
+        EXPECT_EQ(r.driver.sequence(), c.expected);
+    }
+}
+
+// The player's place is where Small stood: a larger size moved to fit the screen, full screen
+// and back, and Small comes back there; a move by the player makes a new place.
+TEST(ApplicationWindow, SmallerSizesGoBackToThePlayersPlace) {
+    RendererHarness r;
+    r.h.platform.setUsableArea(1, 20, 1438, 876);
+    r.h.platform.setReportedPosition(300, 250);
+    const struct {
+        const char* preset;
+        Vector3 expected;
+    } steps[] = {
+        {"medium", Vector3(300, 116, 0)}, {"large", Vector3(271, 20, 0)},
+        {"full", Vector3(0, 0, 0)},       {"small", Vector3(300, 250, 0)},
+        {"large", Vector3(271, 20, 0)},   {"small", Vector3(300, 250, 0)},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.preset);
+        const std::string preset = step.preset;
+        if (preset == "small") {
+            r.h.app->resetWindowSize();
+        } else if (preset == "medium") {
+            r.h.app->resetMedWindowSize();
+        } else if (preset == "large") {
+            r.h.app->resetLargeWindowSize();
+        } else {
+            r.h.app->setFullScreenWindowSize();
+            // The full-screen window stands on its monitor.
+            r.h.platform.setReportedPosition(0, 0);
+        }
+        r.h.iterate();
+        EXPECT_EQ(r.h.app->getWindowPosition(), step.expected);
+    }
+    r.h.app->resetLargeWindowSize();
+    r.h.platform.setReportedPosition(60, 30);
+    r.h.clock.advance(3000);
+    r.h.iterate();
+    r.h.app->resetWindowSize();
+    EXPECT_EQ(r.h.app->getWindowPosition(), Vector3(60, 30, 0));
+}
+
+// A run that starts full screen has no windowed place yet: a size chosen then fits the work area
+// the first time, at its top-left, as it would from a window there.
+TEST(ApplicationWindow, LeavingAFullScreenStartFitsTheWorkArea) {
+    RendererHarness r(true);
+    r.h.platform.setUsableArea(1, 20, 1438, 876);
+    r.h.app->resetLargeWindowSize();
+    EXPECT_EQ(r.driver.sequence(),
+              (std::vector<std::string>{"leaveFullScreen", "mode 1168 876", "title Bloopland",
+                                        "aspect 1168 876", "position 1 20"}));
 }
 
 std::vector<std::string> driverModes(const RecordingRenderDriver& driver) {
@@ -237,15 +382,17 @@ TEST(ApplicationWindow, PresetsThatDoNotFitBecomeTheLargest4By3ThatDoes) {
         EXPECT_EQ(height, c.expectedHeight);
     }
 
-    // The menu's sizes ask the desktop; a set size does not.
+    // The menu's sizes ask the desktop, and so does a set size (the stored one, from a larger
+    // screen); one that fits is left as it is.
     RendererHarness r;
     r.h.platform.setUsableArea(1, 20, 1438, 876);
     r.h.app->setWindowPosition(Vector3(100, 100, 0));
     r.h.app->resetLargeWindowSize();
     r.h.app->resetMedWindowSize();
     r.h.app->setWindowSize(Vector3(1280, 960, 0));
-    EXPECT_EQ(driverModes(r.driver),
-              (std::vector<std::string>{"800 600", "1168 876", "1040 780", "1280 960"}));
+    r.h.app->setWindowSize(Vector3(1164, 873, 0));
+    EXPECT_EQ(driverModes(r.driver), (std::vector<std::string>{"800 600", "1168 876", "1040 780",
+                                                               "1168 876", "1164 873"}));
 }
 
 // A size from the menu that would run past the work area's edge moves the
@@ -278,10 +425,12 @@ TEST(ApplicationWindow, PresetsMoveTheWindowInsideTheWorkArea) {
 }
 
 TEST(ApplicationWindow, PositionGoesThroughThePlatform) {
-    AppHarness h;
-    h.app->setWindowPosition(Vector3(100.7f, 40.2f, 0));
-    EXPECT_EQ(h.platform.calls(), (std::vector<std::string>{"position 100 40"}));
-    EXPECT_EQ(h.app->getWindowPosition(), Vector3(100, 40, 0));
+    RendererHarness r;
+    r.h.app->setWindowPosition(Vector3(100.7f, 40.2f, 0));
+    EXPECT_EQ(r.h.app->getWindowPosition(), Vector3(100, 40, 0));
+    r.h.iterate();
+    EXPECT_EQ(r.h.platform.calls(), (std::vector<std::string>{"position 100 40"}));
+    EXPECT_EQ(r.h.app->getWindowPosition(), Vector3(100, 40, 0));
 }
 
 TEST(ApplicationWindow, DestroyingACapturedApplicationShowsTheCursor) {

@@ -13,6 +13,9 @@
 #include "app/FileSelectHandler.h"
 #include "shell/FileChooser.h"
 #include "tests/shell/AppHarness.h"
+#include "tests/support/TraceCapture.h"
+#include "ui/BWControl.h"
+#include "ui/BWPanel.h"
 
 namespace {
 
@@ -73,6 +76,42 @@ void typeText(AppHarness& h, const std::string& text) {
         h.events.push(ScriptedEventSource::keyDown(static_cast<unsigned char>(c), 0,
                                                    static_cast<uint16_t>(c)));
     }
+}
+
+// A page's "Import" button: a patch of the page that opens a chooser when a
+// button comes up over it, as the preference pages' buttons do.
+class Patch : public BWControl {
+public:
+    void draw(Application*, Graphics*) override {}
+};
+
+class OpenOnRelease : public BWEventHandler {
+public:
+    OpenOnRelease(int& opened, FileSelectHandler* handler) : m_opened(opened), m_handler(handler) {}
+    void onMouseUp(Application* app, int) override {
+        ++m_opened;
+        app->showOpenDialog("Import", "*", m_handler.get());
+    }
+
+private:
+    int& m_opened;
+    RefPtr<FileSelectHandler> m_handler;
+};
+
+void click(AppHarness& h, int x, int y) {
+    h.events.push(ScriptedEventSource::motion(x, y));
+    h.events.push(ScriptedEventSource::button(true, SDL_BUTTON_LEFT));
+    h.events.push(ScriptedEventSource::button(false, SDL_BUTTON_LEFT));
+}
+
+std::vector<std::string> chooserLines(TraceCapture& trace) {
+    std::vector<std::string> lines;
+    for (const std::string& line : trace.take()) {
+        if (line.compare(0, 8, "chooser ") == 0) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
 }
 
 void pressKey(AppHarness& h, int key) {
@@ -306,4 +345,83 @@ TEST(FileChooserPanel, SaveAppendsTheTypeAndAsksBeforeReplacing) {
     pressKey(h, SDLK_RETURN);
     h.iterate();
     EXPECT_EQ("selected " + tree.root() + "old.bpz", log.back());
+}
+
+TEST(FileChooserPanel, OneClickOneChooserHoweverItCloses) {
+    // Where the panel draws its parts, in the 800 x 600 window.
+    const int kOpenX = 623;
+    const int kCancelX = 523;
+    const int kButtonY = 496;
+    const int kFirstRowY = 155;
+    const int kImportX = 640;
+    const int kImportY = 395;
+    const struct {
+        const char* name;
+        bool chosen;
+        bool doubleClick;
+        int closeX;
+        int closeY;
+    } cases[] = {
+        {"a row, then Open", true, false, kOpenX, kButtonY},
+        {"Cancel", false, false, kCancelX, kButtonY},
+        {"a double click on the row", true, true, 300, kFirstRowY},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempTree tree;
+        tree.file("picture.png");
+        FileChooser::rememberFolder(tree.root().c_str());
+        AppHarness h;
+        h.platform.filePanels = false;
+        TraceCapture trace;
+        Log log;
+        int opened = 0;
+        const RefPtr<BWPanel> page = make<BWPanel>();
+        page->setModal(true);
+        const RefPtr<Patch> import = make<Patch>();
+        import->setPosition(Vector3(619, 380, 0));
+        import->setSize(60, 30);
+        import->addEventHandler(
+            make<OpenOnRelease>(opened, make<RecordingFileHandler>(log).get()).get());
+        page->addControl(import.get());
+        h.app->addInputHandler(page.get());
+
+        click(h, kImportX, kImportY);
+        h.iterate();
+        ASSERT_TRUE(h.app->isFileDialogOpen());
+        if (c.chosen && !c.doubleClick) {
+            click(h, 300, kFirstRowY);
+        }
+        click(h, c.closeX, c.closeY);
+        if (c.doubleClick) {
+            h.events.push(ScriptedEventSource::button(true, SDL_BUTTON_LEFT));
+            h.events.push(ScriptedEventSource::button(false, SDL_BUTTON_LEFT));
+        }
+        h.iterate();
+        EXPECT_FALSE(h.app->isFileDialogOpen());
+        EXPECT_EQ(opened, 1) << "the closing click reached the page's button";
+        const std::string outcome = c.chosen ? "chooser chosen" : "chooser cancelled";
+        EXPECT_EQ(chooserLines(trace), (std::vector<std::string>{"chooser open", outcome}));
+        EXPECT_EQ(log.size(), 1u);
+        if (c.chosen && !log.empty()) {
+            EXPECT_EQ(log[0], "selected " + tree.root() + "picture.png");
+        }
+
+        // A second click where the chooser stood lands on the page there,
+        // not on the button the page last saw under the pointer.
+        h.events.push(ScriptedEventSource::button(true, SDL_BUTTON_LEFT));
+        h.events.push(ScriptedEventSource::button(false, SDL_BUTTON_LEFT));
+        h.iterate();
+        EXPECT_FALSE(h.app->isFileDialogOpen());
+        EXPECT_EQ(opened, 1);
+
+        // Import works again, once.
+        click(h, kImportX, kImportY);
+        h.iterate();
+        EXPECT_EQ(opened, 2);
+        EXPECT_EQ(chooserLines(trace), (std::vector<std::string>{"chooser open"}));
+        pressKey(h, SDLK_ESCAPE);
+        h.iterate();
+        h.app->removeInputHandler(page.get());
+    }
 }

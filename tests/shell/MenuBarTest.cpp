@@ -372,6 +372,7 @@ TEST(MenuOverlay, KeysWorkAnOpenMenuAndEscapeOrAClickOutsideIsConsumed) {
     EXPECT_FALSE(m.overlay->isMenuOpen());
     for (const std::string& line : log) {
         EXPECT_EQ(std::string::npos, line.find("press")) << "the closing click went on: " << line;
+        EXPECT_EQ(std::string::npos, line.find("release")) << "its release went on: " << line;
     }
     // The next click reaches the screen again.
     m.click();
@@ -678,4 +679,44 @@ TEST(MenuOverlay, ACommandThatIsNotAvailableIsGreyedTracedOffAndNeverFires) {
     m.click();
     m.h.iterate();
     EXPECT_EQ(1, count);
+}
+
+TEST(MenuOverlay, AClickOnAnotherTitleSwitchesMenusAtOnce) {
+    enum Way { kSlideThenClick, kMoveAndClickAtOnce };
+    for (const Way way : {kSlideThenClick, kMoveAndClickAtOnce}) {
+        SCOPED_TRACE(way == kSlideThenClick ? "slid onto the title" : "moved and clicked at once");
+        MenuHarness m;
+        const RefPtr<AppSubMenu> window = RefPtr<AppSubMenu>::adopt(m.bar->createSubMenu());
+        window->setTitle("Window");
+        window->addItem(newItem(m.bar.get(), "Small").get());
+        m.bar->addSubMenu(window.get());
+        m.h.app->setMenuBar(m.bar.get());
+        Log log;
+        const RefPtr<LoggingInput> behind = make<LoggingInput>(log, "h");
+        m.h.app->addInputHandler(behind.get());
+        m.openGame();
+        ASSERT_EQ(1, m.overlay->getOpenMenu());
+        const MenuBarOverlay::Shown title = m.overlay->getTitles()[2];
+        if (way == kSlideThenClick) {
+            // The pointer on its way opens the menu it passes over.
+            m.moveTo(MenuHarness::centreX(title), MenuHarness::centreY(title));
+            m.h.iterate();
+            EXPECT_EQ(2, m.overlay->getOpenMenu());
+            m.click();
+        } else {
+            // The motion and the click arrive in one drain.
+            m.moveTo(MenuHarness::centreX(title), MenuHarness::centreY(title));
+            m.click();
+        }
+        m.h.iterate();
+        EXPECT_EQ(2, m.overlay->getOpenMenu()) << "one click shows the other menu";
+        // A second click on the title the player chose there closes it.
+        m.click();
+        m.h.iterate();
+        EXPECT_FALSE(m.overlay->isMenuOpen());
+        for (const std::string& line : log) {
+            EXPECT_EQ(std::string::npos, line.find("press")) << line;
+            EXPECT_EQ(std::string::npos, line.find("release")) << line;
+        }
+    }
 }

@@ -25,6 +25,7 @@ public:
         m_lastWon = won;
     }
     void afterHighScore() override { ++m_afterHighScore; }
+    void placeRecorded() override { ++m_placeRecorded; }
     void showJourneyMap(int32_t legs, int32_t mapImage, int32_t, int32_t) override {
         m_mapLegs.push_back(legs);
         m_lastMapImage = mapImage;
@@ -56,6 +57,7 @@ public:
     int nextLevelCalls() const { return m_nextLevel; }
     int askHighScoreCalls() const { return m_askHighScore; }
     int afterHighScoreCalls() const { return m_afterHighScore; }
+    int placeRecordedCalls() const { return m_placeRecorded; }
     bool lastWon() const { return m_lastWon; }
     // The legs of every map asked for, in order.
     const std::vector<int32_t>& mapLegs() const { return m_mapLegs; }
@@ -75,5 +77,6 @@ private:
     int m_nextLevel = 0;
     int m_askHighScore = 0;
     int m_afterHighScore = 0;
+    int m_placeRecorded = 0;
     bool m_lastWon = false;
 };

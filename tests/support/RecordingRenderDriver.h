@@ -38,6 +38,7 @@ public:
     void swapBuffers() override;
     bool canCopySubBuffer() override { return m_copySubBuffer; }
     void copySubBuffer(int x, int y, int width, int height) override;
+    bool keepsPictureAcrossSwap() override { return m_keepsPicture; }
 
     void setViewport(int x, int y, int width, int height) override;
     void setProjection(int logicalWidth, int logicalHeight) override;
@@ -95,6 +96,9 @@ public:
     void failNextVideoStarts(int n) { m_initFailures = n; }
     // Whether the driver offers partial presents (copySubBuffer); off unless asked.
     void setCopySubBuffer(bool available) { m_copySubBuffer = available; }
+    // Whether a swap keeps the picture it shows, as a framebuffer object shown whole does; off
+    // unless asked.
+    void setKeepsPictureAcrossSwap(bool keeps) { m_keepsPicture = keeps; }
     void setDesktopSize(int width, int height, bool known = true);
     // Whether textures of any size are offered (GL 2.0 on); off unless asked, as for a GL that
     // takes only powers of two.
@@ -121,6 +125,7 @@ private:
     int m_desktopHeight = 900;
     bool m_desktopKnown = true;
     bool m_copySubBuffer = false;
+    bool m_keepsPicture = false;
     bool m_anySizeTextures = false;
     int m_largestTexture = 0;
 };

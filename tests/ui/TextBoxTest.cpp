@@ -108,6 +108,40 @@ TEST_F(TextBoxFixture, PasteTakesPrintableBytesOnTheReleaseOfV) {
     }
 }
 
+// A bounded box (a name's) takes no byte past its bound, however it comes:
+// typed, repeated, pasted or set.
+TEST_F(TextBoxFixture, ABoundedBoxTakesNoBytePastItsBound) {
+    box->setMaxLength(4);
+    for (const char c : std::string("abcdef")) {
+        type(c);
+    }
+    EXPECT_EQ(text(), "abcd");
+    EXPECT_EQ(changes(), 4);
+    ui.platform().clipboard = "xyz";
+    ui.keyDown(SDLK_v, 'v', KMOD_LCTRL);
+    ui.keyUp(SDLK_v, 'v', KMOD_LCTRL);
+    EXPECT_EQ(text(), "abcd");
+    EXPECT_EQ(changes(), 4) << "a full box fires nothing";
+    // Room made in the middle is filled there, and no further.
+    ui.key(SDLK_LEFT);
+    ui.key(SDLK_LEFT);
+    ui.key(SDLK_BACKSPACE);
+    ui.keyDown(SDLK_v, 'v', KMOD_LCTRL);
+    ui.keyUp(SDLK_v, 'v', KMOD_LCTRL);
+    EXPECT_EQ(text(), "axcd");
+    EXPECT_EQ(box->getCursor(), 2);
+
+    box->setText("a name far longer than four");
+    EXPECT_EQ(text(), "a na");
+    EXPECT_EQ(box->getCursor(), 4);
+    box->setMaxLength(2);
+    EXPECT_EQ(text(), "a ");
+    EXPECT_EQ(box->getCursor(), 2);
+    box->setMaxLength(0);
+    box->setText(String(std::string(3000, 'n').c_str()));
+    EXPECT_EQ(text().size(), 3000u) << "0 bounds nothing";
+}
+
 TEST_F(TextBoxFixture, PasteOnceWhenCtrlIsLetGoBeforeVInTheSameDrain) {
     ui.platform().clipboard = "ab";
     // As SDL reports "xdotool key ctrl+v": V's own release says Ctrl is up.

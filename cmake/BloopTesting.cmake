@@ -10,7 +10,13 @@
 # manager focus follows the pointer, so a window mapped by one test under
 # another's captured pointer takes its focus (and pauses its game) or sends
 # it motion. LOCK is kept for the tests that say so explicitly.
-# Exit status 77 and GoogleTest's skip marker count as skipped.
+# Exit status 77 and GoogleTest's skip marker count as skipped, except in a
+# window or window-manager test (DISPLAY, or the label display or wm) run
+# under CI=true: there a skip fails the run, naming its reason, as a CI run
+# that skipped its windows would pass without having looked at them. CI is
+# read when the test runs: a script runs under
+# tests/support/no_skip_under_ci.sh, and a test program links
+# tests/support/NoSkipUnderCi.cpp, which turns a skipped case into a failed one.
 include(CTest)
 include(GoogleTest)
 find_package(GTest REQUIRED)
@@ -49,6 +55,10 @@ function(bloop_add_test name)
       BLOOP_SOURCE_DIR=${CMAKE_SOURCE_DIR}
       BLOOP_BINARY_DIR=${CMAKE_BINARY_DIR})
   set(labels ${T_LABEL})
+  set(window_test FALSE)
+  if(T_DISPLAY OR "display" IN_LIST labels OR "wm" IN_LIST labels)
+    set(window_test TRUE)
+  endif()
   # Every test has a time limit, so that a hang costs minutes and not the
   # whole run. A window test gets more: it shares the screen lock and the
   # machine with the rest of the suite, and under the sanitizers a busy run
@@ -91,14 +101,28 @@ function(bloop_add_test name)
   endforeach()
 
   if(T_COMMAND)
-    add_test(NAME ${name} COMMAND ${T_COMMAND})
+    set(command ${T_COMMAND})
+    set(skip_marker SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+    if(window_test)
+      # A target is found by its name in the first word only; behind the wrapper it is
+      # given by its path.
+      list(GET command 0 first)
+      if(TARGET ${first})
+        list(REMOVE_AT command 0)
+        list(PREPEND command $<TARGET_FILE:${first}>)
+      endif()
+      list(PREPEND command sh ${CMAKE_SOURCE_DIR}/tests/support/no_skip_under_ci.sh)
+      # Its status alone, which the wrapper judges, makes it a skip.
+      set(skip_marker "")
+    endif()
+    add_test(NAME ${name} COMMAND ${command})
     # Quoted one by one: the lists (labels, environment) must stay whole.
     set_tests_properties(${name} PROPERTIES
       LABELS "${labels}"
       TIMEOUT ${timeout}
       ENVIRONMENT "${env}"
       SKIP_RETURN_CODE 77
-      SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+      ${skip_marker})
     if(T_LOCK)
       set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x11-screen)
     endif()
@@ -112,6 +136,9 @@ file(MAKE_DIRECTORY \"${scratch}/home\" \"${scratch}/data\")
   endif()
 
   add_executable(${name} ${T_SOURCES})
+  if(window_test)
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/NoSkipUnderCi.cpp)
+  endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
   # Discovery reads the list of cases at test time, so a build never has to
   # run a test binary (and never needs a display to finish). The case names

@@ -1,10 +1,13 @@
 #include "core/AtomicFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace {
@@ -57,6 +60,133 @@ void noteFailure(int& error) {
     if (error == 0) {
         error = errno != 0 ? errno : EIO;
     }
+}
+
+// Tries before a run of names that are all taken counts as a failure (EEXIST).
+const int kTemporaryTries = 64;
+
+// Six letters that another writer, here or in another process, is unlikely to draw at the
+// same moment; the exclusive create settles the rare clash.
+String randomSuffix() {
+    static std::atomic<uint64_t> counter{0};
+    struct timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    uint64_t mixed =
+        (static_cast<uint64_t>(::getpid()) << 32) ^ static_cast<uint64_t>(now.tv_nsec) ^
+        (static_cast<uint64_t>(now.tv_sec) << 20) ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+    // splitmix64's finaliser spreads every input bit over the letters.
+    mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9ull;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBull;
+    mixed ^= mixed >> 31;
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    char suffix[7];
+    for (int i = 0; i < 6; ++i) {
+        suffix[i] = kLetters[mixed % 62];
+        mixed /= 62;
+    }
+    suffix[6] = '\0';
+    return String(suffix);
+}
+
+// One write's temporary: made under a name nobody else holds, and removed (on failure) only
+// while that name still leads to the file this write made.
+class OwnTemporary {
+public:
+    OwnTemporary() = default;
+    OwnTemporary(const OwnTemporary&) = delete;
+    OwnTemporary& operator=(const OwnTemporary&) = delete;
+    ~OwnTemporary() {
+        close();
+        if (!m_renamed) {
+            remove();
+        }
+    }
+
+    // Beside path; false with errno set when no name could be had.
+    bool create(const String& path) {
+        for (int attempt = 0; attempt < kTemporaryTries; ++attempt) {
+            const String name = path + ".tmp." + randomSuffix();
+            // Exclusive and without following a link: whatever stands at the name already
+            // (a FIFO that would block the open, a link to a device) is somebody else's.
+            const int fd =
+                ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd < 0 && errno == EEXIST) {
+                continue;
+            }
+            if (fd < 0) {
+                return false;
+            }
+            struct stat info;
+            if (::fstat(fd, &info) != 0) {
+                const int reason = errno;
+                ::close(fd);
+                ::unlink(name.c_str());
+                errno = reason;
+                return false;
+            }
+            m_name = name;
+            m_fd = fd;
+            m_device = info.st_dev;
+            m_inode = info.st_ino;
+            m_made = true;
+            return true;
+        }
+        errno = EEXIST;
+        return false;
+    }
+    int descriptor() const { return m_fd; }
+    const String& name() const { return m_name; }
+    // False when the close reported a failure (a delayed write error).
+    bool close() {
+        if (m_fd < 0) {
+            return true;
+        }
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+    // The rename took the name: nothing is left to remove.
+    void renamed() { m_renamed = true; }
+    void remove() {
+        if (!m_made) {
+            return;
+        }
+        m_made = false;
+        const int reason = errno;
+        struct stat info;
+        if (::lstat(m_name.c_str(), &info) == 0 && info.st_dev == m_device &&
+            info.st_ino == m_inode) {
+            ::unlink(m_name.c_str());
+        }
+        errno = reason;
+    }
+
+private:
+    String m_name;
+    int m_fd = -1;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+    bool m_made = false;
+    bool m_renamed = false;
+};
+
+// Every byte, through short writes and interrupted calls; false with errno set.
+bool writeAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            if (written == 0) {
+                errno = EIO;
+            }
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
 }
 
 } // namespace
@@ -128,48 +258,36 @@ bool writeFileAtomically(const String& linkOrPath, const void* data, size_t size
         errno = EEXIST;
         return false;
     }
-    const String temporary = path + ".tmp";
     errno = 0;
-    // The temporary's name is ours alone: whatever a crash or someone else left there (a link
-    // to a device, a FIFO that would block the open) is taken away, and the new one is made
-    // fresh, never opened through a link.
-    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+    OwnTemporary temporary;
+    if (!temporary.create(path)) {
         return false;
     }
-    const int descriptor =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (descriptor < 0) {
-        return false;
-    }
-    FILE* const file = ::fdopen(descriptor, "wb");
-    if (file == nullptr) {
-        const int reason = errno;
-        ::close(descriptor);
-        std::remove(temporary.c_str());
-        errno = reason;
-        return false;
+    // A player who made a file private (or shared it) keeps it so; best effort, as a file
+    // system without modes (a FAT stick) refuses the change and the bytes matter more.
+    struct stat old;
+    if (target == SaveTarget::RegularFile && ::stat(path.c_str(), &old) == 0) {
+        (void)::fchmod(temporary.descriptor(), old.st_mode & 0777);
     }
     int error = 0;
-    if (size != 0 && std::fwrite(data, size, 1, file) != 1) {
+    if (!writeAll(temporary.descriptor(), static_cast<const uint8_t*>(data), size)) {
         noteFailure(error);
     }
-    if (std::fflush(file) != 0) {
+    if (error == 0 && ::fsync(temporary.descriptor()) != 0) {
         noteFailure(error);
     }
-    if (::fsync(fileno(file)) != 0) {
+    if (!temporary.close() && error == 0) {
         noteFailure(error);
     }
-    if (std::fclose(file) != 0) {
-        noteFailure(error);
-    }
-    if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (error == 0 && std::rename(temporary.name().c_str(), path.c_str()) != 0) {
         noteFailure(error);
     }
     if (error != 0) {
-        std::remove(temporary.c_str());
+        temporary.remove();
         errno = error;
         return false;
     }
+    temporary.renamed();
     syncFolderOf(path);
     return true;
 }

@@ -1,14 +1,23 @@
 #pragma once
 
 // Replacing a file so that a crash, a full disk or a quota never leaves it
-// half written: the bytes go to "<path>.tmp", every write and the flush, fsync
-// and close are checked, and only then is the temporary renamed over path.
-// On any failure the temporary is removed, the old file stays as it was, and
-// the result is false. Where path is a symbolic link the file it leads to is
-// replaced, with its temporary beside it, and the link stays; links that go
-// round in a loop fail the write. Only a regular file or nothing is replaced:
-// where the links end at a folder, a FIFO, a socket or a device, nothing is
-// written and the node stays as it was.
+// half written: the bytes go to a temporary of this write's own beside the
+// file ("<name>.tmp.XXXXXX", made afresh, never opened through a link), every
+// write and the fsync and close are checked, and only then is the temporary
+// renamed over path and the folder synced. A file that is replaced keeps its
+// permission bits; a new one gets 0666 less the umask. On any failure this
+// write's temporary, and nothing else, is removed, the old file stays as it
+// was, and the result is false. Writers of the same file at the same time
+// never share a temporary: each that is told success had its whole file in
+// place, replaced since only by another whole file. Whatever stands at
+// another name beside the file (a crash's leftover temporary, a folder called
+// "<name>.tmp") is left alone and blocks nothing.
+//
+// Where path is a symbolic link the file it leads to is replaced, with its
+// temporary beside it, and the link stays; links that go round in a loop fail
+// the write. Only a regular file or nothing is replaced: where the links end
+// at a folder, a FIFO, a socket or a device, nothing is written and the node
+// stays as it was.
 //
 // On false, errno holds the reason of the step that failed (ENOSPC, EROFS,
 // EACCES, EFBIG, ...): EISDIR for a folder in the file's place, EEXIST for

@@ -38,6 +38,7 @@
 #include "ui/BWLabel.h"
 #include "ui/BWMenuOption.h"
 #include "ui/BWPanel.h"
+#include "ui/ProgramTrace.h"
 
 #ifndef BLOOPLAND_GEAR_URL
 #define BLOOPLAND_GEAR_URL ""
@@ -82,37 +83,25 @@ public:
     }
 };
 
-class PlayerSwitchHandler : public BWEventHandler {
+// A switch of the menu passes its new choice to the screen. Scripts read
+// the choice off the trace ("choice difficulty 3").
+class SwitchHandler : public BWEventHandler {
 public:
-    PlayerSwitchHandler(MainMenuState* screen, BWComboMenuOption* control)
-        : m_screen(screen), m_switch(control) {}
-    void onChange() override { m_screen->setPlayers(m_switch->getSelectedValue()); }
+    using Setter = void (MainMenuState::*)(int);
+    SwitchHandler(MainMenuState* screen, BWComboMenuOption* control, Setter set,
+                  const char* traceLine)
+        : m_screen(screen), m_switch(control), m_set(set), m_traceLine(traceLine) {}
+    void onChange() override {
+        (m_screen->*m_set)(m_switch->getSelectedValue());
+        ProgramTrace::write(m_traceLine, m_switch->getSelectedValue());
+    }
 
 private:
     MainMenuState* m_screen;
     BWComboMenuOption* m_switch;
-};
-
-class ModeSwitchHandler : public BWEventHandler {
-public:
-    ModeSwitchHandler(MainMenuState* screen, BWComboMenuOption* control)
-        : m_screen(screen), m_switch(control) {}
-    void onChange() override { m_screen->setMode(m_switch->getSelectedValue()); }
-
-private:
-    MainMenuState* m_screen;
-    BWComboMenuOption* m_switch;
-};
-
-class DiffSwitchHandler : public BWEventHandler {
-public:
-    DiffSwitchHandler(MainMenuState* screen, BWComboMenuOption* control)
-        : m_screen(screen), m_switch(control) {}
-    void onChange() override { m_screen->setDifficulty(m_switch->getSelectedValue()); }
-
-private:
-    MainMenuState* m_screen;
-    BWComboMenuOption* m_switch;
+    Setter m_set;
+    // A literal.
+    const char* m_traceLine;
 };
 
 class EditHandler : public BWEventHandler {
@@ -279,7 +268,8 @@ void MainMenuState::buildPanel(Application* app) {
     }
     // The music line goes on the panel before the switch made just above.
     buildMusicLabel(graphics, preferences);
-    attach(m_singleModeSwitch.get(), new ModeSwitchHandler(this, m_singleModeSwitch.get()));
+    attach(m_singleModeSwitch.get(), new SwitchHandler(this, m_singleModeSwitch.get(),
+                                                       &MainMenuState::setMode, "choice mode"));
     m_panel->addControl(m_singleModeSwitch.get());
 
     buildMultiModeSwitch(theme);
@@ -305,7 +295,8 @@ void MainMenuState::buildStartOptions(Theme* theme) {
     m_playerSwitch->setPosition(Vector3(400, 400, 0));
     m_playerSwitch->selectValue(m_settings.getPlayers());
     m_playerSwitch->setVisible(anyMultiplayerMode());
-    attach(m_playerSwitch.get(), new PlayerSwitchHandler(this, m_playerSwitch.get()));
+    attach(m_playerSwitch.get(), new SwitchHandler(this, m_playerSwitch.get(),
+                                                   &MainMenuState::setPlayers, "choice players"));
     m_panel->addControl(m_playerSwitch.get());
 }
 
@@ -332,7 +323,8 @@ void MainMenuState::buildMultiModeSwitch(Theme* theme) {
     if (m_settings.getPlayers() == 1) {
         m_multiModeSwitch->selectValue(m_settings.getMode());
     }
-    attach(m_multiModeSwitch.get(), new ModeSwitchHandler(this, m_multiModeSwitch.get()));
+    attach(m_multiModeSwitch.get(), new SwitchHandler(this, m_multiModeSwitch.get(),
+                                                      &MainMenuState::setMode, "choice mode"));
     m_panel->addControl(m_multiModeSwitch.get());
 }
 
@@ -343,7 +335,9 @@ void MainMenuState::buildDifficultyAndEdit(Theme* theme) {
     m_difficultySwitch = makeSwitch(theme, difficulties, 6);
     m_difficultySwitch->setPosition(Vector3(400, 520, 0));
     m_difficultySwitch->selectValue(m_settings.getDifficulty());
-    attach(m_difficultySwitch.get(), new DiffSwitchHandler(this, m_difficultySwitch.get()));
+    attach(m_difficultySwitch.get(),
+           new SwitchHandler(this, m_difficultySwitch.get(), &MainMenuState::setDifficulty,
+                             "choice difficulty"));
     m_panel->addControl(m_difficultySwitch.get());
 
     RefPtr<BWMenuOption> edit = makeMenuOption(theme, kImageEditLabel);

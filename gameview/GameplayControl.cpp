@@ -5,6 +5,7 @@
 #include "game/Game.h"
 #include "game/GameMath.h"
 #include "gameview/PlayCommands.h"
+#include "ui/ProgramTrace.h"
 
 namespace {
 
@@ -32,8 +33,17 @@ bool GameplayControl::mouseDown(Application*, int buttonMask, int) {
 }
 
 bool GameplayControl::mouseUp(Application*, int buttonMask, int) {
-    if (!isWheel(buttonMask)) {
-        m_game->fire();
+    if (isWheel(buttonMask)) {
+        return false;
+    }
+    const int32_t before = m_game->getShotCount();
+    m_game->fire();
+    // A script fires again once the cannon is loaded, which only a refused
+    // release tells it.
+    if (m_game->getShotCount() != before) {
+        ProgramTrace::write("shot", m_game->getShotCount());
+    } else {
+        ProgramTrace::write("no shot");
     }
     return false;
 }

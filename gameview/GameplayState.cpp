@@ -228,6 +228,8 @@ void GameplayState::prepare(Application* app, void* argument) {
     const std::vector<String> before = entryPaths(m_background.getOwnGroup());
 
     m_game = new Game(&m_services, this, m_rules.get(), params.seed, 0);
+    // The game number: a script replays the same game without a window.
+    ProgramTrace::write("game", static_cast<int>(params.seed));
     m_endTold = false;
     m_quitting = false;
     m_effects.reset(new ParticleEffects(app, m_game->getCosmeticRandom()));
@@ -627,8 +629,8 @@ void GameplayState::askHighScore(bool won) {
     if (m_recordKeeper != nullptr) {
         m_recordKeeper->gameRecorded();
     }
-    // Scripts wait on this to type the name.
-    ProgramTrace::write("high-score");
+    // Scripts wait on this to type the name, and look for the score in the file.
+    ProgramTrace::write("high-score", score);
 }
 
 void GameplayState::placeRecorded() {
@@ -711,6 +713,7 @@ void GameplayState::resume() {
     m_game->resume();
     m_app->holdPlay(false);
     takeCapture();
+    ProgramTrace::write("resumed", kStateId);
     if (SoundPlayer* sound = m_app->getSoundPlayer()) {
         sound->resumeMusic();
     }

@@ -15,6 +15,7 @@
 #include "ui/BWEventHandler.h"
 #include "ui/BWLabel.h"
 #include "ui/BWTextBox.h"
+#include "ui/ProgramTrace.h"
 
 namespace {
 
@@ -129,6 +130,11 @@ void HighScoreEntryDialog::afterLeave() {
     // The box's focus handler would go on taking every key.
     m_textBox->unfocus(m_app);
     m_app->captureMouse(true);
+}
+
+void HighScoreEntryDialog::traceShown() {
+    ProgramTrace::writeButton(m_app->getGraphics(), m_dialog.get(), m_okButton.get());
+    ProgramTrace::writeButton(m_app->getGraphics(), m_dialog.get(), m_cancelButton.get());
 }
 
 void HighScoreEntryDialog::offer(const String& name) {

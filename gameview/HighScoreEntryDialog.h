@@ -78,6 +78,8 @@ private:
     // The mouse is free and the text box has the focus while shown.
     void afterJoin() override;
     void afterLeave() override;
+    // Where its buttons are.
+    void traceShown() override;
 
     RefPtr<BWTextBox> m_textBox;
     RefPtr<BWDialog> m_dialog;

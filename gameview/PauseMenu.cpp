@@ -13,6 +13,7 @@
 #include "ui/BWButton.h"
 #include "ui/BWEventHandler.h"
 #include "ui/BWPanel.h"
+#include "ui/ProgramTrace.h"
 
 namespace {
 
@@ -180,4 +181,10 @@ void PauseMenu::leaveLists() {
     m_app->removeInputHandler(m_panel.get());
     m_app->removeDrawHandler(m_panel.get());
     m_app->removeDrawHandler(m_display.get());
+}
+
+void PauseMenu::traceShown() {
+    for (const RefPtr<BWButton>& button : m_buttons) {
+        ProgramTrace::writeButton(m_app->getGraphics(), nullptr, button.get());
+    }
 }

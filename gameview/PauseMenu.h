@@ -36,6 +36,8 @@ private:
     // the opposite order.
     void joinLists() override;
     void leaveLists() override;
+    // Where its buttons are.
+    void traceShown() override;
 
     PlayCommands* m_state;
     RefPtr<DrawHandler> m_display;

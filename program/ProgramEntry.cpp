@@ -10,7 +10,10 @@
 #include "gameview/GameplayState.h"
 #include "gameview/PlayTimeLimit.h"
 #include "platform/Allocator.h"
+#include "platform/FolderLock.h"
 #include "platform/QuitSignals.h"
+#include "platform/SupportFolder.h"
+#include "platform/X11Platform.h"
 #include "program/RecordSaver.h"
 #include "records/MenuChoices.h"
 #include "records/ProfileList.h"
@@ -21,6 +24,26 @@
 #include "shell/WindowState.h"
 #include "ui/MessageDialog.h"
 #include "ui/ProgramTrace.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// A second copy on the player's folder does not start: it could only play games that it
+// must not save (its saves would write over the first copy's), and a game played and then
+// lost is worse than none. The box comes up on its own, as no game window is opened.
+int tellAlreadyRunning() {
+    ProgramTrace::write("already running");
+    X11Platform platform;
+    platform.alert("Bloopland Is Already Running",
+                   "Bloopland is already running for this player in another window. Only one "
+                   "copy can keep your scores, so this one does not start: switch to the "
+                   "other window to play.");
+    return 1;
+}
+
+} // namespace
 
 ProgramRun::ProgramRun() = default;
 
@@ -198,6 +221,17 @@ int runProgram(int argc, char** argv) {
     setUpAllocator();
     // Before SDL starts, which then leaves the three signals to us.
     installQuitSignals();
+    // Held from before the first read of the player's files to after the last write.
+    FolderLock folderLock(getSupportFolder());
+    if (folderLock.outcome() == FolderLock::Outcome::Taken) {
+        return tellAlreadyRunning();
+    }
+    if (folderLock.outcome() == FolderLock::Outcome::Unavailable && !folderLock.path().empty()) {
+        std::fprintf(stderr,
+                     "Bloopland: cannot lock %s (%s); a second copy started on the same "
+                     "files would not be noticed.\n",
+                     folderLock.path().c_str(), std::strerror(folderLock.error()));
+    }
     ProgramRun run;
     const bool fullScreen = loadFullScreen();
     run.ownApp =
@@ -206,5 +240,7 @@ int runProgram(int argc, char** argv) {
     run.app->run();
     ProgramTrace::write("quit");
     shutDown(run);
+    // Every file is written: a copy started now reads them whole.
+    folderLock.release();
     return 0;
 }

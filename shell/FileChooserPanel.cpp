@@ -74,6 +74,7 @@ void FileChooserPanel::show() {
     m_app->addDrawHandler(this);
     m_app->addInputHandler(this);
     m_app->requestRedraw();
+    tracePlaces();
 }
 
 void FileChooserPanel::enterFolder(const String& folder) {
@@ -84,6 +85,29 @@ void FileChooserPanel::enterFolder(const String& folder) {
         m_field = String();
     }
     m_app->requestRedraw();
+    tracePlaces();
+}
+
+void FileChooserPanel::tracePlaces() const {
+    Graphics* const graphics = m_app->getGraphics();
+    if (!ProgramTrace::enabled() || graphics == nullptr) {
+        return;
+    }
+    const auto place = [graphics](const char* kind, const Box& box, const String& title) {
+        ProgramTrace::writePlace(kind, graphics, static_cast<float>(box.left + box.right) / 2.0f,
+                                 static_cast<float>(box.top + box.bottom) / 2.0f, title);
+    };
+    const std::vector<FileChooser::Entry>& entries = m_chooser.getEntries();
+    for (int row = 0; row < kVisibleRows && m_scroll + row < static_cast<int>(entries.size());
+         ++row) {
+        const FileChooser::Entry& entry = entries[m_scroll + row];
+        const int y = kListTop + row * kRowHeight;
+        place("row", Box{kLeft + 12, y, kRight - 12, y + kRowHeight},
+              FileChooser::displayName(entry.name) + (entry.folder ? "/" : ""));
+    }
+    place("button", buttonBox(-1), "Up");
+    place("button", buttonBox(0), m_chooser.getMode() == FileChooser::kOpen ? "Open" : "Save");
+    place("button", buttonBox(1), "Cancel");
 }
 
 void FileChooserPanel::select(int index) {

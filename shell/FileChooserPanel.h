@@ -49,6 +49,9 @@ private:
     Button buttonAt(int x, int y) const;
     int rowAt(int x, int y) const;
     void select(int index);
+    // The trace's "row" line for each entry in view and "button" line for
+    // each button, once the panel shows or enters a folder.
+    void tracePlaces() const;
 
     Application* m_app;
     FileChooser m_chooser;

@@ -9,6 +9,7 @@
 #include "graphics/Image.h"
 #include "graphics/Rect.h"
 #include "platform/Platform.h"
+#include "ui/ProgramTrace.h"
 
 #include <algorithm>
 
@@ -145,6 +146,9 @@ void BWTextBox::insertChar(Application* app, char ch) {
     ++m_cursor;
     app->requestRedraw();
     fireChange();
+    // A script that types counts what the box took: a key can come without
+    // its character.
+    ProgramTrace::write("text typed");
 }
 
 void BWTextBox::backspace(Application* app) {

@@ -131,7 +131,8 @@ void ProgramTrace::writeButton(Graphics* graphics, const BWDialog* dialog, const
     if (!enabled()) {
         return;
     }
-    const Vector3 corner = dialog->getContentOffset() + button->getPosition() - button->getAnchor();
+    const Vector3 offset = dialog != nullptr ? dialog->getContentOffset() : Vector3(0, 0, 0);
+    const Vector3 corner = offset + button->getPosition() - button->getAnchor();
     writePlace("button", graphics, corner.x + button->getWidth() / 2,
                corner.y + button->getHeight() / 2, button->getText());
 }

@@ -13,14 +13,21 @@
 // draw off-screen, and every frame is drawn whole), "NS quit" when the main
 // loop ends; the file panel, the preferences dialog and the menu's peeks add
 // lines of their own ("chooser open", "prefs tab Sound", "peek done", ...).
+// The main menu's switches say what they show after a click ("choice
+// players 1", "choice mode 4", "choice difficulty 3"); a game says its number
+// ("game N"), every release in play whether a shot left the cannon ("shot N",
+// the game's Nth, or "no shot" while it reloads), "paused 4" and "resumed 4",
+// and "high-score S" when it asks a name for the score S; a text box says
+// "text typed" for each character it takes.
 // Without the variable nothing is written.
 //
 // Scripts that click need to know where things are: "NS KIND X Y TITLE" says
 // that the thing of that kind and title (a menu title, a menu item, a dialog
-// button) has its centre at window pixel (X, Y), where a pointer placed by
-// the script would hit it. "NS pointer X Y" says that the program has
-// handled the pointer's move to window pixel (X, Y) and shown whatever the
-// input before it asked to draw, so a script can take its picture.
+// or pause-menu button, a row of the file panel) has its centre at window
+// pixel (X, Y), where a pointer placed by the script would hit it.
+// "NS pointer X Y" says that the program has handled the pointer's move to
+// window pixel (X, Y) and shown whatever the input before it asked to draw,
+// so a script can take its picture.
 
 #include "app/DrawHandler.h"
 #include "app/UpdateHandler.h"
@@ -49,7 +56,8 @@ void writeAt(const char* event, int x, int y);
 // "NS kind X Y title", for the logical point (logicalX, logicalY).
 void writePlace(const char* kind, Graphics* graphics, float logicalX, float logicalY,
                 const String& title);
-// "NS button X Y text" for a button of a shown dialog, at its centre.
+// "NS button X Y text" for a button of a shown dialog, at its centre; a null
+// dialog stands for a panel drawn at the logical origin.
 void writeButton(Graphics* graphics, const BWDialog* dialog, const BWButton* button);
 // The window pixel a pointer must be at to be over the logical point: the
 // inverse of the application's conversion of pointer positions.

@@ -370,8 +370,8 @@ TEST(DocumentTest, ASaveThatFailsKeepsTheOldFileAndTheEditorUntilAGoodOne) {
         EXPECT_FALSE(world.inMenu());
         EXPECT_EQ(readBytes(plain), old);
         EXPECT_TRUE(isFifo(fifo));
-        EXPECT_FALSE(records_test::exists(fifo + ".tmp"));
-        EXPECT_FALSE(records_test::exists(plain + ".tmp"));
+        EXPECT_FALSE(records_test::hasTemporaries(fifo));
+        EXPECT_FALSE(records_test::hasTemporaries(plain));
         EXPECT_EQ(describe(*world.doc()), before);
         limit.reset();
 

@@ -451,7 +451,7 @@ TEST_F(PuzzleSetWriteTest, WritesAndReplacesTheFile) {
     writeBytes(path, Bytes(5000, 0xEE));
     ASSERT_TRUE(writePuzzleSet(String(path.c_str()), *m_set));
     EXPECT_EQ(readBytes(path), setBytes(3, 4));
-    EXPECT_FALSE(records_test::exists(path + ".tmp"));
+    EXPECT_FALSE(records_test::hasTemporaries(path));
 }
 
 TEST_F(PuzzleSetWriteTest, FailsWhereTheFolderCannotTakeIt) {
@@ -459,13 +459,13 @@ TEST_F(PuzzleSetWriteTest, FailsWhereTheFolderCannotTakeIt) {
     const std::string places[] = {m_temp.file("missing/mine.bpz"), m_temp.file("plain/mine.bpz")};
     for (const std::string& path : places) {
         EXPECT_FALSE(writePuzzleSet(String(path.c_str()), *m_set)) << path;
-        EXPECT_FALSE(records_test::exists(path + ".tmp")) << path;
+        EXPECT_FALSE(records_test::hasTemporaries(path)) << path;
     }
     // A folder in the set's place stays a folder.
     const std::string folder = m_temp.file("folder.bpz");
     ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
     EXPECT_FALSE(writePuzzleSet(String(folder.c_str()), *m_set));
-    EXPECT_FALSE(records_test::exists(folder + ".tmp"));
+    EXPECT_FALSE(records_test::hasTemporaries(folder));
     // Permissions do not bind root, so only others see a read-only folder.
     if (::geteuid() != 0) {
         const std::string locked = m_temp.file("locked");
@@ -474,7 +474,7 @@ TEST_F(PuzzleSetWriteTest, FailsWhereTheFolderCannotTakeIt) {
         ASSERT_EQ(::chmod(locked.c_str(), 0500), 0);
         EXPECT_FALSE(writePuzzleSet(String((locked + "/mine.bpz").c_str()), *m_set));
         EXPECT_EQ(readBytes(locked + "/mine.bpz"), (Bytes{9, 9}));
-        EXPECT_FALSE(records_test::exists(locked + "/mine.bpz.tmp"));
+        EXPECT_FALSE(records_test::hasTemporaries(locked + "/mine.bpz"));
         ::chmod(locked.c_str(), 0700);
     }
 }
@@ -532,7 +532,7 @@ TEST_F(PuzzleSetWriteTest, ASetTheReaderWouldRefuseIsNotWritten) {
         } else {
             EXPECT_EQ(readBytes(path), old) << c.name;
         }
-        EXPECT_FALSE(records_test::exists(path + ".tmp")) << c.name;
+        EXPECT_FALSE(records_test::hasTemporaries(path)) << c.name;
     }
 }
 

@@ -89,7 +89,7 @@ pid=$!
 # The auto-fired game takes a while to be lost on a busy machine.
 bound=${OVERLAY_TIMEOUT:-20}
 OVERLAY_TIMEOUT=60
-wait_trace "$from" '^high-score$'
+wait_trace "$from" '^high-score [0-9]+$'
 OVERLAY_TIMEOUT=$bound
 overlay_poll find_game_window || fail "no harness window"
 # The keys go to the window under the pointer. When the game lets the

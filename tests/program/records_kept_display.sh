@@ -83,7 +83,7 @@ for row in $rows; do
       ;;
     *-entry)
       start_puzzles "$n" 1
-      clear_puzzle 'high-score'
+      clear_puzzle 'high-score [0-9]+'
       status=0
       case "$row" in
         hup-entry) kill -HUP "$pid" ;;

@@ -13,7 +13,12 @@
 # Usage: restart_pointer_display.sh <path to bin/bloopland> none|openbox
 game="$1"
 manager_name="${2:-none}"
-[ "$manager_name" = openbox ] && manager_name=${BLOOP_WM:-openbox}
+if [ "$manager_name" = openbox ]; then
+  manager_name=${BLOOP_WM:-openbox}
+  # The window-manager run must not pass as the bare one.
+  [ "$manager_name" != none ] ||
+    { echo "skipped: no window manager to run the game under (BLOOP_WM is none)"; exit 77; }
+fi
 . "${BLOOP_SOURCE_DIR:-.}/tests/support/overlay.sh"
 OVERLAY_TIMEOUT=60
 if [ "$manager_name" != none ]; then

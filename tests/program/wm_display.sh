@@ -22,31 +22,13 @@ recdump="$2"
 # for this script alone, which may be slow on a busy machine.
 OVERLAY_TIMEOUT=60
 wm=${BLOOP_WM:-openbox}
-command -v "$wm" > /dev/null 2>&1 ||
-  { echo "skipped: no window manager to run the game under ($wm is not installed)"; exit 77; }
 display_setup --own-server - Xvfb xdotool xwininfo xprop xmessage od
-server=""
-manager=""
 other=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; kill $other $manager $server 2>/dev/null; rm -rf "$T"' EXIT
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; kill $other $OVERLAY_KIDS 2>/dev/null; rm -rf "$T"' EXIT
 FAIL_PICTURE="${BLOOP_TEST_OUTPUT:-$T}/wm_failure.png"
 
-Xvfb -displayfd 4 -screen 0 1600x1200x24 -nolisten tcp 4> "$T/display" 2> /dev/null &
-server=$!
-overlay_poll test -s "$T/display" || fail "no display from Xvfb"
-DISPLAY=":$(head -1 "$T/display")"
-export DISPLAY
-case "$wm" in
-  openbox) openbox --sm-disable ;;
-  metacity) metacity --replace ;;
-  # Its settings come over a session bus.
-  xfwm4) dbus-run-session -- xfwm4 --compositor=off ;;
-  *) "$wm" ;;
-esac > "$T/wm.log" 2>&1 &
-manager=$!
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
-overlay_poll wm_ready ||
-  { echo "skipped: $wm did not start: $(tail -3 "$T/wm.log")"; exit 77; }
+own_server 1600x1200
+own_wm
 
 # A per-user folder that starts windowed at X Y W H.
 stored_at() {

@@ -171,7 +171,7 @@ TEST(PlayerFilePlaceTest, AFileThePlayerCannotReadIsLeftAloneAllRunAndNamedOnce)
         SCOPED_TRACE(file.name);
         ASSERT_EQ(::chmod(temp.file(file.name).c_str(), 0600), 0);
         EXPECT_EQ(readBytes(temp.file(file.name)), file.bytes) << "saved over";
-        EXPECT_FALSE(exists(temp.file(file.name) + ".tmp"));
+        EXPECT_FALSE(hasTemporaries(temp.file(file.name)));
         EXPECT_FALSE(exists(temp.file(file.name) + ".bad"));
         EXPECT_EQ(countLines(said, temp.file(file.name) + " ("), 1) << said;
     }
@@ -202,7 +202,7 @@ TEST(PlayerFilePlaceTest, AFolderInAFilesPlaceIsNamedOnceAndNothingIsSavedThere)
         struct stat info;
         ASSERT_EQ(::stat(temp.file(file.name).c_str(), &info), 0);
         EXPECT_TRUE(S_ISDIR(info.st_mode));
-        EXPECT_FALSE(exists(temp.file(file.name) + ".tmp"));
+        EXPECT_FALSE(hasTemporaries(temp.file(file.name)));
     }
 }
 
@@ -221,8 +221,8 @@ TEST(PlayerFilePlaceTest, APlayerFileThatIsALinkKeepsItsLinkAndItsTargetTakesThe
         ASSERT_EQ(::lstat(temp.file(file.name).c_str(), &info), 0);
         EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link was replaced by a file";
         EXPECT_FALSE(readBytes(target).empty());
-        EXPECT_FALSE(exists(temp.file(file.name) + ".tmp"));
-        EXPECT_FALSE(exists(target + ".tmp"));
+        EXPECT_FALSE(hasTemporaries(temp.file(file.name)));
+        EXPECT_FALSE(hasTemporaries(target));
     }
 }
 
@@ -312,8 +312,8 @@ TEST(PlayerFilePlaceTest, AFifoOrASocketInAFilesPlaceOrAtItsLinksEndIsNeverRepla
             ASSERT_EQ(::lstat(temp.file(files[i].name).c_str(), &info), 0);
             EXPECT_EQ(S_ISLNK(info.st_mode), c.links > 0);
             EXPECT_EQ(countLines(said, temp.file(files[i].name) + c.said), 1) << said;
-            EXPECT_FALSE(exists(nodes[i] + ".tmp"));
-            EXPECT_FALSE(exists(temp.file(files[i].name) + ".tmp"));
+            EXPECT_FALSE(hasTemporaries(nodes[i]));
+            EXPECT_FALSE(hasTemporaries(temp.file(files[i].name)));
         }
     }
 }

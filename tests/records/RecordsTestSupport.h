@@ -5,6 +5,7 @@
 
 #include "core/String.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Temporaries.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 #include <vector>
 
 namespace records_test {
+
+using test_files::hasTemporaries;
 
 class TempFolder {
 public:
@@ -98,7 +101,7 @@ inline void expectFailedSaveKeepsOld(const std::string& path, const std::vector<
     ASSERT_GT(newSize, 0u);
     EXPECT_FALSE(saveUnderFileLimit(save, static_cast<rlim_t>(newSize - 1)));
     EXPECT_EQ(readBytes(path), old);
-    EXPECT_FALSE(exists(path + ".tmp"));
+    EXPECT_FALSE(hasTemporaries(path));
 }
 
 // Deterministic damage for round-trip sweeps: a few random byte changes,

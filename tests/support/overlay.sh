@@ -16,6 +16,13 @@
 #                      out as $BLOOP_TEST_OUTPUT/AREA (none for "-") and a
 #                      fresh_data folder; on the shared server the script
 #                      fails at its exit if it leaves a key held there
+#   own_server WxH     an X server of that screen for this script alone, on
+#                      the display number it picks itself; DISPLAY points at
+#                      it from then on, and it goes at exit
+#   own_wm             the window manager BLOOP_WM names (openbox unless
+#                      set) on DISPLAY, returning once it manages the screen;
+#                      skips (77), saying why, when it is not installed or
+#                      does not start; under CI=true that fails instead
 #   fresh_data NAME [full]
 #                      a fresh per-user folder $T/dataNAME, exported as
 #                      XDG_DATA_HOME, that starts windowed (one unit a pixel)
@@ -105,12 +112,50 @@ display_setup() {
   pid=""
   KEYS_MARKED=""
   [ -z "$_shared" ] || keys_mark
-  trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$T"; keys_check || exit 1' EXIT
+  # The servers and window managers of own_server and own_wm, newest first,
+  # so that each goes before what it runs on.
+  OVERLAY_KIDS=""
+  trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; kill $OVERLAY_KIDS 2>/dev/null; rm -rf "$T"; keys_check || exit 1' EXIT
   if [ "$_area" != - ]; then
     out="${BLOOP_TEST_OUTPUT:-$T}/$_area"
     mkdir -p "$out"
   fi
   fresh_data ""
+}
+
+own_server() {
+  _shown="$T/display-$1-$(date +%s%N)"
+  Xvfb -displayfd 4 -screen 0 "$1x24" -nolisten tcp 4> "$_shown" 2> /dev/null &
+  OVERLAY_KIDS="$! $OVERLAY_KIDS"
+  overlay_poll test -s "$_shown" || fail "no display from Xvfb"
+  DISPLAY=":$(head -1 "$_shown")"
+  export DISPLAY
+}
+
+overlay_wm_ready() {
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"
+}
+
+# A skip under CI, which installs every tool, is a failure.
+overlay_skip() {
+  echo "skipped: $1"
+  [ "${CI:-}" = true ] && exit 1
+  exit 77
+}
+
+own_wm() {
+  _wm=${BLOOP_WM:-openbox}
+  command -v "$_wm" > /dev/null 2>&1 ||
+    overlay_skip "no window manager to run the game under ($_wm is not installed)"
+  case "$_wm" in
+    openbox) openbox --sm-disable ;;
+    metacity) metacity --replace ;;
+    # Its settings come over a session bus.
+    xfwm4) dbus-run-session -- xfwm4 --compositor=off ;;
+    *) "$_wm" ;;
+  esac > "$T/wm.log" 2>&1 &
+  OVERLAY_KIDS="$! $OVERLAY_KIDS"
+  overlay_poll overlay_wm_ready || overlay_skip "$_wm did not start: $(tail -3 "$T/wm.log")"
 }
 
 fresh_data() {

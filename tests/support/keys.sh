@@ -14,11 +14,13 @@
 #                      window WIN, then releases through the server whatever
 #                      the presses may have left held (a release of a key
 #                      that is up changes nothing and reaches no window)
-#   keys_held          the keys the server holds down, "KEYCODE KEYSYM" a
-#                      line; false when there is no server to ask
-#   keys_mark          remembers which keys are held now
-#   keys_check         when keys_mark could ask the server: says which keys
-#                      are held now that were not then, and returns 1 if any
+#   keys_held [DISPLAY]
+#                      the keys the server of DISPLAY (the script's own unless
+#                      given) holds down, "KEYCODE KEYSYM" a line; false when
+#                      there is no server to ask
+#   keys_mark          remembers which keys the script's server holds now
+#   keys_check         when keys_mark could ask that server: says which keys
+#                      it holds now that it did not then, and returns 1 if any
 
 key_to() {
   _kt_window=$1
@@ -30,18 +32,20 @@ key_to() {
 }
 
 keys_held() {
-  python3 "${BLOOP_SOURCE_DIR:-.}/tests/support/keys_held.py"
+  DISPLAY=${1:-${DISPLAY:-}} python3 "${BLOOP_SOURCE_DIR:-.}/tests/support/keys_held.py"
 }
 
+# The server is remembered too: a script may point DISPLAY at another later.
 keys_mark() {
   KEYS_MARKED=""
-  _km_held=$(keys_held) || return 0
+  KEYS_DISPLAY=${DISPLAY:-}
+  _km_held=$(keys_held "$KEYS_DISPLAY") || return 0
   KEYS_MARKED="held:$_km_held"
 }
 
 keys_check() {
   [ -n "${KEYS_MARKED:-}" ] || return 0
-  _kc_held=$(keys_held) || return 0
+  _kc_held=$(keys_held "$KEYS_DISPLAY") || return 0
   _kc_left=$(printf '%s\n' "$_kc_held" | while read -r _kc_line; do
     [ -n "$_kc_line" ] || continue
     printf '%s\n' "${KEYS_MARKED#held:}" | grep -qxF "$_kc_line" || printf ' %s' "$_kc_line"

@@ -1,6 +1,6 @@
 #pragma once
 
-// One screen of the game (main menu 2, game 4, puzzle editor 6): its id,
+// One screen of the game (ScreenIds names them by their numbers): its id,
 // which screen each id leads to, and how it is prepared, entered and left.
 // Its pictures and sounds come in the theme's group of the same index and,
 // optionally, a group of its own. A switch loads what is missing behind the

@@ -52,7 +52,7 @@ bool readAppIcon(AssetManager* assets, WindowIcon& icon) {
         SDL_UnlockSurface(surface.get());
         icon = std::move(read);
         return true;
-    } catch (FileLoaderError) {
+    } catch (const FileLoaderError&) {
         return false;
     } catch (const std::bad_alloc&) {
         return false;

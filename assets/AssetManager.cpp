@@ -588,7 +588,7 @@ RefPtr<Asset> AssetManager::loadEntry(const AssetEntry& entry) {
             asset->setId(entry.m_id);
         }
         return asset;
-    } catch (FileLoaderError) {
+    } catch (const FileLoaderError&) {
         return RefPtr<Asset>();
     } catch (const std::bad_alloc&) {
         // A picture too large for the memory left is that file's failure, as a file that does

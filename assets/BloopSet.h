@@ -50,7 +50,6 @@ public:
 
     // At least 1: a sheet too wide for one row of its columns shows that row.
     int32_t getRows() const { return m_rows; }
-    int32_t getAssetId() const { return m_assetId; }
 
 private:
     void measure();

@@ -19,7 +19,7 @@ bool canDecodeImage(const String& path) {
         }
         SDL_FreeSurface(surface);
         return true;
-    } catch (FileLoaderError) {
+    } catch (const FileLoaderError&) {
         return false;
     } catch (const std::bad_alloc&) {
         // Too large for the memory left: a file that does not decode.

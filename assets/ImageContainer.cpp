@@ -76,14 +76,6 @@ public:
         return true;
     }
 
-    // To an offset from the start of the bytes; past the end fails and stays.
-    bool seek(size_t offset) {
-        if (offset > m_size) {
-            return false;
-        }
-        m_offset = offset;
-        return true;
-    }
     size_t offset() const { return m_offset; }
     // The byte at an offset from the cursor, without moving; 0 past the end.
     uint8_t peek(size_t ahead) const { return ahead < remaining() ? m_bytes[m_offset + ahead] : 0; }

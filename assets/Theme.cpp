@@ -37,6 +37,10 @@ Image* Theme::getImage(int slot) const {
     return m_assetManager->getImage(getAssetId(slot));
 }
 
+Image* themeImage(const Theme* theme, int slot) {
+    return theme != nullptr ? theme->getImage(slot) : nullptr;
+}
+
 Sound* Theme::getSound(int slot) const {
     return m_assetManager->getSound(getAssetId(slot));
 }

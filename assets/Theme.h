@@ -45,3 +45,7 @@ private:
     AssetGroupPtr m_groups[kThemeGroupCount];
     int m_ids[kThemeSlotCount];
 };
+
+// The picture in a slot of theme, as Theme::getImage gives it; null without a theme (the screen
+// tests' applications may have none).
+Image* themeImage(const Theme* theme, int slot);

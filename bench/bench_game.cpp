@@ -5,6 +5,7 @@
 #include "core/AtomicFile.h"
 #include "core/MersenneTwister.h"
 #include "game/Board.h"
+#include "game/Difficulty.h"
 #include "game/Game.h"
 #include "game/JourneyRules.h"
 #include "game/LevelChange.h"
@@ -32,7 +33,7 @@ namespace {
 
 GameParams hardParams(int32_t startingRows) {
     GameParams params;
-    params.difficulty = 5;
+    params.difficulty = Difficulties::kCustom;
     params.customRows = 14;
     params.customColumns = 14;
     params.customStartingRows = startingRows;
@@ -171,7 +172,7 @@ void BM_TraceAngle(benchmark::State& state) {
     FakeGameServices services;
     RecordingGameHost host;
     GameParams params;
-    params.difficulty = 5;
+    params.difficulty = Difficulties::kCustom;
     params.customRows = rows;
     params.customColumns = cols;
     params.customStartingRows = rows - 2;

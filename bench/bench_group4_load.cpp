@@ -2,6 +2,7 @@
 // game's own piece sheets, decoded from the shipped package on the loader thread, and where
 // the time goes by kind of file. The aim is under 0.5 s. Headless (no textures are made);
 // run by hand: bench_group4_load.
+#include "app/ScreenIds.h"
 #include "assets/AssetManager.h"
 #include "assets/OggSoundLoader.h"
 #include "assets/PackageFile.h"
@@ -67,7 +68,7 @@ int main() {
     manager.registerLoader("ogg", ogg.get());
     {
         const RefPtr<Theme> theme = RefPtr<Theme>::adopt(new Theme(&manager, "default"));
-        AssetGroup* const group = theme->getGroup(4);
+        AssetGroup* const group = theme->getGroup(ScreenIds::kGame);
         std::unique_ptr<AssetGroup> sheets(manager.newGroup());
         for (const char* sheet :
              {"Themes/default/Images/magic_default.png", "Themes/default/Images/spider64x64.png"}) {

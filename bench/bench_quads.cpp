@@ -18,9 +18,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "bench/NullRenderDriver.h"
 #include "graphics/GLGraphics.h"
 #include "graphics/GLImage.h"
+#include "graphics/NullRenderDriver.h"
 #include "platform/Platform.h"
 
 namespace {

@@ -31,7 +31,6 @@
 #include "assets/Theme.h"
 #include "assets/ThemeSlots.h"
 #include "bench/MemoryReport.h"
-#include "bench/NullRenderDriver.h"
 #include "bench/QueueSurvey.h"
 #include "core/Color.h"
 #include "core/RefPtr.h"
@@ -40,6 +39,7 @@
 #include "game/Board.h"
 #include "game/BoardCell.h"
 #include "game/BoardRow.h"
+#include "game/Difficulty.h"
 #include "game/FireworkLauncher.h"
 #include "game/Game.h"
 #include "game/OffboardBloopDesc.h"
@@ -52,6 +52,7 @@
 #include "graphics/FrameSketch.h"
 #include "graphics/GLGraphics.h"
 #include "graphics/Image.h"
+#include "graphics/NullRenderDriver.h"
 #include "graphics/RenderDriver.h"
 #include "settings/Preferences.h"
 #include "shell/SDLApplication.h"
@@ -455,7 +456,7 @@ bool parse(int argc, char** argv, Options& options) {
 WindowHarnessOptions harnessOptions(bool spider) {
     WindowHarnessOptions options;
     GameParams& params = options.params;
-    params.difficulty = 5;
+    params.difficulty = Difficulties::kCustom;
     params.customRows = kRows;
     params.customColumns = kColumns;
     params.customStartingRows = kRows;

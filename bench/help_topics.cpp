@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ScreenIds.h"
 #include "assets/AssetManager.h"
 #include "assets/Theme.h"
 #include "frontend/HelpData.h"
@@ -23,7 +24,8 @@ namespace {
 
 typedef std::chrono::steady_clock WallClock;
 
-constexpr int kKitGroup = 2;
+// The widget kit's pictures come in the main menu's theme group.
+constexpr int kKitGroup = ScreenIds::kMainMenu;
 constexpr double kGoalMs = 16.0;
 
 double msSince(WallClock::time_point start) {

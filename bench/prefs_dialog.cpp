@@ -19,6 +19,7 @@
 #include "frontend/AppearancePrefs.h"
 #include "frontend/BackgroundPrefs.h"
 #include "frontend/PreferenceDialog.h"
+#include "frontend/PreferenceDialogFrontEnd.h"
 #include "gameview/GameplayState.h"
 #include "settings/Preferences.h"
 #include "shell/SDLApplication.h"
@@ -64,7 +65,7 @@ double residentMb() {
 }
 
 PreferenceDialog* dialogOf(WindowHarness& harness) {
-    return static_cast<PreferenceDialog*>(harness.app().getPreferences()->getDialog());
+    return PreferenceDialogFrontEnd::openDialogOf(harness.app().getPreferences());
 }
 
 bool loaded(WindowHarness& harness) {

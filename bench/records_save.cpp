@@ -9,6 +9,7 @@
 //
 //   records_save [ROUNDS] [SAVES_PER_ROUND]
 
+#include "game/Difficulty.h"
 #include "game/GameMode.h"
 #include "program/RecordSaver.h"
 #include "records/HighScoreTable.h"
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     ProfileList& profiles = *ProfileList::instance();
     for (int players = 0; players <= 1; ++players) {
         for (int mode = 0; mode < GameModes::kCount; ++mode) {
-            for (int difficulty = 0; difficulty <= 5; ++difficulty) {
+            for (int difficulty = 0; difficulty < Difficulties::kCount; ++difficulty) {
                 const GameTypeKey key(players, mode, difficulty);
                 for (int entry = 0; entry < 10; ++entry) {
                     table.getList(key).insert("A Long Player Name", 1000u + entry * 37u, false,

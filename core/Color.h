@@ -26,3 +26,8 @@ public:
 
 // Opaque white: an untinted picture, the plain text colour.
 const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
+// Opaque yellow, red and black: the highlighted text and the titles, the
+// warnings, and the outlines and shadows under text.
+const Color kYellow(1.0f, 1.0f, 0.0f, 1.0f);
+const Color kRed(1.0f, 0.0f, 0.0f, 1.0f);
+const Color kBlack(0.0f, 0.0f, 0.0f, 1.0f);

@@ -55,15 +55,3 @@ PuzzleEditAppMenu::PuzzleEditAppMenu(Application* app, PuzzleEditState* screen,
 }
 
 PuzzleEditAppMenu::~PuzzleEditAppMenu() = default;
-
-void PuzzleEditAppMenu::setUndoEnabled(bool enabled) {
-    if (m_undo) {
-        m_undo->setEnabled(enabled);
-    }
-}
-
-void PuzzleEditAppMenu::setRedoEnabled(bool enabled) {
-    if (m_redo) {
-        m_redo->setEnabled(enabled);
-    }
-}

@@ -27,8 +27,6 @@ public:
 
     // No reference is added.
     AppMenuBar* getMenuBar() const { return m_bar.get(); }
-    void setUndoEnabled(bool enabled);
-    void setRedoEnabled(bool enabled);
     AppMenuItem* getUndoItem() const { return m_undo.get(); }
     AppMenuItem* getRedoItem() const { return m_redo.get(); }
 

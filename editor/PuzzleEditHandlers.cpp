@@ -4,6 +4,7 @@
 
 #include "app/Application.h"
 #include "app/FileSelectHandler.h"
+#include "app/ScreenIds.h"
 #include "editor/PuzzleEditState.h"
 #include "editor/PuzzleSetDocument.h"
 #include "editor/PuzzleSizeDialog.h"
@@ -58,7 +59,7 @@ private:
 };
 
 void leaveEditor(PuzzleEditState* screen) {
-    screen->changeState(PuzzleEditState::kMainMenuEvent, nullptr);
+    screen->changeState(ScreenIds::kMainMenu, nullptr);
 }
 
 void exitFlow(Application* app, PuzzleSetDocument* document, PuzzleEditState* screen) {

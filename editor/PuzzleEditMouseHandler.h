@@ -28,7 +28,6 @@ public:
     bool mouseUp(Application* app, int buttonMask, int modifiers) override;
 
     int getPointerX() const { return m_x; }
-    int getPointerY() const { return m_y; }
 
 private:
     // The pointer in board units, truncated toward zero; false while no

@@ -1,6 +1,7 @@
 #include "editor/PuzzleEditState.h"
 
 #include "app/Application.h"
+#include "app/ScreenIds.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/BloopSet.h"
@@ -26,6 +27,8 @@
 #include "ui/BWSpinner.h"
 #include "ui/BWTextBox.h"
 
+#include <memory>
+
 namespace {
 
 const char* const kPieceSheet = "Themes/default/Images/bloops_default.png";
@@ -50,7 +53,7 @@ void attach(BWControl* control, BWEventHandler* handler) {
 
 } // namespace
 
-PuzzleEditState::PuzzleEditState(Application* app) : GameState(app, kStateId) {
+PuzzleEditState::PuzzleEditState(Application* app) : GameState(app, ScreenIds::kEditor) {
     if (AssetManager* assets = app->getAssetManager()) {
         m_group.reset(assets->newGroup());
     }
@@ -85,8 +88,8 @@ void PuzzleEditState::enter(Application* app) {
     // A visit that was never left (entered twice) starts over cleanly.
     takeDown(app);
 
-    m_document = new PuzzleSetDocument(app);
-    m_view = RefPtr<PuzzleEditView>::adopt(new PuzzleEditView(app, m_document));
+    m_document = std::make_unique<PuzzleSetDocument>(app);
+    m_view = RefPtr<PuzzleEditView>::adopt(new PuzzleEditView(app, m_document.get()));
 
     m_boardView = RefPtr<BoardView>::adopt(new BoardView(app->getGraphics(), kReservedWidth));
     m_boardView->setLayer(
@@ -103,16 +106,16 @@ void PuzzleEditState::enter(Application* app) {
     m_cursor = RefPtr<EditCursorLayer>::adopt(new EditCursorLayer());
     m_boardView->setLayer(kCursorSlot, m_cursor.get());
 
-    m_mouseHandler = RefPtr<PuzzleEditMouseHandler>::adopt(
-        new PuzzleEditMouseHandler(m_document, m_view.get(), m_boardView.get(), m_cursor.get()));
+    m_mouseHandler = RefPtr<PuzzleEditMouseHandler>::adopt(new PuzzleEditMouseHandler(
+        m_document.get(), m_view.get(), m_boardView.get(), m_cursor.get()));
 
     app->addDrawHandler(m_view.get());
     app->addDrawHandler(m_boardView.get());
     app->addInputHandler(m_mouseHandler.get());
 
-    m_sizeDialog = new PuzzleSizeDialog(app);
+    m_sizeDialog = std::make_unique<PuzzleSizeDialog>(app);
     m_sizeDialog->setHandler(
-        RefPtr<NewPuzzleHandler>::adopt(new NewPuzzleEditHandler(m_document, this)).get());
+        RefPtr<NewPuzzleHandler>::adopt(new NewPuzzleEditHandler(m_document.get(), this)).get());
 
     buildPanel(app);
 
@@ -123,7 +126,7 @@ void PuzzleEditState::enter(Application* app) {
             .get());
 
     m_menu = RefPtr<PuzzleEditAppMenu>::adopt(
-        new PuzzleEditAppMenu(app, this, m_document, m_sizeDialog));
+        new PuzzleEditAppMenu(app, this, m_document.get(), m_sizeDialog.get()));
     app->setMenuBar(m_menu->getMenuBar());
 
     app->addDrawHandler(m_panel.get());
@@ -143,7 +146,7 @@ void PuzzleEditState::buildPanel(Application* app) {
     const RefPtr<BWButton> back = RefPtr<BWButton>::adopt(new BWButton(theme, font.get()));
     back->setText(String("Return to Menu"));
     back->setPosition(Vector3(kReturnButtonCentre - back->getWidth() / 2, 3, 0));
-    attach(back.get(), new BackToMainMenuHandler(m_document, this));
+    attach(back.get(), new BackToMainMenuHandler(m_document.get(), this));
     m_panel->addControl(back.get());
 
     const struct {
@@ -164,20 +167,21 @@ void PuzzleEditState::buildPanel(Application* app) {
 
     m_levelSpinner = RefPtr<BWSpinner>::adopt(new BWSpinner(theme, graphics, 1, 1, 1));
     m_levelSpinner->setPosition(Vector3(700, 520, 0));
-    attach(m_levelSpinner.get(), new LevelSpinnerHandler(m_document, this, m_levelSpinner.get()));
+    attach(m_levelSpinner.get(),
+           new LevelSpinnerHandler(m_document.get(), this, m_levelSpinner.get()));
     m_panel->addControl(m_levelSpinner.get());
 
     m_nameBox = RefPtr<BWTextBox>::adopt(new BWTextBox(theme, font.get()));
     m_nameBox->setSize(kNameBoxWidth, 0);
     m_nameBox->setMaxLength(kMaxNameLength);
     m_nameBox->setPosition(Vector3(650, 50, 0));
-    attach(m_nameBox.get(), new NameChangeHandler(m_nameBox.get(), m_document));
+    attach(m_nameBox.get(), new NameChangeHandler(m_nameBox.get(), m_document.get()));
     m_panel->addControl(m_nameBox.get());
 
     m_dangerSpinner = RefPtr<BWSpinner>::adopt(
         new BWSpinner(theme, graphics, kFirstDanger, kMinDanger, kMaxDanger));
     m_dangerSpinner->setPosition(Vector3(690, 450, 0));
-    attach(m_dangerSpinner.get(), new DangerChangeHandler(m_dangerSpinner.get(), m_document));
+    attach(m_dangerSpinner.get(), new DangerChangeHandler(m_dangerSpinner.get(), m_document.get()));
     m_panel->addControl(m_dangerSpinner.get());
 }
 
@@ -204,12 +208,10 @@ void PuzzleEditState::takeDown(Application* app) {
         app->removeInputHandler(m_panel.get());
     }
     m_menu = nullptr;
-    delete m_sizeDialog;
-    m_sizeDialog = nullptr;
+    m_sizeDialog.reset();
     m_view = nullptr;
     m_boardView = nullptr;
     m_mouseHandler = nullptr;
     m_cursor = nullptr;
-    delete m_document;
-    m_document = nullptr;
+    m_document.reset();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The puzzle editor's screen (screen id 6): a fresh, empty puzzle set on
+// The puzzle editor's screen (ScreenIds::kEditor): a fresh, empty puzzle set on
 // every visit, the board of the open puzzle at the left, the palette, name,
 // danger and level controls at the right, the editor's "File" menu, and the
 // size dialog, which opens at once for the first puzzle. Event 2 leads back
@@ -16,6 +16,8 @@
 #include "assets/AssetGroup.h"
 #include "core/RefPtr.h"
 
+#include <memory>
+
 class BWPanel;
 class BWSpinner;
 class BWTextBox;
@@ -30,9 +32,6 @@ class PuzzleSizeDialog;
 
 class PuzzleEditState : public GameState {
 public:
-    static constexpr int kStateId = 6;
-    static constexpr int kMainMenuEvent = 2;
-
     explicit PuzzleEditState(Application* app);
     ~PuzzleEditState() override;
 
@@ -42,9 +41,9 @@ public:
     void enter(Application* app) override;
     void leave(Application* app) override;
 
-    PuzzleSizeDialog* getSizeDialog() const { return m_sizeDialog; }
+    PuzzleSizeDialog* getSizeDialog() const { return m_sizeDialog.get(); }
     // Null outside a visit.
-    PuzzleSetDocument* getDocument() const { return m_document; }
+    PuzzleSetDocument* getDocument() const { return m_document.get(); }
     PuzzleEditView* getView() const { return m_view.get(); }
     BoardView* getBoardView() const { return m_boardView.get(); }
     PuzzleEditMouseHandler* getMouseHandler() const { return m_mouseHandler.get(); }
@@ -54,7 +53,6 @@ public:
     BWSpinner* getLevelSpinner() const { return m_levelSpinner.get(); }
     BWSpinner* getDangerSpinner() const { return m_dangerSpinner.get(); }
     EditCursorLayer* getCursorLayer() const { return m_cursor.get(); }
-    BloopSet* getPieces() const { return m_pieces.get(); }
 
 private:
     void buildPanel(Application* app);
@@ -63,13 +61,13 @@ private:
     void takeDown(Application* app);
 
     AssetGroupPtr m_group;
-    PuzzleSetDocument* m_document = nullptr;
+    std::unique_ptr<PuzzleSetDocument> m_document;
     RefPtr<PuzzleEditMouseHandler> m_mouseHandler;
     RefPtr<PuzzleEditView> m_view;
     RefPtr<BoardView> m_boardView;
     RefPtr<BloopSet> m_pieces;
     RefPtr<PuzzleEditAppMenu> m_menu;
-    PuzzleSizeDialog* m_sizeDialog = nullptr;
+    std::unique_ptr<PuzzleSizeDialog> m_sizeDialog;
     RefPtr<BWPanel> m_panel;
     RefPtr<EditCursorLayer> m_cursor;
     RefPtr<BWTextBox> m_nameBox;

@@ -16,17 +16,12 @@ constexpr int kSheetColumns = 8;
 constexpr int kPaletteKinds = 8;
 constexpr float kFrameMargin = 3.0f;
 
-Image* themeImage(Application* app, int slot) {
-    Theme* theme = app->getTheme();
-    return theme != nullptr ? theme->getImage(slot) : nullptr;
-}
-
 } // namespace
 
 PuzzleEditView::PuzzleEditView(Application* app, PuzzleSetDocument* document)
     : m_document(document) {
-    Image* corner = themeImage(app, kImageFrameCorner);
-    Image* edge = themeImage(app, kImageFrameEdge);
+    Image* corner = themeImage(app->getTheme(), kImageFrameCorner);
+    Image* edge = themeImage(app->getTheme(), kImageFrameEdge);
     if (corner != nullptr && edge != nullptr) {
         m_frame.set(corner, edge, nullptr, nullptr);
         m_framed = true;
@@ -34,7 +29,7 @@ PuzzleEditView::PuzzleEditView(Application* app, PuzzleSetDocument* document)
 }
 
 bool PuzzleEditView::draw(Application* app, Graphics* graphics) {
-    if (Image* background = themeImage(app, kImageBoardBackdrop)) {
+    if (Image* background = themeImage(app->getTheme(), kImageBoardBackdrop)) {
         graphics->drawImageScaled(background, Vector3(0, 0, 0),
                                   Vector3(static_cast<float>(graphics->getLogicalWidth()),
                                           static_cast<float>(graphics->getLogicalHeight()), 0),
@@ -50,13 +45,13 @@ void PuzzleEditView::drawPalette(Application* app, Graphics* graphics) {
         Color(0, 0, 0, 1), Vector3(0, 0, 0),
         Vector3(static_cast<float>(kPaletteWidth), static_cast<float>(kPaletteHeight), 0));
     const uint8_t chosen = m_document->getPaletteKind();
-    Image* marker = themeImage(app, kImageMarker);
+    Image* marker = themeImage(app->getTheme(), kImageMarker);
     const auto mark = [graphics, marker](const Vector3& anchor) {
         if (marker != nullptr) {
             graphics->drawImage(marker, anchor, 0, kWhite);
         }
     };
-    if (Image* sheet = themeImage(app, kImagePieceSheet)) {
+    if (Image* sheet = themeImage(app->getTheme(), kImagePieceSheet)) {
         // Square cells: as many rows as the sheet's height holds.
         const float rows = static_cast<float>(sheet->getHeight()) /
                            static_cast<float>(sheet->getWidth()) *
@@ -75,7 +70,7 @@ void PuzzleEditView::drawPalette(Application* app, Graphics* graphics) {
         }
     }
     const Vector3 eraser(-static_cast<float>(kEraserX), -static_cast<float>(kEraserY), 0);
-    if (Image* image = themeImage(app, kImageEraser)) {
+    if (Image* image = themeImage(app->getTheme(), kImageEraser)) {
         graphics->drawImage(image, eraser, 0, kWhite);
     }
     if (chosen == PuzzleSetDocument::kEraser) {

@@ -43,7 +43,6 @@ public:
     static float alphaAt(float y, float h);
 
     uint32_t getScrollTime() const { return m_scrollTime; }
-    uint32_t getCycleLength() const { return m_cycleLength; }
 
 private:
     void drawLine(Graphics* graphics, const String& line, float y);

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/FileSelectHandler.h"
 #include "app/GameState.h"
+#include "app/ScreenIds.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetLoadHandler.h"
 #include "assets/AssetManager.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr int kGameScreen = 4;
 const char kPanelMessage[] =
     "Bloop Image Files (*.bbd,*.bmp,*.png,*.jpg,*.jpeg,*.gif,*.tif,*.tiff)";
 
@@ -183,7 +183,7 @@ void AppearancePrefs::build(Application* app, BWPanel* panel, BWTab* tab, Font*)
 
     tab->addContent(title.get());
     GameState* current = store->getCurrentState();
-    if (current != nullptr && current->getId() == kGameScreen) {
+    if (current != nullptr && current->getId() == ScreenIds::kGame) {
         const RefPtr<BWLabel> note = adopt(
             new BWLabel(m_textFont.get(), kWhite,
                         "*Changes made to the current bloop set will go into effect next game.*"));

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/GameState.h"
 #include "app/LoadingScreen.h"
+#include "app/ScreenIds.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetLoadHandler.h"
 #include "assets/AssetManager.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-constexpr int kGameScreen = 4;
 constexpr int kLeftButton = 1;
 
 // A left click takes the background out of the rotation or puts it back, in the store at once.
@@ -176,7 +176,7 @@ void BackgroundPrefs::build(Application* app, BWPanel* panel, BWTab* tab, Font* 
     m_statusLabel->setPosition(Vector3(300, 300, 0));
 
     GameState* current = store->getCurrentState();
-    if (current != nullptr && current->getId() == kGameScreen) {
+    if (current != nullptr && current->getId() == ScreenIds::kGame) {
         m_noteFont = adopt(graphics->getFont("VeraBd.ttf", 14));
         const RefPtr<BWLabel> note = adopt(
             new BWLabel(m_noteFont.get(), kWhite, "*Changes here will go into effect next game.*"));

@@ -48,7 +48,6 @@ public:
     // The page owns the group from here on.
     void keepGroup(AssetGroup* group);
     // kImageCross once the start-up group is in; also given to the rows made before.
-    Image* getOverlay() const { return m_overlay; }
     void setOverlay(Image* overlay);
 
     // What the loads report, on the main thread.

@@ -27,7 +27,6 @@ public:
     // Registers the entry's sheet in group: a package member for a built-in set, else an
     // outside file.
     void addImageToGroup(AssetGroup* group);
-    PrefBloopItem* getEntry() const { return m_entry; }
 
 private:
     Image* m_preview = nullptr;

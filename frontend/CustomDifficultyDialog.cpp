@@ -15,12 +15,7 @@ namespace {
 class OkButtonHandler : public BWEventHandler {
 public:
     explicit OkButtonHandler(CustomDifficultyDialog* holder) : m_holder(holder) {}
-    void onClick(Application*, int) override {
-        m_holder->hide();
-        if (CustomDifficultyListener* listener = m_holder->getDoneHandler()) {
-            listener->done(m_holder);
-        }
-    }
+    void onClick(Application*, int) override { m_holder->hide(); }
 
 private:
     CustomDifficultyDialog* m_holder;
@@ -45,7 +40,6 @@ CustomDifficultyDialog::CustomDifficultyDialog(Application* app) : PanelHolder(a
 
 CustomDifficultyDialog::~CustomDifficultyDialog() {
     hide();
-    m_done = nullptr;
     m_dialog = nullptr;
 }
 
@@ -102,6 +96,4 @@ void CustomDifficultyDialog::build(Theme* theme, Graphics* graphics) {
     m_rowsSpinner = rows.get();
     m_columnsSpinner = columns.get();
     m_startingRowsSpinner = starting.get();
-    m_skullsSpinner = skulls.get();
-    m_dangerStepsSpinner = danger.get();
 }

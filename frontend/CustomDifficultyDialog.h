@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-#include "core/RefCounter.h"
 #include "core/RefPtr.h"
 #include "ui/PanelHolder.h"
 
@@ -17,15 +16,6 @@ class BWDialog;
 class BWSpinner;
 class Graphics;
 class Theme;
-class CustomDifficultyDialog;
-
-// Told when the dialog closes with "Ok".
-class CustomDifficultyListener : public RefCounter {
-public:
-    ~CustomDifficultyListener() override = default;
-    virtual void done(CustomDifficultyDialog* dialog) = 0;
-};
-
 class CustomDifficultyDialog : public PanelHolder {
 public:
     static constexpr int32_t kDefaultRows = 14;
@@ -43,21 +33,15 @@ public:
     int32_t getSkulls() const { return m_skulls; }
     int32_t getDangerSteps() const { return m_dangerSteps; }
 
-    void setDoneHandler(CustomDifficultyListener* listener) { m_done = listener; }
-    CustomDifficultyListener* getDoneHandler() const { return m_done.get(); }
-
     BWDialog* getDialog() const { return m_dialog.get(); }
     BWSpinner* getRowsSpinner() const { return m_rowsSpinner; }
     BWSpinner* getColumnsSpinner() const { return m_columnsSpinner; }
     BWSpinner* getStartingRowsSpinner() const { return m_startingRowsSpinner; }
-    BWSpinner* getSkullsSpinner() const { return m_skullsSpinner; }
-    BWSpinner* getDangerStepsSpinner() const { return m_dangerStepsSpinner; }
 
 private:
     void build(Theme* theme, Graphics* graphics);
 
     RefPtr<BWDialog> m_dialog;
-    RefPtr<CustomDifficultyListener> m_done;
     int32_t m_rows = kDefaultRows;
     int32_t m_columns = kDefaultColumns;
     int32_t m_startingRows = kDefaultStartingRows;
@@ -67,6 +51,4 @@ private:
     BWSpinner* m_rowsSpinner = nullptr;
     BWSpinner* m_columnsSpinner = nullptr;
     BWSpinner* m_startingRowsSpinner = nullptr;
-    BWSpinner* m_skullsSpinner = nullptr;
-    BWSpinner* m_dangerStepsSpinner = nullptr;
 };

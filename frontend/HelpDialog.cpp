@@ -5,6 +5,7 @@
 #include "assets/AssetManager.h"
 #include "assets/Theme.h"
 #include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "graphics/Graphics.h"
 #include "ui/BWEventHandler.h"
 #include "ui/BWImage.h"
@@ -26,7 +27,6 @@ const Vector3 kClosePosition(60, 510, 0);
 constexpr int kListFontSize = 16;
 constexpr int kTextFontSize = 14;
 constexpr int kTitleFontSize = 24;
-const Color kYellow(1, 1, 0, 1);
 const Color kGreen(0, 1, 0, 1);
 
 // The window's modal panel; the menu bars grey what would start a game under

@@ -11,7 +11,6 @@ namespace {
 const Color kCyan(0, 1, 1, 1);
 const Color kLightRed(1, 0.4f, 0.4f, 1);
 const Color kGreen(0, 1, 0, 1);
-const Color kYellow(1, 1, 0, 1);
 
 constexpr int32_t kLargestScoredGroup = 8;
 // The score table's lines, heading and eight rows, each as far below the

@@ -11,10 +11,10 @@
 #include "core/String.h"
 #include "frontend/FrontEndHelpMenuFactory.h"
 #include "frontend/MainMenuState.h"
+#include "game/Difficulty.h"
 #include "game/GameMode.h"
-#include "gameview/ClearTimerMenuHandler.h"
 #include "gameview/PlayTimeLimit.h"
-#include "gameview/SetTimerMenuHandler.h"
+#include "gameview/TimerMenu.h"
 #include "records/HighScoreTable.h"
 #include "settings/Preferences.h"
 
@@ -23,7 +23,7 @@
 
 namespace {
 
-// The menus in the order of the bar; Window is the shared one.
+// The menus in the order of the bar; Timer and Window are the shared ones.
 enum Menu { kGame, kMode, kPreferences, kTimer, kWindow, kHelp, kMenuCount };
 
 const char* const kMenuTitles[kMenuCount] = {"Game",  "Mode",   "Preferences",
@@ -269,12 +269,12 @@ std::vector<MenuLine> menuLines(MainMenuState* screen, MenuHandler* help, MenuHa
         {kMode, "Spider", own(new SetModeMenuHandler(screen, GameModes::kSpider))},
         {kMode, "Tournament", own(new SetModeMenuHandler(screen, GameModes::kTournament))},
         {kMode, nullptr, nullptr},
-        {kMode, "Child", own(new SetDiffMenuHandler(screen, 0))},
-        {kMode, "Easy", own(new SetDiffMenuHandler(screen, 1))},
-        {kMode, "Medium", own(new SetDiffMenuHandler(screen, 2))},
-        {kMode, "Hard", own(new SetDiffMenuHandler(screen, 3))},
-        {kMode, "Evil", own(new SetDiffMenuHandler(screen, 4))},
-        {kMode, "Custom", own(new SetDiffMenuHandler(screen, 5))},
+        {kMode, "Child", own(new SetDiffMenuHandler(screen, Difficulties::kChild))},
+        {kMode, "Easy", own(new SetDiffMenuHandler(screen, Difficulties::kEasy))},
+        {kMode, "Medium", own(new SetDiffMenuHandler(screen, Difficulties::kMedium))},
+        {kMode, "Hard", own(new SetDiffMenuHandler(screen, Difficulties::kHard))},
+        {kMode, "Evil", own(new SetDiffMenuHandler(screen, Difficulties::kEvil))},
+        {kMode, "Custom", own(new SetDiffMenuHandler(screen, Difficulties::kCustom))},
         {kMode, nullptr, nullptr},
         {kMode, "Custom Setup...", own(new SetupCustomMenuHandler(screen))},
         {kPreferences, "General...", own(new GenericPrefMenuHandler(screen, "General"))},
@@ -282,14 +282,6 @@ std::vector<MenuLine> menuLines(MainMenuState* screen, MenuHandler* help, MenuHa
         {kPreferences, "Sound...", own(new GenericPrefMenuHandler(screen, "Sound"))},
         {kPreferences, "Background...", own(new GenericPrefMenuHandler(screen, "Background"))},
         {kPreferences, "Puzzle...", own(new GenericPrefMenuHandler(screen, "Puzzle"))},
-        {kTimer, "Play for 5 Minutes", own(new SetTimerMenuHandler(5))},
-        {kTimer, "Play for 10 Minutes", own(new SetTimerMenuHandler(10))},
-        {kTimer, "Play for 15 Minutes", own(new SetTimerMenuHandler(15))},
-        {kTimer, "Play for 20 Minutes", own(new SetTimerMenuHandler(20))},
-        {kTimer, "Play for 30 Minutes", own(new SetTimerMenuHandler(30))},
-        {kTimer, "Play for 60 Minutes", own(new SetTimerMenuHandler(60))},
-        {kTimer, nullptr, nullptr},
-        {kTimer, "Cancel Time Limit", own(new ClearTimerMenuHandler)},
         {kHelp, "Game Help", RefPtr<MenuHandler>(help)},
         {kHelp, "About Bloopland", RefPtr<MenuHandler>(about)},
     };
@@ -301,6 +293,11 @@ void makeSubMenus(AppMenuBar* bar, RefPtr<AppSubMenu> (&menus)[kMenuCount]) {
         if (i == kWindow) {
             // The size commands every screen's bar shares.
             menus[i] = makeWindowMenu(bar);
+            continue;
+        }
+        if (i == kTimer) {
+            // The play-time limits, shared with the game's bar.
+            menus[i] = makeTimerMenu(bar, true);
             continue;
         }
         menus[i] = RefPtr<AppSubMenu>::adopt(bar->createSubMenu());

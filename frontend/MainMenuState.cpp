@@ -1,9 +1,11 @@
 #include "frontend/MainMenuState.h"
 
+#include <memory>
 #include <string>
 
 #include "app/AppMenuBar.h"
 #include "app/Application.h"
+#include "app/ScreenIds.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/BloopSet.h"
@@ -20,6 +22,7 @@
 #include "frontend/PeekBloopDispatcher.h"
 #include "frontend/PreferenceDialogFrontEnd.h"
 #include "frontend/TournamentSetupDialog.h"
+#include "game/Difficulty.h"
 #include "game/GameMode.h"
 #include "game/GameParams.h"
 #include "game/PuzzleSetSource.h"
@@ -46,7 +49,6 @@
 
 namespace {
 
-constexpr int kDifficultyMedium = 2;
 uint32_t g_playableModes = MainMenuState::kModesWithRules;
 bool g_editorOffered = true;
 // The packager's address by default.
@@ -107,9 +109,7 @@ private:
 class EditHandler : public BWEventHandler {
 public:
     explicit EditHandler(MainMenuState* screen) : m_screen(screen) {}
-    void onClick(Application*, int) override {
-        m_screen->changeState(MainMenuState::kEditorStateId, nullptr);
-    }
+    void onClick(Application*, int) override { m_screen->changeState(ScreenIds::kEditor, nullptr); }
 
 private:
     MainMenuState* m_screen;
@@ -204,8 +204,8 @@ bool MainMenuState::hasGearUrl() {
 }
 
 MainMenuState::MainMenuState(Application* app)
-    : GameState(app, kStateId), m_app(app), m_settings(&m_generator) {
-    m_view = new MainMenuView(&m_settings);
+    : GameState(app, ScreenIds::kMainMenu), m_app(app), m_settings(&m_generator) {
+    m_view = RefPtr<MainMenuView>::adopt(new MainMenuView(&m_settings));
     if (PreferenceDialogFrontEnd* frontEnd = PreferenceDialogFrontEnd::of(app->getPreferences())) {
         frontEnd->setMainMenu(this);
     }
@@ -218,15 +218,13 @@ MainMenuState::MainMenuState(Application* app)
 MainMenuState::~MainMenuState() {
     // Whatever screen is current, nothing of ours may stay on the lists.
     leave(m_app);
-    delete m_gameNumberDialog;
-    m_gameNumberDialog = nullptr;
+    m_gameNumberDialog.reset();
     if (PreferenceDialogFrontEnd* frontEnd =
             PreferenceDialogFrontEnd::of(m_app->getPreferences())) {
         if (frontEnd->getMainMenu() == this) {
             frontEnd->setMainMenu(nullptr);
         }
     }
-    m_view->release();
     m_view = nullptr;
     m_bloopSet = nullptr;
     m_group.reset();
@@ -281,7 +279,7 @@ void MainMenuState::buildStartOptions(Theme* theme) {
     RefPtr<BWMenuOption> start = makeMenuOption(theme, kImageStartGameLabel);
     start->setPosition(Vector3(400, 270, 0));
     // Without a game screen to switch to, Start would do nothing.
-    start->setVisible(getTransition(kGameStateId) != nullptr);
+    start->setVisible(getTransition(ScreenIds::kGame) != nullptr);
     attach(start.get(), new StartGameHandler(this));
     m_panel->addControl(start.get());
 
@@ -329,10 +327,11 @@ void MainMenuState::buildMultiModeSwitch(Theme* theme) {
 }
 
 void MainMenuState::buildDifficultyAndEdit(Theme* theme) {
-    const int difficulties[][2] = {{0, kImageChildLabel},  {1, kImageEasyLabel},
-                                   {2, kImageMediumLabel}, {3, kImageHardLabel},
-                                   {4, kImageEvilLabel},   {5, kImageCustomLabel}};
-    m_difficultySwitch = makeSwitch(theme, difficulties, 6);
+    const int difficulties[][2] = {
+        {Difficulties::kChild, kImageChildLabel},   {Difficulties::kEasy, kImageEasyLabel},
+        {Difficulties::kMedium, kImageMediumLabel}, {Difficulties::kHard, kImageHardLabel},
+        {Difficulties::kEvil, kImageEvilLabel},     {Difficulties::kCustom, kImageCustomLabel}};
+    m_difficultySwitch = makeSwitch(theme, difficulties, Difficulties::kCount);
     m_difficultySwitch->setPosition(Vector3(400, 520, 0));
     m_difficultySwitch->selectValue(m_settings.getDifficulty());
     attach(m_difficultySwitch.get(),
@@ -378,7 +377,7 @@ void MainMenuState::enter(Application* app) {
     m_view->setup(app);
     m_view->setBloopSet(m_bloopSet.get());
     m_peekCollection->clear();
-    app->addDrawHandler(m_view);
+    app->addDrawHandler(m_view.get());
 
     buildPanel(app);
     const int players = m_settings.getPlayers();
@@ -395,18 +394,19 @@ void MainMenuState::enter(Application* app) {
     app->addDrawHandler(m_timerDisplay.get());
     app->addUpdateHandler(m_timerDisplay.get());
 
-    delete m_menuBar;
-    m_menuBar = new MainAppMenu(app, this);
+    // Each is made after its predecessor has gone.
+    m_menuBar.reset();
+    m_menuBar = std::make_unique<MainAppMenu>(app, this);
     app->setMenuBar(m_menuBar->getMenuBar());
 
-    delete m_customDialog;
-    m_customDialog = new CustomDifficultyDialog(app);
-    delete m_tournamentDialog;
-    m_tournamentDialog = new TournamentSetupDialog(app, this);
-    delete m_continueDialog;
-    m_continueDialog = new ContinueGameDialog(app, this);
+    m_customDialog.reset();
+    m_customDialog = std::make_unique<CustomDifficultyDialog>(app);
+    m_tournamentDialog.reset();
+    m_tournamentDialog = std::make_unique<TournamentSetupDialog>(app, this);
+    m_continueDialog.reset();
+    m_continueDialog = std::make_unique<ContinueGameDialog>(app, this);
     if (m_gameNumberDialog == nullptr) {
-        m_gameNumberDialog = new GameNumberDialog(app, this);
+        m_gameNumberDialog = std::make_unique<GameNumberDialog>(app, this);
     }
 
     if (m_enteredOnce == 0) {
@@ -421,12 +421,13 @@ void MainMenuState::enter(Application* app) {
         m_enteredOnce = 1;
     }
 
-    if (preferences != nullptr && preferences->openBloopsTabPending()) {
-        preferences->setOpenBloopsTabPending(false);
-        preferences->openDialogAtTab("Bloops");
+    PreferenceDialogFrontEnd* const frontEnd = PreferenceDialogFrontEnd::of(preferences);
+    if (frontEnd != nullptr && frontEnd->openBloopsTabPending()) {
+        frontEnd->setOpenBloopsTabPending(false);
+        frontEnd->openDialogAtTab(*preferences, "Bloops");
     }
 
-    if (PreferenceDialogFrontEnd* frontEnd = PreferenceDialogFrontEnd::of(preferences)) {
+    if (frontEnd != nullptr) {
         frontEnd->setMainMenu(this);
     }
     app->addUpdateHandler(m_peekDispatcher.get());
@@ -434,7 +435,7 @@ void MainMenuState::enter(Application* app) {
 
 void MainMenuState::leave(Application* app) {
     app->removeUpdateHandler(m_peekDispatcher.get());
-    app->removeDrawHandler(m_view);
+    app->removeDrawHandler(m_view.get());
     if (m_timerDisplay) {
         app->removeDrawHandler(m_timerDisplay.get());
         app->removeUpdateHandler(m_timerDisplay.get());
@@ -449,14 +450,10 @@ void MainMenuState::leave(Application* app) {
         app->removeInputHandler(m_panel.get());
         m_panel = nullptr;
     }
-    delete m_customDialog;
-    m_customDialog = nullptr;
-    delete m_tournamentDialog;
-    m_tournamentDialog = nullptr;
-    delete m_continueDialog;
-    m_continueDialog = nullptr;
-    delete m_menuBar;
-    m_menuBar = nullptr;
+    m_customDialog.reset();
+    m_tournamentDialog.reset();
+    m_continueDialog.reset();
+    m_menuBar.reset();
     // Kept with its text for the next visit, but never left swallowing the
     // input of the next screen.
     if (m_gameNumberDialog != nullptr) {
@@ -518,7 +515,7 @@ void MainMenuState::setMode(int mode) {
     m_difficultySwitch->setVisible(!puzzle && !journey);
     m_editButton->setVisible(puzzle && isEditorOffered());
     if (puzzle || journey) {
-        setDifficulty(kDifficultyMedium);
+        setDifficulty(Difficulties::kMedium);
     }
     const int needed = isMultiplayerMode(mode) ? 1 : 0;
     BWComboMenuOption* group = needed == 1 ? m_multiModeSwitch.get() : m_singleModeSwitch.get();
@@ -600,7 +597,7 @@ void MainMenuState::launch(bool continueSaved) {
 }
 
 void MainMenuState::switchToGame(GameParams& params) {
-    changeState(kGameStateId, &params);
+    changeState(ScreenIds::kGame, &params);
 }
 
 void MainMenuState::showCustomDifficulty() {
@@ -618,12 +615,6 @@ void MainMenuState::showGameNumberDialog() {
 void MainMenuState::showContinueDialog() {
     if (m_continueDialog != nullptr) {
         m_continueDialog->show();
-    }
-}
-
-void MainMenuState::showTournamentSetup() {
-    if (m_tournamentDialog != nullptr) {
-        m_tournamentDialog->show();
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
-// The screen between games (screen id 2): the player's choice of game
+// The screen between games (ScreenIds::kMainMenu): the player's choice of game
 // (players, mode, difficulty and an optional fixed game number), the picture
 // and controls of the main menu, its peeking pieces, its menu bar and the
 // dialogs a game start may need. It keeps the three choice switches in
 // agreement, decides how a game starts (offer to continue, or straight away)
-// and hands a GameParams to the game screen (id 4).
+// and hands a GameParams to the game screen.
 //
 // The program entry owns the one instance. The view, panel, switches and
 // peeks are reference-counted; the dialogs and the menu-bar holder are plain
@@ -12,6 +12,7 @@
 // enter: they then only store, and enter applies the stored choice.
 
 #include <cstdint>
+#include <memory>
 
 #include "app/GameState.h"
 #include "assets/AssetGroup.h"
@@ -45,10 +46,6 @@ struct GameParams;
 
 class MainMenuState : public GameState {
 public:
-    static constexpr int kStateId = 2;
-    static constexpr int kGameStateId = 4;
-    static constexpr int kEditorStateId = 6;
-
     // Modes the switches offer, one bit per mode; the player switch shows
     // only when a multiplayer mode is among them. The program starts with
     // kModesWithRules, every mode.
@@ -95,8 +92,6 @@ public:
     void showCustomDifficulty();
     void showGameNumberDialog();
     void showContinueDialog();
-    // Shows the tournament setup dialog when it exists.
-    void showTournamentSetup();
     void showGearLink();
     void hideGearLink();
     void updateMusicLabel();
@@ -108,7 +103,7 @@ public:
     static uint32_t puzzleSetCrc(AssetManager* assets, const PuzzleSetInfo* set);
 
     GameSettings& getSettings() { return m_settings; }
-    MainMenuView* getView() const { return m_view; }
+    MainMenuView* getView() const { return m_view.get(); }
     BWPanel* getPanel() const { return m_panel.get(); }
     BWComboMenuOption* getPlayerSwitch() const { return m_playerSwitch.get(); }
     BWComboMenuOption* getSingleModeSwitch() const { return m_singleModeSwitch.get(); }
@@ -117,16 +112,13 @@ public:
     BWControl* getEditButton() const { return m_editButton.get(); }
     BWImageButton* getGearButton() const { return m_gearButton.get(); }
     BWLabel* getMusicLabel() const { return m_musicLabel.get(); }
-    ContinueGameDialog* getContinueDialog() const { return m_continueDialog; }
-    CustomDifficultyDialog* getCustomDifficultyDialog() const { return m_customDialog; }
-    TournamentSetupDialog* getTournamentSetupDialog() const { return m_tournamentDialog; }
-    GameNumberDialog* getGameNumberDialog() const { return m_gameNumberDialog; }
+    ContinueGameDialog* getContinueDialog() const { return m_continueDialog.get(); }
+    CustomDifficultyDialog* getCustomDifficultyDialog() const { return m_customDialog.get(); }
+    TournamentSetupDialog* getTournamentSetupDialog() const { return m_tournamentDialog.get(); }
+    GameNumberDialog* getGameNumberDialog() const { return m_gameNumberDialog.get(); }
     // The holder of this visit's menu bar; null while the screen is not entered.
-    MainAppMenu* getMainAppMenu() const { return m_menuBar; }
-    PeekBloopCollection* getPeekCollection() const { return m_peekCollection.get(); }
+    MainAppMenu* getMainAppMenu() const { return m_menuBar.get(); }
     PeekBloopDispatcher* getPeekDispatcher() const { return m_peekDispatcher.get(); }
-    BloopSet* getBloopSet() const { return m_bloopSet.get(); }
-    TimerDisplay* getTimerDisplay() const { return m_timerDisplay.get(); }
 
 protected:
     // Hands the record to the game screen; a seam for tests.
@@ -146,19 +138,19 @@ private:
     AssetGroupPtr m_group;
     MersenneTwister m_generator;
     GameSettings m_settings;
-    MainMenuView* m_view = nullptr;
+    RefPtr<MainMenuView> m_view;
     RefPtr<BWPanel> m_panel;
     RefPtr<BWComboMenuOption> m_playerSwitch;
     RefPtr<BWComboMenuOption> m_singleModeSwitch;
     RefPtr<BWComboMenuOption> m_multiModeSwitch;
     RefPtr<BWComboMenuOption> m_difficultySwitch;
     RefPtr<BWControl> m_editButton;
-    MainAppMenu* m_menuBar = nullptr;
+    std::unique_ptr<MainAppMenu> m_menuBar;
     uint8_t m_enteredOnce = 0;
-    CustomDifficultyDialog* m_customDialog = nullptr;
-    TournamentSetupDialog* m_tournamentDialog = nullptr;
-    ContinueGameDialog* m_continueDialog = nullptr;
-    GameNumberDialog* m_gameNumberDialog = nullptr;
+    std::unique_ptr<CustomDifficultyDialog> m_customDialog;
+    std::unique_ptr<TournamentSetupDialog> m_tournamentDialog;
+    std::unique_ptr<ContinueGameDialog> m_continueDialog;
+    std::unique_ptr<GameNumberDialog> m_gameNumberDialog;
     RefPtr<BWImageButton> m_gearButton;
     RefPtr<BloopSet> m_bloopSet;
     RefPtr<PeekBloopCollection> m_peekCollection;

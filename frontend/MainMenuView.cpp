@@ -23,9 +23,7 @@
 
 namespace {
 
-const Color kYellow(1, 1, 0, 1);
 const Color kLightGreen(0.4f, 1, 0, 1);
-const Color kBlack(0, 0, 0, 1);
 const Rect kHighScoreBox(620, 227, 785, 555);
 const Rect kDescriptionBox(15, 227, 180, 555);
 // The current profile's avatar; its name follows 37 units to the right.

@@ -25,7 +25,6 @@ public:
     Vector3 getScale() const { return m_scale; }
     float getRotation() const { return m_rotation; }
     BloopDesc getDesc() const { return m_desc; }
-    uint32_t getDuration() const { return m_duration; }
 
 private:
     BloopDesc m_desc;

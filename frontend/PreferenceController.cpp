@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/GameState.h"
+#include "app/ScreenIds.h"
 #include "frontend/MainMenuState.h"
 #include "frontend/PreferenceDialogFrontEnd.h"
 #include "game/Rules.h"
@@ -73,7 +74,7 @@ void PreferenceController::applyGearLink() {
 void PreferenceController::restartGameMusic(Application* app) {
     GameState* current = m_store->getCurrentState();
     SoundPlayer* sound = app->getSoundPlayer();
-    if (current == nullptr || current->getId() != GameplayState::kStateId || sound == nullptr) {
+    if (current == nullptr || current->getId() != ScreenIds::kGame || sound == nullptr) {
         return;
     }
     // A level with a track of its own keeps it: the preferences' music would replace it for the

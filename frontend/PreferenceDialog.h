@@ -1,14 +1,14 @@
 #pragma once
 // The widgets of one open preferences dialog: the backdrop, the modal panel holding every
 // control, the tab row ("General", "Bloops", "Sound", "Background", "Puzzle") with its group,
-// OK and Cancel, and the five pages. Built anew at every opening and owned by the settings
-// store until it closes; the destructor lets them go in a fixed order (panel, buttons, OK
-// handler, view, tabs, tab group, pages), the pages last, as they give up the loads they
-// started. Logical 800 x 600 units; every depth of the dialog is 0 or more, so that it stands
-// in front of the screen behind it. Main thread only.
+// OK and Cancel, and the five pages. Built anew at every opening and owned by the dialog's
+// life (PreferenceDialogLife) until it closes; the destructor lets them go in a fixed order
+// (panel, buttons, OK handler, view, tabs, tab group, pages), the pages last, as they give up
+// the loads they started. Logical 800 x 600 units; every depth of the dialog is 0 or more, so that
+// it stands in front of the screen behind it. Main thread only.
 
 #include "core/RefPtr.h"
-#include "settings/PreferencesFrontEnd.h"
+#include "frontend/PreferenceDialogLife.h"
 
 #include <memory>
 

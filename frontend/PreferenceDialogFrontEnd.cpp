@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/GameState.h"
+#include "app/ScreenIds.h"
 #include "frontend/AppearancePrefs.h"
 #include "frontend/BloopBuilderListBoxItem.h"
 #include "frontend/MainMenuState.h"
@@ -23,7 +24,7 @@ std::unique_ptr<PreferencesDialog> PreferenceDialogFrontEnd::buildDialog(Prefere
         return nullptr;
     }
     GameState* current = store.getCurrentState();
-    if (current != nullptr && current->getId() == GameplayState::kStateId) {
+    if (current != nullptr && current->getId() == ScreenIds::kGame) {
         GameplayState* game = dynamic_cast<GameplayState*>(current);
         if (game != nullptr && !game->isPaused()) {
             game->pause();
@@ -39,35 +40,35 @@ std::unique_ptr<PreferencesDialog> PreferenceDialogFrontEnd::buildDialog(Prefere
     return dialog;
 }
 
-PreferenceDialog* PreferenceDialogFrontEnd::dialogOf(Preferences& store) const {
+PreferenceDialog* PreferenceDialogFrontEnd::dialogOf() const {
     if (m_building != nullptr) {
         return m_building;
     }
-    return static_cast<PreferenceDialog*>(store.getDialog());
+    return static_cast<PreferenceDialog*>(getDialog());
 }
 
-void PreferenceDialogFrontEnd::addPieceSetRow(Preferences& store, PrefBloopItem* set) {
-    PreferenceDialog* dialog = dialogOf(store);
+void PreferenceDialogFrontEnd::addPieceSetRow(Preferences&, PrefBloopItem* set) {
+    PreferenceDialog* dialog = dialogOf();
     if (dialog != nullptr && dialog->getAppearancePage() != nullptr) {
         dialog->getAppearancePage()->addPieceSet(set);
     }
 }
 
-void PreferenceDialogFrontEnd::removeSelectedPieceSetRow(Preferences& store) {
+void PreferenceDialogFrontEnd::removeSelectedPieceSetRow(Preferences&) {
     BloopBuilderListBoxItem* const row = m_selectedPieceSetRow;
     m_selectedPieceSetRow = nullptr;
-    PreferenceDialog* dialog = dialogOf(store);
+    PreferenceDialog* dialog = dialogOf();
     if (row != nullptr && dialog != nullptr && dialog->getAppearancePage() != nullptr) {
         dialog->getAppearancePage()->removeItem(row);
     }
 }
 
-BloopBuilderListBoxItem* PreferenceDialogFrontEnd::selectedPieceSetRow(Preferences& store) const {
-    return dialogOf(store) != nullptr ? m_selectedPieceSetRow : nullptr;
+BloopBuilderListBoxItem* PreferenceDialogFrontEnd::selectedPieceSetRow(Preferences&) const {
+    return dialogOf() != nullptr ? m_selectedPieceSetRow : nullptr;
 }
 
-int PreferenceDialogFrontEnd::addPuzzleSetRow(Preferences& store, const String& name) {
-    PreferenceDialog* dialog = dialogOf(store);
+int PreferenceDialogFrontEnd::addPuzzleSetRow(Preferences&, const String& name) {
+    PreferenceDialog* dialog = dialogOf();
     if (dialog == nullptr || dialog->getPuzzlePage() == nullptr) {
         return -1;
     }
@@ -79,8 +80,8 @@ int PreferenceDialogFrontEnd::addPuzzleSetRow(Preferences& store, const String& 
     return static_cast<int>(m_puzzleRows.size() - 1);
 }
 
-int PreferenceDialogFrontEnd::selectedPuzzleRow(Preferences& store) {
-    PreferenceDialog* dialog = dialogOf(store);
+int PreferenceDialogFrontEnd::selectedPuzzleRow(Preferences&) {
+    PreferenceDialog* dialog = dialogOf();
     if (dialog == nullptr || dialog->getPuzzlePage() == nullptr) {
         return -1;
     }
@@ -94,7 +95,7 @@ int PreferenceDialogFrontEnd::selectedPuzzleRow(Preferences& store) {
 }
 
 String PreferenceDialogFrontEnd::soundPageMusicTitle(Preferences& store) {
-    PreferenceDialog* dialog = dialogOf(store);
+    PreferenceDialog* dialog = dialogOf();
     if (dialog == nullptr || dialog->getSoundPage() == nullptr) {
         return store.getMusicTitle();
     }
@@ -120,6 +121,11 @@ UpdateHandler* PreferenceDialogFrontEnd::makeController(Preferences& store) {
 PreferenceDialogFrontEnd* PreferenceDialogFrontEnd::of(Preferences* store) {
     return store != nullptr ? dynamic_cast<PreferenceDialogFrontEnd*>(store->getFrontEnd())
                             : nullptr;
+}
+
+PreferenceDialog* PreferenceDialogFrontEnd::openDialogOf(Preferences* store) {
+    PreferenceDialogFrontEnd* const frontEnd = of(store);
+    return frontEnd != nullptr ? static_cast<PreferenceDialog*>(frontEnd->getDialog()) : nullptr;
 }
 
 void PreferenceDialogFrontEnd::tell(Application* app, const String& title, const String& text) {

@@ -16,8 +16,6 @@
 
 namespace {
 
-const Color kYellow(1, 1, 0, 1);
-
 RefPtr<Font> fontOf(Application* app, int size) {
     return RefPtr<Font>::adopt(app->getGraphics()->getFont("VeraBd.ttf", size));
 }

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/FileSelectHandler.h"
 #include "app/GameState.h"
+#include "app/ScreenIds.h"
 #include "assets/Theme.h"
 #include "assets/ThemeSlots.h"
 #include "core/Color.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int kGameScreen = 4;
 // The list's frame; the rows stand inside its inner line, this far clear of it.
 const Rect kFrameRect(176, 180, 500, 490);
 constexpr float kInsideFrame = 3.0f;
@@ -106,7 +106,7 @@ void PuzzlePref::build(Application* app, BWPanel* panel, BWTab* tab) {
     tab->addContent(list.get());
 
     GameState* current = store->getCurrentState();
-    if (current != nullptr && current->getId() == kGameScreen) {
+    if (current != nullptr && current->getId() == ScreenIds::kGame) {
         const RefPtr<BWLabel> note = RefPtr<BWLabel>::adopt(
             new BWLabel(m_noteFont.get(), white, "*Changes here will go into effect next game.*"));
         note->setPosition(Vector3(176, 517, 0));

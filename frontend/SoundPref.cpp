@@ -259,7 +259,7 @@ void SoundPref::buildVolumeRow(Application* app, BWTab* tab, int i, Image* radio
     tab->addContent(slider->getRightArrow());
     keep(tab, onLabel);
     keep(tab, offLabel);
-    m_onBoxes[i] = keep(tab, on);
+    keep(tab, on);
     m_offBoxes[i] = keep(tab, off);
     keep(tab, title);
     m_percentLabels[i] = keep(tab, percent);

@@ -41,7 +41,6 @@ public:
 
     BWSlider* getSlider(int row) const { return m_sliders[row]; }
     BWLabel* getPercentLabel(int row) const { return m_percentLabels[row]; }
-    BWRadioBox* getOnBox(int row) const { return m_onBoxes[row]; }
     BWRadioBox* getOffBox(int row) const { return m_offBoxes[row]; }
     BWLabel* getMusicLabel() const { return m_musicLabel.get(); }
     BWButton* getTestButton() const { return m_testButton; }
@@ -67,7 +66,6 @@ private:
     // Held by the tab and the panel.
     BWSlider* m_sliders[kRows] = {nullptr, nullptr};
     BWLabel* m_percentLabels[kRows] = {nullptr, nullptr};
-    BWRadioBox* m_onBoxes[kRows] = {nullptr, nullptr};
     BWRadioBox* m_offBoxes[kRows] = {nullptr, nullptr};
     BWButton* m_testButton = nullptr;
     BWButton* m_stopButton = nullptr;

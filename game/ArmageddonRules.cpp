@@ -2,6 +2,7 @@
 
 #include "game/BloopDesc.h"
 #include "game/Board.h"
+#include "game/Difficulty.h"
 #include "game/Game.h"
 #include "game/GameHost.h"
 #include "game/GameRecords.h"
@@ -9,9 +10,6 @@
 #include "game/SingleGameRules.h"
 
 namespace {
-
-constexpr int32_t kMedium = 2;
-constexpr int32_t kCustom = 5;
 
 const ArmageddonRules::Difficulty kTable[] = {
     // danger, rate, columns, rows, starting rows, skulls, skull chance, divisor
@@ -29,7 +27,7 @@ constexpr int32_t kCustomDivisor = 400;
 } // namespace
 
 ArmageddonRules::Difficulty ArmageddonRules::difficultyValues(const GameParams& params) {
-    if (params.difficulty == kCustom) {
+    if (params.difficulty == Difficulties::kCustom) {
         const int32_t starting = params.customStartingRows < params.customRows
                                      ? params.customStartingRows
                                      : params.customRows;
@@ -37,15 +35,14 @@ ArmageddonRules::Difficulty ArmageddonRules::difficultyValues(const GameParams& 
                           params.customRows,        starting,      params.customSkulls,
                           kCustomSkullChance,       kCustomDivisor};
     }
-    if (params.difficulty < 0 || params.difficulty >= kCustom) {
-        return kTable[kMedium];
+    if (params.difficulty < 0 || params.difficulty >= Difficulties::kCustom) {
+        return kTable[Difficulties::kMedium];
     }
     return kTable[params.difficulty];
 }
 
 ArmageddonRules::ArmageddonRules(const GameParams& params)
-    : m_difficulty(params.difficulty), m_values(difficultyValues(params)),
-      m_title(SingleGameRules::numberTitle(params.seed)) {}
+    : m_values(difficultyValues(params)), m_title(SingleGameRules::numberTitle(params.seed)) {}
 
 ArmageddonRules::~ArmageddonRules() {
     stopTimer();

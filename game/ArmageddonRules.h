@@ -65,11 +65,7 @@ public:
     bool hasNextLevel() const override { return false; }
     void nextLevel() override {}
 
-    int32_t getDifficulty() const { return m_difficulty; }
     const Difficulty& getValues() const { return m_values; }
-    bool isPaused() const { return m_paused != 0; }
-    // The level's timer, null before the first start.
-    DangerTimer* getTimer() const { return m_timer.get(); }
     // Whether the timer is on the services' list now.
     bool isTimerAttached() const { return m_attached; }
 
@@ -79,7 +75,6 @@ private:
     // The level is over: the timer stops for good.
     void stopTimer();
 
-    int32_t m_difficulty;
     Difficulty m_values;
     String m_title;
     RefPtr<DangerTimer> m_timer;

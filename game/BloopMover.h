@@ -24,7 +24,6 @@ public:
     // handlers and its game's list.
     void update(Application*, uint32_t ms) override;
 
-    Game* getGame() const { return m_game; }
     // The game is going away: from now on the mover touches nothing of it.
     virtual void forgetGame() { m_game = nullptr; }
 

@@ -32,7 +32,6 @@ public:
     bool isArrived() const { return m_arrived != 0; }
     void setArrived() { m_arrived = 1; }
     int32_t getDepth() const { return m_depth; }
-    Game* getGame() const { return m_game; }
     BloopBubbleMover* getMover() const { return m_mover.get(); }
 
 private:

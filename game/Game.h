@@ -15,6 +15,9 @@
 // reference.
 // The movers the game spawns keep a plain pointer to it; the game keeps them
 // in a list and cuts them loose when it is destroyed first.
+//
+// The road of one shot (fire, the traced flight with its bounces, attach) is
+// written in GameShot.cpp; the rest of the game in Game.cpp.
 
 #include "core/MersenneTwister.h"
 #include "core/RefPtr.h"

@@ -4,15 +4,16 @@
 // game's kind (its GameTypeKey). The tournament and custom fields are always
 // filled; only the modes that use them read them.
 
+#include "game/Difficulty.h"
 #include "records/GameTypeKey.h"
 
 #include <cstdint>
 
 struct GameParams {
-    int32_t players = 0;    // 0 single player, 1 multiplayer
-    int32_t mode = 0;       // a GameModes::Mode
-    int32_t difficulty = 2; // 0 Child .. 4 Evil, 5 Custom
-    uint32_t seed = 0;      // the game number, 0..2147483647
+    int32_t players = 0;                        // 0 single player, 1 multiplayer
+    int32_t mode = 0;                           // a GameModes::Mode
+    int32_t difficulty = Difficulties::kMedium; // a Difficulties::Level
+    uint32_t seed = 0;                          // the game number, 0..2147483647
     int32_t tournamentRounds = 1;
     int32_t tournamentPlayers = 2;
     uint8_t continueGame = 0;

@@ -1,6 +1,7 @@
 #include "game/GameSettings.h"
 
 #include "core/MersenneTwister.h"
+#include "game/Difficulty.h"
 #include "game/GameMode.h"
 #include "records/HighScoreTable.h"
 
@@ -35,6 +36,8 @@ const Choice kDifficulties[] = {
     {"Evil", "Bloop Masters Only."},
     {"Custom", "Create your own\ndifficulty!"},
 };
+static_assert(sizeof(kDifficulties) / sizeof(kDifficulties[0]) == Difficulties::kCount,
+              "one row per difficulty");
 
 template <size_t N> const Choice* lookUp(const Choice (&table)[N], int32_t value) {
     if (value < 0 || static_cast<size_t>(value) >= N) {

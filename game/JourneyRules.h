@@ -73,8 +73,6 @@ public:
     // 0-based row of the level table.
     int32_t getLevel() const { return m_level; }
     int32_t getLevelStartScore() const { return m_levelStartScore; }
-    // The asset ids of the map's pictures, -1 until addAssets.
-    int32_t getMapImage(int32_t which) const { return m_mapImages[which]; }
 
 private:
     // Where a game ended now would continue: the next level once this one is

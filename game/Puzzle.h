@@ -42,7 +42,6 @@ public:
     int32_t getDangerIncrements() const { return m_dangerIncrements; }
     int32_t getShotAllowance() const { return m_shotAllowance; }
     void setDangerIncrements(int32_t value) { m_dangerIncrements = value; }
-    void setShotAllowance(int32_t value) { m_shotAllowance = value; }
 
     // The kind at (row, column); a cell outside the grid is fatal.
     uint8_t getCell(int32_t row, int32_t column) const;

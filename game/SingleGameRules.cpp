@@ -2,6 +2,7 @@
 
 #include "assets/ThemeSlots.h"
 #include "game/Board.h"
+#include "game/Difficulty.h"
 #include "game/Game.h"
 #include "game/GameHost.h"
 #include "game/GameRecords.h"
@@ -9,8 +10,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr int32_t kMedium = 2;
 
 const SingleGameRules::Difficulty kTable[] = {
     // danger, columns, rows, starting rows, skulls, shots
@@ -24,7 +23,7 @@ const SingleGameRules::Difficulty kTable[] = {
 } // namespace
 
 SingleGameRules::Difficulty SingleGameRules::difficultyValues(const GameParams& params) {
-    if (params.difficulty == kCustom) {
+    if (params.difficulty == Difficulties::kCustom) {
         const int32_t starting = params.customStartingRows < params.customRows
                                      ? params.customStartingRows
                                      : params.customRows;
@@ -34,8 +33,8 @@ SingleGameRules::Difficulty SingleGameRules::difficultyValues(const GameParams& 
     }
     // The menu never offers another value; anything else plays as Medium
     // rather than reading past the table.
-    if (params.difficulty < 0 || params.difficulty >= kCustom) {
-        return kTable[kMedium];
+    if (params.difficulty < 0 || params.difficulty >= Difficulties::kCustom) {
+        return kTable[Difficulties::kMedium];
     }
     return kTable[params.difficulty];
 }
@@ -51,7 +50,7 @@ void SingleGameRules::pressCeiling(Game* game, Board* board) {
     game->playSound(kSoundDrill, kSoundDrillAlt, Vector3(0.0f, 0.0f, 0.0f));
 }
 
-SingleGameRules::SingleGameRules(const GameParams& params) : m_difficulty(params.difficulty) {
+SingleGameRules::SingleGameRules(const GameParams& params) {
     const Difficulty values = difficultyValues(params);
     m_rows = values.rows;
     m_columns = values.columns;

@@ -19,7 +19,6 @@ public:
         int32_t skulls;
         int32_t shotAllowance;
     };
-    static constexpr int32_t kCustom = 5;
     static constexpr int32_t kCustomShotAllowance = 200;
 
     // The values of a difficulty; Custom takes the record's custom fields,
@@ -57,12 +56,10 @@ public:
     void nextLevel() override {}
 
     virtual void setName(const String& name) { m_name = name; }
-    int32_t getDifficulty() const { return m_difficulty; }
     int32_t getStartingRows() const { return m_startingRows; }
     int32_t getSkulls() const { return m_skulls; }
 
 private:
-    int32_t m_difficulty;
     int32_t m_rows;
     int32_t m_columns;
     int32_t m_startingRows;

@@ -35,34 +35,34 @@ struct MoveFrame {
 };
 
 // One step of the target in the direction; false for no direction at all.
-bool stepTarget(const MoveFrame& frame, int32_t direction, int32_t& tr, int32_t& tc) {
+bool stepTarget(const MoveFrame& frame, int32_t direction, CellCoord& target) {
     switch (direction) {
     case Spider::kUp:
-        if (tr != 0) {
-            tr -= 1;
-            if (!frame.shifted(tr)) {
-                tc += 1;
+        if (target.row != 0) {
+            target.row -= 1;
+            if (!frame.shifted(target.row)) {
+                target.col += 1;
             }
         }
         break;
     case Spider::kLeft:
-        tc -= 1;
-        if (tr != frame.r0 && (frame.shifted(tr) ? tc < frame.c0 - 1 : tc < frame.c0)) {
-            tr = frame.r0;
-            tc = frame.c0 - 1;
+        target.col -= 1;
+        if (target.row != frame.r0 &&
+            (frame.shifted(target.row) ? target.col < frame.c0 - 1 : target.col < frame.c0)) {
+            target = CellCoord(frame.r0, frame.c0 - 1);
         }
         break;
     case Spider::kRight:
-        tc += 1;
-        if (tr != frame.r0 && (frame.shifted(tr) ? tc > frame.c0 : tc > frame.c0 + 1)) {
-            tr = frame.r0;
-            tc = frame.c0 + 1;
+        target.col += 1;
+        if (target.row != frame.r0 &&
+            (frame.shifted(target.row) ? target.col > frame.c0 : target.col > frame.c0 + 1)) {
+            target = CellCoord(frame.r0, frame.c0 + 1);
         }
         break;
     case Spider::kDown:
-        tr += 1;
-        if (frame.shifted(tr)) {
-            tc -= 1;
+        target.row += 1;
+        if (frame.shifted(target.row)) {
+            target.col -= 1;
         }
         break;
     default:
@@ -72,28 +72,29 @@ bool stepTarget(const MoveFrame& frame, int32_t direction, int32_t& tr, int32_t&
 }
 
 // The target kept on the spider's cell or a neighbour of it, and on the board.
-void keepBeside(const MoveFrame& frame, int32_t& tr, int32_t& tc) {
+void keepBeside(const MoveFrame& frame, CellCoord& target) {
     const int32_t r0 = frame.r0;
     const int32_t c0 = frame.c0;
-    tr = std::min(std::max(tr, r0 - 1), r0 + 1);
-    if (tr == r0) {
-        tc = std::min(std::max(tc, c0 - 1), c0 + 1);
-    } else if (frame.shifted(tr)) {
-        tc = std::min(std::max(tc, c0 - 1), c0);
+    target.row = std::min(std::max(target.row, r0 - 1), r0 + 1);
+    if (target.row == r0) {
+        target.col = std::min(std::max(target.col, c0 - 1), c0 + 1);
+    } else if (frame.shifted(target.row)) {
+        target.col = std::min(std::max(target.col, c0 - 1), c0);
     } else {
-        tc = std::min(std::max(tc, c0), c0 + 1);
+        target.col = std::min(std::max(target.col, c0), c0 + 1);
     }
-    tr = std::min(std::max(tr, 0), frame.lowest);
-    tc = std::min(std::max(tc, 0), frame.lastColumn);
+    target.row = std::min(std::max(target.row, 0), frame.lowest);
+    target.col = std::min(std::max(target.col, 0), frame.lastColumn);
 }
 
-// The web's direction, as its pictures number them, towards the neighbour at (tr, tc).
-int32_t webDirectionTo(const MoveFrame& frame, int32_t tr, int32_t tc) {
-    if (tr == frame.r0) {
-        return tc < frame.c0 ? 3 : 0;
+// The web's direction, as its pictures number them, towards the neighbouring target.
+int32_t webDirectionTo(const MoveFrame& frame, const CellCoord& target) {
+    if (target.row == frame.r0) {
+        return target.col < frame.c0 ? 3 : 0;
     }
-    const bool leftOne = frame.shifted(tr) ? tc == frame.c0 - 1 : tc == frame.c0;
-    if (tr < frame.r0) {
+    const bool leftOne =
+        frame.shifted(target.row) ? target.col == frame.c0 - 1 : target.col == frame.c0;
+    if (target.row < frame.r0) {
         return leftOne ? 5 : 4;
     }
     return leftOne ? 1 : 2;
@@ -137,26 +138,25 @@ void Spider::move(int32_t direction) {
     const Board* board = m_game->getBoard();
     const MoveFrame frame{board, m_position.row, m_position.col,
                           board->getRows() - 1 - board->getCeilingShift(), board->getColumns() - 1};
-    int32_t tr = m_target.row;
-    int32_t tc = m_target.col;
+    CellCoord target = m_target;
     m_progress = 0.0f;
     for (int32_t step = 0; step < kMaxMoveSteps; ++step) {
-        if (!stepTarget(frame, direction, tr, tc)) {
+        if (!stepTarget(frame, direction, target)) {
             return;
         }
-        keepBeside(frame, tr, tc);
-        if (tr != frame.r0 || tc != frame.c0) {
+        keepBeside(frame, target);
+        if (target != m_position) {
             break;
         }
-        const bool atEdge = (direction == kLeft && tc == 0) ||
-                            (direction == kRight && tc == frame.lastColumn) ||
-                            (direction == kUp && tr == 0) || tr == frame.lowest;
+        const bool atEdge = (direction == kLeft && target.col == 0) ||
+                            (direction == kRight && target.col == frame.lastColumn) ||
+                            (direction == kUp && target.row == 0) || target.row == frame.lowest;
         if (atEdge) {
             break;
         }
     }
-    m_target = CellCoord(tr, tc);
-    m_webDirection = webDirectionTo(frame, tr, tc);
+    m_target = target;
+    m_webDirection = webDirectionTo(frame, target);
     m_frame = 0;
 }
 

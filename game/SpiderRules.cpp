@@ -10,6 +10,7 @@
 #include "game/SpiderControl.h"
 
 #include <algorithm>
+#include <memory>
 
 SpiderRules::SpiderRules(const GameParams& params) {
     const SingleGameRules::Difficulty values = SingleGameRules::difficultyValues(params);
@@ -36,7 +37,7 @@ SpiderRules::~SpiderRules() {
         }
     }
     m_control = RefPtr<SpiderControl>();
-    delete m_spider;
+    m_spider.reset();
 }
 
 void SpiderRules::start(GameServices* services, Game* game) {
@@ -47,10 +48,10 @@ void SpiderRules::start(GameServices* services, Game* game) {
     if (m_control.get() != nullptr) {
         services->removeInputHandler(m_control.get());
     }
-    m_control = RefPtr<SpiderControl>::adopt(new SpiderControl(m_spider));
+    m_control = RefPtr<SpiderControl>::adopt(new SpiderControl(m_spider.get()));
     services->addInputHandler(m_control.get());
     if (GameHost* host = game->getHost()) {
-        host->showSpiderScore(m_spider);
+        host->showSpiderScore(m_spider.get());
     }
 }
 
@@ -60,7 +61,7 @@ void SpiderRules::levelWon(GameServices* services, Game* game) {
     }
     m_services = services;
     dropWatcher();
-    m_watcher = RefPtr<SpiderBonusWatcher>::adopt(new SpiderBonusWatcher(m_spider, game));
+    m_watcher = RefPtr<SpiderBonusWatcher>::adopt(new SpiderBonusWatcher(m_spider.get(), game));
     services->addUpdateHandler(m_watcher.get());
 }
 
@@ -123,6 +124,6 @@ void SpiderRules::onDangerFull(GameServices*, Game* game, Board* board, Mersenne
 void SpiderRules::fillBoard(Game* game, Board* board, MersenneTwister* rng) {
     board->randomFill(rng, m_startingRows, m_skulls);
     board->addPiece(m_startingRows, 0, BloopDesc(BloopDesc::kSpider, 0));
-    delete m_spider;
-    m_spider = new Spider(game, CellCoord(m_startingRows, 0));
+    m_spider.reset();
+    m_spider = std::make_unique<Spider>(game, CellCoord(m_startingRows, 0));
 }

@@ -16,6 +16,7 @@
 #include "game/Rules.h"
 
 #include <cstdint>
+#include <memory>
 
 class GameServices;
 class Spider;
@@ -28,7 +29,7 @@ public:
     ~SpiderRules() override;
 
     // The spider of the current board; null before the first fill.
-    Spider* getSpider() const { return m_spider; }
+    Spider* getSpider() const { return m_spider.get(); }
     SpiderControl* getControl() const { return m_control.get(); }
     SpiderBonusWatcher* getBonusWatcher() const { return m_watcher.get(); }
     int32_t getStartingRows() const { return m_startingRows; }
@@ -67,7 +68,7 @@ private:
     int32_t m_skulls;
     int32_t m_dangerSteps;
     int32_t m_shotAllowance;
-    Spider* m_spider = nullptr;
+    std::unique_ptr<Spider> m_spider;
     RefPtr<SpiderControl> m_control;
     RefPtr<SpiderBonusWatcher> m_watcher;
     // Where the keys and the watcher were put; they come off there.

@@ -30,9 +30,6 @@ public:
     int32_t getCurrentRound() const { return m_round; }
     int32_t getPlayers() const { return m_players; }
     int32_t getRounds() const { return m_rounds; }
-    const std::vector<int32_t>& getTotals() const { return m_totals; }
-    // Per player, one score per round; -1 not played.
-    const std::vector<std::vector<int32_t>>& getRoundScores() const { return m_roundScores; }
     bool isFinished() const { return m_finished; }
     // "Player P Round R" of a turn, both 1-based.
     static String turnTitle(int32_t player, int32_t round);

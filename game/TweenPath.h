@@ -20,7 +20,6 @@ public:
     void addKeyFrame(const Vector3& position, const Vector3& scale, float rotation, float duration);
     // Fills the cache for time T on the frames' own time scale.
     void evaluate(float time);
-    float getTotal() const { return m_total; }
 
     Vector3 position(float t) override;
     Vector3 scale(float t) override;

@@ -52,7 +52,6 @@ public:
     // Slots below count make the kept picture; 0 (at construction) draws
     // every slot every frame.
     void setCachedSlots(uint32_t count);
-    uint32_t getCachedSlots() const { return m_cachedSlots; }
     // While off, the kept picture is neither shown nor taken: every slot is
     // drawn (a whole frame drawn so is the picture's reference).
     void setPictureUse(bool use) { m_pictureUse = use; }

@@ -9,12 +9,11 @@
 #include "app/QuitMenuHandler.h"
 #include "app/WindowMenu.h"
 #include "core/String.h"
-#include "gameview/ClearTimerMenuHandler.h"
 #include "gameview/HelpMenuFactory.h"
 #include "gameview/PlayCommands.h"
 #include "gameview/PlayTimeLimit.h"
 #include "gameview/ScreenVisit.h"
-#include "gameview/SetTimerMenuHandler.h"
+#include "gameview/TimerMenu.h"
 #include "settings/Preferences.h"
 
 #include <vector>
@@ -146,17 +145,7 @@ GameMenu::GameMenu(Application* app, PlayCommands* state, ScreenVisit* visit,
         item(prefs, tab.title, new GenericGamePrefMenuHandler(state, visit, tab.tab));
     }
 
-    const RefPtr<AppSubMenu> timer = menu("Timer");
-    const struct {
-        const char* title;
-        int32_t minutes;
-    } limits[] = {{"Play for 5 Minutes", 5},   {"Play for 10 Minutes", 10},
-                  {"Play for 15 Minutes", 15}, {"Play for 20 Minutes", 20},
-                  {"Play for 30 Minutes", 30}, {"Play for 60 Minutes", 60}};
-    for (const auto& limit : limits) {
-        item(timer, limit.title, new SetTimerMenuHandler(limit.minutes));
-    }
-    item(timer, "Cancel Time Limit", new ClearTimerMenuHandler);
+    const RefPtr<AppSubMenu> timer = makeTimerMenu(bar, false);
 
     const RefPtr<AppSubMenu> window = makeWindowMenu(bar);
 

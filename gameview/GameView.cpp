@@ -32,14 +32,6 @@ constexpr float kHintCentreY = 60.0f;
 // The player-widget layer hides its elevator on boards this narrow.
 constexpr int32_t kGlobeColumns = 5;
 
-const Color kYellow(1.0f, 1.0f, 0.0f, 1.0f);
-const Color kRed(1.0f, 0.0f, 0.0f, 1.0f);
-
-Image* themeImage(Application* app, int slot) {
-    Theme* theme = app->getTheme();
-    return theme != nullptr ? theme->getImage(slot) : nullptr;
-}
-
 int halfWidth(Image* image) {
     return image != nullptr ? image->getWidth() / 2 : 0;
 }
@@ -94,16 +86,17 @@ void GameView::layout() {
     m_boardAreaWidth = w - kPanelWidth;
     m_boardAreaHeight = static_cast<float>(graphics->getLogicalHeight());
     m_panelOrigin = Vector3(w - kPanelWidth, 0.0f, 0.0f);
-    Image* scoreTitle = themeImage(m_app, kImageScoreTitle);
+    Image* scoreTitle = themeImage(m_app->getTheme(), kImageScoreTitle);
     m_dangerTitlePosition = Vector3(
-        static_cast<float>(75 - halfWidth(themeImage(m_app, kImageDangerTitle))), 75.0f, 0.0f);
-    m_meterPosition =
-        Vector3(static_cast<float>(75 - halfWidth(themeImage(m_app, kImageDangerMeterBorder))),
-                130.0f, 0.0f);
+        static_cast<float>(75 - halfWidth(themeImage(m_app->getTheme(), kImageDangerTitle))), 75.0f,
+        0.0f);
+    m_meterPosition = Vector3(
+        static_cast<float>(75 - halfWidth(themeImage(m_app->getTheme(), kImageDangerMeterBorder))),
+        130.0f, 0.0f);
     m_scoreTitlePosition = Vector3(static_cast<float>(75 - halfWidth(scoreTitle)), 420.0f, 0.0f);
-    m_scoreWindowPosition =
-        Vector3(static_cast<float>(75 - halfWidth(themeImage(m_app, kImageScoreWindow))),
-                420.0f + height(scoreTitle), 0.0f);
+    m_scoreWindowPosition = Vector3(
+        static_cast<float>(75 - halfWidth(themeImage(m_app->getTheme(), kImageScoreWindow))),
+        420.0f + height(scoreTitle), 0.0f);
 }
 
 float GameView::dangerRatio() const {
@@ -123,7 +116,7 @@ Color GameView::dangerColour() const {
 
 int32_t GameView::scoreRowLeft() const {
     const int32_t scoreWidth = textWidth(m_largeFont.get(), number(m_game->getScore()));
-    Image* cheese = themeImage(m_app, kImageCheeseIcon);
+    Image* cheese = themeImage(m_app->getTheme(), kImageCheeseIcon);
     if (!m_game->isCheesy() || cheese == nullptr || cheese->getHeight() <= 0) {
         return 110 - scoreWidth;
     }
@@ -134,7 +127,7 @@ int32_t GameView::scoreRowLeft() const {
 }
 
 bool GameView::showsCannonIcon() const {
-    Image* icon = themeImage(m_app, kImageCannonIcon);
+    Image* icon = themeImage(m_app->getTheme(), kImageCannonIcon);
     return icon != nullptr && static_cast<int32_t>(kCannonIconScale * width(icon)) < scoreRowLeft();
 }
 
@@ -143,7 +136,7 @@ bool GameView::showsGlobe() const {
 }
 
 void GameView::drawBackdrop(Application* app, Graphics* graphics) {
-    Image* backdrop = themeImage(app, kImageBoardBackdrop);
+    Image* backdrop = themeImage(app->getTheme(), kImageBoardBackdrop);
     if (backdrop == nullptr) {
         return;
     }
@@ -180,7 +173,7 @@ bool GameView::draw(Application* app, Graphics* graphics) {
     const float w = static_cast<float>(graphics->getLogicalWidth());
     const float h = static_cast<float>(graphics->getLogicalHeight());
     drawBackdrop(app, graphics);
-    Image* logo = themeImage(app, kImageLogo);
+    Image* logo = themeImage(app->getTheme(), kImageLogo);
     drawAt(graphics, logo, Vector3(w - width(logo), 0.0f, 0.0f), kWhite);
 
     graphics->pushMatrix();
@@ -224,23 +217,25 @@ void GameView::drawPanel(Graphics* graphics) {
     graphics->popMatrix();
 
     const Color colour = dangerColour();
-    drawAt(graphics, themeImage(m_app, kImageDangerTitle), m_dangerTitlePosition, colour);
+    drawAt(graphics, themeImage(m_app->getTheme(), kImageDangerTitle), m_dangerTitlePosition,
+           colour);
     graphics->pushMatrix();
     graphics->translate(m_meterPosition);
     drawMeter(graphics, colour);
     graphics->popMatrix();
 
-    drawAt(graphics, themeImage(m_app, kImageScoreTitle), m_scoreTitlePosition, kWhite);
+    drawAt(graphics, themeImage(m_app->getTheme(), kImageScoreTitle), m_scoreTitlePosition, kWhite);
     graphics->pushMatrix();
     graphics->translate(m_scoreWindowPosition);
-    drawAt(graphics, themeImage(m_app, kImageScoreWindow), Vector3(0.0f, 0.0f, 0.0f), kWhite);
+    drawAt(graphics, themeImage(m_app->getTheme(), kImageScoreWindow), Vector3(0.0f, 0.0f, 0.0f),
+           kWhite);
     drawScore(graphics);
     graphics->popMatrix();
 }
 
 void GameView::drawMeter(Graphics* graphics, const Color& colour) {
-    Image* meter = themeImage(m_app, kImageDangerMeter);
-    Image* bar = themeImage(m_app, kImageDangerMeterBar);
+    Image* meter = themeImage(m_app->getTheme(), kImageDangerMeter);
+    Image* bar = themeImage(m_app->getTheme(), kImageDangerMeterBar);
     drawAt(graphics, meter, Vector3(0.0f, 0.0f, 0.0f), kWhite);
     if (bar != nullptr) {
         const float ratio = dangerRatio();
@@ -256,7 +251,8 @@ void GameView::drawMeter(Graphics* graphics, const Color& colour) {
                                 colour);
         graphics->popMatrix();
     }
-    drawAt(graphics, themeImage(m_app, kImageDangerMeterBorder), Vector3(0.0f, 0.0f, 0.0f), kWhite);
+    drawAt(graphics, themeImage(m_app->getTheme(), kImageDangerMeterBorder),
+           Vector3(0.0f, 0.0f, 0.0f), kWhite);
 }
 
 void GameView::drawScore(Graphics* graphics) {
@@ -267,7 +263,7 @@ void GameView::drawScore(Graphics* graphics) {
     graphics->translate(m_scoreAnchor);
     graphics->drawText(score, m_largeFont.get(), kYellow,
                        Vector3(scoreWidth, scoreHeight / 2.0f, 0.0f));
-    Image* cheese = themeImage(m_app, kImageCheeseIcon);
+    Image* cheese = themeImage(m_app->getTheme(), kImageCheeseIcon);
     if (m_game->isCheesy() && cheese != nullptr && cheese->getHeight() > 0) {
         const float s = scoreHeight / height(cheese);
         graphics->pushMatrix();
@@ -280,17 +276,18 @@ void GameView::drawScore(Graphics* graphics) {
 
     const String hint("Press ESC to pause");
     graphics->pushMatrix();
-    graphics->translate(Vector3(width(themeImage(m_app, kImageScoreWindow)) - kHintRightMargin,
-                                kHintCentreY, 0.0f));
+    graphics->translate(
+        Vector3(width(themeImage(m_app->getTheme(), kImageScoreWindow)) - kHintRightMargin,
+                kHintCentreY, 0.0f));
     graphics->drawText(hint, m_smallFont.get(), kRed,
                        Vector3(static_cast<float>(textWidth(m_smallFont.get(), hint)),
                                static_cast<float>(textHeight(m_smallFont.get(), hint)) / 2.0f,
                                0.0f));
     graphics->popMatrix();
 
-    Image* icon = themeImage(m_app, kImageCannonIcon);
+    Image* icon = themeImage(m_app->getTheme(), kImageCannonIcon);
     if (showsCannonIcon()) {
-        const float windowHeight = height(themeImage(m_app, kImageScoreWindow));
+        const float windowHeight = height(themeImage(m_app->getTheme(), kImageScoreWindow));
         graphics->pushMatrix();
         graphics->scale(Vector3(kCannonIconScale, kCannonIconScale, 1.0f));
         graphics->translate(Vector3(width(icon) * 0.5f,
@@ -302,7 +299,7 @@ void GameView::drawScore(Graphics* graphics) {
 }
 
 void GameView::drawGlobe(Graphics* graphics) {
-    Image* glass = themeImage(m_app, kImageGlobeGlass);
+    Image* glass = themeImage(m_app->getTheme(), kImageGlobeGlass);
     const Vector3 glassAnchor(static_cast<float>(halfWidth(glass)),
                               glass != nullptr ? static_cast<float>(glass->getHeight() / 2) : 0.0f,
                               0.0f);
@@ -317,7 +314,7 @@ void GameView::drawGlobe(Graphics* graphics) {
     }
     graphics->pushMatrix();
     graphics->translate(Vector3(m_boardAreaWidth - 192.0f, m_boardAreaHeight - 36.0f, 0.0f));
-    if (Image* globe = themeImage(m_app, kImageGlobe)) {
+    if (Image* globe = themeImage(m_app->getTheme(), kImageGlobe)) {
         graphics->drawImage(globe, glassAnchor, 0, kWhite);
     }
     if (glass != nullptr) {

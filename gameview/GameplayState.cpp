@@ -1,6 +1,7 @@
 #include "gameview/GameplayState.h"
 
 #include "app/Application.h"
+#include "app/ScreenIds.h"
 #include "app/UpdateHandler.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetLoadHandler.h"
@@ -12,6 +13,7 @@
 #include "core/Color.h"
 #include "core/Precondition.h"
 #include "game/BonusTally.h"
+#include "game/Difficulty.h"
 #include "game/Game.h"
 #include "game/GameAssets.h"
 #include "game/GameParams.h"
@@ -60,13 +62,11 @@
 #include "ui/MessageDialog.h"
 #include "ui/ProgramTrace.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 constexpr int32_t kReservedWidth = 150;
-constexpr int32_t kChild = 0;
 constexpr int32_t kCheesyMagic = 101;
 // The last piece kind of the chosen sheet, and of every sheet (the magic
 // pieces and the spider) that a puzzle may place.
@@ -75,18 +75,6 @@ constexpr uint8_t kLastPuzzleKind = 12;
 // The web behind the Spider mode's board.
 
 const char* const kDefaultSheet = "Themes/default/Images/bloops_default.png";
-
-std::vector<String> entryPaths(AssetGroup* group) {
-    std::vector<String> paths;
-    for (const AssetEntry& entry : *group) {
-        paths.push_back(entry.m_path);
-    }
-    return paths;
-}
-
-bool contains(const std::vector<String>& list, const String& path) {
-    return std::find(list.begin(), list.end(), path) != list.end();
-}
 
 // The screen's own group, where the rules add the pictures they draw.
 class OwnGroupAssets : public GameAssets {
@@ -114,18 +102,6 @@ PuzzleSetChoice choosePuzzleSet(Preferences* prefs, AssetManager* manager,
         };
     }
     return puzzleSet;
-}
-
-// The previous game's sheets leave the group (it is unloaded by now), so
-// a piece-set file deleted since cannot fail this switch.
-void dropPreviousEntries(AssetGroup* own, std::vector<String>& entries) {
-    if (own->isLoaded() || own->getState() == AssetGroup::kQueued) {
-        return;
-    }
-    for (const String& path : entries) {
-        own->remove(path);
-    }
-    entries.clear();
 }
 
 // The sheet for the colours: the player's choice, or the default one when
@@ -173,8 +149,8 @@ RefPtr<BloopSet> loadBloopSet(Preferences* prefs, AssetManager* manager, AssetGr
 } // namespace
 
 GameplayState::GameplayState(Application* app)
-    : GameState(app, kStateId), m_app(app), m_services(app), m_background(app),
-      m_tables(app, this) {}
+    : GameState(app, ScreenIds::kGame), m_app(app), m_services(app), m_groups(app),
+      m_tables(app, this, this) {}
 
 GameplayState::~GameplayState() {
     if (m_visit.get() != nullptr && m_visit->isAlive()) {
@@ -183,7 +159,7 @@ GameplayState::~GameplayState() {
     destroyGame();
     m_rules = RefPtr<Rules>();
     m_bloopSet = RefPtr<BloopSet>();
-    m_background.release(true);
+    m_groups.release(true);
 }
 
 bool GameplayState::isPaused() const {
@@ -195,9 +171,9 @@ RefPtr<Rules> GameplayState::makeRules(GameParams& params, const PuzzleSetChoice
 }
 
 void GameplayState::destroyGame() {
-    Game* game = m_game;
-    m_game = nullptr;
-    delete game;
+    // The screen shows no game while this one goes.
+    std::unique_ptr<Game> game = std::move(m_game);
+    game.reset();
     m_effects.reset();
 }
 
@@ -224,31 +200,24 @@ void GameplayState::prepare(Application* app, void* argument) {
     m_spiderRules = dynamic_cast<SpiderRules*>(m_rules.get());
     m_key = params.getGameTypeKey();
 
-    dropPreviousEntries(m_background.getOwnGroup(), m_ownEntries);
-    const std::vector<String> before = entryPaths(m_background.getOwnGroup());
-
-    m_game = new Game(&m_services, this, m_rules.get(), params.seed, 0);
+    m_game = std::make_unique<Game>(&m_services, this, m_rules.get(), params.seed, 0);
     // The game number: a script replays the same game without a window.
     ProgramTrace::write("game", static_cast<int>(params.seed));
     m_endTold = false;
     m_quitting = false;
     m_effects.reset(new ParticleEffects(app, m_game->getCosmeticRandom()));
     m_game->setEffects(m_effects.get());
-    OwnGroupAssets assets(m_background.getOwnGroup());
-    m_rules->addAssets(&assets);
-    m_bloopSet = loadBloopSet(prefs, manager, m_background.getOwnGroup());
+    m_groups.fillOwnGroup([&](AssetGroup* own) {
+        OwnGroupAssets assets(own);
+        m_rules->addAssets(&assets);
+        m_bloopSet = loadBloopSet(prefs, manager, own);
+    });
 
-    for (const String& path : entryPaths(m_background.getOwnGroup())) {
-        if (!contains(before, path)) {
-            m_ownEntries.push_back(path);
-        }
-    }
-
-    m_background.loadFirst(m_rules->getBackgroundPath());
+    m_groups.loadFirst(m_rules->getBackgroundPath());
 }
 
 void GameplayState::buildLayers(Application* app) {
-    Image* picture = m_background.getPicture();
+    Image* picture = m_groups.getPicture();
     BoardView* view = m_boardView.get();
     const auto put = [view](uint32_t slot, BoardViewLayer* layer) {
         view->setLayer(slot, layer);
@@ -271,14 +240,14 @@ void GameplayState::buildLayers(Application* app) {
     if (m_spiderRules != nullptr) {
         put(kSpiderSlot, new SpiderLayer(m_spiderRules->getSpider(), m_bloopSet.get()));
     }
-    m_aimerLayer = RefPtr<AimerLayer>::adopt(new AimerLayer(m_game));
+    m_aimerLayer = RefPtr<AimerLayer>::adopt(new AimerLayer(m_game.get()));
     view->setLayer(kAimerSlot, m_aimerLayer.get());
     put(kPressSlot, new BloopPressLayer);
     m_offboardLayer =
-        RefPtr<OffboardBloopLayer>::adopt(new OffboardBloopLayer(m_game, m_bloopSet.get()));
+        RefPtr<OffboardBloopLayer>::adopt(new OffboardBloopLayer(m_game.get(), m_bloopSet.get()));
     view->setLayer(kOffboardSlot, m_offboardLayer.get());
     m_widgetLayer = RefPtr<PlayerWidgetLayer>::adopt(
-        new PlayerWidgetLayer(app->getTheme(), m_game, m_bloopSet.get()));
+        new PlayerWidgetLayer(app->getTheme(), m_game.get(), m_bloopSet.get()));
     view->setLayer(kWidgetSlot, m_widgetLayer.get());
     m_particleLayer = RefPtr<ParticleLayer>::adopt(new ParticleLayer(m_effects.get()));
     view->setLayer(kParticleSlot, m_particleLayer.get());
@@ -286,10 +255,10 @@ void GameplayState::buildLayers(Application* app) {
 
 void GameplayState::enter(Application* app) {
     m_visit = RefPtr<ScreenVisit>::adopt(new ScreenVisit);
-    m_pauseMenu = new PauseMenu(app, this);
+    m_pauseMenu = std::make_unique<PauseMenu>(app, this);
 
-    m_gameView = RefPtr<GameView>::adopt(new GameView(app, m_game));
-    m_control = RefPtr<GameplayControl>::adopt(new GameplayControl(this, m_game));
+    m_gameView = RefPtr<GameView>::adopt(new GameView(app, m_game.get()));
+    m_control = RefPtr<GameplayControl>::adopt(new GameplayControl(this, m_game.get()));
     m_gameView->setBloopSet(m_bloopSet.get());
     app->addDrawHandler(m_gameView.get());
 
@@ -300,8 +269,8 @@ void GameplayState::enter(Application* app) {
     m_boardView->setCachedSlots(kPiecesSlot + 1);
     m_gameView->setBoardView(m_boardView.get());
 
-    app->getAssetManager()->waitForGroup(m_background.getGroup());
-    m_background.recoverFirst(m_rules->getBackgroundPath());
+    app->getAssetManager()->waitForGroup(m_groups.getBackgroundGroup());
+    m_groups.recoverFirst(m_rules->getBackgroundPath());
     buildLayers(app);
 
     app->addDrawHandler(m_boardView.get());
@@ -314,7 +283,7 @@ void GameplayState::enter(Application* app) {
     app->addUpdateHandler(m_redrawPacer.get());
 
     if (m_gameMenu == nullptr) {
-        m_gameMenu = new GameMenu(app, this, m_visit.get(), m_helpFactory);
+        m_gameMenu = std::make_unique<GameMenu>(app, this, m_visit.get(), m_helpFactory);
     }
     app->setMenuBar(m_gameMenu->getMenuBar());
 
@@ -348,7 +317,7 @@ void GameplayState::applyAimer(bool atResume) {
     const int32_t childAimer = prefs != nullptr ? prefs->getValue(kPrefChildAimer) : 1;
     const int32_t alwaysAimer = prefs != nullptr ? prefs->getValue(kPrefAimerAlways) : 0;
     const int32_t magic = prefs != nullptr ? prefs->getValue(kPrefMagicChance) : 0;
-    const bool child = m_key.difficulty == kChild;
+    const bool child = m_key.difficulty == Difficulties::kChild;
     if (!atResume) {
         if (childAimer != 0 && child) {
             m_boardView->setLayerVisible(kAimerSlot, true);
@@ -417,9 +386,8 @@ void GameplayState::leave(Application* app) {
         m_control = RefPtr<GameplayControl>();
     }
     m_bloopSet = RefPtr<BloopSet>();
-    m_background.release(false);
-    delete m_gameMenu;
-    m_gameMenu = nullptr;
+    m_groups.release(false);
+    m_gameMenu.reset();
     m_offboardLayer = RefPtr<OffboardBloopLayer>();
     m_aimerLayer = RefPtr<AimerLayer>();
     m_widgetLayer = RefPtr<PlayerWidgetLayer>();
@@ -435,8 +403,7 @@ void GameplayState::leave(Application* app) {
         app->removeDrawHandler(m_gameView.get());
         m_gameView = RefPtr<GameView>();
     }
-    delete m_pauseMenu;
-    m_pauseMenu = nullptr;
+    m_pauseMenu.reset();
     m_spiderRules = nullptr;
     m_rules = RefPtr<Rules>();
     destroyGame();
@@ -446,7 +413,7 @@ void GameplayState::beginPlay() {
     if (m_game != nullptr) {
         m_game->start();
         // Scripts wait on this for a level's fade-in to be over.
-        ProgramTrace::write("play", kStateId);
+        ProgramTrace::write("play", ScreenIds::kGame);
     }
 }
 
@@ -456,11 +423,11 @@ void GameplayState::levelWon() {
             RefPtr<BrightenFader>::adopt(new BrightenFader(m_boardView.get(), m_visit.get()));
         m_app->addPlayUpdateHandler(m_brightenFader.get());
     }
-    m_rules->levelWon(&m_services, m_game);
+    m_rules->levelWon(&m_services, m_game.get());
 }
 
 void GameplayState::levelDone() {
-    m_rules->levelDone(&m_services, m_game, this);
+    m_rules->levelDone(&m_services, m_game.get(), this);
 }
 
 void GameplayState::showJourneyMap(int32_t legs, int32_t mapImage, int32_t linesImage,
@@ -480,7 +447,7 @@ void GameplayState::nextLevel() {
     }
     if (!m_rules->hasNextLevel()) {
         if (takeEnd()) {
-            m_rules->gameOver(&m_services, m_game, this, highScoreList(), true);
+            m_rules->gameOver(&m_services, m_game.get(), this, highScoreList(), true);
         }
         return;
     }
@@ -488,7 +455,7 @@ void GameplayState::nextLevel() {
 
     Preferences* prefs = m_app->getPreferences();
     AssetManager* manager = m_app->getAssetManager();
-    const int32_t picture = m_background.startNextLevel(m_rules->getBackgroundPath());
+    const int32_t picture = m_groups.startNextLevel(m_rules->getBackgroundPath());
 
     if (OnboardBloopLayer* pieces = restingPiecesLayer(m_boardView.get())) {
         pieces->setAlpha(0.0f);
@@ -500,8 +467,8 @@ void GameplayState::nextLevel() {
 
     const RefPtr<BGLoadHandler> loader = RefPtr<BGLoadHandler>::adopt(
         new BGLoadHandler(m_app, this, m_boardView.get(), picture, m_rules.get(), m_visit.get(),
-                          [this](AssetGroup* group) { m_background.handOver(group); }));
-    manager->loadGroupAsync(m_background.getGroup(), loader.get());
+                          [this](AssetGroup* group) { m_groups.handOver(group); }));
+    manager->loadGroupAsync(m_groups.getBackgroundGroup(), loader.get());
 
     String music = m_rules->getMusicPath();
     if (music.empty() && prefs != nullptr) {
@@ -519,20 +486,22 @@ void GameplayState::nextLevel() {
 }
 
 void GameplayState::startNextLevel() {
-    Game* const old = m_game;
     std::unique_ptr<ParticleEffects> oldEffects = std::move(m_effects);
-    m_game = nextLevelGame(*old, &m_services, this, m_rules.get(), m_app->getTicks()).release();
+    std::unique_ptr<Game> next =
+        nextLevelGame(*m_game, &m_services, this, m_rules.get(), m_app->getTicks());
+    std::unique_ptr<Game> old = std::move(m_game);
+    m_game = std::move(next);
     m_endTold = false;
     m_effects.reset(new ParticleEffects(m_app, m_game->getCosmeticRandom()));
     m_game->setEffects(m_effects.get());
 
-    m_gameView->setGame(m_game);
+    m_gameView->setGame(m_game.get());
     m_boardView->setBoard(m_game->getBoard());
-    m_offboardLayer->setGame(m_game);
-    m_aimerLayer->setGame(m_game);
-    m_widgetLayer->setGame(m_game);
+    m_offboardLayer->setGame(m_game.get());
+    m_aimerLayer->setGame(m_game.get());
+    m_widgetLayer->setGame(m_game.get());
     m_particleLayer->setEffects(m_effects.get());
-    m_control->setGame(m_game);
+    m_control->setGame(m_game.get());
     m_mood->setBoard(m_game->getBoard());
     // A level that comes behind the pause menu (a journey map that closed by
     // itself) begins paused: the resume is the player's.
@@ -542,7 +511,7 @@ void GameplayState::startNextLevel() {
 
     // The tally that ended the old level is still in its update, holding
     // itself; the old game and its bursts go last.
-    delete old;
+    old.reset();
     oldEffects.reset();
 }
 
@@ -560,7 +529,7 @@ HighScoreList* GameplayState::highScoreList() {
 
 void GameplayState::gameOver() {
     if (takeEnd()) {
-        m_rules->gameOver(&m_services, m_game, this, highScoreList(), false);
+        m_rules->gameOver(&m_services, m_game.get(), this, highScoreList(), false);
     }
 }
 
@@ -573,7 +542,7 @@ void GameplayState::endGame() {
     // A shot still in flight must not lose behind the entry dialog: its
     // skull sequence would take the dialog's first click.
     m_game->abandon();
-    m_rules->gameAbandoned(&m_services, m_game, this, highScoreList());
+    m_rules->gameAbandoned(&m_services, m_game.get(), this, highScoreList());
 }
 
 void GameplayState::abandonForQuit() {
@@ -594,7 +563,7 @@ void GameplayState::abandonForQuit() {
     // A level already decided, in its end sequence, is recorded as its sequence would record a
     // loss: the abandon path of every mode that keeps records.
     if (takeEnd()) {
-        m_rules->gameAbandoned(&m_services, m_game, this, highScoreList());
+        m_rules->gameAbandoned(&m_services, m_game.get(), this, highScoreList());
     }
 }
 
@@ -673,7 +642,7 @@ void GameplayState::afterHighScore() {
         m_app->quit();
         return;
     }
-    changeState(kMainMenu, nullptr);
+    changeState(ScreenIds::kMainMenu, nullptr);
 }
 
 void GameplayState::pause() {
@@ -692,7 +661,7 @@ void GameplayState::pause() {
     m_game->pause();
     dropCapture();
     // Scripts wait on this for a pause they did not ask for (a lost focus).
-    ProgramTrace::write("paused", kStateId);
+    ProgramTrace::write("paused", ScreenIds::kGame);
     if (SoundPlayer* sound = m_app->getSoundPlayer()) {
         sound->pauseMusic();
     }
@@ -713,9 +682,23 @@ void GameplayState::resume() {
     m_game->resume();
     m_app->holdPlay(false);
     takeCapture();
-    ProgramTrace::write("resumed", kStateId);
+    ProgramTrace::write("resumed", ScreenIds::kGame);
     if (SoundPlayer* sound = m_app->getSoundPlayer()) {
         sound->resumeMusic();
+    }
+}
+
+void GameplayState::takeCapture() {
+    if (!m_holdsCapture) {
+        m_app->captureMouse(true);
+        m_holdsCapture = true;
+    }
+}
+
+void GameplayState::dropCapture() {
+    if (m_holdsCapture) {
+        m_app->captureMouse(false);
+        m_holdsCapture = false;
     }
 }
 
@@ -775,7 +758,7 @@ void GameplayState::requestMulligan() {
         return;
     }
     const RefPtr<MulliganConfirmHandler> yes = RefPtr<MulliganConfirmHandler>::adopt(
-        new MulliganConfirmHandler(this, m_game, m_visit.get()));
+        new MulliganConfirmHandler(this, m_game.get(), m_visit.get()));
     showQuestion("Cheesy Score!", "Taking a mulligan will make your score Cheesy. Are you sure?",
                  MessageDialog::kFirstButton | MessageDialog::kSecondButton | MessageDialog::kYesNo,
                  yes.get());

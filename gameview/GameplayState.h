@@ -1,14 +1,14 @@
 #pragma once
-// The game screen (state 4): prepared with a GameParams record by the screen
+// The game screen (ScreenIds::kGame): prepared with a GameParams record by the screen
 // that starts a game, it builds the rules, the level's Game, the composite
 // piece set and the background load; on entry it builds the HUD view, the
 // board view with its layer slots, the input handler and the pause menu, and
 // fades the level in; it runs pausing, resuming, the mulligan and the flow at
-// the end of the level, and returns to the main menu (state 2) when the game
+// the end of the level, and returns to the main menu when the game
 // is over.
 //
 // One instance exists for the whole run. It owns the game with its effects,
-// the game's services, its asset groups (through ScreenBackground), the pause
+// the game's services, its asset groups (through ScreenAssetGroups), the pause
 // menu and the tournament tables; the high-score table is shared and not owned. Each visit has a
 // ScreenVisit token: the handlers the screen starts without holding them stop once it is dead. Main
 // thread only. When a level's play begins it writes "NS play 4" to the program's trace.
@@ -20,7 +20,7 @@
 #include "game/PuzzleSetSource.h"
 #include "gameview/AppGameServices.h"
 #include "gameview/PlayCommands.h"
-#include "gameview/ScreenBackground.h"
+#include "gameview/ScreenAssetGroups.h"
 #include "gameview/ScreenVisit.h"
 #include "gameview/TournamentTables.h"
 #include "records/GameTypeKey.h"
@@ -62,8 +62,6 @@ struct GameParams;
 
 class GameplayState : public GameState, public GameHost, public PlayCommands {
 public:
-    static constexpr int kStateId = 4;
-    static constexpr int kMainMenu = 2;
     // The board view's slots as the screen fills them.
     static constexpr uint32_t kBackgroundSlot = 0;
     static constexpr uint32_t kIncomingBackgroundSlot = 1;
@@ -97,25 +95,24 @@ public:
 
     // argument: a const GameParams*; null ends the program.
     void prepare(Application* app, void* argument) override;
-    AssetGroup* getAssetGroup() override { return m_background.getOwnGroup(); }
+    AssetGroup* getAssetGroup() override { return m_groups.getOwnGroup(); }
     void enter(Application* app) override;
     void leave(Application* app) override;
 
-    Game* getGame() const override { return m_game; }
+    Game* getGame() const override { return m_game.get(); }
     ParticleEffects* getEffects() const { return m_effects.get(); }
-    GameServices* getServices() { return &m_services; }
     BoardView* getBoardView() const { return m_boardView.get(); }
     GameView* getGameView() const { return m_gameView.get(); }
     GameplayControl* getControl() const { return m_control.get(); }
-    PauseMenu* getPauseMenu() const { return m_pauseMenu; }
-    GameMenu* getGameMenu() const { return m_gameMenu; }
+    PauseMenu* getPauseMenu() const { return m_pauseMenu.get(); }
+    GameMenu* getGameMenu() const { return m_gameMenu.get(); }
     TimerDisplay* getTimerDisplay() const { return m_timerDisplay.get(); }
     // The high-score entry while the screen holds it, else null.
     HighScoreEntryDialog* getEntryDialog() const { return m_entryDialog.get(); }
     // The mulligan question or the multiplayer notice, shown or hidden; null
     // before the first request of a visit.
     MessageDialog* getQuestion() const { return m_question.get(); }
-    AssetGroup* getBackgroundGroup() const { return m_background.getGroup(); }
+    AssetGroup* getBackgroundGroup() const { return m_groups.getBackgroundGroup(); }
     // The journey map while it shows, else null.
     MapDisplay* getJourneyMap() const { return m_map.get(); }
     Rules* getRules() const { return m_rules.get(); }
@@ -131,7 +128,7 @@ public:
     TournamentResultsDialog* getTournamentResults() const { return m_tables.getResults(); }
     MessageDialog* getNextPlayerBox() const { return m_tables.getNextPlayerBox(); }
     TournamentTables* getTournamentTables() { return &m_tables; }
-    bool holdsCapture() const { return m_tables.holdsCapture(); }
+    bool holdsCapture() const { return m_holdsCapture; }
     bool isPaused() const;
 
     // GameHost.
@@ -172,10 +169,8 @@ public:
     void resume() override;
     void requestMulligan() override;
     void dropEntryDialog(HighScoreEntryDialog* dialog) override;
-    // The screen's one count of the mouse capture: taken, or given back, at
-    // most once each way.
-    void takeCapture() { m_tables.takeCapture(); }
-    void dropCapture() { m_tables.dropCapture(); }
+    void takeCapture() override;
+    void dropCapture() override;
 
 protected:
     // The rules of the game the record asks for (createRules; a test may name its own).
@@ -198,8 +193,8 @@ private:
 
     Application* m_app;
     AppGameServices m_services;
-    ScreenBackground m_background;
-    Game* m_game = nullptr;
+    ScreenAssetGroups m_groups;
+    std::unique_ptr<Game> m_game;
     std::unique_ptr<ParticleEffects> m_effects;
     RefPtr<GameView> m_gameView;
     RefPtr<BoardView> m_boardView;
@@ -216,10 +211,10 @@ private:
     // The rules as Spider rules in that mode; held through m_rules.
     SpiderRules* m_spiderRules = nullptr;
     RefPtr<SpiderScoreDisplay> m_spiderScore;
-    // The tables between turns, and the screen's hold of the mouse.
+    // The tables between turns.
     TournamentTables m_tables;
-    PauseMenu* m_pauseMenu = nullptr;
-    GameMenu* m_gameMenu = nullptr;
+    std::unique_ptr<PauseMenu> m_pauseMenu;
+    std::unique_ptr<GameMenu> m_gameMenu;
     HelpMenuFactory* m_helpFactory = nullptr;
     RecordKeeper* m_recordKeeper = nullptr;
     // The journey map the screen shows; it goes when the screen is left.
@@ -241,7 +236,7 @@ private:
     // Set by abandonForQuit: the ends that follow ask the player nothing and
     // go nowhere.
     bool m_quitting = false;
-    // Paths this screen put into its own group for the current game; they go
-    // before the next game adds its own.
-    std::vector<String> m_ownEntries;
+    // The mouse capture is counted by the application: the screen holds at
+    // most one count, whatever order pause, resume and leave come in.
+    bool m_holdsCapture = false;
 };

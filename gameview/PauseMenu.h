@@ -28,7 +28,6 @@ public:
 
     // The buttons top to bottom, for tests and the trace.
     const std::vector<RefPtr<BWButton>>& getButtons() const { return m_buttons; }
-    BWPanel* getPanel() const { return m_panel.get(); }
 
 private:
     RefPtr<BWPanel> buildPanel();

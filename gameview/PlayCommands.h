@@ -1,7 +1,7 @@
 #pragma once
 // What the pieces of the game screen ask of it while a game is played: the
 // pause menu, the in-game menu bar, the cannon player's control, the
-// high-score entry and the mulligan's Yes. The game screen implements it;
+// high-score entry, the mulligan's Yes and the tournament tables. The game screen implements it;
 // each holder keeps a back-reference that it does not own. Main thread only.
 
 class Game;
@@ -27,4 +27,9 @@ public:
     // The game being played now, or null; a handler made for another game
     // does nothing.
     virtual Game* getGame() const = 0;
+    // The screen's one count of the mouse capture, taken or given back at
+    // most once each way: a table that needs the pointer gives it back while
+    // it shows and takes it again after.
+    virtual void takeCapture() = 0;
+    virtual void dropCapture() = 0;
 };

@@ -29,7 +29,6 @@ public:
 
     // What getText returns once the limit has run out.
     void setExpiredText(const String& text) { m_expiredText = text; }
-    const String& getExpiredText() const { return m_expiredText; }
 
     // The limit ends minutes from now; replaces an earlier limit.
     void setMinutes(int32_t minutes);

@@ -32,11 +32,6 @@ Vector3 halfSize(Image* image) {
                    static_cast<float>(image->getHeight() / 2), 0.0f);
 }
 
-Image* themeImage(Application* app, int slot) {
-    Theme* theme = app->getTheme();
-    return theme != nullptr ? theme->getImage(slot) : nullptr;
-}
-
 } // namespace
 
 PlayerWidgetLayer::PlayerWidgetLayer(Theme* theme, Game* game, BloopSet* set)
@@ -99,7 +94,7 @@ void PlayerWidgetLayer::drawCannon(Application* app, Graphics* graphics) {
         graphics->drawSpriteFrame(m_barrel.get(), frame, Vector3(18.0f, 94.0f, 0.0f), 0, kWhite);
         graphics->popMatrix();
     }
-    if (Image* window = themeImage(app, kImageCannonWindow)) {
+    if (Image* window = themeImage(app->getTheme(), kImageCannonWindow)) {
         graphics->drawImage(window, Vector3(41.0f, 41.0f, 0.0f), 0, kWhite);
     }
     graphics->popMatrix();
@@ -109,7 +104,7 @@ void PlayerWidgetLayer::drawCannon(Application* app, Graphics* graphics) {
         m_set->draw(graphics, Vector3(32.0f, 32.0f, 0.0f), static_cast<int8_t>(piece.kind),
                     static_cast<int32_t>(piece.frame), 1.0f);
     }
-    if (Image* glass = themeImage(app, kImageCannonGlass)) {
+    if (Image* glass = themeImage(app->getTheme(), kImageCannonGlass)) {
         graphics->pushMatrix();
         graphics->scale(Vector3(kGlassScale, kGlassScale, 1.0f));
         graphics->drawImage(glass, Vector3(41.0f, 41.0f, 0.0f), 0, kWhite);
@@ -131,8 +126,8 @@ void PlayerWidgetLayer::drawRobot(Graphics* graphics) {
 }
 
 void PlayerWidgetLayer::drawGlobe(Application* app, Graphics* graphics) {
-    Image* globe = themeImage(app, kImageGlobe);
-    Image* glass = themeImage(app, kImageGlobeGlass);
+    Image* globe = themeImage(app->getTheme(), kImageGlobe);
+    Image* glass = themeImage(app->getTheme(), kImageGlobeGlass);
     const ElevatorActor* elevator = m_game->getElevator();
     if (globe == nullptr || glass == nullptr || elevator == nullptr) {
         return;
@@ -155,7 +150,7 @@ void PlayerWidgetLayer::drawBubble(Application* app, Graphics* graphics, const B
     m_set->draw(graphics, Vector3(32.0f, 32.0f, 0.0f), static_cast<int8_t>(piece.kind),
                 static_cast<int32_t>(piece.frame), 1.0f);
     graphics->popMatrix();
-    if (Image* glass = themeImage(app, kImageGlobeGlass)) {
+    if (Image* glass = themeImage(app->getTheme(), kImageGlobeGlass)) {
         graphics->pushMatrix();
         graphics->translate(Vector3(0.0f, 39.0f, 1.0f));
         graphics->scale(Vector3(kGlassScale, kGlassScale, 1.0f));

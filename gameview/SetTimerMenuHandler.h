@@ -10,7 +10,6 @@ class SetTimerMenuHandler : public MenuHandler {
 public:
     explicit SetTimerMenuHandler(int32_t minutes) : m_minutes(minutes) {}
     void selected(Application* app) override;
-    int32_t getMinutes() const { return m_minutes; }
 
 private:
     int32_t m_minutes;

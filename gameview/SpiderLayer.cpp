@@ -22,11 +22,6 @@ constexpr int32_t kWebFrames = 3;
 // upper right.
 constexpr int32_t kSixthsOf[6] = {0, 2, 1, 3, 5, 4};
 
-Image* themeImage(Application* app, int slot) {
-    Theme* theme = app != nullptr ? app->getTheme() : nullptr;
-    return theme != nullptr ? theme->getImage(slot) : nullptr;
-}
-
 Vector3 viewCentre(const Board* board, const CellCoord& cell) {
     Vector3 centre = board->cellCentre(cell.row, cell.col);
     centre.y += static_cast<float>(board->getCeilingShift()) * Board::kCellSize;
@@ -55,7 +50,7 @@ void SpiderLayer::draw(Application* app, Graphics* graphics, Board* board, const
         return;
     }
     if (m_web.get() == nullptr) {
-        if (Image* web = themeImage(app, kImageWeb)) {
+        if (Image* web = themeImage(app != nullptr ? app->getTheme() : nullptr, kImageWeb)) {
             m_web = RefPtr<Sprite>::adopt(new Sprite(web, kWebFrames, 1, kWebFrames));
         }
     }
@@ -99,7 +94,7 @@ void SpiderLayer::draw(Application* app, Graphics* graphics, Board* board, const
 
     Vector3 carried = board->cellCentre(board->getRows() + 1, 0);
     carried.x = 64.0f;
-    if (Image* corner = themeImage(app, kImageCornerWeb)) {
+    if (Image* corner = themeImage(app != nullptr ? app->getTheme() : nullptr, kImageCornerWeb)) {
         graphics->pushMatrix();
         graphics->translate(Vector3(0.0f, carried.y + 32.0f, 0.0f));
         graphics->scale(Vector3(2.0f, 2.0f, 1.0f));

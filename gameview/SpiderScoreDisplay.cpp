@@ -9,19 +9,10 @@
 
 #include <cstdio>
 
-namespace {
-
-Image* themeImage(Application* app, int slot) {
-    Theme* theme = app->getTheme();
-    return theme != nullptr ? theme->getImage(slot) : nullptr;
-}
-
-} // namespace
-
 SpiderScoreDisplay::SpiderScoreDisplay(Application* app, Spider* spider)
     : m_spider(spider), m_textPosition(110.0f, 22.0f, 0.0f) {
     Graphics* graphics = app->getGraphics();
-    const Image* window = themeImage(app, kImageScoreWindow);
+    const Image* window = themeImage(app->getTheme(), kImageScoreWindow);
     const int32_t width = window != nullptr ? window->getWidth() : 0;
     m_panelPosition =
         Vector3(static_cast<float>(graphics->getLogicalWidth() - 75 - width / 2), kTop, 0.0f);
@@ -30,7 +21,7 @@ SpiderScoreDisplay::SpiderScoreDisplay(Application* app, Spider* spider)
 
 bool SpiderScoreDisplay::draw(Application* app, Graphics* graphics) {
     const Color white(1.0f, 1.0f, 1.0f, 1.0f);
-    Image* window = themeImage(app, kImageScoreWindow);
+    Image* window = themeImage(app->getTheme(), kImageScoreWindow);
     graphics->pushMatrix();
     graphics->translate(m_panelPosition);
     if (window != nullptr) {
@@ -47,7 +38,7 @@ bool SpiderScoreDisplay::draw(Application* app, Graphics* graphics) {
                                    static_cast<float>(m_font->getHeight(points) / 2), 0.0f));
         graphics->popMatrix();
     }
-    Image* icon = themeImage(app, kImageWebIcon);
+    Image* icon = themeImage(app->getTheme(), kImageWebIcon);
     if (icon != nullptr && window != nullptr) {
         graphics->scale(Vector3(0.3f, 0.3f, 1.0f));
         graphics->translate(Vector3(static_cast<float>(icon->getWidth()) * 0.5f,

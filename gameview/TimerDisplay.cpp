@@ -13,10 +13,6 @@ constexpr int kMargin = 2;
 constexpr uint32_t kLastMinuteMs = 59999;
 constexpr uint32_t kRedrawEveryMs = 1000;
 
-const Color kYellow(1.0f, 1.0f, 0.0f, 1.0f);
-const Color kRed(1.0f, 0.0f, 0.0f, 1.0f);
-const Color kBlack(0.0f, 0.0f, 0.0f, 1.0f);
-
 } // namespace
 
 TimerDisplay::TimerDisplay(Graphics* graphics)

@@ -4,6 +4,7 @@
 #include "assets/Theme.h"
 #include "assets/ThemeSlots.h"
 #include "core/Color.h"
+#include "gameview/PlayCommands.h"
 #include "gameview/TournamentTables.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
@@ -17,17 +18,10 @@
 
 namespace {
 
-const Color kYellow(1.0f, 1.0f, 0.0f, 1.0f);
-
 String number(int32_t value) {
     char text[16];
     std::snprintf(text, sizeof(text), "%d", static_cast<int>(value));
     return String(text);
-}
-
-Image* themeImage(Application* app, int slot) {
-    Theme* theme = app->getTheme();
-    return theme != nullptr ? theme->getImage(slot) : nullptr;
 }
 
 // "Back To Menu": the game ends.
@@ -133,12 +127,12 @@ TournamentResultsDialog::TournamentResultsDialog(
     m_panel->setModal(true);
 
     std::vector<RefPtr<BWImage>> images;
-    if (Image* background = themeImage(app, kImageDialogBackdrop)) {
+    if (Image* background = themeImage(app->getTheme(), kImageDialogBackdrop)) {
         images.push_back(RefPtr<BWImage>::adopt(new BWImage(background)));
         images.back()->setSize(700.0f, 500.0f);
         images.back()->setPosition(Vector3(50.0f, 50.0f, 0.0f));
     }
-    if (Image* header = themeImage(app, kImageTournamentHeader)) {
+    if (Image* header = themeImage(app->getTheme(), kImageTournamentHeader)) {
         images.push_back(RefPtr<BWImage>::adopt(new BWImage(header)));
         images.back()->setPosition(Vector3(250.0f, 70.0f, 0.0f));
     }
@@ -191,11 +185,11 @@ TournamentResultsDialog::~TournamentResultsDialog() {
 
 void TournamentResultsDialog::afterJoin() {
     // The game screen holds the mouse; the table's button needs the pointer.
-    m_tables->dropCapture();
+    m_tables->getScreen()->dropCapture();
 }
 
 void TournamentResultsDialog::afterLeave() {
-    m_tables->takeCapture();
+    m_tables->getScreen()->takeCapture();
 }
 
 String NextTourneyRoundHandler::messageFor(int32_t nextPlayer) {

@@ -56,7 +56,6 @@ public:
     // The player the button announces (1-based), or -1 when it goes back to
     // the menu.
     int32_t getNextPlayer() const { return m_nextPlayer; }
-    BWPanel* getPanel() const { return m_panel.get(); }
     BWButton* getButton() const { return m_button.get(); }
     // The labels in panel order: the header, then each player's row.
     const std::vector<RefPtr<BWLabel>>& getLabels() const { return m_labels; }

@@ -1,13 +1,13 @@
 #include "gameview/TournamentTables.h"
 
-#include "app/Application.h"
 #include "game/GameHost.h"
 #include "gameview/TournamentResultsDialog.h"
 #include "ui/BWButton.h"
 #include "ui/BWEventHandler.h"
 #include "ui/MessageDialog.h"
 
-TournamentTables::TournamentTables(Application* app, GameHost* host) : m_app(app), m_host(host) {}
+TournamentTables::TournamentTables(Application* app, GameHost* host, PlayCommands* screen)
+    : m_app(app), m_host(host), m_screen(screen) {}
 
 TournamentTables::~TournamentTables() = default;
 
@@ -61,18 +61,4 @@ void TournamentTables::beginNextTurn() {
     m_retiredBox = std::move(m_nextPlayerBox);
     m_retiredBox->hide();
     m_host->nextLevel();
-}
-
-void TournamentTables::takeCapture() {
-    if (!m_holdsCapture) {
-        m_app->captureMouse(true);
-        m_holdsCapture = true;
-    }
-}
-
-void TournamentTables::dropCapture() {
-    if (m_holdsCapture) {
-        m_app->captureMouse(false);
-        m_holdsCapture = false;
-    }
 }

@@ -1,14 +1,15 @@
 #pragma once
 // The game screen's tables between a tournament's turns: the results table
-// with its "Back To Menu" or "Next Round" button, the "Next Player" message
-// that follows a "Next Round", and the screen's one count of the mouse
-// capture, which the tables give back while they show and take again after.
+// with its "Back To Menu" or "Next Round" button, and the "Next Player"
+// message that follows a "Next Round". A table gives the screen's hold of the
+// mouse back while it shows and takes it again after, through the screen's
+// PlayCommands.
 //
 // One instance lives as long as the game screen and owns what it shows; the
 // table or message whose button is still in its click is kept until the next
 // one comes, or until drop. "Back To Menu" tells the host afterHighScore and
-// the message's "Ok" tells it nextLevel. The application and the host are not
-// owned. Main thread only.
+// the message's "Ok" tells it nextLevel. The application, the host and the
+// screen are not owned. Main thread only.
 
 #include "core/RefPtr.h"
 #include "gameview/ScreenVisit.h"
@@ -20,11 +21,12 @@
 class Application;
 class GameHost;
 class MessageDialog;
+class PlayCommands;
 class TournamentResultsDialog;
 
 class TournamentTables {
 public:
-    TournamentTables(Application* app, GameHost* host);
+    TournamentTables(Application* app, GameHost* host, PlayCommands* screen);
     ~TournamentTables();
     TournamentTables(const TournamentTables&) = delete;
     TournamentTables& operator=(const TournamentTables&) = delete;
@@ -42,12 +44,9 @@ public:
     // The table and the message go, shown or not.
     void drop();
 
-    // The screen's one count of the mouse capture: taken, or given back, at
-    // most once each way.
-    void takeCapture();
-    void dropCapture();
-    bool holdsCapture() const { return m_holdsCapture; }
-
+    // The screen the tables show over, whose mouse capture a table gives
+    // back while it shows.
+    PlayCommands* getScreen() const { return m_screen; }
     // The table, or the message after it, while one shows; else null.
     TournamentResultsDialog* getResults() const { return m_results.get(); }
     MessageDialog* getNextPlayerBox() const { return m_nextPlayerBox.get(); }
@@ -57,6 +56,7 @@ public:
 private:
     Application* m_app;
     GameHost* m_host;
+    PlayCommands* m_screen;
     RefPtr<ScreenVisit> m_visit;
     std::unique_ptr<TournamentResultsDialog> m_results;
     std::unique_ptr<MessageDialog> m_nextPlayerBox;
@@ -64,7 +64,4 @@ private:
     // the next one, or when the screen is left.
     std::unique_ptr<TournamentResultsDialog> m_retiredResults;
     std::unique_ptr<MessageDialog> m_retiredBox;
-    // The mouse capture is counted by the application: the screen holds at
-    // most one count, whatever order pause, resume and leave come in.
-    bool m_holdsCapture = false;
 };

@@ -120,9 +120,8 @@ const DrawQueue::Queued* DrawQueue::findCover(const PixelBox& box, bool depthTes
     return cover;
 }
 
-bool DrawQueue::startBatch(RenderDriver& driver, const DrawCommand& command, Batch& batch,
-                           const PixelBox& box, bool scissorOn, bool cut,
-                           const WindowPixels& pixels) {
+void DrawQueue::startBatch(Pass& pass, const DrawCommand& command, Batch& batch) {
+    RenderDriver& driver = pass.driver;
     const bool sameMatrix = matricesEqual(command.matrix, batch.matrix);
     const bool sameClip = clipsEqual(command.clip, batch.clip);
     if (batch.open) {
@@ -149,33 +148,33 @@ bool DrawQueue::startBatch(RenderDriver& driver, const DrawCommand& command, Bat
     }
     if (!sameClip) {
         std::memcpy(batch.clip, command.clip, sizeof(batch.clip));
-        if (cut) {
+        if (pass.cut) {
             // The scissor stays on: a clip only narrows the box further.
             setScissorBox(driver, WindowPixels::isNoClip(batch.clip)
-                                      ? box
-                                      : pixels.clipBox(batch.clip).intersect(box));
+                                      ? pass.box
+                                      : pass.pixels.clipBox(batch.clip).intersect(pass.box));
         } else if (WindowPixels::isNoClip(batch.clip)) {
             driver.setEnabled(RenderDriver::Capability::Scissor, false);
-            scissorOn = false;
+            pass.scissorOn = false;
         } else {
-            setScissorBox(driver, pixels.clipBox(batch.clip));
+            setScissorBox(driver, pass.pixels.clipBox(batch.clip));
             driver.setEnabled(RenderDriver::Capability::Scissor, true);
-            scissorOn = true;
+            pass.scissorOn = true;
         }
     }
     batch.open = true;
     driver.beginQuads();
-    return scissorOn;
 }
 
-bool DrawQueue::draw(RenderDriver& driver, const PixelBox& box, bool scissorOn, bool cut,
-                     bool depthTestOn, const WindowPixels& pixels, const Capture& capture) const {
+void DrawQueue::draw(Pass& pass) const {
+    RenderDriver& driver = pass.driver;
+    const PixelBox& box = pass.box;
     // What an opaque quad over the whole box hides, the clear included, is not drawn.
     const Queued* cover = nullptr;
-    if (cut) {
+    if (pass.cut) {
         setScissorBox(driver, box);
-        cover = findCover(box, depthTestOn, pixels);
-        if (cover == nullptr && depthTestOn) {
+        cover = findCover(box, pass.depthTestOn, pass.pixels);
+        if (cover == nullptr && pass.depthTestOn) {
             driver.clearBuffers();
         } else if (cover == nullptr) {
             driver.clearColour();
@@ -195,7 +194,7 @@ bool DrawQueue::draw(RenderDriver& driver, const PixelBox& box, bool scissorOn, 
                 }
                 cover = nullptr;
             }
-            if (cut && queued.reach.intersect(box).isEmpty()) {
+            if (pass.cut && queued.reach.intersect(box).isEmpty()) {
                 continue;
             }
             const DrawCommand& command = queued.command;
@@ -204,7 +203,7 @@ bool DrawQueue::draw(RenderDriver& driver, const PixelBox& box, bool scissorOn, 
                     driver.endQuads();
                     batch.open = false;
                 }
-                capture(command, box);
+                pass.capture(command, box);
                 if (batch.texture != 0) {
                     driver.bindTexture(batch.texture);
                 }
@@ -213,7 +212,7 @@ bool DrawQueue::draw(RenderDriver& driver, const PixelBox& box, bool scissorOn, 
             if (!(batch.open && command.texture == batch.texture &&
                   matricesEqual(command.matrix, batch.matrix) &&
                   clipsEqual(command.clip, batch.clip) && command.opaque == batch.opaque)) {
-                scissorOn = startBatch(driver, command, batch, box, scissorOn, cut, pixels);
+                startBatch(pass, command, batch);
             }
             driver.quad(command.color, command.texRect, command.quad);
         }
@@ -224,5 +223,4 @@ bool DrawQueue::draw(RenderDriver& driver, const PixelBox& box, bool scissorOn, 
     if (batch.opaque) {
         driver.setEnabled(RenderDriver::Capability::Blend, true);
     }
-    return scissorOn;
 }

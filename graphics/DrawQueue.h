@@ -23,6 +23,22 @@ public:
     // Runs a picture capture at its place in the queue, in the pass drawing the given box.
     using Capture = std::function<void(const DrawCommand& command, const PixelBox& passBox)>;
 
+    // One frame's drawing of the queue, a pass for each box: what every pass draws with, the
+    // box drawn now, and the scissor as the last pass left it. The driver, the pixels and the
+    // capture are the caller's and outlive the passes.
+    struct Pass {
+        RenderDriver& driver;
+        const WindowPixels& pixels;
+        const Capture& capture;
+        // A region frame: every pass is cut to its box, the scissor stays on and the part of the
+        // queue an opaque quad hides is not drawn.
+        bool cut;
+        bool depthTestOn;
+        // In: the scissor as the frame or the last pass left it; out: as this pass leaves it.
+        bool scissorOn;
+        PixelBox box;
+    };
+
     // Empties the queue for a new frame.
     void clear();
     // Files a command. cutTo holds the region frame's boxes (boxCount of them) when the frame is
@@ -35,10 +51,9 @@ public:
     // Every queued command in drawing order, picture captures included.
     std::vector<DrawCommand> commands() const;
 
-    // Draws the queue cut to box (when cutting, after clearing the box, unless a quad covers it:
-    // then from that quad on); returns whether the scissor is on.
-    bool draw(RenderDriver& driver, const PixelBox& box, bool scissorOn, bool cut, bool depthTestOn,
-              const WindowPixels& pixels, const Capture& capture) const;
+    // Draws the queue cut to the pass's box (when cutting, after clearing the box, unless a quad
+    // covers it: then from that quad on); the pass keeps whether the scissor is on.
+    void draw(Pass& pass) const;
 
 private:
     struct Queued {
@@ -61,11 +76,8 @@ private:
     // fills the whole box; null when there is none or the depth test is on.
     const Queued* findCover(const PixelBox& box, bool depthTestOn,
                             const WindowPixels& pixels) const;
-    // Ends the open run and starts one for the command, setting what differs; returns whether
-    // the scissor is on.
-    static bool startBatch(RenderDriver& driver, const DrawCommand& command, Batch& batch,
-                           const PixelBox& box, bool scissorOn, bool cut,
-                           const WindowPixels& pixels);
+    // Ends the open run and starts one for the command, setting what differs.
+    static void startBatch(Pass& pass, const DrawCommand& command, Batch& batch);
 
     std::map<float, std::vector<Queued>> m_queue;
     bool m_depthNeeded = false;

@@ -52,8 +52,6 @@ public:
     // Same path bytes and same size.
     bool matches(const String& path, int size) const;
 
-    const String& getPath() const { return m_path; }
-    int getSize() const { return m_size; }
     float getScale() const { return m_scale; }
 
     // What the face was last set to, in 26.6 points (size x 64 at scale 1).

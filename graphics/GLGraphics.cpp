@@ -640,15 +640,7 @@ void GLGraphics::present() {
         m_driver->setEnabled(RenderDriver::Capability::DepthTest, m_depthTestOn);
     }
     m_driver->setEnabled(RenderDriver::Capability::Scissor, m_cutToRegion);
-    bool scissorOn = m_cutToRegion;
-    if (m_cutToRegion) {
-        for (int i = 0; i < m_regionBoxCount; ++i) {
-            scissorOn = drawQueue(m_regionBoxes[i], scissorOn);
-        }
-    } else {
-        scissorOn = drawQueue(PixelBox(0, 0, windowWidth, windowHeight), scissorOn);
-    }
-    if (scissorOn) {
+    if (drawQueue(windowWidth, windowHeight)) {
         m_driver->setEnabled(RenderDriver::Capability::Scissor, false);
     }
     popMatrix();
@@ -696,15 +688,27 @@ void GLGraphics::showFrame() {
     m_backHoldsPicture = m_driver->keepsPictureAcrossSwap();
 }
 
-bool GLGraphics::drawQueue(const PixelBox& box, bool scissorOn) {
+bool GLGraphics::drawQueue(int windowWidth, int windowHeight) {
     const WindowPixels pixels = windowPixels();
     const bool anySize = m_anySizeTextures.load();
-    return m_queue.draw(
-        *m_driver, box, scissorOn, m_cutToRegion, m_depthTestOn, pixels,
-        [this, &pixels, anySize](const DrawCommand& command, const PixelBox& passBox) {
-            FrameCaptures::takePicture(*m_driver, m_pictures, command,
-                                       pixels.pictureArea(command.clip), passBox, anySize);
-        });
+    const DrawQueue::Capture capture = [this, &pixels, anySize](const DrawCommand& command,
+                                                                const PixelBox& passBox) {
+        FrameCaptures::takePicture(*m_driver, m_pictures, command, pixels.pictureArea(command.clip),
+                                   passBox, anySize);
+    };
+    // The frame starts with the scissor on exactly when it is cut to its boxes.
+    DrawQueue::Pass pass{*m_driver,     pixels,        capture,   m_cutToRegion,
+                         m_depthTestOn, m_cutToRegion, PixelBox()};
+    if (m_cutToRegion) {
+        for (int i = 0; i < m_regionBoxCount; ++i) {
+            pass.box = m_regionBoxes[i];
+            m_queue.draw(pass);
+        }
+    } else {
+        pass.box = PixelBox(0, 0, windowWidth, windowHeight);
+        m_queue.draw(pass);
+    }
+    return pass.scissorOn;
 }
 
 // ---- kept pictures -----------------------------------------------------------------------------
@@ -723,10 +727,6 @@ void GLGraphics::deletePicture(int32_t picture) {
 
 bool GLGraphics::hasPictures() const {
     return m_pictures.any();
-}
-
-bool GLGraphics::isPictureValid(int32_t picture) const {
-    return m_pictures.isValid(picture);
 }
 
 uint32_t GLGraphics::getPictureTexture(int32_t picture) const {

@@ -146,9 +146,7 @@ public:
     void capturePicture(int32_t picture) override;
     void invalidatePicture(int32_t picture, const Rect& logicalRect) override;
     void invalidatePictures() override;
-    // Whether the picture holds all of its pixels as they must be, and its texture (0 before its
-    // first capture); for tests.
-    bool isPictureValid(int32_t picture) const;
+    // The picture's texture (0 before its first capture); for tests.
     uint32_t getPictureTexture(int32_t picture) const;
 
     int getLogicalWidth() const override { return m_logicalWidth; }
@@ -194,9 +192,6 @@ public:
     // many pixels those covered.
     bool wasLastFrameCut() const { return m_lastFrameCut; }
     long getLastFramePixels() const { return m_lastFramePixels; }
-    // The window boxes the current region frame repaints (GL's y), none outside one.
-    int getRegionBoxCount() const { return m_regionFrame ? m_regionBoxCount : 0; }
-    const PixelBox& getRegionBox(int i) const { return m_regionBoxes[i]; }
     int getMatrixDepth() const { return static_cast<int>(m_matrixStack.size()); }
     int getLiveImageCount();
     int getLiveFontCount() const { return static_cast<int>(m_fonts.size()); }
@@ -225,8 +220,9 @@ private:
     void deleteRetiredTextures();
     // Adds a box to the frame's boxes, unless one holds it already.
     void addRegionBox(PixelBox box);
-    // Draws the queue cut to box; returns whether the scissor is on.
-    bool drawQueue(const PixelBox& box, bool scissorOn);
+    // Draws the queue once for each of the frame's boxes, or once over the whole window when
+    // the frame is not cut; returns whether the scissor is left on.
+    bool drawQueue(int windowWidth, int windowHeight);
     // Hands the free heap back after a load's pixels were let go.
     void trimHeap();
     // After a frame was drawn: its figures, then the copy or swap that shows it.

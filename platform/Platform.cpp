@@ -169,21 +169,3 @@ void showCursor() {
         g_platform->showCursor();
     }
 }
-
-void platformStartup() {
-    if (g_platform != nullptr) {
-        g_platform->startup();
-    }
-}
-
-void platformFrame() {
-    if (g_platform != nullptr) {
-        g_platform->frame();
-    }
-}
-
-void platformSystemEvent(void* message) {
-    if (g_platform != nullptr) {
-        g_platform->systemEvent(message);
-    }
-}

@@ -143,6 +143,3 @@ void leaveFullScreen();
 void setContentAspectRatio(int width, int height);
 void hideCursor();
 void showCursor();
-void platformStartup();
-void platformFrame();
-void platformSystemEvent(void* message);

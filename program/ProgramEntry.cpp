@@ -1,6 +1,7 @@
 #include "program/ProgramEntry.h"
 
 #include "app/LoadingActivator.h"
+#include "app/ScreenIds.h"
 #include "assets/AssetManager.h"
 #include "core/FatalAlert.h"
 #include "editor/PuzzleEditState.h"
@@ -89,11 +90,11 @@ void startUp(ProgramRun& run, Application* app) {
     }
     run.editor = std::make_unique<PuzzleEditState>(app);
     MainMenuState* menu = run.mainMenu.get();
-    menu->setTransition(MainMenuState::kStateId, menu);
-    menu->setTransition(MainMenuState::kGameStateId, run.game.get());
-    menu->setTransition(MainMenuState::kEditorStateId, run.editor.get());
-    run.game->setTransition(MainMenuState::kStateId, menu);
-    run.editor->setTransition(MainMenuState::kStateId, menu);
+    menu->setTransition(ScreenIds::kMainMenu, menu);
+    menu->setTransition(ScreenIds::kGame, run.game.get());
+    menu->setTransition(ScreenIds::kEditor, run.editor.get());
+    run.game->setTransition(ScreenIds::kMainMenu, menu);
+    run.editor->setTransition(ScreenIds::kMainMenu, menu);
     // The settings store keeps the current screen; the screens do not know it.
     const GameState::SwitchListener recordCurrent = [app](GameState* target) {
         if (Preferences* preferences = app->getPreferences()) {

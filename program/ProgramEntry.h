@@ -23,7 +23,7 @@ class RecordSaver;
 class SDLApplication;
 class ScreenTraceWatcher;
 
-// Makes the game screen (id 4) for the shared high-score table (not owned).
+// Makes the game screen for the shared high-score table (not owned).
 using GameScreenFactory = std::function<GameState*(Application* app, HighScoreTable* highScores)>;
 
 // The real game screen.

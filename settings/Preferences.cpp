@@ -2,7 +2,7 @@
 
 #include "app/Application.h"
 #include "app/GameState.h"
-#include "app/UpdateHandler.h"
+#include "app/ScreenIds.h"
 #include "core/ByteWriter.h"
 #include "core/MersenneTwister.h"
 #include "graphics/Font.h"
@@ -25,7 +25,6 @@ const char kMagic[] = "PRF23";
 const char kRandomTitle[] = "Random";
 const char kDialogFont[] = "VeraBd.ttf";
 const int kDialogFontSize = 12;
-const int kMainMenuScreen = 2;
 
 const int32_t kDefaultValues[Preferences::kKeyCount] = {0, 0,   1, 0, 1,  0,  0, 1,
                                                         1, 100, 1, 1, 25, 50, 0};
@@ -76,8 +75,9 @@ Preferences::Preferences(Application* app, const String& folder, FileExistsCheck
 }
 
 Preferences::~Preferences() {
-    // The dialog's widgets go first, while the lists they show still exist.
-    m_dialog.reset();
+    if (m_frontEnd != nullptr) {
+        m_frontEnd->releaseDialogWidgets();
+    }
 }
 
 int32_t Preferences::defaultValue(int key) {
@@ -123,76 +123,44 @@ void Preferences::init() {
 // ---------------------------------------------------------------- dialog
 
 void Preferences::openDialog() {
-    if (m_frontEnd == nullptr) {
-        return;
+    if (m_frontEnd != nullptr) {
+        m_frontEnd->openDialog(*this);
     }
-    m_dialogOpen = true;
-    m_dialogPuzzleSets.clear();
+}
+
+void Preferences::openDialogAtTab(const String& caption) {
+    if (m_frontEnd != nullptr) {
+        m_frontEnd->openDialogAtTab(*this, caption);
+    }
+}
+
+bool Preferences::isDialogOpen() const {
+    return m_frontEnd != nullptr && m_frontEnd->isDialogOpen();
+}
+
+void Preferences::scheduleClose() {
+    if (m_frontEnd != nullptr) {
+        m_frontEnd->scheduleClose(*this);
+    }
+}
+
+void Preferences::closeDialog() {
+    if (m_frontEnd != nullptr) {
+        m_frontEnd->closeDialog(*this);
+    }
+}
+
+void Preferences::prepareEdits() {
     if (m_defaultsInUse) {
         m_backgrounds.clear();
         addBuiltInBackgrounds();
         m_cheesy = false;
     }
-    m_dialog = m_frontEnd->buildDialog(*this);
+}
+
+void Preferences::beginEdits() {
     m_defaultsInUse = false;
     std::copy(m_values, m_values + kKeyCount, m_edited);
-    if (!m_dialog) {
-        m_dialogOpen = false;
-        return;
-    }
-    if (m_app != nullptr) {
-        m_app->addDrawHandler(m_dialog->viewDrawHandler());
-        m_app->addInputHandler(m_dialog->viewInputHandler());
-        m_app->addDrawHandler(m_dialog->panelDrawHandler());
-        m_app->addInputHandler(m_dialog->panelInputHandler());
-        m_app->requestRedraw();
-    }
-}
-
-void Preferences::openDialogAtTab(const String& caption) {
-    if (!m_dialogOpen) {
-        openDialog();
-    }
-    if (!m_dialog) {
-        return;
-    }
-    m_dialog->selectTab(caption);
-    if (m_app != nullptr) {
-        m_app->requestRedraw();
-    }
-}
-
-void Preferences::scheduleClose() {
-    if (!m_controller && m_frontEnd != nullptr) {
-        m_controller = RefPtr<UpdateHandler>::adopt(m_frontEnd->makeController(*this));
-    }
-    if (m_controller && m_app != nullptr) {
-        m_app->addUpdateHandler(m_controller.get());
-    }
-}
-
-void Preferences::closeDialog() {
-    m_dialogOpen = false;
-    if (m_dialog && m_app != nullptr) {
-        m_app->removeDrawHandler(m_dialog->viewDrawHandler());
-        m_app->removeInputHandler(m_dialog->viewInputHandler());
-        m_app->removeDrawHandler(m_dialog->panelDrawHandler());
-        m_app->removeInputHandler(m_dialog->panelInputHandler());
-    }
-    releaseDialogWidgets();
-    if (m_app != nullptr) {
-        m_app->requestRedraw();
-    }
-}
-
-void Preferences::releaseDialogWidgets() {
-    // The dialog's destructor releases its widgets in their fixed order; the
-    // rows it handed out die with it.
-    std::unique_ptr<PreferencesDialog> dialog = std::move(m_dialog);
-    for (DialogPuzzleSet& set : m_dialogPuzzleSets) {
-        set.row = -1;
-    }
-    dialog.reset();
 }
 
 void Preferences::commitEdits() {
@@ -203,14 +171,15 @@ void Preferences::commitEdits() {
         return;
     }
 
+    const std::vector<DialogPuzzleSet>& dialogSets = m_frontEnd->getDialogPuzzleSets();
     m_puzzleSets.clear();
-    for (const DialogPuzzleSet& set : m_dialogPuzzleSets) {
+    for (const DialogPuzzleSet& set : dialogSets) {
         m_puzzleSets.push_back(set.entry);
     }
-    // The selected row's own entry: two sets may share a base name, and the
-    // name map would pick whichever was filed last.
+    // The selected row's own entry: two sets may share a base name, and a
+    // name would pick whichever was listed last.
     const int row = m_frontEnd->selectedPuzzleRow(*this);
-    for (const DialogPuzzleSet& set : m_dialogPuzzleSets) {
+    for (const DialogPuzzleSet& set : dialogSets) {
         if (row >= 0 && set.row == row) {
             setCurrentPuzzleSet(set.entry.get());
             break;
@@ -225,7 +194,7 @@ void Preferences::commitEdits() {
         }
     }
     m_musicTitle = m_frontEnd->soundPageMusicTitle(*this);
-    if (isScreen(m_currentState, kMainMenuScreen)) {
+    if (isScreen(m_currentState, ScreenIds::kMainMenu)) {
         m_frontEnd->refreshMusicLabel();
     }
 
@@ -383,21 +352,7 @@ String Preferences::puzzleBaseName(const String& path) {
 }
 
 int Preferences::addPuzzleSet(const String& path, bool builtIn) {
-    const RefPtr<PuzzleSetInfo> entry =
-        RefPtr<PuzzleSetInfo>::adopt(new PuzzleSetInfo(path, builtIn));
-    const String name = puzzleBaseName(path);
-    m_puzzleByName[name] = entry;
-    m_dialogPuzzleSets.push_back(DialogPuzzleSet{entry, -1});
-    const size_t index = m_dialogPuzzleSets.size() - 1;
-    int row = -1;
-    if (m_frontEnd != nullptr) {
-        row = m_frontEnd->addPuzzleSetRow(*this, name);
-        m_dialogPuzzleSets[index].row = row;
-    }
-    if (m_app != nullptr) {
-        m_app->requestRedraw();
-    }
-    return row;
+    return m_frontEnd != nullptr ? m_frontEnd->addPuzzleSet(*this, path, builtIn) : -1;
 }
 
 void Preferences::setCurrentPuzzleSet(PuzzleSetInfo* set) {

@@ -5,10 +5,10 @@
 // with a current value and an edited value (the working copy of the
 // preferences dialog); the piece-set, background and puzzle-set lists with the
 // selected piece set and the current puzzle set; the music choice; the name
-// last entered for a high score; the current screen; and, while the
-// preferences dialog is open, its widgets (built by the front end through
-// PreferencesFrontEnd, which keeps their rows). It reads "PrefSaver.dat" when constructed and
-// writes it only when the dialog is closed with OK.
+// last entered for a high score; and the current screen. The preferences
+// dialog, its widgets and its rows are the front end's (PreferencesFrontEnd),
+// to which the store hands its dialog calls on. It reads "PrefSaver.dat" when
+// constructed and writes it only when the dialog is closed with OK.
 
 #include "core/HashMap.h"
 #include "core/RefPtr.h"
@@ -19,15 +19,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 class Application;
 class Font;
 class GameState;
-class PreferencesDialog;
 class PreferencesFrontEnd;
-class UpdateHandler;
 struct PrefSaverFile;
 
 // The preference keys; every value is a signed 32-bit integer, switches are
@@ -87,7 +84,7 @@ public:
     bool isCheesy() const { return m_cheesy; }
     bool areDefaultsInUse() const { return m_defaultsInUse; }
 
-    // --- the dialog (built by the front end)
+    // --- the dialog (run by the front end; each call is handed on to it, none without one)
     // "VeraBd.ttf" at 12 points, loaded by init; null before, or without a renderer.
     Font* getDialogFont() const { return m_font.get(); }
     void setFrontEnd(PreferencesFrontEnd* frontEnd) { m_frontEnd = frontEnd; }
@@ -95,21 +92,19 @@ public:
     void openDialog();
     // Opens the dialog when it is closed, then selects the tab of that caption.
     void openDialogAtTab(const String& caption);
-    bool isDialogOpen() const { return m_dialogOpen; }
-    PreferencesDialog* getDialog() const { return m_dialog.get(); }
+    bool isDialogOpen() const;
     // Adds the controller as update handler; it applies (when dirty) and
     // closes the dialog on the next pass of the main loop.
     void scheduleClose();
     void closeDialog();
-    void releaseDialogWidgets();
+    // The edits of an opening dialog: before its widgets are built, the first
+    // dialog over the built-in defaults lists the built-in backgrounds afresh;
+    // once they are, the edited copy starts from the current values and the
+    // defaults are no longer in use.
+    void prepareEdits();
+    void beginEdits();
     // The commit of an accepted dialog (run by the controller when dirty).
     void commitEdits();
-
-    // --- flags of the front end
-    bool openBloopsTabPending() const { return m_openBloopsTabPending; }
-    void setOpenBloopsTabPending(bool pending) { m_openBloopsTabPending = pending; }
-    bool soundHandlerFlag() const { return m_soundHandlerFlag; }
-    void setSoundHandlerFlag(bool flag) { m_soundHandlerFlag = flag; }
 
     // --- screens
     void setCurrentState(GameState* state) { m_currentState = state; }
@@ -157,7 +152,7 @@ public:
     std::vector<RefPtr<PrefBloopItem>> getBloopSets() const { return m_pieceSets; }
 
     // --- puzzle sets
-    // Files a new entry for the open dialog and adds its row to the "Puzzle"
+    // Lists a new entry for the open dialog and adds its row to the "Puzzle"
     // page; returns the row's number there (-1 without a front end or page).
     int addPuzzleSet(const String& path, bool builtIn);
     std::vector<RefPtr<PuzzleSetInfo>> getPuzzleSets() const { return m_puzzleSets; }
@@ -181,14 +176,8 @@ public:
     // does; a foreign or missing file gives the built-in defaults.
     void apply(const PrefSaverFile& file);
     bool fileExists(const String& path) const;
-    String getFolder() const { return m_folder; }
 
 private:
-    struct DialogPuzzleSet {
-        RefPtr<PuzzleSetInfo> entry;
-        int row; // on the "Puzzle" page, -1 for none
-    };
-
     void setDefaults();
     void loadDefaults();
     void resetFileState();
@@ -201,7 +190,6 @@ private:
 
     Application* m_app;
     PreferencesFrontEnd* m_frontEnd = nullptr;
-    std::unique_ptr<PreferencesDialog> m_dialog;
     GameState* m_currentState = nullptr;
     PrefBloopItem* m_defaultSets[3] = {nullptr, nullptr, nullptr};
     RefPtr<Font> m_font;
@@ -211,13 +199,9 @@ private:
     std::vector<RefPtr<ImageInfoPref>> m_backgrounds;
     HashMap<String, RefPtr<PuzzleSetInfo>> m_puzzleByName;
     HashMap<String, String> m_musicPaths;
-    std::vector<DialogPuzzleSet> m_dialogPuzzleSets;
     std::vector<RefPtr<PuzzleSetInfo>> m_puzzleSets;
     bool m_dirty = false;
-    bool m_soundHandlerFlag = true;
-    bool m_openBloopsTabPending = false;
     bool m_defaultsInUse = true;
-    bool m_dialogOpen = false;
     bool m_cheesy = false;
     int32_t m_musicIndex = 0;
     RefPtr<PuzzleSetInfo> m_currentPuzzleSet;
@@ -226,7 +210,6 @@ private:
     std::vector<RefPtr<ImageInfoPref>> m_rotation;
     uint8_t m_reserved[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     String m_highScoreName;
-    RefPtr<UpdateHandler> m_controller;
     String m_folder;
     FileExistsCheck m_fileExists;
     SecondsClock m_seconds;

@@ -47,14 +47,6 @@ bool RegionRedraws::plan(FramePainter& painter, Graphics& renderer, bool changed
     return true;
 }
 
-void RegionRedraws::frameDrawn(bool region) {
-    m_lastFrameWhole = !region;
-    m_lastRegions.clear();
-    if (region) {
-        m_lastRegions.add(m_regions);
-    }
-}
-
 bool RegionRedraws::sketchFrame(FramePainter& painter, Graphics& renderer) {
     const int width = m_pixelWidth > 0 ? m_pixelWidth : m_logicalWidth;
     const int height = m_pixelHeight > 0 ? m_pixelHeight : m_logicalHeight;

@@ -49,12 +49,6 @@ public:
     // wanted, and comes back true when the frame must be one. False when
     // nothing differs from what the window shows.
     bool plan(FramePainter& painter, Graphics& renderer, bool changed, bool& whole);
-    // The frame readied by plan is being drawn, in the boxes when region.
-    void frameDrawn(bool region);
-
-    // The boxes the last drawn frame repainted; empty after a whole frame.
-    const RegionList& lastRegions() const { return m_lastRegions; }
-    bool wasLastFrameWhole() const { return m_lastFrameWhole; }
 
 private:
     // Sketches the frame and adds the boxes that changed to the regions;
@@ -75,6 +69,4 @@ private:
     int m_sketchNow = 0;
     bool m_haveSketch = false;
     std::unique_ptr<SketchChanges> m_changes;
-    RegionList m_lastRegions;
-    bool m_lastFrameWhole = true;
 };

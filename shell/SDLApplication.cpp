@@ -391,7 +391,6 @@ void SDLApplication::drawFrame() {
     if (!region) {
         m_graphics->clear();
     }
-    m_redraws.frameDrawn(region);
     paintFrame(m_graphics.get());
     m_graphics->present();
     // Scripts that read the window wait for a picture shown after what they

@@ -170,11 +170,6 @@ public:
     // redraw would, without the rest of a pass (no events, no updates); for
     // tests that compare a frame with a whole one of the same moment.
     void redrawWhole();
-    // The boxes the last drawn frame repainted, logical units; empty after a
-    // whole frame. For tests and tools.
-    const RegionList& getLastRegions() const { return m_redraws.lastRegions(); }
-    // Whether the last drawn frame was a whole one.
-    bool wasLastFrameWhole() const { return m_redraws.wasLastFrameWhole(); }
     // Where the pointer is held while captured, in window pixels.
     void getWarpPoint(int& x, int& y) const;
     bool isRunning() const { return m_running; }

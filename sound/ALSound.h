@@ -31,8 +31,6 @@ public:
     // True while the samples are still held in memory.
     bool hasSamples() const { return m_pcm != nullptr; }
     int getByteCount() const { return m_byteCount; }
-    int getChannels() const { return m_channels; }
-    int getRate() const { return m_rate; }
 
 private:
     std::shared_ptr<ALSoundLink> m_link;

@@ -33,7 +33,6 @@ public:
     // Fires the change even when the value stays.
     void setChecked(bool checked);
     bool isChecked() const { return m_checked; }
-    int getState() const { return m_state; }
     // Enabled at first.
     void setEnabled(bool enabled);
     bool isEnabled() const { return m_enabled; }

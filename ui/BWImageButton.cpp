@@ -36,24 +36,6 @@ void BWImageButton::addImagePart(Image* image, int state, const Vector3& positio
     addLayer(layer);
 }
 
-void BWImageButton::addImagePartToAllStates(Image* image, const Vector3& position,
-                                            const Vector3& anchor, float width, float height,
-                                            float sx1, float sy1, float sx2, float sy2, int flip,
-                                            const Color& colour, float rotation) {
-    for (int state = 0; state < 3; ++state) {
-        addImagePart(image, state, position, anchor, width, height, sx1, sy1, sx2, sy2, flip,
-                     colour, rotation);
-    }
-}
-
-void BWImageButton::addImageToAllStates(Image* image, const Vector3& position,
-                                        const Vector3& anchor, float sx1, float sy1, float sx2,
-                                        float sy2, int flip, const Color& colour, float rotation) {
-    addImagePartToAllStates(image, position, anchor, static_cast<float>(image->getWidth()),
-                            static_cast<float>(image->getHeight()), sx1, sy1, sx2, sy2, flip,
-                            colour, rotation);
-}
-
 void BWImageButton::addText(const String& text, int state, const Vector3& position,
                             const Vector3& anchor, int flip, const Color& colour, float rotation) {
     ImageButtonLayer layer;
@@ -66,12 +48,6 @@ void BWImageButton::addText(const String& text, int state, const Vector3& positi
     layer.position = position;
     layer.state = state;
     addLayer(layer);
-}
-
-void BWImageButton::clearImages() {
-    for (std::vector<ImageButtonLayer>& list : m_layers) {
-        list.clear();
-    }
 }
 
 void BWImageButton::draw(Application*, Graphics* graphics) {

@@ -42,15 +42,8 @@ public:
     void addImagePart(Image* image, int state, const Vector3& position, const Vector3& anchor,
                       float width, float height, float sx1, float sy1, float sx2, float sy2,
                       int flip, const Color& colour, float rotation);
-    void addImagePartToAllStates(Image* image, const Vector3& position, const Vector3& anchor,
-                                 float width, float height, float sx1, float sy1, float sx2,
-                                 float sy2, int flip, const Color& colour, float rotation);
-    void addImageToAllStates(Image* image, const Vector3& position, const Vector3& anchor,
-                             float sx1, float sy1, float sx2, float sy2, int flip,
-                             const Color& colour, float rotation);
     void addText(const String& text, int state, const Vector3& position, const Vector3& anchor,
                  int flip, const Color& colour, float rotation);
-    void clearImages();
 
     const std::vector<ImageButtonLayer>& getLayers(int state) const { return m_layers[state]; }
 

@@ -31,7 +31,6 @@ public:
     // Units from one line's top to the next; 0 (the default) leaves the step
     // to the renderer, which follows each line's own height.
     void setLinePitch(float pitch) { m_linePitch = pitch; }
-    float getLinePitch() const { return m_linePitch; }
     const Color& getCurrentColor() const { return m_currentColour; }
 
 private:

@@ -134,14 +134,6 @@ void BWListBox::selectItem(BWListBoxItem* item) {
     }
 }
 
-void BWListBox::selectFirst() {
-    if (m_items.empty()) {
-        return;
-    }
-    m_selected = m_items.front().get();
-    m_selected->setSelected(true);
-}
-
 void BWListBox::fireChange() {
     if (isVisible()) {
         if (m_bar != nullptr) {
@@ -184,13 +176,6 @@ void BWListBox::scrollToFraction(float fraction) {
         item->setHomePosition(home);
         clip(item.get());
     }
-}
-
-void BWListBox::resetScroll() {
-    m_scrollOffset = Vector3(0, 0, 0);
-    m_itemCount = 0;
-    m_columns = 0;
-    m_visibleRows = 0;
 }
 
 void BWListBox::draw(Application* app, Graphics* graphics) {

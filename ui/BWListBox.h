@@ -34,7 +34,6 @@ public:
     Vector3 getScrollOffset() override { return m_scrollOffset; }
     // The list moves by the fraction of its hidden part.
     void scrollToFraction(float fraction) override;
-    void resetScroll() override;
 
     void setRowSpacing(const Vector3& spacing) { m_rowSpacing = spacing; }
     void setColumnSpacing(const Vector3& spacing) { m_columnSpacing = spacing; }
@@ -53,7 +52,6 @@ public:
     void layoutIfShown();
     void hideAllItems();
     void selectItem(BWListBoxItem* item);
-    void selectFirst();
     BWListBoxItem* getSelectedItem() const { return m_selected; }
     int getItemCount() const { return m_itemCount; }
     const std::vector<RefPtr<BWListBoxItem>>& getItems() const { return m_items; }

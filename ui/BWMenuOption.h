@@ -21,8 +21,6 @@ public:
     void mouseUp(Application* app, int mask) override;
     void draw(Application* app, Graphics* graphics) override;
 
-    int getState() const { return m_state; }
-
 private:
     int m_state = 0;
     RefPtr<Image> m_image;

@@ -23,7 +23,6 @@ public:
     // Moves the ball count steps in the arrow's direction and scrolls.
     void step(Application* app, int count);
     void setStepValue(float value) { m_stepValue = value; }
-    int getDirection() const { return m_direction; }
     void detachBar() { m_bar = nullptr; }
 
 private:

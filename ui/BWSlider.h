@@ -35,7 +35,6 @@ public:
 
     // Clamped to 0..1; no change event, no redraw.
     void setValue(float value);
-    void refreshKnob(float value) { (void)value; }
     float getValue() const { return m_value; }
     float getKnobX() const { return m_knob->position.x; }
     BWSliderArrow* getLeftArrow() const { return m_leftArrow.get(); }

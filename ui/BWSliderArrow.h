@@ -21,7 +21,6 @@ public:
     void mouseUp(Application* app, int mask) override;
     void draw(Application* app, Graphics* graphics) override;
 
-    int getDirection() const { return m_direction; }
     void stepSlider();
     void detachSlider() { m_slider = nullptr; }
 

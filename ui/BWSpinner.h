@@ -36,7 +36,6 @@ public:
     int getMinimum() const { return m_minimum; }
     int getMaximum() const { return m_maximum; }
     int getUpState() const { return m_upState; }
-    int getDownState() const { return m_downState; }
 
 private:
     Rect upBox() const;

@@ -30,14 +30,6 @@ void NineSliceFrame::set(Image* corner, Image* top, Image* left, Image* centre) 
     m_right = m_left;
 }
 
-void NineSliceFrame::setAll(Image* const images[9]) {
-    std::copy(images, images + 9, m_images);
-    m_top = m_images[kTopEdge]->getHeight();
-    m_left = m_images[kLeftEdge]->getWidth();
-    m_bottom = m_images[kBottomEdge]->getHeight();
-    m_right = m_images[kRightEdge]->getWidth();
-}
-
 Rect NineSliceFrame::getInnerRect(const Rect& outer) const {
     return Rect(outer.x1 + static_cast<float>(m_left), outer.y1 + static_cast<float>(m_top),
                 outer.x2 - static_cast<float>(m_right), outer.y2 - static_cast<float>(m_bottom));

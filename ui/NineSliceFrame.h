@@ -21,8 +21,6 @@ public:
     // left and centre may be null. The images must be loaded: their sizes
     // become the insets.
     void set(Image* corner, Image* top, Image* left, Image* centre);
-    // All nine, in row order from the top-left corner.
-    void setAll(Image* const images[9]);
 
     // The frame whose outer edge is outer. An outer rectangle smaller than
     // its insets draws with an empty inside.
@@ -32,7 +30,6 @@ public:
     // The inside of a frame drawn on outer.
     Rect getInnerRect(const Rect& outer) const;
 
-    int32_t getTop() const { return m_top; }
     int32_t getLeft() const { return m_left; }
     int32_t getBottom() const { return m_bottom; }
     int32_t getRight() const { return m_right; }

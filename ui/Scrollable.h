@@ -23,7 +23,6 @@ public:
     virtual Vector3 getScrollOffset() = 0;
     // The step := sign times the ball units of one arrow step.
     virtual void setStep(int sign) = 0;
-    virtual void resetScroll() = 0;
 
     // Registers a wheel handler in front of the application's input handlers,
     // replacing one this area already has.

@@ -22,7 +22,6 @@ public:
     void render(Application* app, Graphics* graphics);
     virtual void draw(Application* app, Graphics* graphics) = 0;
 
-    float getProgress() const { return m_progress; }
     const Vector3& getPosition() const { return m_position; }
 
 protected:

@@ -12,7 +12,7 @@
 #include "assets/AssetManager.h"
 #include "assets/Theme.h"
 #include "shell/MenuBarOverlay.h"
-#include "tests/shell/AppHarness.h"
+#include "tests/support/AppHarness.h"
 #include "tests/support/CountingApplication.h"
 #include "tests/support/PictureTheme.h"
 

@@ -117,7 +117,7 @@ protected:
         try {
             const RefPtr<Asset> image =
                 RefPtr<Asset>::adopt(m_loader.load(m_context, stream.get()));
-        } catch (FileLoaderError thrown) {
+        } catch (const FileLoaderError& thrown) {
             error = thrown;
         }
         m_lastOutput = testing::internal::GetCapturedStdout();
@@ -128,7 +128,7 @@ protected:
         try {
             SDL_FreeSurface(decodeTintedImage(stream.get(), ImageTint{1, 1, 1, 1}));
             return -1;
-        } catch (FileLoaderError error) {
+        } catch (const FileLoaderError& error) {
             return error;
         }
     }
@@ -320,8 +320,9 @@ TEST_F(HostileImageTest, OtherKindsUnderAPictureNameAreRefused) {
 // A loader thread that met a FIFO, a device, a folder or a huge file in a picture's place: each
 // fails at once as a file that cannot be opened, and the picture after them loads.
 TEST(HostilePlayerFiles, OnlyASmallRegularFileIsEverOpened) {
-    const std::string dir = scratchPath("hostile") + "/";
-    ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+    const ScratchFolder scratch("hostile");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string dir = scratch.path() + "/";
     const std::string fifo = dir + "pipe.png";
     const std::string folder = dir + "folder.png";
     const std::string sparse = dir + "sparse.png";
@@ -378,8 +379,9 @@ TEST(HostilePlayerFiles, OnlyASmallRegularFileIsEverOpened) {
 } // namespace
 
 TEST(HostilePlayerFiles, TheSheetCheckTakesOnlyAFileThatDecodes) {
-    const std::string dir = scratchPath("sheetcheck") + "/";
-    ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+    const ScratchFolder scratch("sheetcheck");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string dir = scratch.path() + "/";
     const Bytes png = smallPng();
     const auto write = [&](const std::string& name, const Bytes& bytes) {
         FILE* out = std::fopen((dir + name).c_str(), "wb");

@@ -41,7 +41,7 @@ protected:
             const RefPtr<Asset> image =
                 RefPtr<Asset>::adopt(m_loader.load(m_context, stream.get()));
             return -1;
-        } catch (FileLoaderError error) {
+        } catch (const FileLoaderError& error) {
             return error;
         }
     }
@@ -51,7 +51,7 @@ protected:
         try {
             SDL_FreeSurface(decodeTintedImage(stream.get(), ImageTint{1, 1, 1, 1}));
             return stream->isClosed() ? -1 : -2;
-        } catch (FileLoaderError error) {
+        } catch (const FileLoaderError& error) {
             return stream->isClosed() ? error : -3;
         }
     }

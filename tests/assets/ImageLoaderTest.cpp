@@ -66,7 +66,7 @@ protected:
     int errorOf(AssetIO* stream) {
         try {
             load(m_loader, stream);
-        } catch (FileLoaderError error) {
+        } catch (const FileLoaderError& error) {
             return error;
         }
         return -1;
@@ -237,7 +237,7 @@ TEST_F(PieceAtlasTest, WithoutTheDefaultSheetTheAtlasCannotBeMade) {
     try {
         load(m_pieces, stream.get());
         FAIL() << "no error";
-    } catch (FileLoaderError error) {
+    } catch (const FileLoaderError& error) {
         EXPECT_EQ(kFileLoaderCannotOpen, error);
     }
 }

@@ -1,5 +1,6 @@
 #include "core/AtomicFile.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ScratchFile.h"
 #include "tests/support/Temporaries.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +29,9 @@ using test_files::temporariesBeside;
 class AtomicFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/bloop-atomic-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
+        ASSERT_FALSE(m_scratch.path().empty());
+        m_folder = m_scratch.path();
         m_path = m_folder + "/Profiles.dat";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
     }
     Bytes contents(const std::string& path) const {
         std::ifstream in(path, std::ios::binary);
@@ -47,6 +43,7 @@ protected:
     }
     String path() const { return String(m_path.c_str()); }
 
+    ScratchFolder m_scratch{"atomic"};
     std::string m_folder;
     std::string m_path;
 };

@@ -3,6 +3,7 @@
 #include "core/ByteWriter.h"
 #include "core/RefPtr.h"
 #include "tests/support/MemoryAssetIO.h"
+#include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>
 
@@ -192,15 +193,8 @@ TEST(ByteReaderTest, RoundTripWithByteWriter) {
 class ByteReaderFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/bloop-bytereader-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override {
-        for (const std::string& f : m_files) {
-            unlink(f.c_str());
-        }
-        rmdir(m_folder.c_str());
+        ASSERT_FALSE(m_scratch.path().empty());
+        m_folder = m_scratch.path();
     }
     std::string file(const char* name, size_t size) {
         const std::string path = m_folder + "/" + name;
@@ -210,11 +204,10 @@ protected:
             std::fwrite(bytes.data(), size, 1, f);
         }
         std::fclose(f);
-        m_files.push_back(path);
         return path;
     }
+    ScratchFolder m_scratch{"bytereader"};
     std::string m_folder;
-    std::vector<std::string> m_files;
 };
 
 TEST_F(ByteReaderFileTest, LoadsWholeFilesUpToTheCap) {
@@ -236,7 +229,6 @@ TEST_F(ByteReaderFileTest, LoadsWholeFilesUpToTheCap) {
 TEST_F(ByteReaderFileTest, AFifoCountsAsMissingWithoutBlocking) {
     const std::string path = m_folder + "/fifo";
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    m_files.push_back(path);
     ByteReader reader;
     EXPECT_EQ(reader.loadFile(String(path.c_str())), ByteReader::kMissing);
 }

@@ -25,8 +25,9 @@
 #include "frontend/MainMenuState.h"
 #include "game/Puzzle.h"
 #include "program/ProgramEntry.h"
-#include "tests/records/RecordsTestSupport.h"
-#include "tests/ui/UiHarness.h"
+#include "tests/support/RecordsTestSupport.h"
+#include "tests/support/ScratchFile.h"
+#include "tests/support/UiHarness.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -87,7 +88,7 @@ public:
     PuzzleEditState* editor = nullptr;
     // The handler lists before start-up, "draw/input/update".
     std::string emptyLists;
-    records_test::TempFolder temp;
+    ScratchFolder temp;
 
 private:
     uint32_t m_playableModes;

@@ -14,9 +14,9 @@
 #include "frontend/AboutLines.h"
 #include "frontend/ShowAboutDialogMenuHandler.h"
 #include "tests/graphics/GraphicsFixture.h"
-#include "tests/shell/AppHarness.h"
+#include "tests/support/AppHarness.h"
 #include "tests/support/RecordingSoundPlayer.h"
-#include "tests/ui/UiHarness.h"
+#include "tests/support/UiHarness.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "assets/AssetManager.h"
+#include "core/Color.h"
 #include "frontend/HelpData.h"
 #include "frontend/HelpDialog.h"
 #include "frontend/HelpTopics.h"
@@ -26,7 +27,7 @@
 #include "game/Board.h"
 #include "game/Scoring.h"
 #include "tests/frontend/PackageWorld.h"
-#include "tests/shell/AppHarness.h"
+#include "tests/support/AppHarness.h"
 #include "tests/support/TraceCapture.h"
 #include "ui/BWImage.h"
 
@@ -49,7 +50,6 @@ bool sameColour(const Color& a, const Color& b) {
 const Color kCyan(0, 1, 1, 1);
 const Color kLightRed(1, 0.4f, 0.4f, 1);
 const Color kGreen(0, 1, 0, 1);
-const Color kYellow(1, 1, 0, 1);
 
 struct ParagraphShape {
     float x, y;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/ScreenIds.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/Theme.h"
@@ -456,7 +457,7 @@ private:
 // Activated as at start-up, then its two groups arrive and it is entered.
 void switchIn(SwitchedMenuApp& app, MainMenuState& menu) {
     menu.activate(nullptr, nullptr);
-    app.deliver(app.getTheme()->getGroup(MainMenuState::kStateId));
+    app.deliver(app.getTheme()->getGroup(ScreenIds::kMainMenu));
     app.deliver(menu.getAssetGroup());
 }
 
@@ -467,7 +468,7 @@ TEST(MainMenuEnterLeave, TheListsAfterEachEnterAndLeave) {
         EXPECT_EQ(app.lists(), "0/0/0");
         menu.activate(nullptr, nullptr);
         EXPECT_EQ(app.lists(), "1/1/0") << "the loading screen";
-        app.deliver(app.getTheme()->getGroup(MainMenuState::kStateId));
+        app.deliver(app.getTheme()->getGroup(ScreenIds::kMainMenu));
         EXPECT_EQ(app.lists(), "1/1/0") << "still waiting for the menu's own group";
         app.deliver(menu.getAssetGroup());
         // The picture, the panel and the countdown draw, the panel takes

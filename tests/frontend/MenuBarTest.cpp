@@ -46,6 +46,8 @@ const char* const kAboutMusic = "BGM/Tobo's Glide.ogg";
 // What outlives the menu: the sound player, the preferences dialog's builder
 // and the high scores.
 struct BarParts {
+    // The settings store's, outliving it.
+    ScratchFolder folder{"menubar"};
     RecordingSoundPlayer sound;
     // Modal, and a dialog to the menu bars, as the real one.
     TabRecordingFrontEnd frontEnd{true};
@@ -57,10 +59,7 @@ struct BarParts {
 struct BarWorld : BarParts, MenuWorld {
     explicit BarWorld(uint32_t modes = kEveryMode, bool withFrontEnd = true, bool entered = true)
         : MenuWorld(modes) {
-        static int worlds = 0;
-        const std::string folder = scratchPath("menubar-" + std::to_string(++worlds));
-        std::filesystem::create_directories(folder);
-        store = new Preferences(ui.app(), String((folder + "/").c_str()));
+        store = new Preferences(ui.app(), folder.folder());
         ui.app()->setPreferences(store);
         store->init();
         if (withFrontEnd) {

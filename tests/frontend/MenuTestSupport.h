@@ -5,12 +5,14 @@
 
 #include <vector>
 
+#include "app/ScreenIds.h"
 #include "assets/ThemeSlots.h"
 #include "frontend/MainMenuState.h"
 #include "frontend/TournamentSetupDialog.h"
 #include "game/GameMode.h"
 #include "game/GameParams.h"
-#include "tests/ui/UiHarness.h"
+#include "tests/support/ScratchFile.h"
+#include "tests/support/UiHarness.h"
 
 class RecordingMenu : public MainMenuState {
 public:
@@ -40,7 +42,7 @@ struct MenuWorld {
         menu = std::make_unique<RecordingMenu>(ui.app());
         // Start is offered only with a game screen to go to; the recording
         // menu never switches.
-        menu->setTransition(MainMenuState::kGameStateId, menu.get());
+        menu->setTransition(ScreenIds::kGame, menu.get());
     }
     ~MenuWorld() {
         menu->leave(ui.app());
@@ -156,7 +158,7 @@ struct PrefsWorld {
     ~PrefsWorld();
 
     void open() { store->openDialog(); }
-    PreferenceDialog* dialog() const { return static_cast<PreferenceDialog*>(store->getDialog()); }
+    PreferenceDialog* dialog() const { return PreferenceDialogFrontEnd::openDialogOf(store); }
     AppearancePrefs* bloops() const { return dialog()->getAppearancePage(); }
     BackgroundPrefs* backgrounds() const { return dialog()->getBackgroundPage(); }
 
@@ -186,6 +188,8 @@ struct PrefsWorld {
     PrefsSoundPlayer sound;
     AssetManager assets;
     RecordingPrefsFrontEnd frontEnd;
+    // A fresh folder for each world, which the store outlives by nothing.
+    ScratchFolder scratch{"prefs"};
     std::filesystem::path folder;
     Preferences* store = nullptr;
     std::unique_ptr<RecordingMenu> menu;

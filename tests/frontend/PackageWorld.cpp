@@ -1,5 +1,6 @@
 #include "tests/frontend/PackageWorld.h"
 
+#include "app/ScreenIds.h"
 #include "assets/AssetManager.h"
 #include "assets/Theme.h"
 #include "ui/BWControl.h"
@@ -7,7 +8,7 @@
 namespace {
 
 // The theme group of the widget kit's pictures, the dialogs' frames among them.
-constexpr int kKitGroup = 2;
+constexpr int kKitGroup = ScreenIds::kMainMenu;
 
 } // namespace
 

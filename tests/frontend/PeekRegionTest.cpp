@@ -14,7 +14,7 @@
 #include "frontend/PeekBloopDispatcher.h"
 #include "game/TweenPath.h"
 #include "tests/support/StubApplication.h"
-#include "tests/ui/UiHarness.h"
+#include "tests/support/UiHarness.h"
 
 namespace {
 

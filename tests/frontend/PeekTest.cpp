@@ -9,7 +9,7 @@
 #include "frontend/PeekBloopCollection.h"
 #include "frontend/PeekBloopDispatcher.h"
 #include "game/TweenPath.h"
-#include "tests/ui/UiHarness.h"
+#include "tests/support/UiHarness.h"
 
 namespace {
 

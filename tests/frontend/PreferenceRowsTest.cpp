@@ -7,7 +7,7 @@
 #include "assets/ThemeSlots.h"
 #include "frontend/BWPreferenceTab.h"
 #include "frontend/BackgroundListBoxItem.h"
-#include "tests/ui/UiHarness.h"
+#include "tests/support/UiHarness.h"
 #include "ui/BWListBox.h"
 #include "ui/BWPanel.h"
 #include "ui/BWScrollbar.h"

@@ -1,3 +1,4 @@
+#include "app/ScreenIds.h"
 #include "assets/ThemeSlots.h"
 #include "tests/frontend/MenuTestSupport.h"
 
@@ -60,10 +61,7 @@ PrefsWorld::PrefsWorld() : assets(ui.app()->getResourcePath(""), AssetManager::D
     }
     ui.setSoundPlayer(&sound);
     ui.setAssetManager(&assets);
-    // A fresh folder for each world of the process.
-    static int worlds = 0;
-    folder = scratchPath("prefs-" + std::to_string(++worlds));
-    std::filesystem::create_directories(folder);
+    folder = scratch.path();
     store = new Preferences(ui.app(), String((folder.string() + "/").c_str()));
     ui.app()->setPreferences(store);
     store->init();
@@ -95,8 +93,6 @@ PrefsWorld::~PrefsWorld() {
     assets.shutdown();
     ui.setSoundPlayer(nullptr);
     ui.setAssetManager(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 
 void PrefsWorld::deliver(AssetGroup* group, int width, int height,
@@ -171,7 +167,7 @@ void PrefsWorld::enterMenu() {
     MainMenuState::setPlayableModes(0x3F);
     MainMenuState::setEditorOffered(true);
     menu = std::make_unique<RecordingMenu>(ui.app());
-    menu->setTransition(MainMenuState::kGameStateId, menu.get());
+    menu->setTransition(ScreenIds::kGame, menu.get());
     menu->enter(ui.app());
     store->setCurrentState(menu.get());
 }

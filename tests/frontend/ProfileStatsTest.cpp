@@ -11,8 +11,8 @@
 #include "assets/ThemeSlots.h"
 #include "frontend/ProfileStatsDialog.h"
 #include "records/Profile.h"
-#include "tests/shell/AppHarness.h"
-#include "tests/ui/UiHarness.h"
+#include "tests/support/AppHarness.h"
+#include "tests/support/UiHarness.h"
 #include "ui/BWButton.h"
 
 namespace {

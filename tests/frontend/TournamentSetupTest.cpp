@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "app/ScreenIds.h"
 #include "frontend/TournamentSetupDialog.h"
 #include "game/GameMode.h"
 #include "tests/frontend/MenuTestSupport.h"
@@ -118,7 +119,7 @@ TEST_F(SetupFixture, PlayClosesThenLaunchesWithTheShownNumbers) {
 TEST(TournamentSetup, PlayUnderAnImmediateSwitchLeavesNothingShown) {
     MenuWorld world;
     LeavingMenu menu(world.ui.app());
-    menu.setTransition(MainMenuState::kGameStateId, &menu);
+    menu.setTransition(ScreenIds::kGame, &menu);
     menu.enter(world.ui.app());
     menu.setMode(GameModes::kTournament);
     menu.startGame();

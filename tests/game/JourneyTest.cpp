@@ -10,11 +10,12 @@
 #include "game/RulesFactory.h"
 #include "records/HighScoreList.h"
 #include "records/ProgressStore.h"
-#include "tests/records/RecordsTestSupport.h"
 #include "tests/support/BoardFixture.h"
 #include "tests/support/FakeGameServices.h"
 #include "tests/support/GameRunner.h"
 #include "tests/support/RecordingGameHost.h"
+#include "tests/support/RecordsTestSupport.h"
+#include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>
 
@@ -276,7 +277,7 @@ TEST(JourneyRules, AContinuedJourneyDrawsANewBoardFromTheNewNumber) {
 // Lose, save, load into a fresh store: the menu finds a game to continue
 // and new rules resume it.
 TEST(JourneyRules, ALostJourneyComesBackThroughProgressDat) {
-    records_test::TempFolder folder;
+    ScratchFolder folder;
     {
         Journey play(6);
         play.game->setScore(12000);

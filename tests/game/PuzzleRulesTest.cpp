@@ -12,10 +12,11 @@
 #include "game/StreamCrc32.h"
 #include "records/HighScoreList.h"
 #include "records/ProgressStore.h"
-#include "tests/records/RecordsTestSupport.h"
 #include "tests/support/FakeGameServices.h"
 #include "tests/support/MemoryAssetIO.h"
 #include "tests/support/RecordingGameHost.h"
+#include "tests/support/RecordsTestSupport.h"
+#include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>
 
@@ -253,7 +254,7 @@ TEST(PuzzleRules, ALostSetComesBackThroughProgressDat) {
     const PackageStreamOpener package = [&bytes](const String&) -> AssetIO* {
         return new MemoryAssetIO(bytes);
     };
-    records_test::TempFolder folder;
+    ScratchFolder folder;
     {
         ProgressStore store;
         RecordingGameHost host(kPuzzleKey);

@@ -15,9 +15,10 @@
 #include "game/StreamCrc32.h"
 #include "records/NameLength.h"
 #include "tests/fuzz/PuzzleSetRoundTrip.h"
-#include "tests/records/RecordsTestSupport.h"
 #include "tests/support/AllocationHook.h"
 #include "tests/support/MemoryAssetIO.h"
+#include "tests/support/RecordsTestSupport.h"
+#include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using records_test::hex;
 using records_test::readBytes;
-using records_test::TempFolder;
 using records_test::writeBytes;
 
 // Kinds 0 to 12 in turn, so that every kind the reader takes is stored.
@@ -443,7 +443,7 @@ TEST(PuzzleSetFileTest, EveryShippedSetReadsAndWritesItsOwnBytes) {
 class PuzzleSetWriteTest : public ::testing::Test {
 protected:
     std::unique_ptr<PuzzleArray> m_set = read(setBytes(3, 4));
-    TempFolder m_temp;
+    ScratchFolder m_temp;
 };
 
 TEST_F(PuzzleSetWriteTest, WritesAndReplacesTheFile) {
@@ -603,7 +603,7 @@ protected:
     static uint32_t crcOf(const Bytes& bytes) { return bytesCrc32(bytes.data(), bytes.size()); }
 
     FakePackage m_package;
-    TempFolder m_temp;
+    ScratchFolder m_temp;
     const Bytes m_packaged = setBytes(2, 4);
     const Bytes m_own = setBytes(1, 4);
 };

@@ -8,6 +8,7 @@
 #include "app/DialogMenuHandler.h"
 #include "app/GameState.h"
 #include "app/KeyCodes.h"
+#include "app/ScreenIds.h"
 #include "assets/ThemeSlots.h"
 #include "game/Game.h"
 #include "gameview/GameplayState.h"
@@ -67,7 +68,7 @@ public:
 // The main menu as the game screen reaches it: counts its entries.
 class MenuStandIn : public GameState {
 public:
-    explicit MenuStandIn(Application* app) : GameState(app, GameplayState::kMainMenu) {}
+    explicit MenuStandIn(Application* app) : GameState(app, ScreenIds::kMainMenu) {}
     AssetGroup* getAssetGroup() override { return nullptr; }
     void enter(Application*) override { ++entered; }
     void leave(Application*) override {}
@@ -82,7 +83,7 @@ struct InGame {
         // The text box's frame.
         screen.app.m_theme->setImage(kImageTextBoxEnd, 8, 30);
         screen.app.m_theme->setImage(kImageTextBoxMiddle, 8, 30);
-        screen.state->setTransition(GameplayState::kMainMenu, &menu);
+        screen.state->setTransition(ScreenIds::kMainMenu, &menu);
         screen.state->setHighScores(&table);
         PlayTimeLimit::createInstance(&screen.app);
         PlayTimeLimit::instance()->setExpiredText("Last Game");

@@ -41,13 +41,6 @@ TEST(SupportFolder, TheRuleTakesXdgThenHomeThenThePasswordEntry) {
     }
 }
 
-// A new empty folder of the test's own scratch, removed when the test ends.
-std::string scratch() {
-    static int made = 0;
-    const std::string folder = scratchPath("support-" + std::to_string(++made));
-    return mkdir(folder.c_str(), 0755) == 0 ? folder : "";
-}
-
 // Runs getSupportFolder in a child with the environment set as given (null:
 // unset) and returns what it answered.
 std::string folderInChild(const char* xdg, const char* home) {
@@ -70,7 +63,8 @@ bool isFolderWithMode(const std::string& path, mode_t mode) {
 }
 
 TEST(SupportFolder, IsCreatedWithItsParentsPrivately) {
-    const std::string root = scratch();
+    const ScratchFolder scratch("support");
+    const std::string root = scratch.path();
     ASSERT_FALSE(root.empty());
     const std::string xdg = root + "/deep/er/data";
     EXPECT_EQ(folderInChild(xdg.c_str(), "/nonexistent"), xdg + "/bloopland/");
@@ -87,7 +81,8 @@ TEST(SupportFolder, IsCreatedWithItsParentsPrivately) {
 }
 
 TEST(SupportFolder, AFileInItsPlaceIsNotAnError) {
-    const std::string root = scratch();
+    const ScratchFolder scratch("support");
+    const std::string root = scratch.path();
     ASSERT_FALSE(root.empty());
     std::ofstream(root + "/bloopland") << "in the way";
     EXPECT_EQ(folderInChild(root.c_str(), nullptr), root + "/bloopland/");
@@ -97,7 +92,8 @@ TEST(SupportFolder, AFileInItsPlaceIsNotAnError) {
 }
 
 TEST(SupportFolder, CreateFolderReportsWhatItMade) {
-    const std::string root = scratch();
+    const ScratchFolder scratch("support");
+    const std::string root = scratch.path();
     EXPECT_TRUE(createFolderWithParents((root + "/a/b/c/").c_str(), 0700));
     EXPECT_TRUE(createFolderWithParents((root + "/a/b/c").c_str(), 0700));
     std::ofstream(root + "/file") << "x";

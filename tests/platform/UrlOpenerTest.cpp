@@ -19,6 +19,7 @@
 #include "platform/UrlOpener.h"
 #include "platform/X11Platform.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ScratchFile.h"
 
 namespace {
 
@@ -39,9 +40,8 @@ protected:
 // nothing else.
 class FakeOpener {
 public:
-    explicit FakeOpener(bool present, const std::string& then = "exit 0") {
-        char pattern[] = "/tmp/bloop-opener-XXXXXX";
-        m_folder = mkdtemp(pattern);
+    explicit FakeOpener(bool present, const std::string& then = "exit 0")
+        : m_scratch("opener"), m_folder(m_scratch.path()) {
         m_record = m_folder + "/argv.txt";
         m_fifo = m_folder + "/hold";
         mkfifo(m_fifo.c_str(), 0600);
@@ -59,13 +59,7 @@ public:
         // The shell the fake runs in is found by its absolute path.
         setenv("PATH", m_folder.c_str(), 1);
     }
-    ~FakeOpener() {
-        setenv("PATH", m_oldPath.c_str(), 1);
-        const std::string command = "rm -rf '" + m_folder + "'";
-        if (std::system(command.c_str()) != 0) {
-            std::fprintf(stderr, "could not remove %s\n", m_folder.c_str());
-        }
-    }
+    ~FakeOpener() { setenv("PATH", m_oldPath.c_str(), 1); }
     // A pipe the fake may wait on ("read x < $hold").
     const std::string& fifo() const { return m_fifo; }
     // Lets a fake waiting on the pipe go on.
@@ -90,6 +84,7 @@ public:
     }
 
 private:
+    ScratchFolder m_scratch;
     std::string m_folder;
     std::string m_record;
     std::string m_fifo;

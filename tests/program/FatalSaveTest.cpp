@@ -28,7 +28,8 @@
 #include "records/UserFile.h"
 #include "shell/WindowState.h"
 #include "tests/support/RecordingRenderDriver.h"
-#include "tests/ui/UiHarness.h"
+#include "tests/support/ScratchFile.h"
+#include "tests/support/UiHarness.h"
 
 namespace {
 
@@ -96,11 +97,10 @@ TEST(FatalSaveDeathTest, AFatalExitAfterStartUpWritesEveryFileBeforeTheAlert) {
     MainMenuState::setPlayableModes(0x3F);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        char pattern[] = "/tmp/bloopland-fatal-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        const std::string home = pattern;
-        g_folder = home + "/bloopland/";
-        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        const ScratchFolder home("fatal");
+        ASSERT_FALSE(home.path().empty());
+        g_folder = home.path() + "/bloopland/";
+        setenv("XDG_DATA_HOME", home.path().c_str(), 1);
 
         const int expectedFiles = c.windowStateWritten ? 6 : 5;
         EXPECT_EXIT(
@@ -178,8 +178,6 @@ TEST(FatalSaveDeathTest, AFatalExitAfterStartUpWritesEveryFileBeforeTheAlert) {
         }
         ProfileList profiles;
         EXPECT_TRUE(loadProfiles(profiles, String(g_folder.c_str())));
-        std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
     }
     MainMenuState::setPlayableModes(1);
     if (oldHome != nullptr) {

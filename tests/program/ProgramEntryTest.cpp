@@ -10,6 +10,7 @@
 
 #include "app/DialogMenuHandler.h"
 #include "app/LoadingActivator.h"
+#include "app/ScreenIds.h"
 #include "frontend/MainAppMenu.h"
 #include "frontend/MainMenuState.h"
 #include "frontend/ShowAboutDialogMenuHandler.h"
@@ -22,7 +23,7 @@
 #include "program/RecordSaver.h"
 #include "records/MenuChoices.h"
 #include "tests/graphics/GraphicsFixture.h"
-#include "tests/ui/UiHarness.h"
+#include "tests/support/UiHarness.h"
 #include "ui/BWPanel.h"
 
 namespace {
@@ -41,7 +42,7 @@ std::string magicOf(const std::string& path) {
 // Stands in for the game screen: counts its entries and leaves.
 class StubGame : public GameState {
 public:
-    explicit StubGame(Application* app) : GameState(app, MainMenuState::kGameStateId) {}
+    explicit StubGame(Application* app) : GameState(app, ScreenIds::kGame) {}
     AssetGroup* getAssetGroup() override { return nullptr; }
     void enter(Application*) override { ++entered; }
     void leave(Application*) override { ++left; }
@@ -182,8 +183,8 @@ TEST(ProgramEntry, StartGoesToTheGameScreenAndQuittingThereStillSavesEverything)
     PlayTimeLimit::instance()->clear();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->table, run.highScores.get());
-    EXPECT_EQ(run.mainMenu->getTransition(MainMenuState::kGameStateId), game);
-    EXPECT_EQ(game->getTransition(MainMenuState::kStateId), run.mainMenu.get());
+    EXPECT_EQ(run.mainMenu->getTransition(ScreenIds::kGame), game);
+    EXPECT_EQ(game->getTransition(ScreenIds::kMainMenu), run.mainMenu.get());
     // Start is offered and takes the player to the game screen.
     ASSERT_NE(run.mainMenu->getPanel(), nullptr);
     ASSERT_NE(run.mainMenu->getPanel()->controlAt(400, 270), nullptr);

@@ -30,6 +30,7 @@
 #include "frontend/MainMenuState.h"
 #include "frontend/MainMenuView.h"
 #include "frontend/PreferenceDialog.h"
+#include "frontend/PreferenceDialogFrontEnd.h"
 #include "graphics/Font.h"
 #include "graphics/Image.h"
 #include "platform/SupportFolder.h"
@@ -258,7 +259,7 @@ PreferenceDialog* openDialog(ShutdownApp& app) {
     Preferences* store = app.getPreferences();
     store->openDialog();
     EXPECT_TRUE(store->isDialogOpen());
-    return static_cast<PreferenceDialog*>(store->getDialog());
+    return PreferenceDialogFrontEnd::openDialogOf(store);
 }
 
 TEST(QuitWithTheDialogOpen, DuringTheThumbnailsNothingIsSavedAndNothingIsLeft) {

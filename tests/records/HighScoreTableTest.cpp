@@ -1,6 +1,7 @@
 #include "records/HighScoreTable.h"
 
-#include "tests/records/RecordsTestSupport.h"
+#include "tests/support/RecordsTestSupport.h"
+#include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,7 @@ TEST(HighScoreTableTest, GoldenBytes) {
 }
 
 TEST(HighScoreTableTest, RoundTripKeepsOrderFlagsAndTies) {
-    TempFolder temp;
+    ScratchFolder temp;
     HighScoreTable table;
     table.getList(GameTypeKey(1, 5, 3)).insert(String("Ann"), 500, true, false);
     table.getList(GameTypeKey(1, 5, 3)).insert(String("Bob"), 500, false, true);

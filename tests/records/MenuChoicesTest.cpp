@@ -1,13 +1,14 @@
 #include "records/MenuChoices.h"
 
-#include "tests/records/RecordsTestSupport.h"
+#include "tests/support/RecordsTestSupport.h"
+#include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>
 
 using namespace records_test;
 
 TEST(MenuChoicesTest, GoldenBytesAndRoundTrip) {
-    TempFolder temp;
+    ScratchFolder temp;
     const MenuChoices choices{1, 5, 3};
     ASSERT_TRUE(writeMenuChoices(choices, temp.folder()));
     EXPECT_EQ(readBytes(temp.file("Menu.dat")),
@@ -32,7 +33,7 @@ TEST(MenuChoicesTest, RejectedFilesChangeNothing) {
         {"foreign", "42 4D 53 31 01 00 00 00 05 00 00 00 03 00 00 00"},
     };
     for (const Case& c : cases) {
-        TempFolder temp;
+        ScratchFolder temp;
         writeBytes(temp.file("Menu.dat"), hex(c.bytes));
         MenuChoices read{0, 1, 4};
         EXPECT_FALSE(readMenuChoices(read, temp.folder())) << c.what;

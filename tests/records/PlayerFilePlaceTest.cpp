@@ -9,9 +9,10 @@
 #include "records/ProgressStore.h"
 #include "shell/WindowState.h"
 
-#include "tests/records/RecordsFakeApplication.h"
-#include "tests/records/RecordsTestSupport.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/RecordsFakeApplication.h"
+#include "tests/support/RecordsTestSupport.h"
+#include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,9 @@ bool dropToNobody(std::string& why) {
 }
 
 TEST(PlayerFilePlaceTest, AFileThePlayerCannotReadIsLeftAloneAllRunAndNamedOnce) {
-    TempFolder temp;
+    // In /tmp: the child runs as nobody, who could not reach a scratch folder below a checkout
+    // kept private to its owner (mktemp -d makes it 0700).
+    ScratchFolder temp("records", ScratchFolder::Root::kTmp);
     ASSERT_EQ(::chmod(temp.file("").c_str(), 0777), 0);
     RecordsFakeApplication app;
     const std::vector<RecordFile> files = recordFiles(app);
@@ -179,7 +182,7 @@ TEST(PlayerFilePlaceTest, AFileThePlayerCannotReadIsLeftAloneAllRunAndNamedOnce)
 }
 
 TEST(PlayerFilePlaceTest, AFolderInAFilesPlaceIsNamedOnceAndNothingIsSavedThere) {
-    TempFolder temp;
+    ScratchFolder temp;
     RecordsFakeApplication app;
     const std::vector<RecordFile> files = recordFiles(app);
     for (const RecordFile& file : files) {
@@ -207,8 +210,8 @@ TEST(PlayerFilePlaceTest, AFolderInAFilesPlaceIsNamedOnceAndNothingIsSavedThere)
 }
 
 TEST(PlayerFilePlaceTest, APlayerFileThatIsALinkKeepsItsLinkAndItsTargetTakesTheSave) {
-    TempFolder temp;
-    TempFolder elsewhere;
+    ScratchFolder temp;
+    ScratchFolder elsewhere;
     RecordsFakeApplication app;
     for (const RecordFile& file : recordFiles(app)) {
         SCOPED_TRACE(file.name);
@@ -263,8 +266,9 @@ TEST(PlayerFilePlaceTest, AFifoOrASocketInAFilesPlaceOrAtItsLinksEndIsNeverRepla
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder temp;
-        TempFolder elsewhere;
+        ScratchFolder temp;
+        // Where the nodes are: a socket is bound by its path.
+        ScratchFolder elsewhere("elsewhere", ScratchFolder::Root::kTmp);
         RecordsFakeApplication app;
         const std::vector<RecordFile> files = recordFiles(app);
         std::vector<int> sockets;

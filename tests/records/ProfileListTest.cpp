@@ -1,6 +1,7 @@
 #include "records/ProfileList.h"
 
-#include "tests/records/RecordsTestSupport.h"
+#include "tests/support/RecordsTestSupport.h"
+#include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ TEST(ProfileListTest, DefaultProfilesGoldenBytes) {
 }
 
 TEST(ProfileListTest, RoundTripWithCurrentInTheMiddle) {
-    TempFolder temp;
+    ScratchFolder temp;
     ProfileList list;
     list.add(new Profile(String("Ann"), 3, 10, 4));
     list.add(new Profile(String("B\xC3\xB6"), 200, 2, 1));
@@ -141,7 +142,7 @@ TEST(ProfileListTest, CurrentIndexAndRepeatedKeysFromFile) {
 }
 
 TEST(ProfileListTest, ACutFileKeepsTheWholeProfilesAndIsKeptAside) {
-    TempFolder temp;
+    ScratchFolder temp;
     ProfileList defaults;
     createDefaultProfiles(defaults);
     ASSERT_TRUE(saveProfiles(defaults, temp.folder()));
@@ -159,7 +160,7 @@ TEST(ProfileListTest, ACutFileKeepsTheWholeProfilesAndIsKeptAside) {
     EXPECT_EQ(readBytes(temp.file("Profiles.dat.bad")), bytes);
 
     // Nothing usable: the caller makes the defaults.
-    TempFolder empty;
+    ScratchFolder empty;
     ProfileList none;
     EXPECT_FALSE(loadProfiles(none, empty.folder()));
     writeBytes(empty.file("Profiles.dat"), hex("42 50 52 31 00 00 00 00"));

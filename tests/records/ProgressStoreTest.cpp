@@ -1,6 +1,7 @@
 #include "records/ProgressStore.h"
 
-#include "tests/records/RecordsTestSupport.h"
+#include "tests/support/RecordsTestSupport.h"
+#include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ TEST(ProgressStoreTest, GoldenBytes) {
 }
 
 TEST(ProgressStoreTest, RoundTripAndRepeatedKeys) {
-    TempFolder temp;
+    ScratchFolder temp;
     ProgressStore store;
     store.get(GameTypeKey(0, 3, 2), 1)[0] = 5;
     store.get(GameTypeKey(0, 3, 2), 0)[0] = 6;

@@ -6,8 +6,9 @@
 #include "records/ProgressStore.h"
 #include "shell/WindowState.h"
 
-#include "tests/records/RecordsFakeApplication.h"
-#include "tests/records/RecordsTestSupport.h"
+#include "tests/support/RecordsFakeApplication.h"
+#include "tests/support/RecordsTestSupport.h"
+#include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ bool profilesCutAt(const ProfileList& full, size_t length, ProfileList& kept) {
     return kept.size() > 0 || full.size() < 1;
 }
 
-void expectBadCopy(const TempFolder& temp, const std::string& name,
+void expectBadCopy(const ScratchFolder& temp, const std::string& name,
                    const std::vector<uint8_t>& bytes, size_t length) {
     const std::string bad = temp.file(name + ".bad");
     if (length == 0) {
@@ -114,7 +115,7 @@ TEST(RecordDamageTest, EveryPrefixOfHighScoresKeepsWhatIsWhole) {
     const HighScoreTable full = populatedHighScores();
     const std::vector<uint8_t> bytes = serializeHighScores(full);
     for (size_t length = 0; length < bytes.size(); ++length) {
-        TempFolder temp;
+        ScratchFolder temp;
         const std::vector<uint8_t> cut = prefix(bytes, length);
         writeBytes(temp.file("HighScores.dat"), cut);
         HighScoreTable loaded;
@@ -130,7 +131,7 @@ TEST(RecordDamageTest, EveryPrefixOfProfilesKeepsWhatIsWhole) {
     populateProfiles(full);
     const std::vector<uint8_t> bytes = serializeProfiles(full);
     for (size_t length = 0; length < bytes.size(); ++length) {
-        TempFolder temp;
+        ScratchFolder temp;
         const std::vector<uint8_t> cut = prefix(bytes, length);
         writeBytes(temp.file("Profiles.dat"), cut);
         ProfileList loaded;
@@ -150,7 +151,7 @@ TEST(RecordDamageTest, EveryPrefixOfProgressKeepsWholeRecords) {
     full.get(GameTypeKey(1, 0, 5), 0)[2] = 3;
     const std::vector<uint8_t> bytes = serializeProgress(full);
     for (size_t length = 0; length < bytes.size(); ++length) {
-        TempFolder temp;
+        ScratchFolder temp;
         const std::vector<uint8_t> cut = prefix(bytes, length);
         writeBytes(temp.file("Progress.dat"), cut);
         ProgressStore loaded;
@@ -171,7 +172,7 @@ TEST(RecordDamageTest, ShortWindowAndMenuFilesReadAsMissing) {
     }
     const std::vector<uint8_t> fullScreen = serializeFullScreen(false);
     for (size_t length = 0; length < fullScreen.size(); ++length) {
-        TempFolder temp;
+        ScratchFolder temp;
         writeBytes(temp.file("FullScreen.dat"), prefix(fullScreen, length));
         EXPECT_TRUE(loadFullScreen(temp.folder())) << length;
         expectBadCopy(temp, "FullScreen.dat", prefix(fullScreen, length), length);
@@ -183,7 +184,7 @@ TEST(RecordDamageTest, ShortWindowAndMenuFilesReadAsMissing) {
 }
 
 TEST(RecordDamageTest, WholeFilesGiveNoBadCopyTrailingBytesDo) {
-    TempFolder temp;
+    ScratchFolder temp;
     const HighScoreTable table = populatedHighScores();
     ASSERT_TRUE(saveHighScores(table, temp.folder()));
     HighScoreTable whole;
@@ -284,7 +285,7 @@ TEST(RecordDamageTest, ANameLongerThanTheGameWritesIsDamage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);
         const String name(std::string(c.length, 'n').c_str(), static_cast<uint32_t>(c.length));
-        TempFolder temp;
+        ScratchFolder temp;
 
         HighScoreTable written;
         HighScoreList& list = written.getList(GameTypeKey(0, 0, 0));
@@ -323,7 +324,7 @@ TEST(RecordDamageTest, ANameLongerThanTheGameWritesIsDamage) {
 }
 
 TEST(RecordDamageTest, FifoAndFolderInAFilesPlaceAreMissing) {
-    TempFolder temp;
+    ScratchFolder temp;
     ASSERT_EQ(::mkfifo(temp.file("Profiles.dat").c_str(), 0600), 0);
     ASSERT_EQ(::mkdir(temp.file("FullScreen.dat").c_str(), 0700), 0);
     ASSERT_EQ(::mkdir(temp.file("HighScores.dat").c_str(), 0700), 0);
@@ -337,7 +338,7 @@ TEST(RecordDamageTest, FifoAndFolderInAFilesPlaceAreMissing) {
 }
 
 TEST(RecordWriteTest, FailedWritesKeepTheOldFile) {
-    TempFolder temp;
+    ScratchFolder temp;
     const String folder = temp.folder();
     const HighScoreTable table = populatedHighScores();
     expectFailedSaveKeepsOld(temp.file("HighScores.dat"), hex("42 48 53 30 00 00 00 00"),
@@ -363,7 +364,7 @@ TEST(RecordWriteTest, FailedWritesKeepTheOldFile) {
 }
 
 TEST(RecordWriteTest, AFileWhereTheFolderShouldBeFailsTheSave) {
-    TempFolder temp;
+    ScratchFolder temp;
     writeBytes(temp.file("blocked"), hex("00"));
     const String folder = String((temp.file("blocked") + "/").c_str());
     EXPECT_FALSE(saveHighScores(HighScoreTable(), folder));
@@ -407,16 +408,16 @@ TEST(WindowStateFileTest, FullScreenFlagTable) {
         {"", true},                        // empty
     };
     for (const Case& c : cases) {
-        TempFolder temp;
+        ScratchFolder temp;
         writeBytes(temp.file("FullScreen.dat"), hex(c.bytes));
         EXPECT_EQ(loadFullScreen(temp.folder()), c.fullScreen) << c.bytes;
     }
-    TempFolder empty;
+    ScratchFolder empty;
     EXPECT_TRUE(loadFullScreen(empty.folder()));
 }
 
 TEST(WindowStateFileTest, SaveAndApplyThroughTheApplication) {
-    TempFolder temp;
+    ScratchFolder temp;
     RecordsFakeApplication app;
     app.m_position = Vector3(100.0f, 40.0f, 0.0f);
     app.m_viewportWidth = 1040.0f;
@@ -457,7 +458,7 @@ TEST(WindowStateFileTest, SaveAndApplyThroughTheApplication) {
 }
 
 TEST(WindowStateFileTest, FailedWritesKeepTheOldFile) {
-    TempFolder temp;
+    ScratchFolder temp;
     const String folder = temp.folder();
     RecordsFakeApplication app;
     expectFailedSaveKeepsOld(temp.file("WindowState.dat"), hex("42 57 53 31"), 20,

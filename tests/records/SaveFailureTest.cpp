@@ -7,8 +7,9 @@
 #include "records/HighScoreTable.h"
 #include "records/UserFile.h"
 
-#include "tests/records/RecordsTestSupport.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/RecordsTestSupport.h"
+#include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>
 
@@ -35,28 +36,28 @@ TEST(SaveFailureTest, EachFailedSaveNamesItsFileAndTheReason) {
     const struct {
         const char* name;
         // Makes the folder's HighScores.dat unwritable; returns the folder to save to.
-        std::string (*spoil)(TempFolder& temp);
+        std::string (*spoil)(ScratchFolder& temp);
         const char* reason;
     } cases[] = {
         {"a folder in the file's place",
-         [](TempFolder& temp) {
+         [](ScratchFolder& temp) {
              ::mkdir(temp.file("HighScores.dat").c_str(), 0700);
              return std::string(temp.folder().c_str());
          },
          "it is a folder, not a file"},
         {"a file where the folder should be",
-         [](TempFolder& temp) {
+         [](ScratchFolder& temp) {
              std::FILE* file = std::fopen(temp.file("plain").c_str(), "wb");
              std::fclose(file);
              return temp.file("plain") + "/";
          },
          "Not a directory"},
         {"nothing written is the save itself",
-         [](TempFolder& temp) { return std::string(temp.folder().c_str()); }, ""},
+         [](ScratchFolder& temp) { return std::string(temp.folder().c_str()); }, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder temp;
+        ScratchFolder temp;
         const std::string folder = c.spoil(temp);
         testing::internal::CaptureStderr();
         SaveFailureLog log;
@@ -70,7 +71,7 @@ TEST(SaveFailureTest, EachFailedSaveNamesItsFileAndTheReason) {
 }
 
 TEST(SaveFailureTest, AFullDiskIsNamedAndTheOldFileStays) {
-    TempFolder temp;
+    ScratchFolder temp;
     HighScoreTable small;
     ASSERT_TRUE(saveHighScores(small, temp.folder()));
     const std::vector<uint8_t> before = readBytes(temp.file("HighScores.dat"));

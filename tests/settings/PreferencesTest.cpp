@@ -3,11 +3,10 @@
 #include "settings/Preferences.h"
 #include "settings/BuiltInContent.h"
 #include "settings/PrefSaverFile.h"
-#include "settings/PreferencesFrontEnd.h"
 
-#include "tests/records/RecordsFakeApplication.h"
-#include "tests/records/RecordsTestSupport.h"
 #include "tests/settings/PrefsTestSupport.h"
+#include "tests/support/RecordsTestSupport.h"
+#include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>
 
@@ -15,73 +14,6 @@
 
 using namespace prefs_test;
 using namespace records_test;
-
-namespace prefs_test {
-
-namespace {
-
-class Layer : public DrawHandler, public InputHandler {
-public:
-    bool draw(Application*, Graphics*) override { return false; }
-};
-
-class RecordingDialog : public PreferencesDialog {
-public:
-    explicit RecordingDialog(RecordingFrontEnd& frontEnd)
-        : m_frontEnd(frontEnd), m_view(RefPtr<Layer>::adopt(new Layer)),
-          m_panel(RefPtr<Layer>::adopt(new Layer)) {
-        ++m_frontEnd.m_dialogsAlive;
-        if (m_frontEnd.m_app != nullptr) {
-            auto& names = m_frontEnd.m_app->m_names;
-            names.push_back({static_cast<DrawHandler*>(m_view.get()), "view"});
-            names.push_back({static_cast<InputHandler*>(m_view.get()), "view"});
-            names.push_back({static_cast<DrawHandler*>(m_panel.get()), "panel"});
-            names.push_back({static_cast<InputHandler*>(m_panel.get()), "panel"});
-        }
-    }
-    ~RecordingDialog() override {
-        --m_frontEnd.m_dialogsAlive;
-        m_frontEnd.m_log.push_back("dialog destroyed");
-        if (m_frontEnd.m_app != nullptr) {
-            m_frontEnd.m_app->m_log.push_back("dialog destroyed");
-        }
-    }
-    DrawHandler* viewDrawHandler() override { return m_view.get(); }
-    InputHandler* viewInputHandler() override { return m_view.get(); }
-    DrawHandler* panelDrawHandler() override { return m_panel.get(); }
-    InputHandler* panelInputHandler() override { return m_panel.get(); }
-    void selectTab(const String& caption) override {
-        m_frontEnd.m_log.push_back("selectTab " + std::string(caption.c_str()));
-        if (m_frontEnd.m_app != nullptr) {
-            m_frontEnd.m_app->m_log.push_back("selectTab " + std::string(caption.c_str()));
-        }
-    }
-
-private:
-    RecordingFrontEnd& m_frontEnd;
-    RefPtr<Layer> m_view;
-    RefPtr<Layer> m_panel;
-};
-
-} // namespace
-
-std::unique_ptr<PreferencesDialog> RecordingFrontEnd::buildDialog(Preferences& store) {
-    if (m_app != nullptr) {
-        m_app->m_log.push_back("build");
-    }
-    m_log.push_back(std::string("build defaultsInUse=") + (store.areDefaultsInUse() ? "1" : "0") +
-                    " backgrounds=" + std::to_string(store.getBackgrounds().size()));
-    // The "Puzzle" page files every set of the store, then any extra ones.
-    for (const RefPtr<PuzzleSetInfo>& set : store.getPuzzleSets()) {
-        store.addPuzzleSet(set->getPath(), set->isBuiltIn());
-    }
-    for (const auto& extra : m_dialogPuzzleSets) {
-        store.addPuzzleSet(String(extra.first.c_str()), extra.second);
-    }
-    return std::unique_ptr<PreferencesDialog>(new RecordingDialog(*this));
-}
-
-} // namespace prefs_test
 
 namespace {
 
@@ -119,7 +51,7 @@ protected:
         return file;
     }
 
-    TempFolder m_temp;
+    ScratchFolder m_temp;
 };
 
 } // namespace
@@ -309,7 +241,7 @@ TEST_F(PrefsFileTest, EdgeCases) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder temp;
+        ScratchFolder temp;
         PrefImage image;
         c.change(image);
         std::vector<uint8_t> bytes = image.bytes();
@@ -397,7 +329,7 @@ TEST_F(PrefsFileTest, EveryPrefixKeepsTheWholeParts) {
 
     for (size_t length = 0; length <= bytes.size(); ++length) {
         SCOPED_TRACE("length " + std::to_string(length));
-        TempFolder temp;
+        ScratchFolder temp;
         const std::vector<uint8_t> cut = prefix(bytes, length);
         writeBytes(temp.file("PrefSaver.dat"), cut);
         Preferences prefs(nullptr, temp.folder());
@@ -490,7 +422,7 @@ TEST_F(PrefsFileTest, HostileLengthsAndCounts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder temp;
+        ScratchFolder temp;
         std::vector<uint8_t> bytes = PrefImage().bytes();
         c.damage(bytes);
         writeBytes(temp.file("PrefSaver.dat"), bytes);

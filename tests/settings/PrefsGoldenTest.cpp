@@ -6,6 +6,7 @@
 #include "settings/BuiltInContent.h"
 #include "settings/Preferences.h"
 #include "tests/support/GoldenSwitch.h"
+#include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>
 
@@ -58,14 +59,13 @@ void writeHex(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 TEST(PrefsGoldenTest, DefaultFileMatchesTheGoldenBytes) {
-    char folder[] = "/tmp/prefsgolden.XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
     std::vector<uint8_t> bytes;
     {
-        Preferences prefs(nullptr, String(folder) + "/");
+        const ScratchFolder folder("prefsgolden");
+        ASSERT_FALSE(folder.path().empty());
+        Preferences prefs(nullptr, folder.folder());
         bytes = prefs.serialize();
     }
-    rmdir(folder);
 
     // The layout the golden file must have: 2152 bytes of fixed parts and
     // the built-in backgrounds, then each puzzle set as its path

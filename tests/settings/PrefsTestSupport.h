@@ -11,10 +11,6 @@
 #include <string>
 #include <vector>
 
-namespace records_test {
-class RecordsFakeApplication;
-}
-
 namespace prefs_test {
 
 struct PieceEntry {
@@ -81,41 +77,39 @@ struct PrefImage {
     }
 };
 
-// Rows are numbered in the order they were added; every call is logged in order.
+// The store's side of the seam: its page calls are logged in order, and the dialog calls it
+// hands on are logged by name; no dialog opens.
 class RecordingFrontEnd : public PreferencesFrontEnd {
 public:
-    std::unique_ptr<PreferencesDialog> buildDialog(Preferences& store) override;
+    void openDialog(Preferences&) override { m_log.push_back("openDialog"); }
+    void openDialogAtTab(Preferences&, const String& caption) override {
+        m_log.push_back("openDialogAtTab " + std::string(caption.c_str()));
+    }
+    bool isDialogOpen() const override { return false; }
+    void scheduleClose(Preferences&) override { m_log.push_back("scheduleClose"); }
+    void closeDialog(Preferences&) override { m_log.push_back("closeDialog"); }
+    void releaseDialogWidgets() override { m_log.push_back("releaseDialogWidgets"); }
     void addPieceSetRow(Preferences&, PrefBloopItem* set) override {
         m_log.push_back("addPieceSetRow " + std::string(set->getName().c_str()));
     }
     void removeSelectedPieceSetRow(Preferences&) override {
         m_log.push_back("removeSelectedPieceSetRow");
     }
-    // Rows are numbered in the order they were added.
-    int addPuzzleSetRow(Preferences&, const String& name) override {
-        m_rowNames.push_back(name.c_str());
-        return static_cast<int>(m_rowNames.size() - 1);
+    int addPuzzleSet(Preferences&, const String& path, bool) override {
+        m_log.push_back("addPuzzleSet " + std::string(path.c_str()));
+        return -1;
     }
-    int selectedPuzzleRow(Preferences&) override { return m_selectedRow; }
-    String soundPageMusicTitle(Preferences& store) override {
-        return m_soundTitle.empty() ? store.getMusicTitle() : String(m_soundTitle.c_str());
-    }
+    const std::vector<DialogPuzzleSet>& getDialogPuzzleSets() const override { return m_sets; }
+    int selectedPuzzleRow(Preferences&) override { return -1; }
+    String soundPageMusicTitle(Preferences& store) override { return store.getMusicTitle(); }
     void refreshMusicLabel() override { m_log.push_back("refreshMusicLabel"); }
     void showMessage(Application*, const String& title, const String& text) override {
         m_messages.push_back(std::string(title.c_str()) + ": " + text.c_str());
     }
-    UpdateHandler* makeController(Preferences&) override { return nullptr; }
 
     std::vector<std::string> m_log;
-    std::vector<std::string> m_rowNames;
     std::vector<std::string> m_messages;
-    int m_selectedRow = -1;
-    std::string m_soundTitle;
-    // Puzzle sets the built dialog files through the store, as the page does.
-    std::vector<std::pair<std::string, bool>> m_dialogPuzzleSets;
-    int m_dialogsAlive = 0;
-    // When set, the dialog's handlers are named in its log.
-    records_test::RecordsFakeApplication* m_app = nullptr;
+    std::vector<DialogPuzzleSet> m_sets;
 };
 
 // The values of a store that read no file, by key.

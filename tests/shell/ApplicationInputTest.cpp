@@ -9,7 +9,7 @@
 #include "app/InputNullifier.h"
 #include "graphics/GLGraphics.h"
 #include "shell/MenuBarOverlay.h"
-#include "tests/shell/AppHarness.h"
+#include "tests/support/AppHarness.h"
 #include "tests/support/RecordingRenderDriver.h"
 
 namespace {

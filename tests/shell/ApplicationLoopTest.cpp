@@ -6,9 +6,10 @@
 #include <algorithm>
 
 #include "settings/Preferences.h"
-#include "tests/records/RecordsTestSupport.h"
-#include "tests/shell/AppHarness.h"
+#include "tests/support/AppHarness.h"
 #include "tests/support/BlankScreen.h"
+#include "tests/support/RecordsTestSupport.h"
+#include "tests/support/ScratchFile.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/TraceCapture.h"
 #include "tests/support/UpdatePassChecks.h"
@@ -351,7 +352,7 @@ private:
 TEST(ApplicationLoop, AScreensPresentLineFollowsThePictureThatShowsIt) {
     TraceCapture trace;
     Log seen;
-    records_test::TempFolder folder;
+    ScratchFolder folder;
     AppHarness h(false, [&](VideoHost*, const String&, int width, int height, bool) {
         return new TraceAtPresent(width, height, trace, seen);
     });

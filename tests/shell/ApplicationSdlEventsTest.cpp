@@ -5,7 +5,7 @@
 
 #include "shell/Clock.h"
 #include "shell/EventSource.h"
-#include "tests/shell/AppHarness.h"
+#include "tests/support/AppHarness.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "graphics/GLGraphics.h"
 #include "shell/ResourceFolder.h"
 #include "shell/WindowSizing.h"
-#include "tests/shell/AppHarness.h"
+#include "tests/support/AppHarness.h"
 #include "tests/support/RecordingRenderDriver.h"
 
 #include <cstdlib>

@@ -12,7 +12,8 @@
 
 #include "app/FileSelectHandler.h"
 #include "shell/FileChooser.h"
-#include "tests/shell/AppHarness.h"
+#include "tests/support/AppHarness.h"
+#include "tests/support/ScratchFile.h"
 #include "tests/support/TraceCapture.h"
 #include "ui/BWControl.h"
 #include "ui/BWPanel.h"
@@ -38,18 +39,9 @@ private:
 // A scratch folder tree, removed with its contents at the end.
 class TempTree {
 public:
-    TempTree() {
-        char pattern[] = "/tmp/bloop-chooser-XXXXXX";
-        m_root = mkdtemp(pattern);
-        m_root += "/";
-    }
-    ~TempTree() {
-        chmod((m_root + "locked").c_str(), 0700);
-        const std::string command = "rm -rf '" + m_root + "'";
-        if (std::system(command.c_str()) != 0) {
-            std::fprintf(stderr, "could not remove %s\n", m_root.c_str());
-        }
-    }
+    TempTree() : m_scratch("chooser"), m_root(m_scratch.path() + "/") {}
+    // A locked folder is opened again, so that it goes with the rest.
+    ~TempTree() { chmod((m_root + "locked").c_str(), 0700); }
     void file(const std::string& name) {
         const int fd = open((m_root + name).c_str(), O_CREAT | O_WRONLY, 0600);
         if (fd >= 0) {
@@ -60,6 +52,7 @@ public:
     const std::string& root() const { return m_root; }
 
 private:
+    ScratchFolder m_scratch;
     std::string m_root;
 };
 

@@ -15,7 +15,7 @@
 #include "shell/MenuBarOverlay.h"
 #include "shell/OverlayMenuBar.h"
 #include "shell/OverlaySubMenu.h"
-#include "tests/shell/AppHarness.h"
+#include "tests/support/AppHarness.h"
 #include "tests/support/TraceCapture.h"
 #include "ui/ProgramTrace.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "graphics/GLGraphics.h"
-#include "tests/shell/AppHarness.h"
 #include "tests/support/AllocationHook.h"
+#include "tests/support/AppHarness.h"
 #include "tests/support/CountingApplication.h"
 #include "tests/support/RecordingRenderDriver.h"
 #include "tests/support/TraceCapture.h"

@@ -108,7 +108,7 @@ TEST_P(OggDecodeRefuses, WithBadDataAndClosesTheStream) {
     try {
         decodeOggSound(stream.get());
         ADD_FAILURE() << "decoded";
-    } catch (FileLoaderError error) {
+    } catch (const FileLoaderError& error) {
         EXPECT_EQ(error, kFileLoaderBadData);
     }
     EXPECT_EQ(stats->closes, 1);

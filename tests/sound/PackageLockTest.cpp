@@ -47,7 +47,7 @@ TEST(PackageLock, MusicAndEffectsDecodeUnchangedFromTwoThreads) {
                     if (pcm != (name[7] == 'a' ? pcmA : pcmB)) {
                         ++mismatches;
                     }
-                } catch (FileLoaderError) {
+                } catch (const FileLoaderError&) {
                     ++mismatches;
                 }
                 ++decodes;

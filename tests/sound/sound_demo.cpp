@@ -250,7 +250,7 @@ int main(int argc, char** argv) {
         effectSeconds =
             static_cast<double>(decoded.byteCount) / (decoded.channels * 2.0 * decoded.rate);
         effect->finishLoad();
-    } catch (FileLoaderError) {
+    } catch (const FileLoaderError&) {
         std::fprintf(stderr, "sound_demo: the effect is not an Ogg Vorbis sound\n");
         return 1;
     }

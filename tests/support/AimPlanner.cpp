@@ -1,4 +1,5 @@
 #include "tests/support/AimPlanner.h"
+#include "game/Difficulty.h"
 #include "game/GameMode.h"
 
 #include "core/RefPtr.h"
@@ -115,7 +116,7 @@ bool AimPlanner::tryMove(int32_t dx, Trial* trial, std::string* error) {
     Game* main = m_main->game();
     GameParams trialParams = m_params;
     trialParams.mode = GameModes::kSingleGame;
-    trialParams.difficulty = SingleGameRules::kCustom;
+    trialParams.difficulty = Difficulties::kCustom;
     trialParams.customRows = main->getBoard()->getRows();
     trialParams.customColumns = main->getBoard()->getColumns();
     trialParams.customStartingRows = 0;

@@ -128,7 +128,7 @@ PackageImage::PackageImage(AssetManager* manager, const String& path) {
     const RefPtr<AssetIO> held = RefPtr<AssetIO>::adopt(stream);
     try {
         m_surface = decodeTintedImage(held.get(), ImageTint{1.0f, 1.0f, 1.0f, 1.0f});
-    } catch (FileLoaderError) {
+    } catch (const FileLoaderError&) {
         m_surface = nullptr;
     }
 }

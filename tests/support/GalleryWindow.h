@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/DrawHandler.h"
+#include "app/ScreenIds.h"
 #include "assets/AssetManager.h"
 #include "assets/Theme.h"
 #include "core/Color.h"
@@ -27,7 +28,7 @@ namespace gallery {
 // The exit status the test runner counts as skipped (no display).
 constexpr int kSkipped = 77;
 // The theme's group of dialog and control pictures.
-constexpr int kKitGroup = 2;
+constexpr int kKitGroup = ScreenIds::kMainMenu;
 
 // --scene NAME, --script STEPS, --out FILE.png and --probe.
 struct Options {

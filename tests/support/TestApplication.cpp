@@ -7,12 +7,8 @@
 #include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/ScratchFile.h"
 
-#include <atomic>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 
 namespace {
 
@@ -47,24 +43,12 @@ int buttonOf(int mask) {
     }
 }
 
-// In the test's scratch, emptied by the next run, rather than in /tmp: a
-// death test's child builds the application again and dies without taking
-// it down. The process id keeps such a child off its parent's folder.
-std::string makeDataFolder() {
-    static std::atomic<int> made{0};
-    const std::string folder =
-        scratchPath("app-" + std::to_string(getpid()) + "-" + std::to_string(++made));
-    std::error_code failed;
-    std::filesystem::create_directories(folder, failed);
-    bloopRequire(!failed, "cannot make a temporary folder");
-    return folder + "/";
-}
-
 } // namespace
 
 TestApplication::TestApplication()
-    : CountingApplication(seamsOf(*this)), m_folder(makeDataFolder()),
+    : CountingApplication(seamsOf(*this)), m_data("app"), m_folder(m_data.path() + "/"),
       m_sound(new RecordingSoundPlayer), m_fakeTheme(new FakeTheme) {
+    bloopRequire(!m_data.path().empty(), "cannot make a temporary folder");
     const char* old = std::getenv("XDG_DATA_HOME");
     m_hadDataHome = old != nullptr;
     if (old != nullptr) {
@@ -75,8 +59,6 @@ TestApplication::TestApplication()
 }
 
 TestApplication::~TestApplication() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
     if (m_hadDataHome) {
         setenv("XDG_DATA_HOME", m_oldDataHome.c_str(), 1);
     } else {

@@ -15,6 +15,7 @@
 #include "tests/support/CountingApplication.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/ScratchFile.h"
 #include "tests/support/ScriptedEventSource.h"
 
 #include <cstdint>
@@ -66,6 +67,10 @@ public:
     SoundPlayer* getSoundPlayer() override;
 
 private:
+    // In the test's scratch, emptied by the next run, rather than in /tmp: a
+    // death test's child builds the application again and dies without taking
+    // it down.
+    ScratchFolder m_data;
     std::string m_folder;
     std::string m_oldDataHome;
     bool m_hadDataHome = false;

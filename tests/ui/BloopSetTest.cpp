@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/BloopSet.h"
-#include "tests/ui/UiHarness.h"
+#include "tests/support/UiHarness.h"
 
 namespace {
 

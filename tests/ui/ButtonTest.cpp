@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/ThemeSlots.h"
-#include "tests/ui/UiHarness.h"
+#include "tests/support/UiHarness.h"
 #include "ui/BWButton.h"
 #include "ui/BWImageButton.h"
 #include "ui/BWLabel.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/ThemeSlots.h"
-#include "tests/ui/UiHarness.h"
+#include "tests/support/UiHarness.h"
 #include "ui/BWCheckbox.h"
 #include "ui/BWComboMenuOption.h"
 #include "ui/BWMenuOption.h"

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "assets/ThemeSlots.h"
-#include "tests/ui/UiHarness.h"
+#include "tests/support/UiHarness.h"
 #include "ui/BWButton.h"
 #include "ui/BWDialog.h"
 #include "ui/MessageDialog.h"

@@ -6,7 +6,7 @@
 
 #include "assets/ThemeSlots.h"
 #include "core/Pi.h"
-#include "tests/ui/UiHarness.h"
+#include "tests/support/UiHarness.h"
 #include "ui/BWImage.h"
 #include "ui/BWImageFrame.h"
 #include "ui/BWPanel.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/ui/UiHarness.h"
+#include "tests/support/UiHarness.h"
 #include "ui/BWPanel.h"
 #include "ui/BWRadioBox.h"
 #include "ui/RadioBoxGroup.h"

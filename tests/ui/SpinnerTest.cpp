@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/ThemeSlots.h"
-#include "tests/ui/UiHarness.h"
+#include "tests/support/UiHarness.h"
 #include "ui/BWPanel.h"
 #include "ui/BWSpinner.h"
 #include "ui/IntSpinner.h"

@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "tests/ui/UiHarness.h"
+#include "tests/support/UiHarness.h"
 #include "ui/BWButton.h"
 #include "ui/BWDialog.h"
 #include "ui/BWPanel.h"

@@ -145,19 +145,3 @@ const ManifestEntry* Manifest::find(const std::string& path) const {
     }
     return nullptr;
 }
-
-const char* Manifest::kindName(MemberKind kind) {
-    switch (kind) {
-    case MemberKind::Png:
-        return "png";
-    case MemberKind::Jpg:
-        return "jpg";
-    case MemberKind::Effect:
-        return "sfx";
-    case MemberKind::Music:
-        return "music";
-    case MemberKind::PuzzleSet:
-        return "bpz";
-    }
-    return "?";
-}

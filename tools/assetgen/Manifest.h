@@ -30,8 +30,6 @@ public:
     const std::vector<ManifestEntry>& entries() const { return m_entries; }
     const ManifestEntry* find(const std::string& path) const;
 
-    static const char* kindName(MemberKind kind);
-
 private:
     std::vector<ManifestEntry> m_entries;
 };

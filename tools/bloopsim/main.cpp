@@ -28,6 +28,7 @@
 
 #include "core/AssetIO.h"
 #include "core/ByteReader.h"
+#include "game/Difficulty.h"
 #include "game/GameMode.h"
 #include "game/PuzzleSetSource.h"
 #include "game/RulesFactory.h"
@@ -78,8 +79,9 @@ bool parseNumber(const char* text, long long low, long long high, long long* val
 }
 
 int32_t difficultyOf(const std::string& name) {
-    const char* const names[] = {"child", "easy", "medium", "hard", "evil", "custom"};
-    for (int32_t i = 0; i < 6; ++i) {
+    const char* const names[Difficulties::kCount] = {"child", "easy", "medium",
+                                                     "hard",  "evil", "custom"};
+    for (int32_t i = 0; i < Difficulties::kCount; ++i) {
         if (name == names[i]) {
             return i;
         }
@@ -135,7 +137,7 @@ bool parsePair(const std::string& text, long long low, long long high, int32_t& 
 int writeProgress(int argc, char** argv) {
     std::string dir;
     int32_t mode = -1;
-    int32_t difficulty = 2;
+    int32_t difficulty = Difficulties::kMedium;
     PuzzleSetChoice set = setChoice(std::string("pkg:") + kDefaultPuzzleSetPath);
     long long level = 0;
     long long score = 0;
@@ -335,7 +337,7 @@ int main(int argc, char** argv) {
         }
     }
     if (request.custom) {
-        request.setup.params.difficulty = 5;
+        request.setup.params.difficulty = Difficulties::kCustom;
         request.haveDifficulty = true;
     }
     if (!request.setup.puzzleSet.openPackage) {

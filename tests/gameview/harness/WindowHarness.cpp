@@ -2,6 +2,7 @@
 
 #include "app/GameState.h"
 #include "app/LoadingActivator.h"
+#include "app/ScreenIds.h"
 #include "app/UpdateHandler.h"
 #include "assets/AssetManager.h"
 #include "core/RefPtr.h"
@@ -203,12 +204,13 @@ private:
 // when the game comes back.
 class StandInMenu : public GameState {
 public:
-    StandInMenu(Application* app, GameParams* params) : GameState(app, 2), m_params(params) {}
+    StandInMenu(Application* app, GameParams* params)
+        : GameState(app, ScreenIds::kMainMenu), m_params(params) {}
     AssetGroup* getAssetGroup() override { return nullptr; }
     void enter(Application*) override { ++m_entries; }
     void leave(Application*) override {}
     int entries() const { return m_entries; }
-    void launch() { changeState(GameplayState::kStateId, m_params); }
+    void launch() { changeState(ScreenIds::kGame, m_params); }
 
 private:
     GameParams* m_params;
@@ -316,7 +318,7 @@ struct WindowHarness::Impl {
     char m_argv0[16] = "game_harness";
     char* m_argv[2] = {m_argv0, nullptr};
     std::unique_ptr<HarnessApplication> m_app;
-    std::filesystem::path m_storeFolder;
+    ScratchFolder m_storeFolder{"harness-store"};
     PreferenceDialogFrontEnd m_frontEnd;
     HighScoreTable m_highScores;
     std::unique_ptr<GameplayState> m_screen;
@@ -362,14 +364,8 @@ WindowHarness::WindowHarness(const WindowHarnessOptions& options) : m_impl(new I
     seams.platform = &d.m_platform;
     d.m_app.reset(new HarnessApplication(d.m_argv, seams));
     // A store of its own, never the player's: the harness takes every background out of it.
-    static int stores = 0;
-    const std::filesystem::path folder = scratchPath("harness-store-" + std::to_string(++stores));
-    std::error_code made;
-    std::filesystem::remove_all(folder, made);
-    if (std::filesystem::create_directories(folder, made)) {
-        d.m_storeFolder = folder;
-        Preferences* store =
-            new Preferences(d.m_app.get(), String((d.m_storeFolder.string() + "/").c_str()));
+    if (!d.m_storeFolder.path().empty()) {
+        Preferences* store = new Preferences(d.m_app.get(), d.m_storeFolder.folder());
         d.m_app->setPreferences(store);
         store->init();
     }
@@ -405,9 +401,9 @@ WindowHarness::WindowHarness(const WindowHarnessOptions& options) : m_impl(new I
     d.m_screen.reset(new GameplayState(d.m_app.get()));
     d.m_screen->setHighScores(&d.m_highScores);
     d.m_menu.reset(new StandInMenu(d.m_app.get(), &d.m_options.params));
-    d.m_menu->setTransition(GameplayState::kStateId, d.m_screen.get());
-    d.m_menu->setTransition(2, d.m_menu.get());
-    d.m_screen->setTransition(2, d.m_menu.get());
+    d.m_menu->setTransition(ScreenIds::kGame, d.m_screen.get());
+    d.m_menu->setTransition(ScreenIds::kMainMenu, d.m_menu.get());
+    d.m_screen->setTransition(ScreenIds::kMainMenu, d.m_menu.get());
     // The store keeps the current screen, as the program wires it: the preferences dialog
     // pauses a game it opens over.
     SDLApplication* const app = d.m_app.get();
@@ -449,10 +445,6 @@ WindowHarness::~WindowHarness() {
         prefs->setFrontEnd(nullptr);
     }
     d.m_app.reset();
-    if (!d.m_storeFolder.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(d.m_storeFolder, ignored);
-    }
 }
 
 SDLApplication& WindowHarness::app() {

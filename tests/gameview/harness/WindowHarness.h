@@ -2,8 +2,8 @@
 // The game screen in a real window, started the way the main menu starts a
 // game: the real SDLApplication (X11 platform, real loader thread and loading
 // screen), the real GameplayState, and a stand-in screen under transition 2
-// that fills the game's parameters and switches to state 4. The game's return
-// to state 2 lands on the stand-in again. Tests, benchmarks and the
+// that fills the game's parameters and switches to the game screen. The game's return
+// to the main menu lands on the stand-in again. Tests, benchmarks and the
 // game_harness tool drive it pass by pass from the outside.
 //
 // Coordinates are window pixels; in the 800 x 600 window one logical unit is

@@ -6,6 +6,7 @@
 //   board_snapshot --scene board|cannon|fireworks --out DIR
 
 #include "app/Application.h"
+#include "app/ScreenIds.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
 #include "assets/BloopSet.h"
@@ -57,7 +58,7 @@
 namespace {
 
 constexpr int kSkipped = 77;
-constexpr int kGameGroup = 4;
+constexpr int kGameGroup = ScreenIds::kGame;
 const char* const kBlank = "Images/backgrounds/new/blank_64.png";
 const char* const kColours = "Themes/default/Images/bloops_default.png";
 const char* const kMagic = "Themes/default/Images/magic_default.png";

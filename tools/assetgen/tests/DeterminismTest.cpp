@@ -31,8 +31,9 @@ std::map<std::string, std::string> readTree(const fs::path& root) {
 }
 
 TEST(AssetgenDeterminism, TwoRunsWriteTheSameBytes) {
-    const fs::path base = scratchPath("assetgen_determinism");
-    fs::remove_all(base);
+    const ScratchFolder scratch("assetgen_determinism");
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path base = scratch.path();
     const fs::path a = base / "a", b = base / "b";
     const std::string exe = BLOOP_ASSETGEN_EXE;
     ASSERT_EQ(
@@ -60,7 +61,6 @@ TEST(AssetgenDeterminism, TwoRunsWriteTheSameBytes) {
     std::ifstream ha(base / "a.h"), hb(base / "b.h");
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(ha)), std::istreambuf_iterator<char>()),
               std::string((std::istreambuf_iterator<char>(hb)), std::istreambuf_iterator<char>()));
-    fs::remove_all(base);
 }
 
 } // namespace

@@ -1,147 +1,130 @@
-// The settings store's lists and choices, the preferences dialog's commit and
-// the seam between the store and its front end. The store's file has its own
-// tests beside these.
+// The preferences dialog's life over the settings store: the order of its opening, its tab
+// and its close, and the commit of its edits into the store, over a dialog of two stand-in
+// layers. The dialog itself has its own tests beside these.
+#include "frontend/PreferenceDialogLife.h"
+
+#include "app/ScreenIds.h"
 #include "records/ProfileList.h"
-#include "settings/BuiltInContent.h"
 #include "settings/PrefSaverFile.h"
 #include "settings/Preferences.h"
-#include "settings/PreferencesFrontEnd.h"
 
-#include "tests/records/RecordsFakeApplication.h"
-#include "tests/records/RecordsTestSupport.h"
 #include "tests/settings/PrefsTestSupport.h"
 #include "tests/support/BlankScreen.h"
+#include "tests/support/RecordsFakeApplication.h"
+#include "tests/support/RecordsTestSupport.h"
+#include "tests/support/ScratchFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
+#include <memory>
+#include <string>
+#include <vector>
 
 using namespace prefs_test;
 using namespace records_test;
 
-// ---------------------------------------------------------------- the store
+namespace {
 
-TEST(PreferencesStoreTest, MusicChoice) {
-    TempFolder temp;
-    Preferences prefs(nullptr, temp.folder());
-    const char* titles[] = {"Tobo's Glide",
-                            "Rudy's City Diner",
-                            "Kelmora's Catch of the day",
-                            "Bristly Pyramids",
-                            "Poppy Breeze",
-                            "Wexed Forest",
-                            "Random"};
-    for (const char* title : titles) {
-        prefs.nextMusicChoice();
-        EXPECT_STREQ(prefs.getMusicTitle().c_str(), title);
+// The life over a dialog of two layers; the store's page calls are logged in order, and rows
+// are numbered in the order they were added.
+class RecordingDialogLife : public PreferenceDialogLife {
+public:
+    void addPieceSetRow(Preferences&, PrefBloopItem* set) override {
+        m_log.push_back("addPieceSetRow " + std::string(set->getName().c_str()));
     }
-    EXPECT_EQ(prefs.getMusicIndex(), 0);
-    EXPECT_STREQ(prefs.musicPathForTitle(String("Kelmora's Catch of the day")).c_str(),
-                 "BGM/Kelmora's Catch Of The Day.ogg");
-    EXPECT_STREQ(prefs.musicPathForTitle(String("Nope")).c_str(), "");
-    std::set<std::string> seen;
-    for (uint32_t second = 0; second < 200; ++second) {
-        prefs.setSecondsClock([second] { return second; });
-        const std::string path = prefs.musicPathForTitle(String("Random")).c_str();
-        EXPECT_EQ(path.rfind("BGM/", 0), 0u) << path;
-        seen.insert(path);
-        // Two draws within one second pick the same.
-        EXPECT_EQ(std::string(prefs.getMusicPath().c_str()), path);
+    void removeSelectedPieceSetRow(Preferences&) override {
+        m_log.push_back("removeSelectedPieceSetRow");
     }
-    EXPECT_EQ(seen.size(), 6u);
-}
-
-TEST(PreferencesStoreTest, RandomBackgroundAndRemoval) {
-    TempFolder temp;
-    Preferences prefs(nullptr, temp.folder());
-    prefs.init();
-    prefs.setSecondsClock([] { return 1234u; });
-    String first;
-    String second;
-    bool imported = true;
-    EXPECT_EQ(prefs.randomBackground(first, imported), 1);
-    prefs.randomBackground(second, imported);
-    EXPECT_EQ(first, second);
-    EXPECT_FALSE(imported);
-
-    // Removing a background takes it out of the rotation too, so a game that
-    // drops a background which fails to load cannot draw it again.
-    prefs.removeBackground(first);
-    for (const RefPtr<ImageInfoPref>& entry : prefs.getRotation()) {
-        EXPECT_NE(entry->getPath(), first);
+    int selectedPuzzleRow(Preferences&) override { return m_selectedRow; }
+    String soundPageMusicTitle(Preferences& store) override {
+        return m_soundTitle.empty() ? store.getMusicTitle() : String(m_soundTitle.c_str());
     }
-    EXPECT_EQ(prefs.getBackgrounds().size(), 35u);
-    prefs.removeBackground(String("not/there.png"));
-    EXPECT_EQ(prefs.getBackgrounds().size(), 35u);
-
-    // Removing every enabled one ends in blank_64.
-    while (!prefs.getRotation().empty()) {
-        prefs.removeBackground(prefs.getRotation().front()->getPath());
+    void refreshMusicLabel() override { m_log.push_back("refreshMusicLabel"); }
+    void showMessage(Application*, const String& title, const String& text) override {
+        m_messages.push_back(std::string(title.c_str()) + ": " + text.c_str());
     }
-    String path;
-    imported = true;
-    EXPECT_EQ(prefs.randomBackground(path, imported), 1);
-    EXPECT_STREQ(path.c_str(), "Images/backgrounds/new/blank_64.png");
-    EXPECT_FALSE(imported);
-}
 
-TEST(PreferencesStoreTest, PieceSetRemoval) {
-    TempFolder temp;
-    RecordingFrontEnd frontEnd;
-    Preferences prefs(nullptr, temp.folder());
-    prefs.setFrontEnd(&frontEnd);
-    for (const RefPtr<PrefBloopItem>& set : prefs.getBloopSets()) {
-        prefs.setSelectedBloopSet(set.get());
-        prefs.removeSelectedBloopSet();
+    std::vector<std::string> m_log;
+    std::vector<std::string> m_rowNames;
+    std::vector<std::string> m_messages;
+    int m_selectedRow = -1;
+    std::string m_soundTitle;
+    // Puzzle sets the built dialog files through the store, as the page does.
+    std::vector<std::pair<std::string, bool>> m_dialogPuzzleSets;
+    int m_dialogsAlive = 0;
+    // When set, the dialog's handlers are named in its log.
+    RecordsFakeApplication* m_app = nullptr;
+
+protected:
+    std::unique_ptr<PreferencesDialog> buildDialog(Preferences& store) override;
+    UpdateHandler* makeController(Preferences&) override { return nullptr; }
+    int addPuzzleSetRow(Preferences&, const String& name) override {
+        m_rowNames.push_back(name.c_str());
+        return static_cast<int>(m_rowNames.size() - 1);
     }
-    EXPECT_EQ(prefs.getBloopSets().size(), 3u);
-    ASSERT_EQ(frontEnd.m_messages.size(), 3u);
-    EXPECT_EQ(frontEnd.m_messages[0], "Custom Bloop: You cannot remove the default bloop sets.  ");
+};
 
-    PrefBloopItem* custom = prefs.addBloopSet(String("/home/p/sheet.png"), false);
-    prefs.setSelectedBloopSet(custom);
-    prefs.removeSelectedBloopSet();
-    EXPECT_EQ(prefs.getBloopSets().size(), 3u);
-    EXPECT_EQ(prefs.getSelectedBloopSet(), prefs.getBloopSets()[0].get());
-    EXPECT_EQ(frontEnd.m_log.back(), "removeSelectedPieceSetRow");
-}
+class Layer : public DrawHandler, public InputHandler {
+public:
+    bool draw(Application*, Graphics*) override { return false; }
+};
 
-TEST(PreferencesStoreTest, PuzzleBaseNames) {
-    const char* cases[][2] = {
-        {"Puzzles/default.bpz", "default"},
-        {"/a/b.c/My.Levels.bpz", "My.Levels"},
-        {"C:\\sets\\win.bpz", "win"},
-        {"/home/p.q/noext", "noext"},
-        {"plain", "plain"},
-        {"dir/", ""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_STREQ(Preferences::puzzleBaseName(String(c[0])).c_str(), c[1]) << c[0];
+class RecordingDialog : public PreferencesDialog {
+public:
+    explicit RecordingDialog(RecordingDialogLife& frontEnd)
+        : m_frontEnd(frontEnd), m_view(RefPtr<Layer>::adopt(new Layer)),
+          m_panel(RefPtr<Layer>::adopt(new Layer)) {
+        ++m_frontEnd.m_dialogsAlive;
+        if (m_frontEnd.m_app != nullptr) {
+            auto& names = m_frontEnd.m_app->m_names;
+            names.push_back({static_cast<DrawHandler*>(m_view.get()), "view"});
+            names.push_back({static_cast<InputHandler*>(m_view.get()), "view"});
+            names.push_back({static_cast<DrawHandler*>(m_panel.get()), "panel"});
+            names.push_back({static_cast<InputHandler*>(m_panel.get()), "panel"});
+        }
     }
-}
-
-TEST(PreferencesStoreTest, BuiltInPuzzleList) {
-    std::set<std::string> names;
-    std::set<std::string> bases;
-    for (const char* name : kBuiltInPuzzleSetNames) {
-        const std::string text(name);
-        EXPECT_EQ(text.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-_."),
-                  std::string::npos)
-            << text;
-        ASSERT_GT(text.size(), 4u);
-        EXPECT_EQ(text.substr(text.size() - 4), ".bpz");
-        names.insert(text);
-        bases.insert(Preferences::puzzleBaseName(String(name)).c_str());
+    ~RecordingDialog() override {
+        --m_frontEnd.m_dialogsAlive;
+        m_frontEnd.m_log.push_back("dialog destroyed");
+        if (m_frontEnd.m_app != nullptr) {
+            m_frontEnd.m_app->m_log.push_back("dialog destroyed");
+        }
     }
-    EXPECT_EQ(names.size(), 108u);
-    EXPECT_EQ(bases.size(), 108u);
-    EXPECT_STREQ(kBuiltInPuzzleSetNames[23], "default.bpz");
+    DrawHandler* viewDrawHandler() override { return m_view.get(); }
+    InputHandler* viewInputHandler() override { return m_view.get(); }
+    DrawHandler* panelDrawHandler() override { return m_panel.get(); }
+    InputHandler* panelInputHandler() override { return m_panel.get(); }
+    void selectTab(const String& caption) override {
+        m_frontEnd.m_log.push_back("selectTab " + std::string(caption.c_str()));
+        if (m_frontEnd.m_app != nullptr) {
+            m_frontEnd.m_app->m_log.push_back("selectTab " + std::string(caption.c_str()));
+        }
+    }
+
+private:
+    RecordingDialogLife& m_frontEnd;
+    RefPtr<Layer> m_view;
+    RefPtr<Layer> m_panel;
+};
+
+std::unique_ptr<PreferencesDialog> RecordingDialogLife::buildDialog(Preferences& store) {
+    if (m_app != nullptr) {
+        m_app->m_log.push_back("build");
+    }
+    m_log.push_back(std::string("build defaultsInUse=") + (store.areDefaultsInUse() ? "1" : "0") +
+                    " backgrounds=" + std::to_string(store.getBackgrounds().size()));
+    // The "Puzzle" page files every set of the store, then any extra ones.
+    for (const RefPtr<PuzzleSetInfo>& set : store.getPuzzleSets()) {
+        store.addPuzzleSet(set->getPath(), set->isBuiltIn());
+    }
+    for (const auto& extra : m_dialogPuzzleSets) {
+        store.addPuzzleSet(String(extra.first.c_str()), extra.second);
+    }
+    return std::unique_ptr<PreferencesDialog>(new RecordingDialog(*this));
 }
 
 // ---------------------------------------------------------------- the commit
-
-namespace {
 
 class CommitTest : public ::testing::Test {
 protected:
@@ -158,8 +141,8 @@ protected:
         m_prefs->commitEdits();
     }
 
-    TempFolder m_temp;
-    RecordingFrontEnd m_frontEnd;
+    ScratchFolder m_temp;
+    RecordingDialogLife m_frontEnd;
     std::unique_ptr<Preferences> m_prefs;
 };
 
@@ -301,27 +284,10 @@ TEST_F(CommitTest, FirstOpenWithDefaultsRebuildsBackgroundsOnce) {
     EXPECT_EQ(m_frontEnd.m_log.back(), "build defaultsInUse=0 backgrounds=35");
 }
 
-TEST(PreferencesSeamTest, WithoutAFrontEndNothingOpens) {
-    TempFolder temp;
-    Preferences prefs(nullptr, temp.folder());
-    prefs.openDialog();
-    EXPECT_FALSE(prefs.isDialogOpen());
-    EXPECT_TRUE(prefs.areDefaultsInUse());
-    prefs.openDialogAtTab(String("Sound"));
-    EXPECT_FALSE(prefs.isDialogOpen());
-    EXPECT_EQ(prefs.addPuzzleSet(String("Puzzles/x.bpz"), true), -1);
-    prefs.setEditedValue(9, 2000);
-    prefs.commitEdits();
-    EXPECT_EQ(prefs.getValue(9), 2000);
-    EXPECT_EQ(prefs.getPuzzleSets().size(), 108u);
-    prefs.scheduleClose();
-    prefs.closeDialog();
-}
-
 TEST(PreferencesSeamTest, OpenAndCloseInOrder) {
-    TempFolder temp;
+    ScratchFolder temp;
     RecordsFakeApplication app;
-    RecordingFrontEnd frontEnd;
+    RecordingDialogLife frontEnd;
     frontEnd.m_app = &app;
     Preferences prefs(&app, temp.folder());
     EXPECT_TRUE(app.m_log.empty()); // construction calls nothing
@@ -363,28 +329,9 @@ TEST(PreferencesSeamTest, OpenAndCloseInOrder) {
     EXPECT_EQ(app.m_log[app.m_log.size() - 2], "selectTab Bloops");
 }
 
-TEST(PreferencesSeamTest, InitHandsTheSoundSettingsOverInOrder) {
-    TempFolder temp;
-    PrefImage image;
-    image.values[kPrefMusicOn] = 0;
-    image.values[kPrefEffectsOn] = 1;
-    image.values[kPrefMusicVolume] = 150; // clamped when handed over
-    image.values[kPrefEffectsVolume] = 40;
-    image.values[kPrefMagicChance] = 2000;
-    writeBytes(temp.file("PrefSaver.dat"), image.bytes());
-    RecordsFakeApplication app;
-    Preferences prefs(&app, temp.folder());
-    EXPECT_TRUE(app.m_log.empty());
-    prefs.init();
-    EXPECT_EQ(app.m_log, (std::vector<std::string>{"musicEnabled 0", "effectsEnabled 1",
-                                                   "musicVolume 1", "effectsVolume 0.4"}));
-    EXPECT_TRUE(prefs.isCheesy());
-    EXPECT_EQ(prefs.getValue(kPrefMusicVolume), 150); // kept as stored
-}
-
 TEST_F(CommitTest, MusicLabelRefreshedOnlyOnTheMainMenu) {
-    BlankScreen mainMenu(nullptr, 2);
-    BlankScreen game(nullptr, 4);
+    BlankScreen mainMenu(nullptr, ScreenIds::kMainMenu);
+    BlankScreen game(nullptr, ScreenIds::kGame);
     m_frontEnd.m_soundTitle = "Wexed Forest";
     for (GameState* state : {static_cast<GameState*>(&game), static_cast<GameState*>(&mainMenu)}) {
         m_frontEnd.m_log.clear();

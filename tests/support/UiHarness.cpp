@@ -1,4 +1,4 @@
-#include "tests/ui/UiHarness.h"
+#include "tests/support/UiHarness.h"
 
 #include <cmath>
 

@@ -1,9 +1,11 @@
-#include "gameview/ScreenBackground.h"
+#include "gameview/ScreenAssetGroups.h"
 
 #include "app/Application.h"
 #include "assets/AssetLoadHandler.h"
 #include "assets/AssetManager.h"
 #include "settings/Preferences.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -18,22 +20,57 @@ public:
     void assetFailed(AssetGroup*, const String&) override {}
 };
 
+std::vector<String> entryPaths(AssetGroup* group) {
+    std::vector<String> paths;
+    for (const AssetEntry& entry : *group) {
+        paths.push_back(entry.m_path);
+    }
+    return paths;
+}
+
+bool contains(const std::vector<String>& list, const String& path) {
+    return std::find(list.begin(), list.end(), path) != list.end();
+}
+
 } // namespace
 
-ScreenBackground::ScreenBackground(Application* app)
+ScreenAssetGroups::ScreenAssetGroups(Application* app)
     : m_app(app),
       // The group as newGroup makes it, without a call on a missing manager (the
       // screen tests' applications have none).
       m_ownGroup(new AssetGroup(app->getAssetManager())) {}
 
-void ScreenBackground::release(bool all) {
+void ScreenAssetGroups::release(bool all) {
     m_group.reset();
     if (all) {
         m_ownGroup.reset();
     }
 }
 
-void ScreenBackground::queueGroup(const String& path, bool external) {
+void ScreenAssetGroups::fillOwnGroup(const std::function<void(AssetGroup* own)>& fill) {
+    dropPreviousEntries();
+    const std::vector<String> before = entryPaths(m_ownGroup.get());
+    fill(m_ownGroup.get());
+    for (const String& path : entryPaths(m_ownGroup.get())) {
+        if (!contains(before, path)) {
+            m_gameEntries.push_back(path);
+        }
+    }
+}
+
+void ScreenAssetGroups::dropPreviousEntries() {
+    // The previous game's sheets leave the group (it is unloaded by now), so
+    // a piece-set file deleted since cannot fail this switch.
+    if (m_ownGroup->isLoaded() || m_ownGroup->getState() == AssetGroup::kQueued) {
+        return;
+    }
+    for (const String& path : m_gameEntries) {
+        m_ownGroup->remove(path);
+    }
+    m_gameEntries.clear();
+}
+
+void ScreenAssetGroups::queueGroup(const String& path, bool external) {
     AssetManager* manager = m_app->getAssetManager();
     m_group.reset(manager->newGroup());
     if (!path.empty()) {
@@ -44,7 +81,7 @@ void ScreenBackground::queueGroup(const String& path, bool external) {
     manager->loadGroupAsync(m_group.get(), handler.get());
 }
 
-void ScreenBackground::loadFirst(const String& levelPath) {
+void ScreenAssetGroups::loadFirst(const String& levelPath) {
     Preferences* prefs = m_app->getPreferences();
     String path = levelPath;
     bool external = false;
@@ -54,7 +91,7 @@ void ScreenBackground::loadFirst(const String& levelPath) {
     queueGroup(path, external);
 }
 
-void ScreenBackground::recoverFirst(const String& levelPath) {
+void ScreenAssetGroups::recoverFirst(const String& levelPath) {
     Preferences* prefs = m_app->getPreferences();
     AssetManager* manager = m_app->getAssetManager();
     for (int32_t attempt = 1;; ++attempt) {
@@ -81,14 +118,14 @@ void ScreenBackground::recoverFirst(const String& levelPath) {
     }
 }
 
-Image* ScreenBackground::getPicture() const {
+Image* ScreenAssetGroups::getPicture() const {
     if (m_group == nullptr || m_group->size() == 0) {
         return nullptr;
     }
     return m_app->getAssetManager()->getImage(m_group->begin()->m_id);
 }
 
-int32_t ScreenBackground::startNextLevel(const String& levelPath) {
+int32_t ScreenAssetGroups::startNextLevel(const String& levelPath) {
     Preferences* prefs = m_app->getPreferences();
     m_group.reset(m_app->getAssetManager()->newGroup());
     String path = levelPath;

@@ -1,10 +1,11 @@
 #pragma once
-// Helpers shared by the tests of the per-user files: a temporary folder per
-// fixture, whole-file reads and writes, hex literals, and a save run in a
-// child process under a file-size limit.
+// Helpers shared by the tests of the per-user files: whole-file reads and
+// writes, hex literals, a save run in a child process under a file-size limit
+// and deterministic damage; each fixture's folder is a ScratchFolder.
 
 #include "core/String.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ScratchFile.h"
 #include "tests/support/Temporaries.h"
 
 #include <gtest/gtest.h>
@@ -22,32 +23,6 @@
 namespace records_test {
 
 using test_files::hasTemporaries;
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = "/tmp/bloop-records-XXXXXX";
-        char* made = ::mkdtemp(&pattern[0]);
-        m_path = made != nullptr ? std::string(made) : std::string();
-    }
-    ~TempFolder() {
-        if (!m_path.empty()) {
-            ::nftw(m_path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
-        }
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    // With the trailing "/", as the support folder is given.
-    String folder() const { return String((m_path + "/").c_str()); }
-    std::string file(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    static int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
-        return ::remove(path);
-    }
-    std::string m_path;
-};
 
 inline std::vector<uint8_t> readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -69,7 +69,7 @@ const int kTemporaryTries = 64;
 // same moment; the exclusive create settles the rare clash.
 String randomSuffix() {
     static std::atomic<uint64_t> counter{0};
-    struct timespec now {};
+    timespec now = {};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     uint64_t mixed =
         (static_cast<uint64_t>(::getpid()) << 32) ^ static_cast<uint64_t>(now.tv_nsec) ^

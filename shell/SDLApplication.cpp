@@ -615,6 +615,9 @@ void SDLApplication::dispatchMouseMove(int x, int y, int dx, int dy) {
     const int logicalY =
         static_cast<int>(static_cast<float>(y) * s) - static_cast<int>(offset.y * s);
     if (menuBarLive() && m_menuOverlay->mouseMove(logicalX, logicalY)) {
+        // An open menu keeps the motion from the screen behind, which must
+        // learn where the pointer stands before it takes the next press.
+        m_inputChanged = true;
         return;
     }
     offerToHandlers(m_handlers.input(), [&](InputHandler& handler) {

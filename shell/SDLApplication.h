@@ -256,7 +256,8 @@ private:
     bool m_pointerKnown = false;
     int m_pointerAtX = 0;
     int m_pointerAtY = 0;
-    // An input handler came or went since the last motion was offered.
+    // An input handler came or went, or an open menu kept a motion from
+    // them, since the last motion was offered to the handlers.
     bool m_inputChanged = false;
     PressOwners m_presses;
     bool m_resizePending = false;

@@ -54,15 +54,26 @@ void NineSliceFrame::draw(Graphics* graphics, const Rect& outer) const {
     Image* corner = m_images[kTopLeft];
     Image* top = m_images[kTopEdge];
     Image* left = m_images[kLeftEdge];
+    // A corner stands against the outer edge it belongs to. One larger than
+    // its insets (the editor's palette: a 16-unit corner on 6-unit edges)
+    // would otherwise hang outside the frame; one as large as its insets
+    // lands where the insets put it.
+    Image* const topRight = m_images[kTopRight] != nullptr ? m_images[kTopRight] : corner;
+    Image* const bottomLeft = m_images[kBottomLeft] != nullptr ? m_images[kBottomLeft] : corner;
+    Image* const bottomRight = m_images[kBottomRight] != nullptr ? m_images[kBottomRight] : corner;
+    const float rightX = l + iw + r - static_cast<float>(topRight->getWidth());
+    const float bottomY = t + ih + b - static_cast<float>(bottomLeft->getHeight());
+    const float cornerX = l + iw + r - static_cast<float>(bottomRight->getWidth());
+    const float cornerY = t + ih + b - static_cast<float>(bottomRight->getHeight());
 
     graphics->pushMatrix();
     graphics->translate(Vector3(outer.x1, outer.y1, 0));
     graphics->drawImage(corner, at(0, 0), 0, white);
     graphics->drawImageScaled(top, at(l, 0), Vector3(tiw, t, 0), 0, white);
     if (m_images[kTopRight] != nullptr) {
-        graphics->drawImage(m_images[kTopRight], at(l + iw, 0), 0, white);
+        graphics->drawImage(topRight, at(rightX, 0), 0, white);
     } else {
-        graphics->drawImage(corner, at(l + iw, 0), 1, white);
+        graphics->drawImage(corner, at(rightX, 0), 1, white);
     }
 
     if (left != nullptr) {
@@ -93,9 +104,9 @@ void NineSliceFrame::draw(Graphics* graphics, const Rect& outer) const {
     }
 
     if (m_images[kBottomLeft] != nullptr) {
-        graphics->drawImage(m_images[kBottomLeft], at(0, t + ih), 0, white);
+        graphics->drawImage(bottomLeft, at(0, bottomY), 0, white);
     } else {
-        graphics->drawImage(corner, at(0, t + ih), 2, white);
+        graphics->drawImage(corner, at(0, bottomY), 2, white);
     }
     if (m_images[kBottomEdge] != nullptr) {
         graphics->drawImageScaled(m_images[kBottomEdge], at(l, t + ih), Vector3(tiw, b, 0), 0,
@@ -104,9 +115,9 @@ void NineSliceFrame::draw(Graphics* graphics, const Rect& outer) const {
         graphics->drawImageScaled(top, at(l, t + ih), Vector3(tiw, b, 0), 2, white);
     }
     if (m_images[kBottomRight] != nullptr) {
-        graphics->drawImage(m_images[kBottomRight], at(l + iw, t + ih), 0, white);
+        graphics->drawImage(bottomRight, at(cornerX, cornerY), 0, white);
     } else {
-        graphics->drawImage(corner, at(l + iw, t + ih), 3, white);
+        graphics->drawImage(corner, at(cornerX, cornerY), 3, white);
     }
     graphics->popMatrix();
 }

@@ -1,11 +1,12 @@
 #pragma once
 
 // A rectangular frame drawn from up to nine images: four corners at their
-// own size, four edges stretched along the sides and a centre repeated over
-// the inside. Given only a corner and a top edge (and perhaps a left edge
-// and a centre), it makes the missing pieces by mirroring the corner and by
-// mirroring or turning the edges. A plain value, copied freely; the images
-// are not owned (the theme keeps them). Rectangles are in logical units.
+// own size, each against its own two outer edges, four edges stretched
+// along the sides and a centre repeated over the inside. Given only a
+// corner and a top edge (and perhaps a left edge and a centre), it makes
+// the missing pieces by mirroring the corner and by mirroring or turning
+// the edges. A plain value, copied freely; the images are not owned (the
+// theme keeps them). Rectangles are in logical units.
 
 #include <cstdint>
 

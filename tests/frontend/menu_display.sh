@@ -22,7 +22,7 @@ start() {
 }
 
 stop_with() {
-  if [ "$1" = term ]; then kill -TERM "$pid"; else xdotool key --window "$W" ctrl+q; fi
+  if [ "$1" = term ]; then kill -TERM "$pid"; else key_to "$W" ctrl+q; fi
   game_ended "$1"
   tail -1 "$TRACE" | grep -q " quit$" || fail "no quit line after $1"
 }

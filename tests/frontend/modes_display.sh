@@ -21,7 +21,7 @@ fresh() {
 }
 
 quit() {
-  xdotool key --window "$W" ctrl+q
+  key_to "$W" ctrl+q
   game_ended "Ctrl+Q"
 }
 

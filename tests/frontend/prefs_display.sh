@@ -58,7 +58,7 @@ start() {
 }
 
 quit() {
-  xdotool key --window "$W" ctrl+q
+  key_to "$W" ctrl+q
   game_ended "Ctrl+Q"
 }
 

@@ -99,10 +99,9 @@ overlay_poll find_game_window || fail "no harness window"
 # So the pointer settles on a point off the centre, on what the harness
 # reports; wherever the library leaves it then, it is inside the window.
 settle 200 150 || fail "the harness never reported the pointer at 200 150"
-# SDL2 takes the input focus a moment after the X server gives it, and the
-# keys that come before are lost: on a busy machine all of them, Return too.
-# The harness says on stderr whether it had the focus when the dialog came,
-# and when the focus comes or goes.
+# The keys go to the window with the input focus, so the name is typed once
+# the harness has it: it says on stderr whether it had the focus when the
+# dialog came, and when the focus comes or goes.
 focused() {
   case $(tail -n +$((said + 1)) "$T/err" |
     grep -E '^focus ((gained|lost) input|at the dialog: (input|none))$' | tail -1) in

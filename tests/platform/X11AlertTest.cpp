@@ -98,9 +98,17 @@ Window titled(Display* display, Window window) {
     return found;
 }
 
+// The box once it is mapped: the alert sets every property before it maps the window, so a
+// box seen by its title alone may not carry its pid yet.
 Window boxWindow(Display* display) {
     XSync(display, False);
-    return titled(display, DefaultRootWindow(display));
+    const Window box = titled(display, DefaultRootWindow(display));
+    XWindowAttributes attributes;
+    if (box == 0 || XGetWindowAttributes(display, box, &attributes) == 0 ||
+        attributes.map_state != IsViewable) {
+        return 0;
+    }
+    return box;
 }
 
 bool boxShown(Display* display) {
@@ -149,6 +157,30 @@ int greyPixels(Display* display, Window window) {
     return grey;
 }
 
+// A box's process, killed and reaped however the case ends: one left running would hold the
+// test's output open and keep ctest waiting until its time limit.
+class BoxChild {
+public:
+    explicit BoxChild(pid_t pid) : m_pid(pid) {}
+    ~BoxChild() {
+        if (m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    BoxChild(const BoxChild&) = delete;
+    BoxChild& operator=(const BoxChild&) = delete;
+
+private:
+    pid_t m_pid;
+};
+
+// A window that goes between a look at the tree and a question about it is no failure of the
+// box; Xlib's own handler would end the test program instead.
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 // Polls until done() or about 20 s, which only ends a failing run.
 template <class Done> bool within(Done done) {
     for (int i = 0; i < 2000; ++i) {
@@ -170,6 +202,7 @@ protected:
         setenv("DISPLAY", m_server.display().c_str(), 1);
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr) << "cannot open " << m_server.display();
+        XSetErrorHandler(ignoreXError);
     }
     void TearDown() override {
         if (display != nullptr) {
@@ -206,6 +239,7 @@ TEST_F(X11AlertTest, AQuitSignalTakesTheBoxDown) {
             const bool shown = showX11Alert(kTitle, "Waiting for OK.", 0);
             _exit(shown && quitRequested() ? 0 : 3);
         }
+        const BoxChild owned(child);
         int status = 0;
         if (!c.before) {
             bool ended = false;
@@ -234,6 +268,7 @@ TEST_F(X11AlertTest, TheBoxNamesItsProcessAndDrawsSmoothText) {
         const bool shown = showX11Alert(kTitle, "Your scores could not be saved.", 0);
         _exit(shown ? 0 : 3);
     }
+    const BoxChild owned(child);
     Window box = 0;
     ASSERT_TRUE(within([&] { return (box = boxWindow(display)) != 0; })) << "no box";
     EXPECT_EQ(pidOf(display, box), static_cast<long>(child));

@@ -39,7 +39,7 @@ for step in "Reset to Medium Size:1040 780" "Reset to Large Size:1200 900" \
   overlay_poll find_game_window || fail "no window after $item"
   settle 60 300 || fail "the pointer's move after $item never came back"
 done
-xdotool key --window "$W" ctrl+q
+key_to "$W" ctrl+q
 game_ended "Ctrl+Q"
 
 changes=$(grep -vc '^watching$' "$log")

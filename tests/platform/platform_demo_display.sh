@@ -11,7 +11,7 @@ done
 
 work=$(mktemp -d)
 pid=""
-trap 'kill $pid 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill $pid 2>/dev/null; rm -rf "$work"; keys_check || exit 1' EXIT
 fail() {
   echo "FAIL: $*"
   [ -f "$work/out" ] && tail -5 "$work/out"
@@ -28,6 +28,7 @@ fail() {
 # window's own state, never on a fixed delay.
 . "${BLOOP_SOURCE_DIR:-.}/tests/support/overlay.sh"
 TRACE="$work/trace"
+keys_mark
 
 start() {
   # The window of the last run may still be listed until the server has
@@ -223,11 +224,8 @@ if im_have import convert; then
   [ "$title" -ge 90 ] && [ "$title" -le 120 ] || fail "the title above the rule is $title pixels wide"
   ink | awk -v rule="$rule" '$1 > rule + 4 && $4 > 50' | grep -q . || fail "no text below the rule"
 fi
-xdotool key --window "$alert" Return
-# The box goes on the press, and xdotool, left without its window, may never
-# send the release: a Return held on a shared server would answer the next
-# test's box or dialog at once.
-xdotool keyup Return 2> /dev/null
+# The box goes at the press, before xdotool sends the release.
+key_to "$alert" Return
 status=0
 wait_exit "$pid" "the demo after Return in its alert" || status=$?
 pid=""

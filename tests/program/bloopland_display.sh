@@ -31,7 +31,7 @@ xprop -id "$W" WM_NAME | grep -q '"Bloopland"' || fail "title lost after a resiz
 xprop -id "$W" WM_NORMAL_HINTS | grep -q 'minimum aspect ratio: 1040/780' ||
   fail "aspect not renewed: $(xprop -id "$W" WM_NORMAL_HINTS)"
 
-xdotool key --window "$W" ctrl+q
+key_to "$W" ctrl+q
 game_ended "Ctrl+Q"
 
 launch_game "$game"

@@ -58,7 +58,7 @@ im_import -window "$W" "$shot" || fail "no picture of the menu"
 # Ann's line, the list's first, and its score on the line below it.
 [ "$(yellow "$shot" 60x12+628+234)" -gt 20 ] || fail "no name on the list's first line"
 [ "$(yellow "$shot" 40x12+735+249)" -gt 20 ] || fail "no score under the first name"
-xdotool key --window "$W" ctrl+q
+key_to "$W" ctrl+q
 game_ended "Ctrl+Q over the menu"
 cmp -s "$D/HighScores.dat.bad" "$T/scores.sent" || fail "the damaged high scores were not kept aside"
 [ -s "$D/Profiles.dat.bad" ] || fail "the damaged profiles were not kept aside"
@@ -83,7 +83,7 @@ wait_trace "$from" '^play 4$'
 from=$(overlay_mark)
 xdotool click 1
 settle 400 300 || fail "no frame after the first shot"
-xdotool key --window "$W" ctrl+q
+key_to "$W" ctrl+q
 game_ended "Ctrl+Q in the game"
 echo "a set with a long name: the default set plays"
 echo "long names: ok"

@@ -34,6 +34,6 @@ if [ "$differing" != 0 ]; then
   cp "$T/regions.png" "$T/whole.png" "$T/diff.png" "$out/" 2>/dev/null
   fail "$differing pixels differ after the peeks (shots in $out)"
 fi
-xdotool key --window "$W" ctrl+q
+key_to "$W" ctrl+q
 game_ended "Ctrl+Q"
 echo "the window after two peeks equals a whole redraw"

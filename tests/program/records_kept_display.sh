@@ -88,7 +88,7 @@ for row in $rows; do
       case "$row" in
         hup-entry) kill -HUP "$pid" ;;
         term-entry) kill -TERM "$pid" ;;
-        ctrl-q-entry) xdotool key --window "$W" ctrl+q ;;
+        ctrl-q-entry) key_to "$W" ctrl+q ;;
         lost-entry)
           stop_server KILL
           status=1

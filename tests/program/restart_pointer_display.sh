@@ -74,7 +74,7 @@ restart_and_reach() {
 }
 
 quit_game() {
-  xdotool key --window "$W" ctrl+q
+  key_to "$W" ctrl+q
   game_ended "Ctrl+Q"
 }
 

@@ -32,7 +32,7 @@ start_game() {
 }
 
 abort_game() {
-  xdotool key --window "$W" Escape
+  key_to "$W" Escape
   from=$(overlay_mark)
   pick Game "Abort Game" || fail "no Abort Game"
   wait_trace "$from" '^records saved 0$'
@@ -42,7 +42,7 @@ abort_game() {
 end_session() {
   case "$1" in
     ctrl-q)
-      xdotool key --window "$W" ctrl+q
+      key_to "$W" ctrl+q
       game_ended "Ctrl+Q in a game" ;;
     sighup)
       kill -HUP "$pid"

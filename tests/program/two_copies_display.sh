@@ -91,7 +91,7 @@ play_and_abort() {
   from=$(overlay_mark)
   click 400 270
   wait_trace "$from" '^play 4$'
-  xdotool key --window "$W" Escape 2> /dev/null
+  key_to "$W" Escape 2> /dev/null
   from=$(overlay_mark)
   pick Game "Abort Game" || fail "no Abort Game"
   wait_trace "$from" '^records saved 0$'
@@ -118,7 +118,7 @@ folder_state > "$T/after"
 diff "$T/before" "$T/after" > "$T/diff" || fail "the second copy changed the folder: $(cat "$T/diff")"
 gone "$pid" && fail "the first copy ended with the second"
 play_and_abort
-xdotool key --window "$W" ctrl+q 2> /dev/null
+key_to "$W" ctrl+q 2> /dev/null
 game_ended "Ctrl+Q"
 [ "$(played)" = 1 ] || fail "the first copy's game is not in Profiles.dat: $("$recdump" "$D/Profiles.dat")"
 no_failed_saves "Ctrl+Q"
@@ -156,7 +156,7 @@ fresh_player 4
 mkdir "$D/.lock"
 launch_menu "$game"
 grep -q "cannot lock $D/.lock" "$T/err" || fail "nothing said of the lock: $(tail -3 "$T/err")"
-xdotool key --window "$W" ctrl+q 2> /dev/null
+key_to "$W" ctrl+q 2> /dev/null
 game_ended "Ctrl+Q"
 echo "no lock to be had: the game runs and says so"
 

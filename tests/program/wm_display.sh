@@ -86,7 +86,7 @@ for size in "800 600" "1040 780" "1280 960"; do
   [ "$n" -gt 1 ] || xprop -id "$W" _NET_WM_ICON |
     grep -Eq 'Icon \([1-9][0-9]* x [1-9][0-9]*\)|= [1-9][0-9]*, [1-9][0-9]*, ' ||
     fail "no _NET_WM_ICON: $(xprop -id "$W" _NET_WM_ICON | cut -c1-80)"
-  xdotool key --window "$W" ctrl+q
+  key_to "$W" ctrl+q
   game_ended "Ctrl+Q"
   [ "$(stored)" = "100 100 $size" ] || fail "stored $(stored) after a restart at 100 100 $size"
 done

@@ -380,6 +380,57 @@ TEST(MenuOverlay, KeysWorkAnOpenMenuAndEscapeOrAClickOutsideIsConsumed) {
     EXPECT_EQ(1, std::count(log.begin(), log.end(), "h press 1 0"));
 }
 
+TEST(MenuOverlay, TheFirstClickAfterAMenuClosesLandsWhereThePointerStands) {
+    // An open menu takes every motion, so the screen behind still thinks the
+    // pointer is where the menu was opened: a player who closed the menu by
+    // clicking a button, then clicks it again without moving, must not lose
+    // that click.
+    enum Close { kClickOutside, kEscape, kItemFired };
+    const struct {
+        const char* name;
+        Close close;
+    } cases[] = {
+        {"a click outside", kClickOutside},
+        {"Escape", kEscape},
+        {"an item fired", kItemFired},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuHarness m;
+        Log log;
+        const RefPtr<LoggingInput> behind = make<LoggingInput>(log, "h");
+        m.h.app->addInputHandler(behind.get());
+        m.openGame();
+        ASSERT_TRUE(m.overlay->isMenuOpen());
+        int x = 600;
+        int y = 400;
+        if (c.close == kItemFired) {
+            const MenuBarOverlay::Shown item = m.overlay->getOpenItems()[0];
+            x = MenuHarness::centreX(item);
+            y = MenuHarness::centreY(item);
+        }
+        m.moveTo(x, y);
+        if (c.close == kEscape) {
+            m.key(SDLK_ESCAPE);
+        } else {
+            m.click();
+        }
+        m.h.iterate();
+        ASSERT_FALSE(m.overlay->isMenuOpen());
+        EXPECT_EQ(c.close == kItemFired ? 1 : 0, m.firstCount);
+        log.clear();
+        m.click();
+        m.h.iterate();
+        const std::string place = "h move " + std::to_string(x) + " " + std::to_string(y) + " 0 0";
+        EXPECT_EQ(log, (Log{place, "h press 1 0", "h release 1"}));
+        // Told once: the click after it needs no reminder.
+        log.clear();
+        m.click();
+        m.h.iterate();
+        EXPECT_EQ(log, (Log{"h press 1 0", "h release 1"}));
+    }
+}
+
 TEST(MenuOverlay, TheTopEdgeRevealsTheBarWithARedrawAndLeavingHidesIt) {
     MenuHarness m;
     EXPECT_FALSE(m.overlay->isVisible());

@@ -28,8 +28,14 @@ public:
         std::string why;
         for (int i = 0; i < result->total_part_count(); ++i) {
             const ::testing::TestPartResult& part = result->GetTestPartResult(i);
-            if (part.skipped() && part.message() != nullptr && part.message()[0] != '\0') {
-                why += why.empty() ? part.message() : std::string("; ") + part.message();
+            if (!part.skipped() || part.message() == nullptr) {
+                continue;
+            }
+            // Newer GoogleTest ends a skip's message with a line break.
+            std::string message = part.message();
+            message.erase(message.find_last_not_of(" \n") + 1);
+            if (!message.empty()) {
+                why += why.empty() ? message : "; " + message;
             }
         }
         ADD_FAILURE() << "skipped (" << (why.empty() ? "no reason given" : why)

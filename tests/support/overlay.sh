@@ -14,7 +14,8 @@
 #                      skips (77) without a DISPLAY (unless the script starts
 #                      a server of its own) or without any TOOL; makes T,
 #                      out as $BLOOP_TEST_OUTPUT/AREA (none for "-") and a
-#                      fresh_data folder
+#                      fresh_data folder; on the shared server the script
+#                      fails at its exit if it leaves a key held there
 #   own_server WxH     an X server of that screen for this script alone, on
 #                      the display number it picks itself; DISPLAY points at
 #                      it from then on, and it goes at exit
@@ -86,10 +87,15 @@
 # Waits on processes and on xdotool's --sync are bounded through
 # tests/support/waits.sh (wait_exit, bounded).
 . "${BLOOP_SOURCE_DIR:-.}/tests/support/waits.sh"
+# Keys for a window that the press may take away go through key_to, and no
+# key stays held on the server (tests/support/keys.sh).
+. "${BLOOP_SOURCE_DIR:-.}/tests/support/keys.sh"
 
 display_setup() {
+  _shared=1
   if [ "$1" = --own-server ]; then
     shift
+    _shared=""
   else
     [ -n "${DISPLAY:-}" ] || { echo "no DISPLAY"; exit 77; }
   fi
@@ -104,10 +110,12 @@ display_setup() {
   export BLOOPLAND_ALERTS=stderr ALSOFT_DRIVERS=null
   T=$(mktemp -d)
   pid=""
+  KEYS_MARKED=""
+  [ -z "$_shared" ] || keys_mark
   # The servers and window managers of own_server and own_wm, newest first,
   # so that each goes before what it runs on.
   OVERLAY_KIDS=""
-  trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; kill $OVERLAY_KIDS 2>/dev/null; rm -rf "$T"' EXIT
+  trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; kill $OVERLAY_KIDS 2>/dev/null; rm -rf "$T"; keys_check || exit 1' EXIT
   if [ "$_area" != - ]; then
     out="${BLOOP_TEST_OUTPUT:-$T}/$_area"
     mkdir -p "$out"

@@ -84,6 +84,42 @@ TEST(NineSliceFrame, ALeftEdgeIsMirroredOnTheRightAndFractionsKeepTheCorners) {
     EXPECT_FLOAT_EQ(inside[0].w, 80.5f);
 }
 
+TEST(NineSliceFrame, ACornerLargerThanItsEdgesStaysInsideTheFrame) {
+    // The editor's palette: a 16-unit rounded corner on 6-unit edges. Each
+    // mirrored corner stands against its own outer edges, as the first one
+    // does, instead of hanging 10 units past them.
+    FakeImage corner(16, 16), top(16, 6);
+    NineSliceFrame frame;
+    frame.set(&corner, &top, nullptr, nullptr);
+    UiGraphics g(800, 600);
+    const Rect outer(100, 50, 234, 376);
+    frame.draw(&g, outer);
+    const std::vector<DrawCall> corners = g.of(&corner);
+    ASSERT_EQ(corners.size(), 4u);
+    const DrawCall tr = only(corners, 1, "image");
+    EXPECT_FLOAT_EQ(tr.x, 218);
+    EXPECT_FLOAT_EQ(tr.y, 50);
+    const DrawCall bl = only(corners, 2, "image");
+    EXPECT_FLOAT_EQ(bl.x, 100);
+    EXPECT_FLOAT_EQ(bl.y, 360);
+    const DrawCall br = only(corners, 3, "image");
+    EXPECT_FLOAT_EQ(br.x, 218);
+    EXPECT_FLOAT_EQ(br.y, 360);
+    for (const DrawCall& c : corners) {
+        EXPECT_GE(c.x, outer.x1);
+        EXPECT_GE(c.y, outer.y1);
+        EXPECT_LE(c.x + 16, outer.x2);
+        EXPECT_LE(c.y + 16, outer.y2);
+    }
+    // The edges keep their insets: the right strip starts 6 units in.
+    for (const DrawCall& e : g.of(&top)) {
+        if (std::fabs(e.rotation - kHalfTurn) < 1e-4f) {
+            EXPECT_FLOAT_EQ(e.x, 234);
+            EXPECT_FLOAT_EQ(e.h, 6);
+        }
+    }
+}
+
 TEST(NineSliceFrame, AroundAndInnerAreInverses) {
     FakeImage corner(12, 12), top(4, 12), left(9, 4);
     NineSliceFrame frame;

@@ -42,15 +42,15 @@ launch_game "$game"
 got=$(traced_renderer)
 echo "renderer $got"
 [ "$got" = "$want" ] || fail "the trace says '$got' before the first mode, not '$want'"
-xdotool key --window "$W" ctrl+q
+key_to "$W" ctrl+q
 game_ended "Ctrl+Q"
 
 # 2. A server without GLX.
 rm -f "$T/display"
 Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset -extension GLX 5>"$T/display" \
   >/dev/null 2>&1 &
-xvfb=$!
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$T"' EXIT
+# It goes at exit with the servers of own_server.
+OVERLAY_KIDS="$! $OVERLAY_KIDS"
 overlay_poll test -s "$T/display" || fail "the server without GLX did not start"
 export DISPLAY=":$(cat "$T/display")"
 unset BLOOPLAND_RENDERER
@@ -86,9 +86,9 @@ done
 echo "game $games ended after $shots shots"
 saved=$(overlay_mark)
 xdotool type --delay 150 Kim
-xdotool key --window "$W" Return
+key_to "$W" Return
 wait_trace "$saved" '^records saved'
-xdotool key --window "$W" ctrl+q
+key_to "$W" ctrl+q
 game_ended "Ctrl+Q"
 "$recdump" "$D/HighScores.dat" | grep -q Kim || fail "no Kim in $("$recdump" "$D/HighScores.dat")"
 echo "ok"

@@ -34,7 +34,7 @@ public:
     // The asset id bound to a slot; 0 for none.
     int getAssetId(int slot) const;
     // Opaque black, the colour of button labels.
-    Color getTextColor() const { return Color(0, 0, 0, 1); }
+    Color getTextColor() const { return kBlack; }
 
 protected:
     // A theme with no groups and no bindings, for test stand-ins.

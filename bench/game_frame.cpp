@@ -577,7 +577,7 @@ private:
 Phase runYardstick(SDLApplication& app, PhaseRunner& runner) {
     Phase quadFrames;
     Theme* theme = app.getTheme();
-    Image* backdrop = theme != nullptr ? theme->getImage(kImageBoardBackdrop) : nullptr;
+    Image* backdrop = themeImage(theme, kImageBoardBackdrop);
     if (backdrop != nullptr) {
         const RefPtr<WindowQuad> cover = RefPtr<WindowQuad>::adopt(new WindowQuad(backdrop));
         const RefPtr<DrawMark> quadFirst = RefPtr<DrawMark>::adopt(new DrawMark(true));

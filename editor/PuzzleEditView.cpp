@@ -42,7 +42,7 @@ bool PuzzleEditView::draw(Application* app, Graphics* graphics) {
 
 void PuzzleEditView::drawPalette(Application* app, Graphics* graphics) {
     graphics->fillRect(
-        Color(0, 0, 0, 1), Vector3(0, 0, 0),
+        kBlack, Vector3(0, 0, 0),
         Vector3(static_cast<float>(kPaletteWidth), static_cast<float>(kPaletteHeight), 0));
     const uint8_t chosen = m_document->getPaletteKind();
     Image* marker = themeImage(app->getTheme(), kImageMarker);

@@ -78,8 +78,7 @@ void attach(BWControl* control, BWEventHandler* handler) {
 }
 
 RefPtr<BWLabel> label(Font* font, const char* text, float x, float y) {
-    const RefPtr<BWLabel> made =
-        RefPtr<BWLabel>::adopt(new BWLabel(font, Color(0, 0, 0, 1), String(text)));
+    const RefPtr<BWLabel> made = RefPtr<BWLabel>::adopt(new BWLabel(font, kBlack, String(text)));
     made->setPosition(Vector3(x, y, 0));
     return made;
 }

@@ -69,9 +69,8 @@ bool AboutDialogHandler::draw(Application* app, Graphics* graphics) {
     Font* const font = m_dialog->getTitleFont();
     const Vector3 title(leftOfCentred(font, kTitle),
                         kTitleBottom - static_cast<float>(font->getHeight(kTitle)), 0);
-    graphics->drawText(kTitle, font, Color(0, 0, 0, 1),
-                       -title - Vector3(kTitleShadow, kTitleShadow, 0));
-    graphics->drawText(kTitle, font, Color(1, 1, 0, 1), -title);
+    graphics->drawText(kTitle, font, kBlack, -title - Vector3(kTitleShadow, kTitleShadow, 0));
+    graphics->drawText(kTitle, font, kYellow, -title);
     return false;
 }
 

@@ -170,8 +170,7 @@ void AppearancePrefs::build(Application* app, BWPanel* panel, BWTab* tab, Font*)
 
     populate(store);
 
-    const RefPtr<BWLabel> title =
-        adopt(new BWLabel(m_titleFont.get(), Color(1, 1, 0, 1), "Bloop Sets"));
+    const RefPtr<BWLabel> title = adopt(new BWLabel(m_titleFont.get(), kYellow, "Bloop Sets"));
     title->setPosition(Vector3(300, 170, 0));
 
     m_scrollbar = adopt(new BWScrollbar(app));

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "assets/AssetGroup.h"
 #include "assets/AssetManager.h"
+#include "core/Color.h"
 #include "graphics/Graphics.h"
 #include "settings/PrefBloopItem.h"
 
@@ -45,7 +46,7 @@ void BloopBuilderListBoxItem::mouseUp(Application* app, int mask) {
 void BloopBuilderListBoxItem::drawItem(Application*, Graphics* graphics) {
     const Vector3 full = getFullSize();
     if (isHovered()) {
-        graphics->fillRect(Color(1, 0, 0, 1), Vector3(0, 0, 0), full);
+        graphics->fillRect(kRed, Vector3(0, 0, 0), full);
     }
     if (!m_pieceSet) {
         AssetManager* assets = m_app->getAssetManager();

@@ -1,6 +1,7 @@
 #include "frontend/ContinueGameDialog.h"
 
 #include "app/Application.h"
+#include "core/Color.h"
 #include "frontend/MainMenuState.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
@@ -37,8 +38,8 @@ ContinueGameDialog::ContinueGameDialog(Application* app, MainMenuState* screen) 
     Graphics* graphics = app->getGraphics();
     m_dialog = RefPtr<BWDialog>::adopt(new BWDialog(app->getTheme(), graphics));
     RefPtr<Font> font = RefPtr<Font>::adopt(graphics->getFont(String("VeraBd.ttf"), 14));
-    RefPtr<BWLabel> label = RefPtr<BWLabel>::adopt(new BWLabel(
-        font.get(), Color(0, 0, 0, 1), String("Would you like to continue your last game?")));
+    RefPtr<BWLabel> label = RefPtr<BWLabel>::adopt(
+        new BWLabel(font.get(), kBlack, String("Would you like to continue your last game?")));
     m_dialog->addControl(label.get());
     const float lw = label->getWidth();
     const float lh = label->getHeight();

@@ -1,6 +1,7 @@
 #include "frontend/GameNumberDialog.h"
 
 #include "app/Application.h"
+#include "core/Color.h"
 #include "frontend/MainMenuState.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
@@ -55,8 +56,8 @@ GameNumberDialog::GameNumberDialog(Application* app, MainMenuState* screen)
     Graphics* graphics = app->getGraphics();
     m_dialog = RefPtr<BWDialog>::adopt(new BWDialog(app->getTheme(), graphics));
     RefPtr<Font> font = RefPtr<Font>::adopt(graphics->getFont(String("VeraBd.ttf"), 14));
-    RefPtr<BWLabel> prompt = RefPtr<BWLabel>::adopt(
-        new BWLabel(font.get(), Color(0, 0, 0, 1), String("Enter a game number:")));
+    RefPtr<BWLabel> prompt =
+        RefPtr<BWLabel>::adopt(new BWLabel(font.get(), kBlack, String("Enter a game number:")));
     prompt->setPosition(Vector3(0, 0, 0));
     m_dialog->addControl(prompt.get());
 

@@ -126,8 +126,8 @@ void GeneralPref::build(Application* app, BWPanel*, BWTab* tab) {
     // Without an address the menu shows no gear whatever the box says.
     m_gearLinkBox->setEnabled(MainMenuState::hasGearUrl());
 
-    const RefPtr<BWLabel> title = RefPtr<BWLabel>::adopt(
-        new BWLabel(m_titleFont.get(), Color(1, 1, 0, 1), "Magic Bloop Frequency"));
+    const RefPtr<BWLabel> title =
+        RefPtr<BWLabel>::adopt(new BWLabel(m_titleFont.get(), kYellow, "Magic Bloop Frequency"));
     title->setPosition(Vector3(445, 165, 0));
 
     buildFrequencyRows(store, tab, cheese, radio);

@@ -77,7 +77,7 @@ HelpDialog::HelpDialog(Application* app, HelpData* data) : PanelHolder(app), m_d
     // Every bar makes its window, over whatever theme the screen has (a
     // test's may lack the picture).
     Theme* const theme = app->getTheme();
-    if (Image* const picture = theme != nullptr ? theme->getImage(kImageDialogBackdrop) : nullptr) {
+    if (Image* const picture = themeImage(theme, kImageDialogBackdrop)) {
         const RefPtr<BWImage> background = RefPtr<BWImage>::adopt(new BWImage(picture));
         background->setPosition(kBackgroundPosition);
         background->setSize(kBackgroundWidth, kBackgroundHeight);

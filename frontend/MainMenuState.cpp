@@ -301,8 +301,8 @@ void MainMenuState::buildStartOptions(Theme* theme) {
 void MainMenuState::buildMusicLabel(Graphics* graphics, Preferences* preferences) {
     RefPtr<Font> font = RefPtr<Font>::adopt(graphics->getFont(String("VeraBd.ttf"), 16));
     const String title = preferences != nullptr ? preferences->getMusicTitle() : String();
-    m_musicLabel = RefPtr<BWLabel>::adopt(
-        new BWLabel(font.get(), Color(1, 1, 0, 1), String("Music: ") + title));
+    m_musicLabel =
+        RefPtr<BWLabel>::adopt(new BWLabel(font.get(), kYellow, String("Music: ") + title));
     m_musicLabel->setPosition(
         Vector3(static_cast<float>(graphics->getLogicalWidth() / 2) - m_musicLabel->getWidth() / 2,
                 static_cast<float>(graphics->getLogicalHeight() - 25), 0));

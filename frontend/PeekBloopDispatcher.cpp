@@ -67,7 +67,7 @@ PeekBloopDispatcher::PeekBloopDispatcher(PeekBloopCollection* collection)
 
 bool PeekBloopDispatcher::findWindow(Application* app, Rect& window) {
     Theme* const theme = app->getTheme();
-    Image* const image = theme != nullptr ? theme->getImage(kImageSilverWindow) : nullptr;
+    Image* const image = themeImage(theme, kImageSilverWindow);
     if (image == nullptr) {
         return false;
     }

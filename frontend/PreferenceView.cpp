@@ -21,7 +21,7 @@ constexpr float kIconLeft = 490.0f;
 
 bool PreferenceView::draw(Application* app, Graphics* graphics) {
     Theme* theme = app->getTheme();
-    Image* backdrop = theme != nullptr ? theme->getImage(kImageDialogBackdrop) : nullptr;
+    Image* backdrop = themeImage(theme, kImageDialogBackdrop);
     if (backdrop == nullptr) {
         return false;
     }

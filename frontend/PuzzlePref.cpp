@@ -91,7 +91,7 @@ void PuzzlePref::build(Application* app, BWPanel* panel, BWTab* tab) {
     m_noteFont = RefPtr<Font>::adopt(graphics->getFont("VeraBd.ttf", 14));
 
     const RefPtr<BWLabel> title =
-        RefPtr<BWLabel>::adopt(new BWLabel(m_rowFont.get(), Color(1, 1, 0, 1), "Puzzle Set"));
+        RefPtr<BWLabel>::adopt(new BWLabel(m_rowFont.get(), kYellow, "Puzzle Set"));
     title->setPosition(Vector3(290, 140, 1));
     tab->addContent(title.get());
 

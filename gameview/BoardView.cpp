@@ -138,8 +138,8 @@ void BoardView::drawSlot(size_t slot, Application* app, Graphics* graphics) {
 
 void BoardView::drawFrame(Application* app, Graphics* graphics) {
     Theme* theme = app->getTheme();
-    Image* corner = theme != nullptr ? theme->getImage(kImageFrameCorner) : nullptr;
-    Image* edge = theme != nullptr ? theme->getImage(kImageFrameEdge) : nullptr;
+    Image* corner = themeImage(theme, kImageFrameCorner);
+    Image* edge = themeImage(theme, kImageFrameEdge);
     if (corner == nullptr || edge == nullptr) {
         return;
     }

@@ -26,7 +26,7 @@ BonusTally* BonusTallyView::getTally() const {
 
 bool BonusTallyView::draw(Application* app, Graphics* graphics) {
     Theme* theme = app->getTheme();
-    Image* panel = theme != nullptr ? theme->getImage(kImageBonusPanel) : nullptr;
+    Image* panel = themeImage(theme, kImageBonusPanel);
     if (panel == nullptr) {
         return false;
     }

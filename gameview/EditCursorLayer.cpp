@@ -17,7 +17,7 @@ void EditCursorLayer::draw(Application* app, Graphics* graphics, Board* board,
         return;
     }
     Theme* theme = app->getTheme();
-    Image* marker = theme != nullptr ? theme->getImage(kImageMarker) : nullptr;
+    Image* marker = themeImage(theme, kImageMarker);
     if (marker == nullptr) {
         return;
     }

@@ -228,8 +228,7 @@ void GameplayState::buildLayers(Application* app) {
     put(kVeilSlot, new SolidBackgroundLayer(Color(0.0f, 0.0f, 0.0f, 0.5f)));
     if (m_spiderRules != nullptr) {
         Theme* theme = app->getTheme();
-        put(kWebSlot, new ImageBackgroundLayer(
-                          theme != nullptr ? theme->getImage(kImageWebBackdrop) : nullptr, kWhite));
+        put(kWebSlot, new ImageBackgroundLayer(themeImage(theme, kImageWebBackdrop), kWhite));
     }
     put(kDeadzoneSlot, new DeadzoneLayer);
     // A puzzle may place any kind, magic pieces and the spider's cells too:

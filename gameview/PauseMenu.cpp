@@ -36,7 +36,7 @@ class PauseMenuDisplay : public DrawHandler {
 public:
     bool draw(Application* app, Graphics* graphics) override {
         Theme* theme = app->getTheme();
-        Image* image = theme != nullptr ? theme->getImage(kImagePaused) : nullptr;
+        Image* image = themeImage(theme, kImagePaused);
         if (image == nullptr) {
             return false;
         }

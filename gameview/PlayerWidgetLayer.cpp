@@ -20,7 +20,7 @@ constexpr float kGlassScale = 1.8181f;
 constexpr float kRobotScale = 1.2f;
 
 RefPtr<Sprite> spriteOf(Theme* theme, int slot, int frames) {
-    Image* image = theme != nullptr ? theme->getImage(slot) : nullptr;
+    Image* image = themeImage(theme, slot);
     if (image == nullptr) {
         return RefPtr<Sprite>();
     }

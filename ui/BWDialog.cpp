@@ -5,6 +5,7 @@
 #include "app/KeyCodes.h"
 #include "assets/Theme.h"
 #include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "core/Precondition.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -118,7 +119,7 @@ bool BWDialog::draw(Application* app, Graphics* graphics) {
     graphics->pushMatrix();
     graphics->translate(Vector3(l + w / 2 - static_cast<float>(tw / 2), 14, 0));
     graphics->drawText(m_title, m_titleFont.get(), white, Vector3(-1, -1, 0));
-    graphics->drawText(m_title, m_titleFont.get(), Color(0, 0, 0, 1), Vector3(0, 0, 0));
+    graphics->drawText(m_title, m_titleFont.get(), kBlack, Vector3(0, 0, 0));
     graphics->popMatrix();
 
     graphics->translate(Vector3(-m_x1, -m_y1, 0));

@@ -6,6 +6,7 @@
 #include "app/Application.h"
 #include "assets/Theme.h"
 #include "assets/ThemeSlots.h"
+#include "core/Color.h"
 #include "core/Precondition.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -171,6 +172,6 @@ void BWSpinner::draw(Application*, Graphics* graphics) {
     const int tw = m_font->getWidth(digits);
     const int th = m_font->getHeight(digits);
     graphics->drawText(
-        digits, m_font.get(), Color(0, 0, 0, 1),
+        digits, m_font.get(), kBlack,
         Vector3(static_cast<float>(-(ax - kDigitGap - tw)), static_cast<float>(-(hh - th / 2)), 0));
 }

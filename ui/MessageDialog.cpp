@@ -1,6 +1,7 @@
 #include "ui/MessageDialog.h"
 
 #include "app/Application.h"
+#include "core/Color.h"
 #include "graphics/Graphics.h"
 #include "ui/BWEventHandler.h"
 #include "ui/BWLabel.h"
@@ -56,8 +57,7 @@ MessageDialog::MessageDialog(Application* app, const String& title, const String
     Graphics* graphics = app->getGraphics();
     m_dialog = RefPtr<BWDialog>::adopt(new BWDialog(app->getTheme(), graphics));
     const RefPtr<Font> font = RefPtr<Font>::adopt(graphics->getFont("VeraBd.ttf", 12));
-    const RefPtr<BWLabel> label =
-        RefPtr<BWLabel>::adopt(new BWLabel(font.get(), Color(0, 0, 0, 1), text));
+    const RefPtr<BWLabel> label = RefPtr<BWLabel>::adopt(new BWLabel(font.get(), kBlack, text));
     const int lh = static_cast<int>(label->getHeight());
     const RefPtr<HideHandler> hide = RefPtr<HideHandler>::adopt(new HideHandler(this));
     const bool yesNo = (flags & kYesNo) != 0;

@@ -25,7 +25,7 @@ void ParticleEffects::burst(Burst kind, const Vector3& position, const Color& co
     Theme* theme = m_app->getTheme();
     switch (kind) {
     case Burst::kClearPuff:
-        if (Image* puff = theme != nullptr ? theme->getImage(kImagePuff) : nullptr) {
+        if (Image* puff = themeImage(theme, kImagePuff)) {
             const RefPtr<ClearPuffFactory> factory =
                 RefPtr<ClearPuffFactory>::adopt(new ClearPuffFactory(puff, 64.0f));
             addSystem(
@@ -45,7 +45,7 @@ void ParticleEffects::burst(Burst kind, const Vector3& position, const Color& co
         break;
     }
     case Burst::kFirework:
-        if (Image* spark = theme != nullptr ? theme->getImage(kImageSpark) : nullptr) {
+        if (Image* spark = themeImage(theme, kImageSpark)) {
             const RefPtr<FireworkFactory> factory = RefPtr<FireworkFactory>::adopt(
                 new FireworkFactory(spark, colour, 300.0f, m_cosmetic));
             addSystem(

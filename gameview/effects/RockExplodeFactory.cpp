@@ -9,7 +9,7 @@
 #include <cmath>
 
 RockExplodeFactory::RockExplodeFactory(Theme* theme, MersenneTwister* random) : m_random(random) {
-    if (Image* image = theme != nullptr ? theme->getImage(kImageRocks) : nullptr) {
+    if (Image* image = themeImage(theme, kImageRocks)) {
         m_sprite = RefPtr<Sprite>::adopt(new Sprite(image, 3, 1, 3));
     }
 }

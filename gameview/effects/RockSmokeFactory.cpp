@@ -9,7 +9,7 @@
 #include <cmath>
 
 RockSmokeFactory::RockSmokeFactory(Theme* theme, MersenneTwister* random) : m_random(random) {
-    if (Image* image = theme != nullptr ? theme->getImage(kImageSmoke) : nullptr) {
+    if (Image* image = themeImage(theme, kImageSmoke)) {
         m_sprite = RefPtr<Sprite>::adopt(new Sprite(image, 2, 1, 2));
     }
 }

@@ -471,9 +471,11 @@ TEST(GameScreenProgress, ClearedLevelsAreKeptAsTheyAreCleared) {
             ASSERT_TRUE(screen.stepUntil(
                 [&] { return screen.game() != played || screen.state->getJourneyMap() != nullptr; },
                 kTallyMs));
-            // Saved as the tally ended, before any next level is played.
+            // Saved as the tally ended, before any next level is played. A
+            // level that follows has freed the one played and carries its score.
+            const Game* scored = screen.game() != played ? screen.game() : played;
             EXPECT_EQ(saved[0], level + 1);
-            EXPECT_EQ(saved[1], played->getScore());
+            EXPECT_EQ(saved[1], scored->getScore());
             EXPECT_EQ(keeper.told, level + 1);
             if (screen.state->getJourneyMap() != nullptr) {
                 break;

@@ -74,7 +74,7 @@ ProbeRgb ProbeFrame::at(int x, int y) const {
 
 CellProbe::CellProbe(const BoardView* view, Theme* theme, int patchX, int patchY)
     : m_view(view), m_patchX(patchX), m_patchY(patchY) {
-    Image* edge = theme != nullptr ? theme->getImage(kImageFrameEdge) : nullptr;
+    Image* edge = themeImage(theme, kImageFrameEdge);
     // The frame's edges reach over the board by their height less the margin.
     if (edge != nullptr) {
         m_edgeOverlap = static_cast<float>(edge->getHeight()) - 3.0f;

@@ -21,6 +21,7 @@
 #include "graphics/GLGraphics.h"
 #include "graphics/GLImage.h"
 #include "graphics/NullRenderDriver.h"
+#include "graphics/SdlGlDriver.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -150,7 +151,9 @@ int main(int argc, char** argv) {
 
     bool met = true;
     {
-        GLGraphics graphics("", 800, 600, false);
+        // Against a raw GL loop, so on the OpenGL driver whatever the display would choose.
+        SdlGlDriver glDriver;
+        GLGraphics graphics("", 800, 600, false, &glDriver);
         const std::vector<Image*> images = makeImages(graphics);
         NullRenderDriver null;
         GLGraphics nullGraphics("", 800, 600, false, &null);

@@ -594,16 +594,18 @@ Phase runYardstick(SDLApplication& app, PhaseRunner& runner) {
 // What was measured on: the window, the board before and whether the effects
 // left it alone, the renderer and its threads.
 void printScene(const QueueSurvey& queue, const Board* board, const std::pair<int, int>& fillBefore,
-                bool aimerShown, bool untouched, bool spider) {
+                bool aimerShown, bool untouched, bool spider, RenderDriver* driver) {
     std::printf("game_frame: %d x %d window, Custom %d x %d board, %d pieces, %d of %d rows "
                 "full, aimer %s; board %s by the effects%s\n",
                 queue.width, queue.height, kColumns, kRows, fillBefore.first, fillBefore.second,
                 board->getRows(), aimerShown ? "on" : "OFF", untouched ? "untouched" : "CHANGED",
                 spider ? "; Spider: the web out and a swap in flight" : "");
-    const GLubyte* renderer = glGetString(GL_RENDERER);
+    // Only the OpenGL driver has a GL renderer to name.
+    const bool gl = std::strcmp(driver->rendererName(), "gl") == 0;
+    const GLubyte* renderer = gl ? glGetString(GL_RENDERER) : nullptr;
     const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("  renderer: %s, LP_NUM_THREADS=%s\n",
-                renderer != nullptr ? reinterpret_cast<const char*>(renderer) : "?",
+    std::printf("  renderer: %s (%s), LP_NUM_THREADS=%s\n", driver->rendererName(),
+                renderer != nullptr ? reinterpret_cast<const char*>(renderer) : "pixman",
                 threads != nullptr ? threads : "(unset)");
 }
 
@@ -763,7 +765,8 @@ int main(int argc, char** argv) {
     const Phase quadFrames = runYardstick(app, runner);
 
     const bool untouched = boardFill(board) == fillBefore && !game->isEnded();
-    printScene(queue, board, fillBefore, aimerShown, untouched, spider != nullptr);
+    printScene(queue, board, fillBefore, aimerShown, untouched, spider != nullptr,
+               runner.gl()->getDriver());
     printLoad(runner.live(), asked, queue);
     printPhases(asked, wholeFrames, quadFrames, options.warmup, queue.window());
     const Figures own = figures(replay.total());

@@ -12,7 +12,7 @@
 #include "graphics/GLImage.h"
 #include "graphics/Letterbox.h"
 #include "graphics/Matrix.h"
-#include "graphics/SdlGlDriver.h"
+#include "graphics/RendererChoice.h"
 #include "graphics/Sprite.h"
 #include "graphics/VideoHost.h"
 
@@ -31,8 +31,10 @@ GLGraphics::GLGraphics(const String& resourceDir, int logicalWidth, int logicalH
       m_viewportOffset(0.0f, 0.0f, 0.0f), m_driver(driver), m_host(host) {
     setIdentity(m_matrix);
     if (m_driver == nullptr) {
-        m_ownedDriver.reset(new SdlGlDriver());
+        const RendererChoice choice = RendererChoice::make();
+        m_ownedDriver = choice.makeDriver();
         m_driver = m_ownedDriver.get();
+        m_otherDriver = choice.makeFallbackDriver();
     }
     if (fullScreen) {
         setVideoMode(-1, -1);
@@ -60,13 +62,16 @@ void GLGraphics::setVideoMode(int width, int height) {
         m_host->prepareVideoMode(fullScreen, restart, width, height);
     }
 
+    // A GL restart loses every texture with its context; a driver whose textures are its own
+    // keeps them.
+    const bool texturesLost = restart && !m_driver->texturesOutliveVideo();
     if (m_video.hasContext()) {
         deleteRetiredTextures();
         for (GLFont* font : m_fonts) {
             font->forgetCaches();
         }
-        m_pictures.forget(*m_driver, restart);
-        if (restart) {
+        m_pictures.forget(*m_driver, texturesLost);
+        if (texturesLost) {
             // The restart loses every texture: the images are read back first, to be uploaded
             // again in the new context.
             std::lock_guard<std::mutex> lock(m_imageLock);
@@ -78,19 +83,26 @@ void GLGraphics::setVideoMode(int width, int height) {
     }
 
     if (m_video.needsStart(restart)) {
-        if (restart) {
+        if (texturesLost) {
             m_retiredTextures.clear();
         }
         m_video.start(*m_driver, m_host, restart);
     }
 
-    const bool resized = m_video.set(*m_driver, width, height, fullScreen, m_logicalWidth,
-                                     m_logicalHeight, [this](int tryWidth, int tryHeight) {
-                                         computeLetterbox(tryWidth, tryHeight);
-                                         for (GLFont* font : m_fonts) {
-                                             font->setScale(m_scale);
-                                         }
-                                     });
+    const bool resized = m_video.set(
+        *m_driver, width, height, fullScreen, m_logicalWidth, m_logicalHeight,
+        [this](int tryWidth, int tryHeight) {
+            computeLetterbox(tryWidth, tryHeight);
+            for (GLFont* font : m_fonts) {
+                font->setScale(m_scale);
+            }
+        },
+        m_otherDriver.get());
+    if (m_video.tookOtherDriver()) {
+        m_ownedDriver = std::move(m_otherDriver);
+        m_driver = m_ownedDriver.get();
+    }
+    m_otherDriver.reset();
     m_regionFrame = false;
     m_cutToRegion = false;
     m_backHoldsPicture = false;
@@ -103,13 +115,14 @@ void GLGraphics::setVideoMode(int width, int height) {
         m_driver->clearBuffers();
         m_driver->swapBuffers();
     }
-    if (restart) {
+    if (texturesLost) {
         std::lock_guard<std::mutex> lock(m_imageLock);
         for (GLImage* image : m_images) {
             image->upload();
         }
     }
     if (m_host != nullptr) {
+        m_host->rendererChosen(m_driver->rendererName());
         m_host->presentWayChosen(m_driver->presentWay());
         m_host->videoModeSet(m_video.isFullScreen(), m_video.getWindowWidth(),
                              m_video.getWindowHeight());
@@ -569,6 +582,11 @@ bool GLGraphics::clearRegions(const RegionList& regions) {
     for (int i = 0; i < regions.size(); ++i) {
         addRegionBox(pixels.covering(regions[i]));
     }
+    // A box over the whole window holds every other: the frame is drawn whole, uncut.
+    if (m_regionBoxCount == 1 && m_regionBoxes[0] == pixels.window()) {
+        m_cutToRegion = false;
+        m_driver->clearBuffers();
+    }
     return true;
 }
 
@@ -676,7 +694,9 @@ void GLGraphics::showFrame() {
             }
             m_lastShown = m_lastShown.join(box);
         }
-        if (!copy) {
+        if (copy) {
+            m_driver->finishCopies();
+        } else {
             // The boxes were drawn into a picture the swap keeps; it shows the window whole.
             m_driver->swapBuffers();
         }

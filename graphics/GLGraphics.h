@@ -75,8 +75,9 @@ class VideoHost;
 class GLGraphics : public Graphics {
 public:
     // Sets the first video mode at once: full screen, or a window of the logical size.
-    // driver and host are not owned; a null driver means a real SdlGlDriver owned by the
-    // renderer, a null host means no window-system help (SDL's desktop size for full screen).
+    // driver and host are not owned; a null driver means a real one owned by the renderer, of
+    // the kind RendererChoice picks, a null host means no window-system help (SDL's desktop
+    // size for full screen).
     GLGraphics(const String& resourceDir, int logicalWidth, int logicalHeight, bool fullScreen,
                RenderDriver* driver = nullptr, VideoHost* host = nullptr);
     ~GLGraphics() override;
@@ -247,6 +248,9 @@ private:
 
     std::vector<std::array<float, 16>> m_matrixStack;
     std::unique_ptr<RenderDriver> m_ownedDriver;
+    // The driver that takes over should the chosen one's first mode fail; null once a mode is
+    // set, or when the choice was forced or given.
+    std::unique_ptr<RenderDriver> m_otherDriver;
     RenderDriver* m_driver;
     VideoHost* m_host;
     VideoMode m_video;

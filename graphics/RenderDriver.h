@@ -4,8 +4,9 @@
 
 // Every call the renderer makes into SDL's video subsystem and into OpenGL goes through this
 // interface, so that the renderer's decisions (the letterbox, the order of a mode change, the
-// batching of quads) can be watched and tested without a window. SdlGlDriver is the real one;
-// tests use a driver that records the calls.
+// batching of quads) can be watched and tested without a window. Two real ones draw: SdlGlDriver
+// with OpenGL, PixmanDriver in software (the calls keep OpenGL's names and meaning, which it
+// follows); tests use a driver that records the calls.
 //
 // Units are window pixels for viewports, scissor boxes and read-backs; texture names are GL
 // names (0 is "none"). GL calls are only valid on the main thread, between a successful
@@ -18,6 +19,9 @@ public:
     enum class Filter { Nearest, Linear };
 
     virtual ~RenderDriver() = default;
+
+    // Which renderer draws, in a word for the program trace: "gl" or "software".
+    virtual const char* rendererName() { return "other"; }
 
     // SDL video
     virtual bool initVideo() = 0;
@@ -40,9 +44,12 @@ public:
     // Shows the box (x from the left, y up from the bottom) of the back buffer in the window,
     // after finishing what was drawn. Unlike a swap it leaves the back buffer as it was.
     virtual void copySubBuffer(int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
+    // Called once after the last copySubBuffer of a frame: every box copied since is in the
+    // window when it returns. A driver may gather a frame's boxes and show them together.
+    virtual void finishCopies() {}
     // Whether a swap leaves the picture it showed in what the next frame draws into (a framebuffer
-    // object shown whole at each swap): a frame may then repaint only its boxes and be shown by a
-    // swap. Asked after each successful setVideoMode.
+    // object shown whole at each swap, or the software driver's own pixels): a frame may then
+    // repaint only its boxes and be shown by a swap. Asked after each successful setVideoMode.
     virtual bool keepsPictureAcrossSwap() { return false; }
     // How frames reach the current window, in a few words for the program trace: "regions", or
     // "whole" and how.
@@ -72,6 +79,9 @@ public:
     virtual void endQuads() = 0;
 
     // Textures. The 2D texture is defined at level 0 with internal format RGBA.
+    // Whether textures and their names live on across quitVideo and the next start (they are the
+    // driver's own memory, not a context's): the renderer then keeps them as they are.
+    virtual bool texturesOutliveVideo() { return false; }
     virtual uint32_t createTexture() = 0;
     virtual void bindTexture(uint32_t texture) = 0;
     virtual void deleteTexture(uint32_t texture) = 0;

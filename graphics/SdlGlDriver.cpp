@@ -10,8 +10,6 @@
 
 namespace {
 
-const int kVideoInitAttempts = 20;
-const Uint32 kVideoInitRetryMs = 100;
 const char* const kCopySubBufferExtension = "GLX_MESA_copy_sub_buffer";
 const char* const kCopySubBufferSwitch = "BLOOPLAND_COPY_SUB_BUFFER";
 const int kErrorsDropped = 8;
@@ -66,43 +64,18 @@ void SdlGlDriver::checkThread() const {
 bool SdlGlDriver::initVideo() {
     // What Mesa and sdl12-compat read here was set before any thread started (platformPreInit):
     // the environment is not changed while the loader, sound and rasteriser threads run.
-    // An X server whose last client has just gone resets and refuses connections for a moment;
-    // leaving full screen closes our connection, so the next one can land in that moment.
-    for (int attempt = 0; attempt < kVideoInitAttempts; ++attempt) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            return true;
-        }
-        SDL_Delay(kVideoInitRetryMs);
-    }
-    return false;
+    return SdlVideoDriver::initVideo();
 }
 
 void SdlGlDriver::quitVideo() {
     // The framebuffer goes with the context.
     m_kept.forget();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
-void SdlGlDriver::enableUnicode(bool enable) {
-    SDL_EnableUNICODE(enable ? 1 : 0);
+    SdlVideoDriver::quitVideo();
 }
 
 void SdlGlDriver::setAttribute(Attribute attribute, int value) {
     SDL_GL_SetAttribute(
         attribute == Attribute::DoubleBuffer ? SDL_GL_DOUBLEBUFFER : SDL_GL_SWAP_CONTROL, value);
-}
-
-void SdlGlDriver::setWindowIcon(int width, int height, const uint32_t* pixels) {
-    // SDL turns the picture into the window's icon (its alpha into the mask) at once, so the
-    // surface only lends the pixels for the call.
-    SDL_Surface* const icon =
-        SDL_CreateRGBSurfaceFrom(const_cast<uint32_t*>(pixels), width, height, 32, width * 4,
-                                 0x00ff0000, 0x0000ff00, 0x000000ff, 0xff000000);
-    if (icon == nullptr) {
-        return;
-    }
-    SDL_WM_SetIcon(icon, nullptr);
-    SDL_FreeSurface(icon);
 }
 
 bool SdlGlDriver::setVideoMode(int width, int height, int bitsPerPixel, bool fullScreen) {
@@ -213,20 +186,6 @@ void SdlGlDriver::copySubBuffer(int x, int y, int width, int height) {
     copy(static_cast<Display*>(m_display), m_drawable, x, y, width, height);
     // The frame has been drawn to be shown; the next one starts its count afresh.
     m_stateChanges = 0;
-}
-
-bool SdlGlDriver::getDesktopSize(int& width, int& height) {
-    const SDL_VideoInfo* info = SDL_GetVideoInfo();
-    if (info == nullptr || info->current_w <= 0 || info->current_h <= 0) {
-        return false;
-    }
-    width = info->current_w;
-    height = info->current_h;
-    return true;
-}
-
-const char* SdlGlDriver::getError() {
-    return SDL_GetError();
 }
 
 void SdlGlDriver::swapBuffers() {

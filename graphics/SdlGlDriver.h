@@ -3,7 +3,7 @@
 #include <pthread.h>
 
 #include "graphics/KeptFramebuffer.h"
-#include "graphics/RenderDriver.h"
+#include "graphics/SdlVideoDriver.h"
 
 // The real RenderDriver: SDL 1.2 video and OpenGL immediate mode. Every GL call checks that it
 // runs on the thread that created the driver (the main thread); anything else is a
@@ -23,18 +23,15 @@
 // that changes them a hundred times, as a whole redraw of the game screen does, took megabytes,
 // and the heap kept them afterwards. On that renderer the driver waits for what is binned to be
 // drawn after every few changes, so that the next changes reuse the memory.
-class SdlGlDriver : public RenderDriver {
+class SdlGlDriver : public SdlVideoDriver {
 public:
     SdlGlDriver();
 
+    const char* rendererName() override { return "gl"; }
     bool initVideo() override;
     void quitVideo() override;
-    void enableUnicode(bool enable) override;
     void setAttribute(Attribute attribute, int value) override;
-    void setWindowIcon(int width, int height, const uint32_t* pixels) override;
     bool setVideoMode(int width, int height, int bitsPerPixel, bool fullScreen) override;
-    bool getDesktopSize(int& width, int& height) override;
-    const char* getError() override;
     void swapBuffers() override;
     bool canCopySubBuffer() override { return m_copySubBuffer != nullptr; }
     void copySubBuffer(int x, int y, int width, int height) override;

@@ -24,6 +24,10 @@ public:
     // failed mode falls back to an 800 x 600 window.
     virtual void videoModeSet(bool fullScreen, int width, int height) = 0;
 
+    // Called after each successful set-mode, before presentWayChosen: which renderer draws
+    // (the driver's rendererName, "gl" or "software").
+    virtual void rendererChosen(const char* /*name*/) {}
+
     // Called after each successful set-mode, just before videoModeSet: how frames reach this
     // window (the driver's presentWay), which may change with every video start.
     virtual void presentWayChosen(const char* /*way*/) {}

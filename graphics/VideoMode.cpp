@@ -33,25 +33,34 @@ void VideoMode::start(RenderDriver& driver, const VideoHost* host, bool restart)
 }
 
 bool VideoMode::set(RenderDriver& driver, int width, int height, bool fullScreen, int logicalWidth,
-                    int logicalHeight, const std::function<void(int, int)>& fit) {
+                    int logicalHeight, const std::function<void(int, int)>& fit,
+                    RenderDriver* otherDriver) {
     if (fullScreen && (width <= 0 || height <= 0)) {
         if (!driver.getDesktopSize(width, height)) {
             width = logicalWidth;
             height = logicalHeight;
         }
     }
+    RenderDriver* drawing = &driver;
+    m_tookOtherDriver = false;
     const auto trySetMode = [&](int tryWidth, int tryHeight, bool tryFullScreen) {
         fit(tryWidth, tryHeight);
-        return driver.setVideoMode(tryWidth, tryHeight, 32, tryFullScreen);
+        return drawing->setVideoMode(tryWidth, tryHeight, 32, tryFullScreen);
     };
     bool setFullScreen = fullScreen;
-    if (!trySetMode(width, height, fullScreen)) {
+    bool done = trySetMode(width, height, fullScreen);
+    if (!done && otherDriver != nullptr && !m_hasContext) {
+        drawing = otherDriver;
+        m_tookOtherDriver = true;
+        done = trySetMode(width, height, fullScreen);
+    }
+    if (!done) {
         const bool retry = fullScreen || width != kFallbackWidth || height != kFallbackHeight;
         setFullScreen = false;
         width = kFallbackWidth;
         height = kFallbackHeight;
         if (!retry || !trySetMode(width, height, false)) {
-            fail(driver);
+            fail(*drawing);
         }
     }
     const bool resized = m_hasContext;

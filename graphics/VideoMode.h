@@ -33,9 +33,14 @@ public:
     void start(RenderDriver& driver, const VideoHost* host, bool restart);
     // Sets the mode, or its fallback; before each try, fit(width, height) is called with the
     // window size about to be tried. Returns whether a context was current before (a resize or
-    // a restart rather than the first mode).
+    // a restart rather than the first mode). When otherDriver is given and the very first mode
+    // fails with driver (an OpenGL that SDL cannot open a window for after all), the same mode
+    // is tried with otherDriver, before any smaller window; tookOtherDriver() then says that it
+    // draws from now on.
     bool set(RenderDriver& driver, int width, int height, bool fullScreen, int logicalWidth,
-             int logicalHeight, const std::function<void(int, int)>& fit);
+             int logicalHeight, const std::function<void(int, int)>& fit,
+             RenderDriver* otherDriver = nullptr);
+    bool tookOtherDriver() const { return m_tookOtherDriver; }
 
     // The fatal "Video Mode Error" with the driver's reason; never returns.
     [[noreturn]] void fail(RenderDriver& driver);
@@ -44,6 +49,7 @@ private:
     bool m_videoStarted = false;
     bool m_hasContext = false;
     bool m_fullScreen = false;
+    bool m_tookOtherDriver = false;
     int m_windowWidth = 0;
     int m_windowHeight = 0;
 };

@@ -46,8 +46,8 @@ void platformPreInit() {
     keepStartEnvironment();
     setenv("SDL_MOUSE_RELATIVE", "0", 1);
     setenv("SDL_VIDEO_X11_WMCLASS", "bloopland", 1);
-    // The game draws with GLX and has no other driver. Left to choose, SDL
-    // 1.2 falls through to a text-mode driver without OpenGL whenever the X
+    // The game draws into an X11 window, with GLX or in software. Left to
+    // choose, SDL 1.2 falls through to a text-mode driver whenever the X
     // server cannot be reached (no display, or a server gone while the video
     // restarts for full screen); naming x11 makes that a plain failure.
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -58,6 +58,14 @@ void platformPreInit() {
     // only at a whole swap, so that region frames never reached the screen; a
     // player's own setting stands (the renderer then shows whole frames).
     setenv("SDL12COMPAT_OPENGL_SCALING", "0", 0);
+    // The software renderer's window on sdl12-compat: SDL2 would by default
+    // put even a plain window's pixels on an OpenGL texture (loading Mesa's
+    // rasteriser, the cost the software renderer is there to avoid) and build
+    // the window afresh for it. Its own software renderer on a plain X11
+    // framebuffer takes that place; the game shows its boxes itself. Neither
+    // touches an OpenGL window; a player's own choice stands.
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     // Mesa's software rasteriser starts a thread per core and wakes every one
     // for each frame shown. The game's frames are mostly a few small boxes,
     // where the waking costs more than the drawing it shares out: aiming cost

@@ -560,6 +560,14 @@ void SDLApplication::prepareVideoMode(bool fullScreen, bool restart, int& width,
     m_window->prepareMode(fullScreen, restart, width, height);
 }
 
+void SDLApplication::rendererChosen(const char* name) {
+    if (m_renderer == name) {
+        return;
+    }
+    m_renderer = name;
+    ProgramTrace::write((String("renderer ") + name).c_str());
+}
+
 void SDLApplication::presentWayChosen(const char* way) {
     if (m_presentWay == way) {
         return;

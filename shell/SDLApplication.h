@@ -159,6 +159,9 @@ public:
     // VideoHost
     void prepareVideoMode(bool fullScreen, bool restart, int& width, int& height) override;
     void videoModeSet(bool fullScreen, int width, int height) override;
+    // Writes "renderer NAME" to the program trace when the renderer differs from the last one
+    // written.
+    void rendererChosen(const char* name) override;
     // Writes "frames WAY" to the program trace when the way differs from the last one written.
     void presentWayChosen(const char* way) override;
     // The theme's application picture, read from the package before the window opens.
@@ -289,6 +292,8 @@ private:
     std::unique_ptr<Platform> m_ownedPlatform;
     // Made once the platform is known.
     std::unique_ptr<WindowPlacement> m_window;
-    // How frames reached the window at the last mode, as last written to the trace.
+    // Which renderer drew and how frames reached the window at the last mode, as last written to
+    // the trace.
+    String m_renderer;
     String m_presentWay;
 };

@@ -55,3 +55,7 @@ bloop_add_test(gamescreen_tournament_results LABEL "gameview;gamescreen"
 bloop_add_test(gamescreen_region_play LABEL "gameview;gamescreen" DISPLAY LOCK
                SOURCES ${CMAKE_CURRENT_LIST_DIR}/RegionPlayTest.cpp
                LIBS bloop_window_harness)
+# The same moments of one game drawn by OpenGL and by the software driver, against each other.
+bloop_add_test(gamescreen_drivers LABEL "gameview;gamescreen" DISPLAY LOCK
+               SOURCES ${CMAKE_CURRENT_LIST_DIR}/DriverPlayTest.cpp
+               LIBS bloop_window_harness)

@@ -10,6 +10,7 @@
 
 #include "graphics/GLGraphics.h"
 #include "graphics/GLImage.h"
+#include "graphics/RendererChoice.h"
 #include "graphics/VideoHost.h"
 #include "platform/Platform.h"
 #include "tests/support/RecordingRenderDriver.h"
@@ -73,9 +74,26 @@ protected:
     std::unique_ptr<GLGraphics> m_graphics;
 };
 
-// The real renderer in a real 800 x 600 window, for the tests under a display; skipped without
-// one. SDL starts before the renderer and stops after it.
-class WindowGraphicsTest : public ::testing::Test {
+// The two real drivers, for the picture tests that run on each.
+inline std::unique_ptr<RenderDriver> makeDriver(RendererChoice::Renderer renderer) {
+    RendererChoice choice;
+    choice.renderer = renderer;
+    return choice.makeDriver();
+}
+
+inline std::string driverName(const ::testing::TestParamInfo<RendererChoice::Renderer>& info) {
+    return info.param == RendererChoice::Renderer::GL ? "GL" : "Software";
+}
+
+#define BLOOP_ON_BOTH_DRIVERS(suite)                                                               \
+    INSTANTIATE_TEST_SUITE_P(                                                                      \
+        Drivers, suite,                                                                            \
+        ::testing::Values(RendererChoice::Renderer::GL, RendererChoice::Renderer::Software),       \
+        driverName)
+
+// The real renderer in a real 800 x 600 window on the driver the test's parameter names, for the
+// tests under a display; skipped without one. SDL starts before the renderer and stops after it.
+class WindowGraphicsTest : public ::testing::TestWithParam<RendererChoice::Renderer> {
 protected:
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr) {
@@ -84,12 +102,17 @@ protected:
         // As the game starts: the environment SDL and Mesa read first.
         platformPreInit();
         ASSERT_EQ(SDL_Init(SDL_INIT_NOPARACHUTE), 0) << SDL_GetError();
-        m_graphics.reset(new GLGraphics(testResourceDir(), 800, 600, false));
+        m_driver = makeDriver(GetParam());
+        m_graphics.reset(new GLGraphics(testResourceDir(), 800, 600, false, m_driver.get()));
     }
     void TearDown() override {
         m_graphics.reset();
+        m_driver.reset();
         SDL_Quit();
     }
+    // "gl" or "software", for the names of the pictures kept.
+    std::string driverWord() const { return m_driver->rendererName(); }
 
+    std::unique_ptr<RenderDriver> m_driver;
     std::unique_ptr<GLGraphics> m_graphics;
 };

@@ -1,7 +1,7 @@
-// Region frames in a real window: after a region frame the window shows, pixel for pixel, what a
-// whole frame of the same picture shows, at the logical size and letterboxed; and a region frame
-// leaves the window outside its box as it was. The window is read back from the X server, since
-// the picture a partial present makes exists only there.
+// Region frames in a real window, on each driver: after a region frame the window shows, pixel for
+// pixel, what a whole frame of the same picture shows, at the logical size and letterboxed; and a
+// region frame leaves the window outside its box as it was. The window is read back from the X
+// server, since the picture a partial present makes exists only there.
 
 #include <SDL.h>
 
@@ -15,6 +15,7 @@
 
 #include "core/RefPtr.h"
 #include "graphics/GLGraphics.h"
+#include "graphics/PixmanDriver.h"
 #include "graphics/SdlGlDriver.h"
 #include "platform/Platform.h"
 #include "tests/graphics/GraphicsFixture.h"
@@ -24,16 +25,16 @@
 
 namespace {
 
-// The real driver, noting how each frame reached the window.
-class WatchedDriver : public SdlGlDriver {
+// A real driver, noting how each frame reached the window.
+template <class Driver> class Watched : public Driver {
 public:
     void swapBuffers() override {
         presents.push_back({});
-        SdlGlDriver::swapBuffers();
+        Driver::swapBuffers();
     }
     void copySubBuffer(int x, int y, int width, int height) override {
         presents.push_back({x, y, width, height});
-        SdlGlDriver::copySubBuffer(x, y, width, height);
+        Driver::copySubBuffer(x, y, width, height);
     }
     // One entry per present: empty for a swap, else the copied box.
     std::vector<std::vector<int>> presents;
@@ -118,7 +119,13 @@ void drawMotion(GLGraphics* graphics, TestScene* scene, const Motion& motion) {
     graphics->popMatrix();
 }
 
-class RegionDisplayTest : public ::testing::TestWithParam<std::pair<int, int>> {
+struct RegionCase {
+    RendererChoice::Renderer renderer;
+    int width;
+    int height;
+};
+
+class RegionDisplayTest : public ::testing::TestWithParam<RegionCase> {
 protected:
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr) {
@@ -127,25 +134,33 @@ protected:
         // As the game starts: the environment SDL and Mesa read first.
         platformPreInit();
         ASSERT_EQ(SDL_Init(SDL_INIT_NOPARACHUTE), 0) << SDL_GetError();
-        m_driver = new WatchedDriver();
-        m_ownedDriver.reset(m_driver);
+        if (GetParam().renderer == RendererChoice::Renderer::GL) {
+            auto* const driver = new Watched<SdlGlDriver>();
+            m_presents = &driver->presents;
+            m_ownedDriver.reset(driver);
+        } else {
+            auto* const driver = new Watched<PixmanDriver>();
+            m_presents = &driver->presents;
+            m_ownedDriver.reset(driver);
+        }
+        m_driver = m_ownedDriver.get();
         m_graphics.reset(new GLGraphics(testResourceDir(), 800, 600, false, m_driver));
         if (!m_driver->canCopySubBuffer()) {
             GTEST_SKIP() << "the display offers no partial present";
         }
         m_scene = RefPtr<TestScene>::adopt(new TestScene(m_graphics.get()));
-        const std::pair<int, int> size = GetParam();
-        if (size.first != 800 || size.second != 600) {
-            m_graphics->setVideoMode(size.first, size.second);
+        const RegionCase& size = GetParam();
+        if (size.width != 800 || size.height != 600) {
+            m_graphics->setVideoMode(size.width, size.height);
         }
         // The server holds no pixels off the screen: a window hanging off a screen it would
         // fit is moved onto it, one larger than the screen skips.
-        bringWindowOnScreen(size.first, size.second);
-        const std::string unreadable = windowUnreadable(size.first, size.second);
+        bringWindowOnScreen(size.width, size.height);
+        const std::string unreadable = windowUnreadable(size.width, size.height);
         if (!unreadable.empty()) {
             GTEST_SKIP() << unreadable;
         }
-        m_driver->presents.clear();
+        m_presents->clear();
     }
     void TearDown() override {
         m_scene = nullptr;
@@ -169,10 +184,12 @@ protected:
         return grabWindow(m_graphics->getWindowWidth(), m_graphics->getWindowHeight());
     }
     std::string sizeName() const {
-        return std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second);
+        return std::string(m_driver->rendererName()) + "-" + std::to_string(GetParam().width) +
+               "x" + std::to_string(GetParam().height);
     }
 
-    WatchedDriver* m_driver = nullptr;
+    RenderDriver* m_driver = nullptr;
+    std::vector<std::vector<int>>* m_presents = nullptr;
     std::unique_ptr<RenderDriver> m_ownedDriver;
     std::unique_ptr<GLGraphics> m_graphics;
     RefPtr<TestScene> m_scene;
@@ -182,15 +199,20 @@ TEST_P(RegionDisplayTest, ARegionFrameShowsWhatAWholeFrameShows) {
     wholeFrame(kSteps[0]);
     regionFrame(kSteps[1]);
     regionFrame(kSteps[2]);
-    // The first region frame after the swap was shown whole, the second by its box alone.
-    ASSERT_EQ(m_driver->presents.size(), 3u);
+    // After GL's swap the back buffer is undefined: the first region frame was shown whole.
+    // The software driver's swap leaves it as it was. The second went by its box alone.
+    const std::vector<std::vector<int>>& presents = *m_presents;
+    ASSERT_EQ(presents.size(), 3u);
     const std::vector<int> wholeWindow = {0, 0, m_graphics->getWindowWidth(),
                                           m_graphics->getWindowHeight()};
-    EXPECT_TRUE(m_driver->presents[0].empty());
-    EXPECT_EQ(m_driver->presents[1], wholeWindow);
-    ASSERT_EQ(m_driver->presents[2].size(), 4u);
-    EXPECT_LT(m_driver->presents[2][2] * m_driver->presents[2][3],
-              wholeWindow[2] * wholeWindow[3] / 4);
+    EXPECT_TRUE(presents[0].empty());
+    if (m_driver->keepsPictureAcrossSwap()) {
+        EXPECT_EQ(presents[1], presents[2]);
+    } else {
+        EXPECT_EQ(presents[1], wholeWindow);
+    }
+    ASSERT_EQ(presents[2].size(), 4u);
+    EXPECT_LT(presents[2][2] * presents[2][3], wholeWindow[2] * wholeWindow[3] / 4);
     const WindowPixels byRegion = grab();
 
     wholeFrame(kSteps[2]);
@@ -216,7 +238,7 @@ TEST_P(RegionDisplayTest, ARegionFrameLeavesTheWindowOutsideItsBoxAsItWas) {
     const WindowPixels after = grab();
     ASSERT_FALSE(after.rgb.empty());
 
-    const std::vector<int>& box = m_driver->presents.back();
+    const std::vector<int>& box = m_presents->back();
     ASSERT_EQ(box.size(), 4u);
     // The box in rows from the top, as the window's pixels are stored.
     const int left = box[0];
@@ -267,7 +289,7 @@ TEST(FramesReachTheWindow, WhateverTheLibrarysOpenGLScaling) {
         way.copy ? unsetenv(copyVariable) : setenv(copyVariable, "0", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_NOPARACHUTE), 0) << SDL_GetError();
         {
-            WatchedDriver driver;
+            Watched<SdlGlDriver> driver;
             GLGraphics graphics(testResourceDir(), 800, 600, false, &driver);
             const RefPtr<TestScene> scene = RefPtr<TestScene>::adopt(new TestScene(&graphics));
             const std::string shownWay = driver.presentWay();
@@ -309,11 +331,16 @@ TEST(FramesReachTheWindow, WhateverTheLibrarysOpenGLScaling) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, RegionDisplayTest,
-                         ::testing::Values(std::make_pair(800, 600), std::make_pair(1000, 700)),
-                         [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
-                             return std::to_string(info.param.first) + "x" +
-                                    std::to_string(info.param.second);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Windows, RegionDisplayTest,
+    ::testing::Values(RegionCase{RendererChoice::Renderer::GL, 800, 600},
+                      RegionCase{RendererChoice::Renderer::GL, 1000, 700},
+                      RegionCase{RendererChoice::Renderer::Software, 800, 600},
+                      RegionCase{RendererChoice::Renderer::Software, 1000, 700}),
+    [](const ::testing::TestParamInfo<RegionCase>& info) {
+        return std::string(info.param.renderer == RendererChoice::Renderer::GL ? "GL"
+                                                                               : "Software") +
+               std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    });
 
 } // namespace

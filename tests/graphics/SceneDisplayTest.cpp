@@ -1,5 +1,5 @@
-// The test scene drawn for real under X: pixel probes on the read-back frame, at several window
-// sizes and across the switch to full screen and back. Frames are kept as PNGs in
+// The test scene drawn for real under X on each driver: pixel probes on the read-back frame, at
+// several window sizes and across the switch to full screen and back. Frames are kept as PNGs in
 // <build>/test-output/render/ for a look by eye.
 
 #include <SDL.h>
@@ -101,7 +101,7 @@ protected:
         int height = 0;
         EXPECT_TRUE(m_graphics->takeCapturedFrame(rgba, width, height));
         Frame frame(std::move(rgba), width, height, *m_graphics);
-        frame.save(name);
+        frame.save(name + "_" + driverWord());
         return frame;
     }
 
@@ -186,7 +186,7 @@ protected:
     RefPtr<TestScene> m_scene;
 };
 
-TEST_F(SceneDisplayTest, SceneIsRightInAWideWindowWithBars) {
+TEST_P(SceneDisplayTest, SceneIsRightInAWideWindowWithBars) {
     m_graphics->setVideoMode(1200, 600);
     const Frame frame = render("scene_1200x600");
     ASSERT_EQ(frame.width(), 1200);
@@ -198,7 +198,7 @@ TEST_F(SceneDisplayTest, SceneIsRightInAWideWindowWithBars) {
     probeScene(frame);
 }
 
-TEST_F(SceneDisplayTest, SceneSurvivesResizesAndFullScreenWithoutRemakingImages) {
+TEST_P(SceneDisplayTest, SceneSurvivesResizesAndFullScreenWithoutRemakingImages) {
     Image* images[3] = {m_scene->getFlipImage(), m_scene->getTileImage(), m_scene->getSheetImage()};
     const int liveImages = m_graphics->getLiveImageCount();
 
@@ -224,5 +224,7 @@ TEST_F(SceneDisplayTest, SceneSurvivesResizesAndFullScreenWithoutRemakingImages)
         }
     }
 }
+
+BLOOP_ON_BOTH_DRIVERS(SceneDisplayTest);
 
 } // namespace

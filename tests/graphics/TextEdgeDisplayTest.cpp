@@ -207,7 +207,7 @@ protected:
     }
 };
 
-TEST_F(TextEdgeDisplayTest, EveryMenuLineDrawsAsOnWholePixelsAtEveryScale) {
+TEST_P(TextEdgeDisplayTest, EveryMenuLineDrawsAsOnWholePixelsAtEveryScale) {
     for (const Scale& scale : kScales) {
         SCOPED_TRACE(scale.name);
         m_graphics->setVideoMode(scale.width, scale.height);
@@ -249,12 +249,14 @@ TEST_F(TextEdgeDisplayTest, EveryMenuLineDrawsAsOnWholePixelsAtEveryScale) {
                     << "'" << line << "' at size " << size << ": " << best.belowOrRight
                     << " of the differing pixels below or right of the text" << best.where;
                 if (best.pixels != 0 || (scale.factor == 1.5f && size == 11 && isKept(line))) {
-                    drawn.save(std::string("text_edges_") + scale.name + "_" +
+                    drawn.save(std::string("text_edges_") + driverWord() + "_" + scale.name + "_" +
                                std::to_string(size) + "_" + std::to_string(lineIndex));
                 }
             }
         }
     }
 }
+
+BLOOP_ON_BOTH_DRIVERS(TextEdgeDisplayTest);
 
 } // namespace

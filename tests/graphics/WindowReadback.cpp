@@ -2,14 +2,33 @@
 
 #include <GL/gl.h>
 #include <GL/glx.h>
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+namespace {
+
+// SDL's connection and the window it draws in (inside the managed one on the classic library),
+// whichever driver drew there.
+bool sdlWindow(Display*& display, Window& window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) <= 0 || info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    display = info.info.x11.display;
+    window = info.info.x11.window;
+    return display != nullptr && window != 0;
+}
+
+} // namespace
+
 std::string windowUnreadable(int width, int height) {
-    Display* const display = glXGetCurrentDisplay();
-    const GLXDrawable window = glXGetCurrentDrawable();
-    if (display == nullptr || window == 0) {
-        return "no current GL window";
+    Display* display = nullptr;
+    Window window = 0;
+    if (!sdlWindow(display, window)) {
+        return "no SDL window on X11";
     }
     if (width <= 0 || height <= 0) {
         return "the window has no size";
@@ -37,15 +56,14 @@ bool bringWindowOnScreen(int width, int height) {
     if (windowUnreadable(width, height).empty()) {
         return true;
     }
-    Display* const display = glXGetCurrentDisplay();
-    Window window = glXGetCurrentDrawable();
+    Display* display = nullptr;
+    Window window = 0;
     XWindowAttributes attributes;
-    if (display == nullptr || window == 0 ||
-        XGetWindowAttributes(display, window, &attributes) == 0 ||
+    if (!sdlWindow(display, window) || XGetWindowAttributes(display, window, &attributes) == 0 ||
         width > WidthOfScreen(attributes.screen) || height > HeightOfScreen(attributes.screen)) {
         return false;
     }
-    // The GL window may sit inside a window of the library's own; the one below the root is
+    // SDL's window may sit inside a window of the library's own; the one below the root is
     // the one that is placed.
     for (;;) {
         Window root = 0;
@@ -78,10 +96,14 @@ bool bringWindowOnScreen(int width, int height) {
 
 std::vector<uint32_t> readWindowPixels(int width, int height) {
     std::vector<uint32_t> rgb;
-    glFinish();
-    Display* const display = glXGetCurrentDisplay();
-    const GLXDrawable window = glXGetCurrentDrawable();
-    if (!windowUnreadable(width, height).empty()) {
+    // What GL drew reaches the window once it is finished; the software driver's presents
+    // are done when they return.
+    if (glXGetCurrentContext() != nullptr) {
+        glFinish();
+    }
+    Display* display = nullptr;
+    Window window = 0;
+    if (!sdlWindow(display, window) || !windowUnreadable(width, height).empty()) {
         return rgb;
     }
     XSync(display, False);

@@ -62,8 +62,10 @@ TEST(PlatformPreInit, NamesX11UnlessADriverIsNamed) {
 
 // sdl12-compat's OpenGL scaling hides region frames, so it is turned off, but a player who asks
 // for it keeps it (the renderer then shows whole frames); Mesa's rasteriser gets two threads
-// unless the player chose a number. SDL 1.2 would move the window to a place given in the
-// environment at every mode, over the game's own place: that goes. All of it before any thread.
+// unless the player chose a number; sdl12-compat's software window gets SDL2's software
+// renderer on a plain framebuffer, not an OpenGL texture, unless the player chose. SDL 1.2
+// would move the window to a place given in the environment at every mode, over the game's own
+// place: that goes. All of it before any thread.
 TEST(PlatformPreInit, SetsWhatTheLibrariesReadUnlessThePlayerDid) {
     const struct {
         const char* variable;
@@ -76,6 +78,10 @@ TEST(PlatformPreInit, SetsWhatTheLibrariesReadUnlessThePlayerDid) {
         {"SDL12COMPAT_OPENGL_SCALING", "", ""},
         {"LP_NUM_THREADS", nullptr, "2"},
         {"LP_NUM_THREADS", "8", "8"},
+        {"SDL_RENDER_DRIVER", nullptr, "software"},
+        {"SDL_RENDER_DRIVER", "opengl", "opengl"},
+        {"SDL_FRAMEBUFFER_ACCELERATION", nullptr, "0"},
+        {"SDL_FRAMEBUFFER_ACCELERATION", "1", "1"},
         {"SDL_VIDEO_WINDOW_POS", "100,40", "(unset)"},
         {"SDL_VIDEO_CENTERED", "1", "(unset)"},
     };

@@ -28,7 +28,9 @@ share="$prefix/share"
 entry="$share/applications/bloopland.desktop"
 metainfo="$share/metainfo/bloopland.metainfo.xml"
 manual="$share/man/man6/bloopland.6"
-for file in "$prefix/bin/bloopland" "$entry" "$metainfo" "$manual"; do
+# The renderer's helper lives beside the game's own program.
+for file in "$prefix/bin/bloopland" "$prefix/lib/bloopland/bin/bloopland-gl-check" "$entry" \
+  "$metainfo" "$manual"; do
   [ -e "$file" ] || fail "not installed: ${file#"$prefix"/}"
 done
 

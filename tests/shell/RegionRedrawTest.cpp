@@ -300,13 +300,15 @@ TEST(RegionRedraw, AChangedRedrawRepaintsWhereSomethingMovedAndAQuietOneNothing)
 
 // Where no region copy reaches the window (the driver has none, or the library draws off-screen
 // and shows only what a swap hands over), every change is drawn and swapped whole. The trace says
-// how frames go before the first mode's line, and again only when a later mode changes it.
+// which renderer draws and how frames go before the first mode's line, and again only when a
+// later mode changes it.
 TEST(RegionRedraw, WithoutARegionCopyEveryChangeIsShownWholeAndTheTraceSaysHow) {
     TraceCapture trace;
     GLLoop loop(false);
     SDLApplication& app = loop.app;
     RecordingRenderDriver& driver = loop.driver;
-    EXPECT_EQ(trace.take(), (std::vector<std::string>{"frames whole", "mode 800 600"}));
+    EXPECT_EQ(trace.take(),
+              (std::vector<std::string>{"renderer recording", "frames whole", "mode 800 600"}));
     RefPtr<MovingSquare> square = RefPtr<MovingSquare>::adopt(new MovingSquare());
     app.addDrawHandler(square.get());
     app.addUpdateHandler(square.get());

@@ -26,6 +26,7 @@ public:
         std::vector<uint8_t> pixels;
     };
 
+    const char* rendererName() override { return "recording"; }
     bool initVideo() override;
     void quitVideo() override;
     void enableUnicode(bool enable) override;

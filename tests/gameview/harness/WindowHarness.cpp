@@ -28,8 +28,6 @@
 #include "tools/png/PngWriter.h"
 #include "ui/MessageDialog.h"
 
-#include <GL/gl.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -593,18 +591,20 @@ HarnessFrame WindowHarness::grabFrame() {
     m_impl->m_app->requestRedraw();
     step();
     HarnessFrame frame;
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const int w = viewport[2];
-    const int h = viewport[3];
+    auto* const graphics = dynamic_cast<GLGraphics*>(m_impl->m_app->getGraphics());
+    if (graphics == nullptr || !graphics->hasContext()) {
+        return frame;
+    }
+    // The letterboxed area of the back buffer, through whichever driver draws.
+    const PixelBox viewport = graphics->getViewportBox();
+    const int w = viewport.width;
+    const int h = viewport.height;
     if (w <= 0 || h <= 0) {
         return frame;
     }
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(viewport[0], viewport[1], w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    // GL's rows run bottom up.
+    graphics->getDriver()->readPixels(viewport.x, viewport.y, w, h, pixels.data());
+    // The driver's rows run bottom up, as GL's do.
     frame.width = w;
     frame.height = h;
     frame.rgba.resize(pixels.size());

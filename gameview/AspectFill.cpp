@@ -16,10 +16,10 @@ Rect aspectFillSource(float width, float height, float fieldWidth, float fieldHe
 }
 
 void drawAspectFill(Graphics* graphics, Image* image, float fieldWidth, float fieldHeight,
-                    const Color& color) {
+                    const Color& colour) {
     const Rect source =
         aspectFillSource(static_cast<float>(image->getWidth()),
                          static_cast<float>(image->getHeight()), fieldWidth, fieldHeight);
     graphics->drawImagePartScaled(image, Vector3(0.0f, 0.0f, 0.0f),
-                                  Vector3(fieldWidth, fieldHeight, 0.0f), source, 0, color);
+                                  Vector3(fieldWidth, fieldHeight, 0.0f), source, 0, colour);
 }

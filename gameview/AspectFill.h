@@ -13,4 +13,4 @@ class Image;
 // fieldWidth x fieldHeight units with the image's aspect.
 Rect aspectFillSource(float width, float height, float fieldWidth, float fieldHeight);
 void drawAspectFill(Graphics* graphics, Image* image, float fieldWidth, float fieldHeight,
-                    const Color& color);
+                    const Color& colour);

@@ -15,7 +15,7 @@ struct DrawCommand {
     // x1, y1, x2, y2
     float quad[4] = {0, 0, 0, 0};
     float matrix[16] = {};
-    float color[4] = {0, 0, 0, 0};
+    float colour[4] = {0, 0, 0, 0};
     float clip[4] = {-1, -1, -1, -1};
     // Not 0: no quad but the capture of that kept picture (Graphics::capturePicture), under the
     // clip, at this point of the frame.

@@ -214,7 +214,7 @@ void DrawQueue::draw(Pass& pass) const {
                   clipsEqual(command.clip, batch.clip) && command.opaque == batch.opaque)) {
                 startBatch(pass, command, batch);
             }
-            driver.quad(command.color, command.texRect, command.quad);
+            driver.quad(command.colour, command.texRect, command.quad);
         }
     }
     if (batch.open) {

@@ -194,7 +194,7 @@ void FrameSketch::queue(const DrawCommand& command) {
     addQuad(command, 0);
 }
 
-void FrameSketch::drawTextLine(const String& line, Font* font, const Color& color,
+void FrameSketch::drawTextLine(const String& line, Font* font, const Color& colour,
                                const Vector3& anchor) {
     if (line.empty() || font == nullptr) {
         return;
@@ -208,10 +208,10 @@ void FrameSketch::drawTextLine(const String& line, Font* font, const Color& colo
     command.quad[2] = static_cast<float>(font->getWidth(line)) - anchor.x + margin;
     command.quad[3] = static_cast<float>(font->getHeight(line)) - anchor.y + margin;
     std::memcpy(command.matrix, getCurrentMatrix(), sizeof(command.matrix));
-    command.color[0] = color.r;
-    command.color[1] = color.g;
-    command.color[2] = color.b;
-    command.color[3] = color.a;
+    command.colour[0] = colour.r;
+    command.colour[1] = colour.g;
+    command.colour[2] = colour.b;
+    command.colour[3] = colour.a;
     std::memcpy(command.clip, getClipRect(), sizeof(command.clip));
     if (std::isnan(command.depth)) {
         return;
@@ -233,7 +233,7 @@ void FrameSketch::addQuad(const DrawCommand& command, uint64_t salt) {
     print.addFloats(command.texRect, 4);
     print.addFloats(command.quad, 4);
     print.addFloats(command.matrix, 16);
-    print.addFloats(command.color, 4);
+    print.addFloats(command.colour, 4);
     print.addFloats(command.clip, 4);
     print.add(command.depth);
     print.add(salt);

@@ -73,7 +73,7 @@ public:
 
 protected:
     void queue(const DrawCommand& command) override;
-    void drawTextLine(const String& line, Font* font, const Color& color,
+    void drawTextLine(const String& line, Font* font, const Color& colour,
                       const Vector3& anchor) override;
 
 private:

@@ -384,7 +384,7 @@ void GLFont::touchText(const String& text) {
     m_textOrder.push_front(text);
 }
 
-void GLFont::makeTextQuad(DrawCommand& out, String text, const Color& color,
+void GLFont::makeTextQuad(DrawCommand& out, String text, const Color& colour,
                           const Vector3& anchor) {
     const TextTexture* cached = findText(text);
     if (cached == nullptr) {
@@ -397,8 +397,8 @@ void GLFont::makeTextQuad(DrawCommand& out, String text, const Color& color,
     out.quad[1] = -anchor.y;
     out.quad[2] = static_cast<float>(cached->width) * m_scale - anchor.x;
     out.quad[3] = static_cast<float>(cached->height) * m_scale - anchor.y;
-    out.color[0] = color.r;
-    out.color[1] = color.g;
-    out.color[2] = color.b;
-    out.color[3] = color.a;
+    out.colour[0] = colour.r;
+    out.colour[1] = colour.g;
+    out.colour[2] = colour.b;
+    out.colour[3] = colour.a;
 }

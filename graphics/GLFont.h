@@ -48,7 +48,7 @@ public:
     void forgetCaches();
     // Fills texture, texture rectangle, quad and colour of out for one line of text at the
     // anchor; the renderer adds depth, matrix and clip.
-    void makeTextQuad(DrawCommand& out, String text, const Color& color, const Vector3& anchor);
+    void makeTextQuad(DrawCommand& out, String text, const Color& colour, const Vector3& anchor);
     // Same path bytes and same size.
     bool matches(const String& path, int size) const;
 

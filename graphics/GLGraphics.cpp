@@ -18,7 +18,7 @@
 
 namespace {
 
-const float kClearColor[4] = {0.0f, 0.0f, 0.25f, 0.0f};
+const float kClearColour[4] = {0.0f, 0.0f, 0.25f, 0.0f};
 
 // Decoded pixels let go since the heap was last trimmed, past which the next frame trims it.
 constexpr size_t kTrimAfterBytes = 4u << 20;
@@ -146,7 +146,7 @@ void GLGraphics::setGLState() {
     m_driver->setDefaultBlendAndDepth();
     m_driver->setEnabled(RenderDriver::Capability::DepthTest, true);
     m_depthTestOn = true;
-    m_driver->setClearColor(kClearColor[0], kClearColor[1], kClearColor[2], kClearColor[3]);
+    m_driver->setClearColour(kClearColour[0], kClearColour[1], kClearColour[2], kClearColour[3]);
     m_driver->setClearDepth(1.0f);
 }
 
@@ -237,7 +237,7 @@ void GLGraphics::queue(const DrawCommand& command) {
 }
 
 void GLGraphics::queueQuad(uint32_t texture, const float* texRect, const Vector3& anchor,
-                           const Vector3& size, const Color& color) {
+                           const Vector3& size, const Color& colour) {
     DrawCommand command;
     command.depth = transformPoint(m_matrix, anchor).z;
     command.texture = texture;
@@ -247,16 +247,16 @@ void GLGraphics::queueQuad(uint32_t texture, const float* texRect, const Vector3
     command.quad[2] = size.x - anchor.x;
     command.quad[3] = size.y - anchor.y;
     std::memcpy(command.matrix, m_matrix, sizeof(m_matrix));
-    command.color[0] = color.r;
-    command.color[1] = color.g;
-    command.color[2] = color.b;
-    command.color[3] = color.a;
+    command.colour[0] = colour.r;
+    command.colour[1] = colour.g;
+    command.colour[2] = colour.b;
+    command.colour[3] = colour.a;
     std::memcpy(command.clip, m_clip, sizeof(m_clip));
     queue(command);
 }
 
 void GLGraphics::drawImagePartScaled(Image* image, const Vector3& anchor, const Vector3& size,
-                                     const Rect& source, int flip, const Color& color) {
+                                     const Rect& source, int flip, const Color& colour) {
     GLImage* glImage = static_cast<GLImage*>(image);
     // What of the part shows: the quad is cut to it, its texture coordinates cut with it, so
     // every pixel it still covers samples what the whole quad gives it, and the pixels it no
@@ -286,7 +286,7 @@ void GLGraphics::drawImagePartScaled(Image* image, const Vector3& anchor, const 
     }
     if (!ordered || (visible.x1 == source.x1 && visible.y1 == source.y1 &&
                      visible.x2 == source.x2 && visible.y2 == source.y2)) {
-        queueQuad(glImage->getTexture(), texRect, anchor, size, color);
+        queueQuad(glImage->getTexture(), texRect, anchor, size, colour);
         return;
     }
     // Fractions of the quad's width and height, left to right and top to bottom; a mirrored
@@ -310,23 +310,23 @@ void GLGraphics::drawImagePartScaled(Image* image, const Vector3& anchor, const 
                           along(texRect[0], texRect[2], gx2), along(texRect[1], texRect[3], gy2)};
     queueQuad(glImage->getTexture(), cut,
               Vector3(anchor.x - gx1 * size.x, anchor.y - gy1 * size.y, anchor.z),
-              Vector3((gx2 - gx1) * size.x, (gy2 - gy1) * size.y, 0.0f), color);
+              Vector3((gx2 - gx1) * size.x, (gy2 - gy1) * size.y, 0.0f), colour);
 }
 
 void GLGraphics::drawImagePart(Image* image, const Vector3& anchor, const Rect& source, int flip,
-                               const Color& color) {
+                               const Color& colour) {
     const Vector3 size(static_cast<float>(image->getWidth()) * (source.x2 - source.x1),
                        static_cast<float>(image->getHeight()) * (source.y2 - source.y1), 0.0f);
-    drawImagePartScaled(image, anchor, size, source, flip, color);
+    drawImagePartScaled(image, anchor, size, source, flip, colour);
 }
 
-void GLGraphics::drawImage(Image* image, const Vector3& anchor, int flip, const Color& color) {
-    drawImagePart(image, anchor, Rect(0.0f, 0.0f, 1.0f, 1.0f), flip, color);
+void GLGraphics::drawImage(Image* image, const Vector3& anchor, int flip, const Color& colour) {
+    drawImagePart(image, anchor, Rect(0.0f, 0.0f, 1.0f, 1.0f), flip, colour);
 }
 
 void GLGraphics::drawImageScaled(Image* image, const Vector3& anchor, const Vector3& size, int flip,
-                                 const Color& color) {
-    drawImagePartScaled(image, anchor, size, Rect(0.0f, 0.0f, 1.0f, 1.0f), flip, color);
+                                 const Color& colour) {
+    drawImagePartScaled(image, anchor, size, Rect(0.0f, 0.0f, 1.0f, 1.0f), flip, colour);
 }
 
 void GLGraphics::drawImageTiled(Image* image, const Vector3& anchor, const Vector3& area,
@@ -335,7 +335,7 @@ void GLGraphics::drawImageTiled(Image* image, const Vector3& anchor, const Vecto
 }
 
 void GLGraphics::drawImageTiledPart(Image* image, const Vector3& anchor, const Vector3& area,
-                                    const Rect& source, int flip, const Color& color) {
+                                    const Rect& source, int flip, const Color& colour) {
     const float tileWidth = static_cast<float>(image->getWidth());
     const float tileHeight = static_cast<float>(image->getHeight());
     // A zero step would never reach the end of the area.
@@ -359,27 +359,28 @@ void GLGraphics::drawImageTiledPart(Image* image, const Vector3& anchor, const V
                 columnWidth = area.x - x;
                 part.x2 = columnWidth / tileWidth;
             }
-            drawImagePart(image, Vector3(anchor.x - x, anchor.y - y, anchor.z), part, flip, color);
+            drawImagePart(image, Vector3(anchor.x - x, anchor.y - y, anchor.z), part, flip, colour);
         }
     }
 }
 
 void GLGraphics::drawSpriteFrame(Sprite* sprite, int frame, const Vector3& anchor, int flip,
-                                 const Color& color) {
-    drawImagePart(sprite->getImage(), anchor, sprite->getFrameRect(frame), flip, color);
+                                 const Color& colour) {
+    drawImagePart(sprite->getImage(), anchor, sprite->getFrameRect(frame), flip, colour);
 }
 
 void GLGraphics::drawSpriteFrameScaled(Sprite* sprite, int frame, const Vector3& anchor,
-                                       const Vector3& size, int flip, const Color& color) {
-    drawImagePartScaled(sprite->getImage(), anchor, size, sprite->getFrameRect(frame), flip, color);
+                                       const Vector3& size, int flip, const Color& colour) {
+    drawImagePartScaled(sprite->getImage(), anchor, size, sprite->getFrameRect(frame), flip,
+                        colour);
 }
 
-void GLGraphics::fillRect(const Color& color, const Vector3& anchor, const Vector3& size) {
+void GLGraphics::fillRect(const Color& colour, const Vector3& anchor, const Vector3& size) {
     const float none[4] = {0, 0, 0, 0};
-    queueQuad(0, none, anchor, size, color);
+    queueQuad(0, none, anchor, size, colour);
 }
 
-void GLGraphics::drawLine(const Vector3& direction, const Vector3& anchor, const Color& color,
+void GLGraphics::drawLine(const Vector3& direction, const Vector3& anchor, const Color& colour,
                           float width) {
     const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y +
                                    direction.z * direction.z);
@@ -396,21 +397,21 @@ void GLGraphics::drawLine(const Vector3& direction, const Vector3& anchor, const
     r[10] = 1.0f;
     r[15] = 1.0f;
     multiplyMatrices(m_matrix, r, m_matrix);
-    fillRect(color, Vector3(width / 2.0f, width / 2.0f, 0.0f),
+    fillRect(colour, Vector3(width / 2.0f, width / 2.0f, 0.0f),
              Vector3(length + width, width, 0.0f));
     popMatrix();
 }
 
-void GLGraphics::drawText(String text, Font* font, const Color& color, const Vector3& anchor) {
-    drawTextLines(text, font, color, anchor, false);
+void GLGraphics::drawText(String text, Font* font, const Color& colour, const Vector3& anchor) {
+    drawTextLines(text, font, colour, anchor, false);
 }
 
-void GLGraphics::drawTextCentered(String text, Font* font, const Color& color,
+void GLGraphics::drawTextCentered(String text, Font* font, const Color& colour,
                                   const Vector3& anchor) {
-    drawTextLines(text, font, color, anchor, true);
+    drawTextLines(text, font, colour, anchor, true);
 }
 
-void GLGraphics::drawTextLines(const String& text, Font* font, const Color& color,
+void GLGraphics::drawTextLines(const String& text, Font* font, const Color& colour,
                                const Vector3& anchor, bool centered) {
     std::list<String> lines;
     text.split('\n', lines);
@@ -419,13 +420,13 @@ void GLGraphics::drawTextLines(const String& text, Font* font, const Color& colo
         if (centered) {
             at.x = anchor.x + static_cast<float>(font->getWidth(line) / 2);
         }
-        drawTextLine(line, font, color, at);
+        drawTextLine(line, font, colour, at);
         // The anchor moves up so that the next line lands lower.
         at.y -= static_cast<float>(font->getHeight(line) + 3);
     }
 }
 
-void GLGraphics::drawTextLine(const String& line, Font* font, const Color& color,
+void GLGraphics::drawTextLine(const String& line, Font* font, const Color& colour,
                               const Vector3& anchor) {
     // An empty line only moves the next one down; there is nothing to rasterise.
     if (line.empty()) {
@@ -433,7 +434,7 @@ void GLGraphics::drawTextLine(const String& line, Font* font, const Color& color
     }
     GLFont* glFont = static_cast<GLFont*>(font);
     DrawCommand command;
-    glFont->makeTextQuad(command, line, color, anchor);
+    glFont->makeTextQuad(command, line, colour, anchor);
     const PixelBox viewport = getViewportBox();
     snapToWholePixels(command, m_matrix,
                       static_cast<float>(viewport.width) / static_cast<float>(m_logicalWidth),

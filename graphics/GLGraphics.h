@@ -97,28 +97,28 @@ public:
     void scale(const Vector3& factors) override;
     void loadIdentity() override;
 
-    void drawImage(Image* image, const Vector3& anchor, int flip, const Color& color) override;
+    void drawImage(Image* image, const Vector3& anchor, int flip, const Color& colour) override;
     void drawImageScaled(Image* image, const Vector3& anchor, const Vector3& size, int flip,
-                         const Color& color) override;
+                         const Color& colour) override;
     void drawImageTiled(Image* image, const Vector3& anchor, const Vector3& area,
                         int flip) override;
     void drawImageTiledPart(Image* image, const Vector3& anchor, const Vector3& area,
-                            const Rect& source, int flip, const Color& color) override;
+                            const Rect& source, int flip, const Color& colour) override;
     void drawImagePart(Image* image, const Vector3& anchor, const Rect& source, int flip,
-                       const Color& color) override;
+                       const Color& colour) override;
     void drawImagePartScaled(Image* image, const Vector3& anchor, const Vector3& size,
-                             const Rect& source, int flip, const Color& color) override;
+                             const Rect& source, int flip, const Color& colour) override;
     void drawSpriteFrame(Sprite* sprite, int frame, const Vector3& anchor, int flip,
-                         const Color& color) override;
+                         const Color& colour) override;
     void drawSpriteFrameScaled(Sprite* sprite, int frame, const Vector3& anchor,
-                               const Vector3& size, int flip, const Color& color) override;
+                               const Vector3& size, int flip, const Color& colour) override;
     // A line that the matrix only moves lands on the whole window pixel nearest its place, so
     // that its texels meet the pixels one to one.
-    void drawText(String text, Font* font, const Color& color, const Vector3& anchor) override;
-    void drawTextCentered(String text, Font* font, const Color& color,
+    void drawText(String text, Font* font, const Color& colour, const Vector3& anchor) override;
+    void drawTextCentered(String text, Font* font, const Color& colour,
                           const Vector3& anchor) override;
-    void fillRect(const Color& color, const Vector3& anchor, const Vector3& size) override;
-    void drawLine(const Vector3& direction, const Vector3& anchor, const Color& color,
+    void fillRect(const Color& colour, const Vector3& anchor, const Vector3& size) override;
+    void drawLine(const Vector3& direction, const Vector3& anchor, const Color& colour,
                   float width) override;
 
     void setClipRect(const Rect& rect) override;
@@ -206,7 +206,7 @@ protected:
     // sketch) takes the commands here instead.
     virtual void queue(const DrawCommand& command);
     // One line of text at the anchor, as a text quad.
-    virtual void drawTextLine(const String& line, Font* font, const Color& color,
+    virtual void drawTextLine(const String& line, Font* font, const Color& colour,
                               const Vector3& anchor);
 
 private:
@@ -215,8 +215,8 @@ private:
     void setGLState();
     void computeLetterbox(int width, int height);
     void queueQuad(uint32_t texture, const float* texRect, const Vector3& anchor,
-                   const Vector3& size, const Color& color);
-    void drawTextLines(const String& text, Font* font, const Color& color, const Vector3& anchor,
+                   const Vector3& size, const Color& colour);
+    void drawTextLines(const String& text, Font* font, const Color& colour, const Vector3& anchor,
                        bool centered);
     void deleteRetiredTextures();
     // Adds a box to the frame's boxes, unless one holds it already.

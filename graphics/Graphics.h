@@ -48,34 +48,34 @@ public:
     virtual void loadIdentity() = 0;
 
     // The whole image at its pixel size, one logical unit per pixel.
-    virtual void drawImage(Image* image, const Vector3& anchor, int flip, const Color& color) = 0;
+    virtual void drawImage(Image* image, const Vector3& anchor, int flip, const Color& colour) = 0;
     virtual void drawImageScaled(Image* image, const Vector3& anchor, const Vector3& size, int flip,
-                                 const Color& color) = 0;
+                                 const Color& colour) = 0;
     // Repeats the image at its pixel size over the area from its top-left corner, opaque white;
     // the last column and row are cut to what remains.
     virtual void drawImageTiled(Image* image, const Vector3& anchor, const Vector3& area,
                                 int flip) = 0;
     virtual void drawImageTiledPart(Image* image, const Vector3& anchor, const Vector3& area,
-                                    const Rect& source, int flip, const Color& color) = 0;
+                                    const Rect& source, int flip, const Color& colour) = 0;
     // source is in the image's normalised coordinates; drawn at its natural size.
     virtual void drawImagePart(Image* image, const Vector3& anchor, const Rect& source, int flip,
-                               const Color& color) = 0;
+                               const Color& colour) = 0;
     virtual void drawImagePartScaled(Image* image, const Vector3& anchor, const Vector3& size,
-                                     const Rect& source, int flip, const Color& color) = 0;
+                                     const Rect& source, int flip, const Color& colour) = 0;
     // A frame outside 0 .. frameCount - 1 ends the program.
     virtual void drawSpriteFrame(Sprite* sprite, int frame, const Vector3& anchor, int flip,
-                                 const Color& color) = 0;
+                                 const Color& colour) = 0;
     virtual void drawSpriteFrameScaled(Sprite* sprite, int frame, const Vector3& anchor,
-                                       const Vector3& size, int flip, const Color& color) = 0;
+                                       const Vector3& size, int flip, const Color& colour) = 0;
     // One quad per line; each newline moves the next line down by the line's height + 3 units.
-    virtual void drawText(String text, Font* font, const Color& color, const Vector3& anchor) = 0;
+    virtual void drawText(String text, Font* font, const Color& colour, const Vector3& anchor) = 0;
     // As drawText, with every line centred on the origin's x.
-    virtual void drawTextCentered(String text, Font* font, const Color& color,
+    virtual void drawTextCentered(String text, Font* font, const Color& colour,
                                   const Vector3& anchor) = 0;
-    virtual void fillRect(const Color& color, const Vector3& anchor, const Vector3& size) = 0;
+    virtual void fillRect(const Color& colour, const Vector3& anchor, const Vector3& size) = 0;
     // A filled bar from -anchor along direction, width units thick, reaching width / 2 past
     // both ends. A zero direction draws nothing.
-    virtual void drawLine(const Vector3& direction, const Vector3& anchor, const Color& color,
+    virtual void drawLine(const Vector3& direction, const Vector3& anchor, const Color& colour,
                           float width) = 0;
 
     // In logical units; applies to every draw made until the next clip call.

@@ -89,7 +89,7 @@ bool KeptPictures::makeQuad(int32_t picture, const PixelBox& area, const WindowP
     command.quad[3] = logicalY(area.y);
     setIdentity(command.matrix);
     command.matrix[14] = command.depth;
-    for (float& c : command.color) {
+    for (float& c : command.colour) {
         c = 1.0f;
     }
     command.opaque = true;

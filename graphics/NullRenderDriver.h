@@ -23,7 +23,7 @@ public:
     void loadModelview(const float*) override {}
     void setEnabled(Capability, bool) override {}
     void setDefaultBlendAndDepth() override {}
-    void setClearColor(float, float, float, float) override {}
+    void setClearColour(float, float, float, float) override {}
     void setClearDepth(float) override {}
     void clearBuffers() override {}
     void setScissor(int, int, int, int) override {}

@@ -228,7 +228,7 @@ void PixmanDriver::setEnabled(Capability capability, bool enabled) {
     }
 }
 
-void PixmanDriver::setClearColor(float r, float g, float b, float a) {
+void PixmanDriver::setClearColour(float r, float g, float b, float a) {
     m_canvas.setClearColour(r, g, b, a);
 }
 
@@ -240,8 +240,8 @@ void PixmanDriver::setScissor(int x, int y, int width, int height) {
     m_canvas.setScissor(PixelBox(x, y, width, height));
 }
 
-void PixmanDriver::quad(const float color[4], const float texture[4], const float corners[4]) {
-    m_canvas.drawQuad(color, texture, corners, m_texturing ? m_bound : nullptr);
+void PixmanDriver::quad(const float colour[4], const float texture[4], const float corners[4]) {
+    m_canvas.drawQuad(colour, texture, corners, m_texturing ? m_bound : nullptr);
 }
 
 uint32_t PixmanDriver::createTexture() {

@@ -36,13 +36,13 @@ public:
     void loadModelview(const float* matrix) override;
     void setEnabled(Capability capability, bool enabled) override;
     void setDefaultBlendAndDepth() override {}
-    void setClearColor(float r, float g, float b, float a) override;
+    void setClearColour(float r, float g, float b, float a) override;
     void setClearDepth(float) override {}
     void clearBuffers() override;
     void setScissor(int x, int y, int width, int height) override;
 
     void beginQuads() override {}
-    void quad(const float color[4], const float texture[4], const float corners[4]) override;
+    void quad(const float colour[4], const float texture[4], const float corners[4]) override;
     void endQuads() override {}
 
     bool texturesOutliveVideo() override { return true; }

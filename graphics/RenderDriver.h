@@ -64,7 +64,7 @@ public:
     virtual void setEnabled(Capability capability, bool enabled) = 0;
     // Source alpha, one minus source alpha; texture environment modulate; depth less-or-equal.
     virtual void setDefaultBlendAndDepth() = 0;
-    virtual void setClearColor(float r, float g, float b, float a) = 0;
+    virtual void setClearColour(float r, float g, float b, float a) = 0;
     virtual void setClearDepth(float depth) = 0;
     virtual void clearBuffers() = 0;
     // The colour buffer alone, for frames that never test depth.
@@ -75,7 +75,7 @@ public:
     // then a vertex: (s1, t1) at (x1, y1), (s1, t2) at (x1, y2), (s2, t2) at (x2, y2),
     // (s2, t1) at (x2, y1).
     virtual void beginQuads() = 0;
-    virtual void quad(const float color[4], const float texture[4], const float corners[4]) = 0;
+    virtual void quad(const float colour[4], const float texture[4], const float corners[4]) = 0;
     virtual void endQuads() = 0;
 
     // Textures. The 2D texture is defined at level 0 with internal format RGBA.

@@ -233,7 +233,7 @@ void SdlGlDriver::setDefaultBlendAndDepth() {
     glDepthMask(GL_TRUE);
 }
 
-void SdlGlDriver::setClearColor(float r, float g, float b, float a) {
+void SdlGlDriver::setClearColour(float r, float g, float b, float a) {
     checkThread();
     glClearColor(r, g, b, a);
 }
@@ -263,9 +263,9 @@ void SdlGlDriver::beginQuads() {
     glBegin(GL_QUADS);
 }
 
-void SdlGlDriver::quad(const float color[4], const float texture[4], const float corners[4]) {
+void SdlGlDriver::quad(const float colour[4], const float texture[4], const float corners[4]) {
     // Called per quad inside glBegin/glEnd; the thread was checked by beginQuads.
-    glColor4fv(color);
+    glColor4fv(colour);
     glTexCoord2f(texture[0], texture[1]);
     glVertex2f(corners[0], corners[1]);
     glTexCoord2f(texture[0], texture[3]);

@@ -31,10 +31,10 @@ constexpr int kVisibleRows = (kListBottom - kListTop) / kRowHeight;
 constexpr uint32_t kDoubleClickMs = 400;
 constexpr int kFontSize = 12;
 
-const Color kPanelColor(0.93f, 0.93f, 0.93f, 1.0f);
-const Color kEdgeColor(0.35f, 0.35f, 0.35f, 1.0f);
-const Color kFieldColor(1.0f, 1.0f, 1.0f, 1.0f);
-const Color kButtonColor(0.8f, 0.8f, 0.82f, 1.0f);
+const Color kPanelColour(0.93f, 0.93f, 0.93f, 1.0f);
+const Color kEdgeColour(0.35f, 0.35f, 0.35f, 1.0f);
+const Color kFieldColour(1.0f, 1.0f, 1.0f, 1.0f);
+const Color kButtonColour(0.8f, 0.8f, 0.82f, 1.0f);
 const Color kFolderText(0.1f, 0.2f, 0.5f, 1.0f);
 
 using Box = OverlayBox;
@@ -382,20 +382,20 @@ bool FileChooserPanel::draw(Application*, Graphics* graphics) {
         }
     }
     Font* const font = m_font.get();
-    const auto text = [graphics, font](const String& line, const Color& color, int x, int y) {
+    const auto text = [graphics, font](const String& line, const Color& colour, int x, int y) {
         if (font != nullptr) {
-            graphics->drawText(line, font, color,
+            graphics->drawText(line, font, colour,
                                Vector3(static_cast<float>(-x), static_cast<float>(-y), 0));
         }
     };
-    fillBox(graphics, Box{kLeft - 2, kTop - 2, kRight + 2, kBottom + 2}, kEdgeColor);
-    fillBox(graphics, Box{kLeft, kTop, kRight, kBottom}, kPanelColor);
+    fillBox(graphics, Box{kLeft - 2, kTop - 2, kRight + 2, kBottom + 2}, kEdgeColour);
+    fillBox(graphics, Box{kLeft, kTop, kRight, kBottom}, kPanelColour);
     text(m_message, OverlayPalette::kText, kLeft + 12, kTop + 10);
     fillBox(graphics, Box{kLeft + 12, kFieldTop, kRight - 12, kFieldTop + kFieldHeight},
-            kFieldColor);
+            kFieldColour);
     text(FileChooser::displayName(m_field.length() > 0 ? m_field : String()) + "_",
          OverlayPalette::kText, kLeft + 16, kFieldTop + 4);
-    fillBox(graphics, Box{kLeft + 12, kListTop, kRight - 12, kListBottom}, kFieldColor);
+    fillBox(graphics, Box{kLeft + 12, kListTop, kRight - 12, kListBottom}, kFieldColour);
     const std::vector<FileChooser::Entry>& entries = m_chooser.getEntries();
     for (int row = 0; row < kVisibleRows; ++row) {
         const int index = m_scroll + row;
@@ -421,7 +421,7 @@ bool FileChooserPanel::draw(Application*, Graphics* graphics) {
     }
     const auto button = [&](int slot, const char* label) {
         const Box box = buttonBox(slot);
-        fillBox(graphics, box, kButtonColor);
+        fillBox(graphics, box, kButtonColour);
         const int width = font != nullptr ? font->getWidth(label) : 0;
         text(label, OverlayPalette::kText, (box.left + box.right - width) / 2, box.top + 5);
     };

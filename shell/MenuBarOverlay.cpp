@@ -31,11 +31,11 @@ constexpr int kFontSize = 12;
 // In front of every handler's slice of the depth range.
 constexpr float kFrontDepth = 0.95f;
 
-const Color kBarColor(0.92f, 0.92f, 0.92f, 0.96f);
-const Color kMenuColor(0.97f, 0.97f, 0.97f, 0.98f);
-const Color kDisabledTextColor(0.55f, 0.55f, 0.55f, 1.0f);
-const Color kSeparatorColor(0.7f, 0.7f, 0.7f, 1.0f);
-const Color kEdgeColor(0.55f, 0.55f, 0.55f, 1.0f);
+const Color kBarColour(0.92f, 0.92f, 0.92f, 0.96f);
+const Color kMenuColour(0.97f, 0.97f, 0.97f, 0.98f);
+const Color kDisabledTextColour(0.55f, 0.55f, 0.55f, 1.0f);
+const Color kSeparatorColour(0.7f, 0.7f, 0.7f, 1.0f);
+const Color kEdgeColour(0.55f, 0.55f, 0.55f, 1.0f);
 
 // The command behind "Hide Others": iconifies the desktop's other windows.
 class HideOthersMenuHandler : public MenuHandler {
@@ -450,10 +450,10 @@ void MenuBarOverlay::draw(Graphics* graphics) {
     Box bar;
     bar.right = graphics->getLogicalWidth();
     bar.bottom = kBarHeight;
-    fillBox(graphics, bar, kBarColor);
+    fillBox(graphics, bar, kBarColour);
     Box edge = bar;
     edge.top = kBarHeight - 1;
-    fillBox(graphics, edge, kEdgeColor);
+    fillBox(graphics, edge, kEdgeColour);
     const std::vector<Shown> titles = getTitles();
     for (size_t i = 0; i < titles.size(); ++i) {
         const bool open = static_cast<int>(i) == m_openMenu;
@@ -476,8 +476,8 @@ void MenuBarOverlay::draw(Graphics* graphics) {
         outline.left -= 1;
         outline.right += 1;
         outline.bottom += 1;
-        fillBox(graphics, outline, kEdgeColor);
-        fillBox(graphics, menu, kMenuColor);
+        fillBox(graphics, outline, kEdgeColour);
+        fillBox(graphics, menu, kMenuColour);
         for (size_t i = 0; i < items.size(); ++i) {
             const Shown& item = items[i];
             if (item.separator) {
@@ -486,7 +486,7 @@ void MenuBarOverlay::draw(Graphics* graphics) {
                 line.right -= 4;
                 line.top += kSeparatorHeight / 2;
                 line.bottom = line.top + 1;
-                fillBox(graphics, line, kSeparatorColor);
+                fillBox(graphics, line, kSeparatorColour);
                 continue;
             }
             const bool lit = static_cast<int>(i) == m_highlight;
@@ -495,10 +495,10 @@ void MenuBarOverlay::draw(Graphics* graphics) {
             }
             if (m_font) {
                 const int textY = (kItemHeight - m_font->getHeight("Ag")) / 2;
-                const Color& color =
-                    !item.enabled ? kDisabledTextColor
+                const Color& colour =
+                    !item.enabled ? kDisabledTextColour
                                   : (lit ? OverlayPalette::kHighlightText : OverlayPalette::kText);
-                graphics->drawText(item.title, m_font.get(), color,
+                graphics->drawText(item.title, m_font.get(), colour,
                                    Vector3(static_cast<float>(-(item.box.left + kItemPadding)),
                                            static_cast<float>(-(item.box.top + textY)), 0));
             }

@@ -31,7 +31,7 @@ public:
     // Units from one line's top to the next; 0 (the default) leaves the step
     // to the renderer, which follows each line's own height.
     void setLinePitch(float pitch) { m_linePitch = pitch; }
-    const Color& getCurrentColor() const { return m_currentColour; }
+    const Color& getCurrentColour() const { return m_currentColour; }
 
 private:
     RefPtr<Font> m_font;

@@ -427,7 +427,7 @@ TEST(HelpLayout, TopicListAndTitleSitWhereTheFrameWantsThem) {
         EXPECT_EQ(b.left, 60.0f);
         EXPECT_LT(b.right, 200.0f);
         EXPECT_LE(b.bottom, close.top);
-        EXPECT_TRUE(sameColour(labels[i]->getCurrentColor(), kYellow));
+        EXPECT_TRUE(sameColour(labels[i]->getCurrentColour(), kYellow));
         // Evenly spaced, whatever ascenders and descenders each title has,
         // and 15 units of air below the tallest title's descenders.
         EXPECT_EQ(baselineOf(*labels[i]), baselineOf(*labels[0]) + step * static_cast<float>(i));
@@ -441,15 +441,15 @@ TEST(HelpLayout, TopicListAndTitleSitWhereTheFrameWantsThem) {
     // The title: yellow, centred on x = 400, its bottom 15 units above the text.
     const Box title = controlBox(*h.dialog->getTitleLabel(), "title");
     EXPECT_EQ(h.dialog->getTitleLabel()->getText(), String("Bloopland"));
-    EXPECT_TRUE(sameColour(h.dialog->getTitleLabel()->getCurrentColor(), kYellow));
+    EXPECT_TRUE(sameColour(h.dialog->getTitleLabel()->getCurrentColour(), kYellow));
     EXPECT_NEAR((title.left + title.right) / 2, 400.0f, 0.5f);
     EXPECT_EQ(title.bottom, 115.0f);
     // A topic label turns green under the pointer and yellow again after.
     const Box first = controlBox(*labels[2], "Danger");
     h.world.move(static_cast<int>(first.left) + 3, static_cast<int>(first.top) + 3);
-    EXPECT_TRUE(sameColour(labels[2]->getCurrentColor(), kGreen));
+    EXPECT_TRUE(sameColour(labels[2]->getCurrentColour(), kGreen));
     h.world.move(5, 5);
-    EXPECT_TRUE(sameColour(labels[2]->getCurrentColor(), kYellow));
+    EXPECT_TRUE(sameColour(labels[2]->getCurrentColour(), kYellow));
     h.dialog->hide();
 }
 

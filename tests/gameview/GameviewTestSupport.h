@@ -32,7 +32,7 @@ struct DrawCall {
     Vector3 anchor;
     Vector3 size;
     Rect source;
-    Color color;
+    Color colour;
     int flip = 0;
     // How many translates and scales came before it (to order calls).
     size_t index = 0;
@@ -40,44 +40,44 @@ struct DrawCall {
 
 class ArgGraphics : public RecordingGraphics {
 public:
-    void drawImage(Image* image, const Vector3& anchor, int flip, const Color& color) override {
-        keep("drawImage", image, anchor, Vector3(), Rect(0, 0, 1, 1), color, flip);
+    void drawImage(Image* image, const Vector3& anchor, int flip, const Color& colour) override {
+        keep("drawImage", image, anchor, Vector3(), Rect(0, 0, 1, 1), colour, flip);
     }
     void drawImageScaled(Image* image, const Vector3& anchor, const Vector3& size, int flip,
-                         const Color& color) override {
-        keep("drawImageScaled", image, anchor, size, Rect(0, 0, 1, 1), color, flip);
+                         const Color& colour) override {
+        keep("drawImageScaled", image, anchor, size, Rect(0, 0, 1, 1), colour, flip);
     }
     void drawImageTiled(Image* image, const Vector3& anchor, const Vector3& area,
                         int flip) override {
         keep("drawImageTiled", image, anchor, area, Rect(0, 0, 1, 1), kWhite, flip);
     }
     void drawImageTiledPart(Image* image, const Vector3& anchor, const Vector3& area,
-                            const Rect& source, int flip, const Color& color) override {
-        keep("drawImageTiledPart", image, anchor, area, source, color, flip);
+                            const Rect& source, int flip, const Color& colour) override {
+        keep("drawImageTiledPart", image, anchor, area, source, colour, flip);
     }
     void drawImagePart(Image* image, const Vector3& anchor, const Rect& source, int flip,
-                       const Color& color) override {
-        keep("drawImagePart", image, anchor, Vector3(), source, color, flip);
+                       const Color& colour) override {
+        keep("drawImagePart", image, anchor, Vector3(), source, colour, flip);
     }
     void drawImagePartScaled(Image* image, const Vector3& anchor, const Vector3& size,
-                             const Rect& source, int flip, const Color& color) override {
-        keep("drawImagePartScaled", image, anchor, size, source, color, flip);
+                             const Rect& source, int flip, const Color& colour) override {
+        keep("drawImagePartScaled", image, anchor, size, source, colour, flip);
     }
-    void fillRect(const Color& color, const Vector3& anchor, const Vector3& size) override {
-        keep("fillRect", nullptr, anchor, size, Rect(), color, 0);
+    void fillRect(const Color& colour, const Vector3& anchor, const Vector3& size) override {
+        keep("fillRect", nullptr, anchor, size, Rect(), colour, 0);
     }
-    void drawLine(const Vector3& direction, const Vector3& anchor, const Color& color,
+    void drawLine(const Vector3& direction, const Vector3& anchor, const Color& colour,
                   float width) override {
-        keep("drawLine", nullptr, anchor, direction, Rect(0, 0, width, width), color, 0);
+        keep("drawLine", nullptr, anchor, direction, Rect(0, 0, width, width), colour, 0);
     }
     void setClipRect(const Rect& rect) override {
         RecordingGraphics::setClipRect(rect);
         m_clip = rect;
     }
     // Kept apart from the pictures, and written down by name as well.
-    void drawText(String text, Font* font, const Color& color, const Vector3& anchor) override {
-        m_texts.push_back(TextCall{text.c_str(), color, anchor});
-        RecordingGraphics::drawText(text, font, color, anchor);
+    void drawText(String text, Font* font, const Color& colour, const Vector3& anchor) override {
+        m_texts.push_back(TextCall{text.c_str(), colour, anchor});
+        RecordingGraphics::drawText(text, font, colour, anchor);
     }
 
     std::vector<DrawCall> drawsNamed(const std::string& name) const {
@@ -101,7 +101,7 @@ public:
     const std::vector<DrawCall>& draws() const { return m_draws; }
     struct TextCall {
         std::string text;
-        Color color;
+        Color colour;
         Vector3 anchor;
     };
     const std::vector<TextCall>& texts() const { return m_texts; }
@@ -114,14 +114,14 @@ public:
 
 private:
     void keep(const char* name, Image* image, const Vector3& anchor, const Vector3& size,
-              const Rect& source, const Color& color, int flip) {
+              const Rect& source, const Color& colour, int flip) {
         DrawCall call;
         call.name = name;
         call.image = image;
         call.anchor = anchor;
         call.size = size;
         call.source = source;
-        call.color = color;
+        call.colour = colour;
         call.flip = flip;
         call.index = calls().size();
         m_draws.push_back(call);

@@ -102,7 +102,7 @@ TEST_F(LayerTest, ImageBackgroundCoversTheFieldOnlyAndNothingWithoutAPicture) {
     const DrawCall call = graphics.drawsOf(picture.get()).at(0);
     EXPECT_FLOAT_EQ(call.size.x, 544.0f);
     EXPECT_FLOAT_EQ(call.size.y, 640.0f);
-    EXPECT_FLOAT_EQ(call.color.a, 0.25f);
+    EXPECT_FLOAT_EQ(call.colour.a, 0.25f);
 }
 
 TEST_F(LayerTest, SilverBarSpansTheBoardAndIsAtMostOneRowHigh) {
@@ -241,7 +241,7 @@ TEST(CompositeBloopSetTest, KindsNineToTwelveReadPastTheSheetWidth) {
         EXPECT_EQ(draws[0].image, c.image) << c.kind;
         EXPECT_FLOAT_EQ(draws[0].source.x1, c.left) << c.kind;
         EXPECT_FLOAT_EQ(draws[0].anchor.x, 32.0f);
-        EXPECT_FLOAT_EQ(draws[0].color.a, 0.75f);
+        EXPECT_FLOAT_EQ(draws[0].colour.a, 0.75f);
     }
     // The square spider has one row: every frame shows it whole.
     EXPECT_FLOAT_EQ(graphics.draws()[0].source.y1, 0.0f);

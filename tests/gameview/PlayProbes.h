@@ -25,7 +25,7 @@ inline bool haveDisplay() {
     return display != nullptr && display[0] != '\0';
 }
 
-inline ProbeRgb rgb(const ArtProbeColor& c) {
+inline ProbeRgb rgb(const ArtProbeColour& c) {
     return ProbeRgb{c.m_r, c.m_g, c.m_b};
 }
 

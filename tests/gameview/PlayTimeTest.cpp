@@ -127,14 +127,14 @@ TEST(TimerDisplay, YellowThenRedOnABlackBoxInTheCorner) {
         ASSERT_EQ(graphics.drawsNamed("fillRect").size(), 1u);
         ASSERT_EQ(graphics.texts().size(), 1u);
         EXPECT_EQ(graphics.texts()[0].text, c.text);
-        EXPECT_EQ(isYellow(graphics.texts()[0].color), c.yellow);
-        EXPECT_EQ(isRed(graphics.texts()[0].color), !c.yellow);
+        EXPECT_EQ(isYellow(graphics.texts()[0].colour), c.yellow);
+        EXPECT_EQ(isRed(graphics.texts()[0].colour), !c.yellow);
         // Text at (2, 2); the box at the corner, two units round the text.
         EXPECT_EQ(graphics.texts()[0].anchor.x, -2.0f);
         EXPECT_EQ(graphics.texts()[0].anchor.y, -2.0f);
         const DrawCall box = graphics.drawsNamed("fillRect").at(0);
-        EXPECT_EQ(box.color.r + box.color.g + box.color.b, 0.0f);
-        EXPECT_EQ(box.color.a, 1.0f);
+        EXPECT_EQ(box.colour.r + box.colour.g + box.colour.b, 0.0f);
+        EXPECT_EQ(box.colour.a, 1.0f);
         EXPECT_EQ(box.anchor.x, 0.0f);
         EXPECT_EQ(box.anchor.y, 0.0f);
         EXPECT_EQ(box.size.x, 10.0f * static_cast<float>(std::string(c.text).size()) + 4.0f);
@@ -145,7 +145,7 @@ TEST(TimerDisplay, YellowThenRedOnABlackBoxInTheCorner) {
     graphics.forget();
     display->draw(&app, &graphics);
     ASSERT_EQ(graphics.texts().size(), 1u);
-    EXPECT_TRUE(isRed(graphics.texts()[0].color));
+    EXPECT_TRUE(isRed(graphics.texts()[0].colour));
 }
 
 TEST(TimerDisplay, AsksForTheCornerOnceASecondLimitOrNot) {

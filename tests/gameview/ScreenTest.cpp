@@ -429,8 +429,8 @@ TEST(GameHud, DangerBarAndItsPulse) {
         const std::vector<DrawCall> bars = hud.graphics.drawsOf(hud.bar);
         ASSERT_EQ(titles.size(), 1u);
         ASSERT_EQ(bars.size(), 1u);
-        EXPECT_EQ(titles[0].color.g < 0.9f, c.pulses) << c.flash << " " << c.danger;
-        EXPECT_EQ(bars[0].color.g, titles[0].color.g) << "the bar shares the title's colour";
+        EXPECT_EQ(titles[0].colour.g < 0.9f, c.pulses) << c.flash << " " << c.danger;
+        EXPECT_EQ(bars[0].colour.g, titles[0].colour.g) << "the bar shares the title's colour";
         EXPECT_EQ(bars[0].source.y2,
                   game->getDanger() / static_cast<float>(game->getDangerLimit()));
         EXPECT_EQ(bars[0].source.y1, 0.0f);

@@ -73,7 +73,7 @@ void fillTagged(GLGraphics& graphics, float tag, float z) {
 std::vector<float> tagsOf(const std::vector<DrawCommand>& commands) {
     std::vector<float> tags;
     for (const DrawCommand& command : commands) {
-        tags.push_back(command.color[0]);
+        tags.push_back(command.colour[0]);
     }
     return tags;
 }
@@ -312,8 +312,8 @@ TEST_F(GraphicsTest, TilingCutsTheLastColumnAndRow) {
         const float bottom = tiles[i].h == 64 ? 63.5f / 64 : 35.5f / 64;
         EXPECT_FLOAT_EQ(commands[i].texRect[2], right);
         EXPECT_FLOAT_EQ(commands[i].texRect[3], bottom);
-        EXPECT_FLOAT_EQ(commands[i].color[0], 1.0f);
-        EXPECT_FLOAT_EQ(commands[i].color[3], 1.0f);
+        EXPECT_FLOAT_EQ(commands[i].colour[0], 1.0f);
+        EXPECT_FLOAT_EQ(commands[i].colour[3], 1.0f);
     }
     tile->release();
 }
@@ -414,7 +414,7 @@ TEST_F(GraphicsTest, CentredTextCentresEveryLineOnTheOrigin) {
     EXPECT_FLOAT_EQ(commands[0].quad[0], -static_cast<float>(font->getWidth("Wide line") / 2));
     EXPECT_FLOAT_EQ(commands[1].quad[0], -static_cast<float>(font->getWidth("ab") / 2));
     // The colour travels with the text.
-    EXPECT_FLOAT_EQ(commands[1].color[0], 1.0f);
+    EXPECT_FLOAT_EQ(commands[1].colour[0], 1.0f);
     font->release();
 }
 

@@ -284,7 +284,7 @@ TEST_F(RegionFrameTest, OnlyQuadsThatCanReachTheBoxAreDrawn) {
     square(6, 59, 120, 0);
     std::vector<float> kept;
     for (const DrawCommand& command : m_graphics->getQueuedCommands()) {
-        kept.push_back(command.color[0]);
+        kept.push_back(command.colour[0]);
     }
     EXPECT_EQ(kept, (std::vector<float>{1, 3, 4}));
     m_graphics->present();

@@ -144,7 +144,7 @@ protected:
         // The clip holds: the square shows inside it and nowhere else.
         const Rect clip = TestScene::clipRect();
         const Rect square = TestScene::clippedSquare();
-        const unsigned magenta = rgbOf(TestScene::clippedColor());
+        const unsigned magenta = rgbOf(TestScene::clippedColour());
         EXPECT_TRUE(near(frame.logical((clip.x1 + clip.x2) / 2, (clip.y1 + clip.y2) / 2), magenta));
         EXPECT_TRUE(near(frame.logical(clip.x1 + 2, clip.y1 + 2), magenta));
         EXPECT_TRUE(near(frame.logical(square.x1 + 10, square.y1 + 10), background));

@@ -74,8 +74,8 @@ Vector3 at(float x, float y, float z = 0.0f) {
     return Vector3(-x, -y, z);
 }
 
-void fillRect(Graphics* graphics, const Rect& r, const Color& color, float z) {
-    graphics->fillRect(color, at(r.x1, r.y1, z), Vector3(r.x2 - r.x1, r.y2 - r.y1));
+void fillRect(Graphics* graphics, const Rect& r, const Color& colour, float z) {
+    graphics->fillRect(colour, at(r.x1, r.y1, z), Vector3(r.x2 - r.x1, r.y2 - r.y1));
 }
 
 } // namespace
@@ -124,7 +124,7 @@ void TestScene::draw(Graphics* graphics) {
                                at(centred.x, centred.y));
 
     graphics->setClipRect(clipRect());
-    fillRect(graphics, clippedSquare(), clippedColor(), 0.0f);
+    fillRect(graphics, clippedSquare(), clippedColour(), 0.0f);
     graphics->clearClipRect();
 
     fillRect(graphics, frontQuad(), Color(1, 0, 0, 1), 0.5f);

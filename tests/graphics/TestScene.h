@@ -38,7 +38,7 @@ public:
     // The clipped square: a magenta square of 140 from (260, 260) cut to the clip.
     static Rect clipRect() { return Rect(300, 300, 360, 360); }
     static Rect clippedSquare() { return Rect(260, 260, 400, 400); }
-    static Color clippedColor() { return Color(1, 0, 1, 1); }
+    static Color clippedColour() { return Color(1, 0, 1, 1); }
 
     // The overlap: red queued first at z 0.5, green queued later at z 0.25, so red is in front.
     static Rect frontQuad() { return Rect(500, 300, 600, 400); }

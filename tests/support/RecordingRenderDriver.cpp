@@ -108,8 +108,8 @@ void RecordingRenderDriver::setDefaultBlendAndDepth() {
     recordGL("setDefaultBlendAndDepth", {});
 }
 
-void RecordingRenderDriver::setClearColor(float r, float g, float b, float a) {
-    recordGL("setClearColor", {r, g, b, a});
+void RecordingRenderDriver::setClearColour(float r, float g, float b, float a) {
+    recordGL("setClearColour", {r, g, b, a});
 }
 
 void RecordingRenderDriver::setClearDepth(float depth) {
@@ -129,9 +129,9 @@ void RecordingRenderDriver::beginQuads() {
     recordGL("beginQuads", {});
 }
 
-void RecordingRenderDriver::quad(const float color[4], const float texture[4],
+void RecordingRenderDriver::quad(const float colour[4], const float texture[4],
                                  const float corners[4]) {
-    std::vector<float> args(color, color + 4);
+    std::vector<float> args(colour, colour + 4);
     args.insert(args.end(), texture, texture + 4);
     args.insert(args.end(), corners, corners + 4);
     recordGL("quad", std::move(args));

@@ -140,14 +140,14 @@ TEST(Label, ColoursFollowThePointerAndSetColor) {
         EXPECT_FLOAT_EQ(label->getHeight(), 14);
         label->setHoverColor(c.hover);
         label->setColor(green);
-        EXPECT_EQ(label->getCurrentColor(), green);
+        EXPECT_EQ(label->getCurrentColour(), green);
         panel->addControl(label.get());
         ui.app()->addInputHandler(panel.get());
         label->setPosition(Vector3(100, 100, 0));
         ui.move(105, 105);
-        EXPECT_EQ(label->getCurrentColor(), c.expectHover);
+        EXPECT_EQ(label->getCurrentColour(), c.expectHover);
         ui.move(300, 300);
-        EXPECT_EQ(label->getCurrentColor(), green);
+        EXPECT_EQ(label->getCurrentColour(), green);
     }
 }
 

@@ -32,9 +32,9 @@ void silverFill(Canvas& c, double y0, double y1, int state) {
 void panel(Canvas& c, double inset, double radius, const Rgb& fill, double alpha) {
     cairo_t* cr = c.cr();
     c.roundedRect(inset, inset, c.width() - 2 * inset, c.height() - 2 * inset, radius);
-    c.setColor(fill, alpha);
+    c.setColour(fill, alpha);
     cairo_fill_preserve(cr);
-    c.setColor(blueAccent());
+    c.setColour(blueAccent());
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
 }
@@ -44,7 +44,7 @@ void silverPanel(Canvas& c, double inset, double radius) {
     c.roundedRect(inset, inset, c.width() - 2 * inset, c.height() - 2 * inset, radius);
     silverFill(c, 0, c.height(), 0);
     cairo_fill_preserve(cr);
-    c.setColor(kSilverDark);
+    c.setColour(kSilverDark);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
 }

@@ -245,7 +245,7 @@ void circuit(Canvas& c, NameRandom& r) {
     for (int i = 0; i < 10; ++i) {
         const double x = r.below(28) * 16 + 16, y = r.below(28) * 16 + 16;
         c.roundedRect(x, y, 48, 32, 3);
-        c.setColor(rgb255(28, 28, 34));
+        c.setColour(rgb255(28, 28, 34));
         cairo_fill(cr);
     }
 }
@@ -359,7 +359,7 @@ void seasonal(Canvas& c, NameRandom& r, int season) {
         cairo_line_to(cr, 512, 512);
         cairo_close_path(cr);
         const Rgb h = darker(hills[season], 0.12 * layer);
-        c.setColor(h);
+        c.setColour(h);
         cairo_fill(cr);
     }
     const int count = 70;
@@ -430,7 +430,7 @@ void rose(Canvas& c, NameRandom& r) {
         cairo_set_source(cr, g);
         cairo_fill_preserve(cr);
         cairo_pattern_destroy(g);
-        c.setColor(darker(p, 0.6), 0.7);
+        c.setColour(darker(p, 0.6), 0.7);
         cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
     }
@@ -455,7 +455,7 @@ const Backdrop kBackdrops[] = {
     {"blank",
      [](Canvas& c, NameRandom&) {
          c.fillRect(0, 0, c.width(), c.height(),
-                    rgb255(kBlankColor[0], kBlankColor[1], kBlankColor[2]));
+                    rgb255(kBlankColour[0], kBlankColour[1], kBlankColour[2]));
      }},
     {"menu",
      [](Canvas& c, NameRandom& r) {
@@ -583,13 +583,13 @@ const Rgb kJourneyGrounds[6] = {{0.85, 0.78, 0.55}, {0.15, 0.4, 0.18},  {0.35, 0
 void journeySea(Canvas& c, NameRandom& r, double step) {
     cairo_t* cr = c.cr();
     cairo_rectangle(cr, 0, 300 - step * 30, 512, 60);
-    c.setColor(rgb255(40, 110, 180));
+    c.setColour(rgb255(40, 110, 180));
     cairo_fill(cr);
     for (int i = 0; i < 24; ++i) {
         const double x = r.range(0, 500), y = r.range(305, 350) - step * 30;
         cairo_move_to(cr, x, y);
         cairo_curve_to(cr, x + 5, y - 4, x + 10, y - 4, x + 15, y);
-        c.setColor(Rgb{0.9, 0.95, 1.0}, 0.8);
+        c.setColour(Rgb{0.9, 0.95, 1.0}, 0.8);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
     }
@@ -604,13 +604,13 @@ void journeyPyramids(Canvas& c, NameRandom& r, double step) {
         cairo_line_to(cr, x, base - hh);
         cairo_line_to(cr, x + hh, base);
         cairo_close_path(cr);
-        c.setColor(rgb255(214, 170, 96));
+        c.setColour(rgb255(214, 170, 96));
         cairo_fill(cr);
         cairo_move_to(cr, x, base - hh);
         cairo_line_to(cr, x + hh, base);
         cairo_line_to(cr, x + hh * 0.3, base);
         cairo_close_path(cr);
-        c.setColor(rgb255(170, 128, 70));
+        c.setColour(rgb255(170, 128, 70));
         cairo_fill(cr);
     }
 }
@@ -625,7 +625,7 @@ void journeyMountains(Canvas& c, NameRandom& r) {
         cairo_line_to(cr, x, base - hh);
         cairo_line_to(cr, x + hh * 0.7, base);
         cairo_close_path(cr);
-        c.setColor(rgb255(110, 120, 150));
+        c.setColour(rgb255(110, 120, 150));
         cairo_fill(cr);
         cairo_move_to(cr, x - hh * 0.21, base - hh * 0.7);
         cairo_line_to(cr, x, base - hh);
@@ -633,7 +633,7 @@ void journeyMountains(Canvas& c, NameRandom& r) {
         cairo_line_to(cr, x + hh * 0.07, base - hh * 0.64);
         cairo_line_to(cr, x - hh * 0.07, base - hh * 0.72);
         cairo_close_path(cr);
-        c.setColor(rgb255(250, 252, 255));
+        c.setColour(rgb255(250, 252, 255));
         cairo_fill(cr);
     }
 }
@@ -642,10 +642,10 @@ void journeyMountains(Canvas& c, NameRandom& r) {
 void journeyMoon(Canvas& c) {
     cairo_t* cr = c.cr();
     cairo_arc(cr, 390, 100, 34, 0, 2 * kPi);
-    c.setColor(rgb255(240, 240, 220));
+    c.setColour(rgb255(240, 240, 220));
     cairo_fill(cr);
     cairo_arc(cr, 405, 92, 30, 0, 2 * kPi);
-    c.setColor(rgb255(10, 12, 36));
+    c.setColour(rgb255(10, 12, 36));
     cairo_fill(cr);
 }
 
@@ -663,7 +663,7 @@ void journeyHills(Canvas& c, NameRandom& r, int leg, double step) {
         }
         cairo_line_to(cr, 512, 512);
         cairo_close_path(cr);
-        c.setColor(darker(kJourneyGrounds[leg], 0.15 * layer + step * 0.1));
+        c.setColour(darker(kJourneyGrounds[leg], 0.15 * layer + step * 0.1));
         cairo_fill(cr);
     }
 }
@@ -683,7 +683,7 @@ void journeyForest(Canvas& c, NameRandom& r) {
         cairo_line_to(cr, x + h * 0.3, y);
         cairo_line_to(cr, x - h * 0.3, y);
         cairo_close_path(cr);
-        c.setColor(rgb255(20, 70 + r.below(30), 30));
+        c.setColour(rgb255(20, 70 + r.below(30), 30));
         cairo_fill(cr);
     }
 }

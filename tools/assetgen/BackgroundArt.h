@@ -14,4 +14,4 @@ bool paintBackground(Canvas& canvas, const std::string& style, NameRandom& rando
 void paintJourneyScene(Canvas& canvas, int level, NameRandom& random);
 
 // The flat colour of blank_64, also written to the probe header.
-constexpr int kBlankColor[3] = {40, 52, 86};
+constexpr int kBlankColour[3] = {40, 52, 86};

@@ -126,13 +126,13 @@ Canvas::~Canvas() {
     cairo_surface_destroy(m_surface);
 }
 
-void Canvas::setColor(const Rgb& c, double alpha) {
+void Canvas::setColour(const Rgb& c, double alpha) {
     cairo_set_source_rgba(m_cr, c.m_r, c.m_g, c.m_b, alpha);
 }
 
 void Canvas::fillRect(double x, double y, double w, double h, const Rgb& c, double alpha) {
     cairo_rectangle(m_cr, x, y, w, h);
-    setColor(c, alpha);
+    setColour(c, alpha);
     cairo_fill(m_cr);
 }
 

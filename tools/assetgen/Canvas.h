@@ -31,7 +31,7 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
 
-    void setColor(const Rgb& c, double alpha = 1.0);
+    void setColour(const Rgb& c, double alpha = 1.0);
     void fillRect(double x, double y, double w, double h, const Rgb& c, double alpha = 1.0);
     void roundedRect(double x, double y, double w, double h, double radius); // path only
     void verticalGradient(double y0, double y1, const Rgb& top, const Rgb& bottom,

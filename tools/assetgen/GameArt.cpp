@@ -53,24 +53,24 @@ void robotFrame(Canvas& c, int frame, double x0, double cell) {
     c.roundedRect(cell * 0.2, h * 0.35, cell * 0.6, h * 0.5, 8);
     silverFill(c, h * 0.35, h * 0.85, 0);
     cairo_fill_preserve(cr);
-    c.setColor(kNavy);
+    c.setColour(kNavy);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
     c.roundedRect(cell * 0.28, h * 0.08, cell * 0.44, h * 0.3, 6);
     silverFill(c, h * 0.08, h * 0.38, 1);
     cairo_fill_preserve(cr);
-    c.setColor(kNavy);
+    c.setColour(kNavy);
     cairo_stroke(cr);
     for (int side = -1; side <= 1; side += 2) {
         cairo_arc(cr, cell / 2 + side * cell * 0.1, h * 0.22, 4, 0, 2 * kPi);
-        c.setColor(frame % 3 == 0 ? rgb255(255, 80, 40) : rgb255(80, 200, 255));
+        c.setColour(frame % 3 == 0 ? rgb255(255, 80, 40) : rgb255(80, 200, 255));
         cairo_fill(cr);
     }
     cairo_move_to(cr, cell * 0.8, h * 0.5);
     cairo_line_to(cr, cell * 0.95, h * 0.5 + arm);
     cairo_move_to(cr, cell * 0.2, h * 0.5);
     cairo_line_to(cr, cell * 0.05, h * 0.5 - arm);
-    c.setColor(kNavy);
+    c.setColour(kNavy);
     cairo_set_line_width(cr, 5);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
@@ -98,7 +98,7 @@ void barrelFrame(Canvas& c, int frame, double x0, double cell) {
     }
     if (frame > 0) {
         cairo_arc(cr, cell / 2, 6, 6 + frame * 2, 0, 2 * kPi);
-        c.setColor(rgb255(255, 240, 180), 0.18 * frame);
+        c.setColour(rgb255(255, 240, 180), 0.18 * frame);
         cairo_fill(cr);
     }
     cairo_restore(cr);
@@ -110,7 +110,7 @@ void paused(Canvas& c) {
     panel(c, 3, 18, rgb255(14, 28, 64), 0.85);
     cairo_new_path(c.cr());
     c.textPath("Paused", 56, c.width() / 2, 44);
-    c.setColor(rgb255(255, 255, 255));
+    c.setColour(rgb255(255, 255, 255));
     cairo_fill(c.cr());
 }
 
@@ -118,7 +118,7 @@ void bonusPanel(Canvas& c) {
     panel(c, 3, 20, rgb255(14, 28, 64), 0.88);
     cairo_new_path(c.cr());
     c.textPath("Level Bonus", 34, c.width() / 2, 36);
-    c.setColor(rgb255(255, 214, 60));
+    c.setColour(rgb255(255, 214, 60));
     cairo_fill(c.cr());
     // The tally draws its numbers from x 338 with their tops at these rows;
     // each caption sits on its number's middle, clear of the panel's centre.
@@ -130,7 +130,7 @@ void bonusPanel(Canvas& c) {
         const double size = 22;
         cairo_new_path(c.cr());
         c.textPath(caption.text, size, 32 + c.textWidth(caption.text, size) / 2, caption.top + 11);
-        c.setColor(rgb255(170, 200, 250));
+        c.setColour(rgb255(170, 200, 250));
         cairo_fill(c.cr());
     }
 }
@@ -171,7 +171,7 @@ void gunWindow(Canvas& c, const Recipe&) {
     silverFill(c, 0, h, 0);
     cairo_fill(cr);
     cairo_arc(cr, w / 2, h / 2, w / 2 - 9, 0, 2 * kPi);
-    c.setColor(rgb255(12, 20, 44), 0.5);
+    c.setColour(rgb255(12, 20, 44), 0.5);
     cairo_fill(cr);
 }
 
@@ -180,7 +180,7 @@ void globe(Canvas& c, const Recipe&) {
     const double w = c.width(), h = c.height();
     const double cy = h / 2 - kSphereRise;
     cairo_arc(cr, w / 2, cy, kSphereRadius - 1.5, 0, 2 * kPi);
-    c.setColor(rgb255(12, 20, 44), 0.45);
+    c.setColour(rgb255(12, 20, 44), 0.45);
     cairo_fill_preserve(cr);
     silverFill(c, cy - kSphereRadius, cy + kSphereRadius, 0);
     cairo_set_line_width(cr, 3);
@@ -234,7 +234,7 @@ void screw(Canvas& c, const Recipe&) {
         cairo_move_to(cr, 3, i * 8 + 2);
         cairo_line_to(cr, w - 3, i * 8 + 6);
     }
-    c.setColor(kSilverDark);
+    c.setColour(kSilverDark);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
 }
@@ -279,7 +279,7 @@ void hilite(Canvas& c, const Recipe&) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     cairo_arc(cr, w / 2, h / 2, w / 2 - 3, 0, 2 * kPi);
-    c.setColor(rgb255(255, 255, 255), 0.9);
+    c.setColour(rgb255(255, 255, 255), 0.9);
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
 }
@@ -292,7 +292,7 @@ void cornerWeb(Canvas& c, const Recipe&) {
     cairo_move_to(cr, 0, h);
     cairo_arc_negative(cr, 0, h, kCornerKnot, 0, -kPi / 2);
     cairo_close_path(cr);
-    c.setColor(kCornerKnotColour);
+    c.setColour(kCornerKnotColour);
     cairo_fill(cr);
 }
 
@@ -300,7 +300,7 @@ void cellMarker(Canvas& c, const Recipe&) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     c.roundedRect(3, 3, w - 6, h - 6, 10);
-    c.setColor(rgb255(90, 220, 90));
+    c.setColour(rgb255(90, 220, 90));
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
 }
@@ -312,9 +312,9 @@ void eraser(Canvas& c, const Recipe&) {
     cairo_translate(cr, w / 2, h / 2);
     cairo_rotate(cr, -0.6);
     c.roundedRect(-24, -12, 48, 24, 5);
-    c.setColor(rgb255(240, 130, 150));
+    c.setColour(rgb255(240, 130, 150));
     cairo_fill_preserve(cr);
-    c.setColor(rgb255(120, 40, 60));
+    c.setColour(rgb255(120, 40, 60));
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
     c.fillRect(8, -12, 16, 24, rgb255(70, 110, 200));

@@ -16,7 +16,7 @@ void helpFrame(Canvas& c) {
     c.roundedRect(1, 1, w - 2, h - 2, 8);
     c.verticalGradient(0, h, rgb255(30, 50, 100), rgb255(14, 26, 58));
     cairo_fill_preserve(cr);
-    c.setColor(rgb255(140, 170, 230));
+    c.setColour(rgb255(140, 170, 230));
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
 }
@@ -32,7 +32,7 @@ void arrow(Canvas& c, double x0, double y0, double x1, double y1) {
     cairo_t* cr = c.cr();
     cairo_move_to(cr, x0, y0);
     cairo_line_to(cr, x1, y1);
-    c.setColor(rgb255(255, 220, 60));
+    c.setColour(rgb255(255, 220, 60));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
     const double a = std::atan2(y1 - y0, x1 - x0);
@@ -92,7 +92,7 @@ void cannonScene(Canvas& c) {
     cairo_move_to(cr, cx, cy);
     cairo_line_to(cr, cx + 90, cy - 120);
     cairo_line_to(cr, cx + 40, cy - 160);
-    c.setColor(rgb255(255, 255, 255), 0.8);
+    c.setColour(rgb255(255, 255, 255), 0.8);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
@@ -109,7 +109,7 @@ void magicScene(Canvas& c) {
         cairo_new_path(cr);
         const double tw = c.textWidth(names[i], 10);
         c.textPath(names[i], 10, x + 43 + tw / 2, h / 2);
-        c.setColor(rgb255(255, 255, 255));
+        c.setColour(rgb255(255, 255, 255));
         cairo_fill(cr);
     }
 }
@@ -119,7 +119,7 @@ void tourneyScene(Canvas& c) {
     for (int p = 0; p < 4; ++p) {
         const double x = 20 + p * 95;
         c.roundedRect(x, 50, 80, 120 - p * 20, 6);
-        c.setColor(hsv(p * 90 + 200, 0.5, 0.9), 0.85);
+        c.setColour(hsv(p * 90 + 200, 0.5, 0.9), 0.85);
         cairo_fill(cr);
         paintPiece(c, PieceStyle::Glossy, 1 + p * 2, 4, x + 8, 10, 1.0);
     }

@@ -22,15 +22,15 @@ bool paintIcon(Canvas& c, const std::string& what) {
         cairo_line_to(cr, w - 2, h * 0.4);
         cairo_line_to(cr, 4, h * 0.2);
         cairo_close_path(cr);
-        c.setColor(rgb255(250, 205, 50));
+        c.setColour(rgb255(250, 205, 50));
         cairo_fill_preserve(cr);
-        c.setColor(rgb255(150, 100, 10));
+        c.setColour(rgb255(150, 100, 10));
         cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
         const double holes[3][3] = {{10, 15, 3}, {21, 12, 2.5}, {24, 19, 2}};
         for (const auto& hole : holes) {
             cairo_arc(cr, hole[0], hole[1], hole[2], 0, 2 * kPi);
-            c.setColor(rgb255(200, 150, 20));
+            c.setColour(rgb255(200, 150, 20));
             cairo_fill(cr);
         }
     } else if (what == "cross") {
@@ -39,10 +39,10 @@ bool paintIcon(Canvas& c, const std::string& what) {
         cairo_line_to(cr, w - 14, h - 14);
         cairo_move_to(cr, w - 14, 14);
         cairo_line_to(cr, 14, h - 14);
-        c.setColor(rgb255(255, 255, 255), 0.7);
+        c.setColour(rgb255(255, 255, 255), 0.7);
         cairo_set_line_width(cr, 18);
         cairo_stroke_preserve(cr);
-        c.setColor(rgb255(220, 30, 30), 0.85);
+        c.setColour(rgb255(220, 30, 30), 0.85);
         cairo_set_line_width(cr, 12);
         cairo_stroke(cr);
     } else if (what == "app") {
@@ -57,7 +57,7 @@ bool paintIcon(Canvas& c, const std::string& what) {
         c.roundedRect(-6, -12, 40, 24, 8);
         silverFill(c, -12, 12, 0);
         cairo_fill_preserve(cr);
-        c.setColor(kNavy);
+        c.setColour(kNavy);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
         c.fillRect(30, -13, 5, 26, kSilverDark);
@@ -67,13 +67,13 @@ bool paintIcon(Canvas& c, const std::string& what) {
         cairo_line_to(cr, w * 0.62, h * 0.55);
         cairo_line_to(cr, w * 0.78, h - 6);
         cairo_close_path(cr);
-        c.setColor(blueAccent());
+        c.setColour(blueAccent());
         cairo_fill_preserve(cr);
-        c.setColor(kNavy);
+        c.setColour(kNavy);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
         cairo_arc(cr, w * 0.45, h * 0.7, 6, 0, 2 * kPi);
-        c.setColor(kSilverLight);
+        c.setColour(kSilverLight);
         cairo_fill(cr);
         paintPiece(c, PieceStyle::Glossy, 4, 0, w * 0.68, 2, 18.0 / 64);
     } else {
@@ -99,7 +99,7 @@ bool paintParticle(Canvas& c, const std::vector<std::string>& art, NameRandom& r
             cairo_fill(cr);
             cairo_pattern_destroy(p);
         } else {
-            c.setColor(Rgb{1, 1, 1});
+            c.setColour(Rgb{1, 1, 1});
             cairo_fill(cr);
         }
         return true;
@@ -122,7 +122,7 @@ bool paintParticle(Canvas& c, const std::vector<std::string>& art, NameRandom& r
                 i == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
             }
             cairo_close_path(cr);
-            c.setColor(Rgb{0.95, 0.95, 0.95});
+            c.setColour(Rgb{0.95, 0.95, 0.95});
             cairo_fill(cr);
         } else if (what == "smoke") {
             for (int i = 0; i < 5; ++i) {
@@ -163,21 +163,21 @@ void loadingScreen(Canvas& c, bool light) {
         }
         cairo_new_path(cr);
         c.textPath("Bloopland", 96, w / 2 + 4, 224);
-        c.setColor(kInk, 0.6);
+        c.setColour(kInk, 0.6);
         cairo_fill(cr);
         c.textPath("Bloopland", 96, w / 2, 220);
-        c.setColor(kNavy);
+        c.setColour(kNavy);
         cairo_set_line_width(cr, 6);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke_preserve(cr);
         c.verticalGradient(170, 270, rgb255(255, 255, 255), rgb255(170, 190, 230));
         cairo_fill(cr);
         c.textPath("Loading...", 24, w / 2, barY - 30);
-        c.setColor(rgb255(200, 215, 245));
+        c.setColour(rgb255(200, 215, 245));
         cairo_fill(cr);
         // the empty trough the light bar fills from the left
         cairo_rectangle(cr, 0, barY, w, barH);
-        c.setColor(rgb255(6, 10, 26));
+        c.setColour(rgb255(6, 10, 26));
         cairo_fill(cr);
         c.fillRect(0, barY, w, 2, rgb255(120, 140, 190));
         c.fillRect(0, barY + barH - 2, w, 2, rgb255(120, 140, 190));
@@ -223,14 +223,14 @@ void journeyMap(Canvas& c, const std::string& which, NameRandom& random) {
         c.roundedRect(2, 2, c.width() - 4, c.height() - 4, 18);
         c.verticalGradient(0, c.height(), rgb255(236, 220, 180), rgb255(210, 190, 145));
         cairo_fill_preserve(cr);
-        c.setColor(rgb255(110, 80, 40));
+        c.setColour(rgb255(110, 80, 40));
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
         // sea, land, hills and trees
         for (int i = 0; i < 5; ++i) {
             const double x = random.range(60, 420), y = random.range(60, 360);
             cairo_arc(cr, x, y, random.range(30, 60), 0, 2 * kPi);
-            c.setColor(rgb255(150, 190, 110), 0.5);
+            c.setColour(rgb255(150, 190, 110), 0.5);
             cairo_fill(cr);
         }
         for (int i = 0; i < 30; ++i) {
@@ -239,12 +239,12 @@ void journeyMap(Canvas& c, const std::string& which, NameRandom& random) {
             cairo_line_to(cr, x + 7, y + 4);
             cairo_line_to(cr, x - 7, y + 4);
             cairo_close_path(cr);
-            c.setColor(rgb255(60, 110, 50), 0.8);
+            c.setColour(rgb255(60, 110, 50), 0.8);
             cairo_fill(cr);
         }
         cairo_new_path(cr);
         c.textPath("The Journey", 28, c.width() / 2, 36);
-        c.setColor(rgb255(90, 60, 30));
+        c.setColour(rgb255(90, 60, 30));
         cairo_fill(cr);
         return;
     }
@@ -254,7 +254,7 @@ void journeyMap(Canvas& c, const std::string& which, NameRandom& random) {
     if (which == "lines_glow") {
         for (int i = 4; i >= 1; --i) {
             cairo_set_line_width(cr, 6 + i * 5);
-            c.setColor(rgb255(255, 230, 90), 0.18);
+            c.setColour(rgb255(255, 230, 90), 0.18);
             cairo_stroke_preserve(cr);
         }
         cairo_new_path(cr);
@@ -263,15 +263,15 @@ void journeyMap(Canvas& c, const std::string& which, NameRandom& random) {
     const double dash[2] = {12, 8};
     cairo_set_dash(cr, dash, 2, 0);
     cairo_set_line_width(cr, 6);
-    c.setColor(rgb255(200, 30, 30));
+    c.setColour(rgb255(200, 30, 30));
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
     const int stops[6] = {0, 3, 6, 8, 10, 12};
     for (const int s : stops) {
         cairo_arc(cr, kRoute[s][0], kRoute[s][1], 7, 0, 2 * kPi);
-        c.setColor(rgb255(255, 255, 255));
+        c.setColour(rgb255(255, 255, 255));
         cairo_fill_preserve(cr);
-        c.setColor(rgb255(200, 30, 30));
+        c.setColour(rgb255(200, 30, 30));
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
     }
@@ -289,7 +289,7 @@ const ArtProbe kArtProbes[] = {
      "Images/backgrounds/new/blank_64.png",
      32,
      32,
-     {kBlankColor[0], kBlankColor[1], kBlankColor[2]}},
+     {kBlankColour[0], kBlankColour[1], kBlankColour[2]}},
     // Frame 2's strand, 21 pixels down (half way to the aimed cell).
     {"web_strand", "Themes/default/Images/web_shoot.png", 160, 21, {236, 240, 252}},
     {"corner_web", "Themes/default/Images/corner_web.png", 3, 60, {222, 228, 246}},

@@ -8,15 +8,15 @@
 namespace {
 
 // Hues far apart, plus an emblem each, so no two kinds rely on colour alone.
-const int kGlossyColors[kPieceKinds][3] = {
+const int kGlossyColours[kPieceKinds][3] = {
     {214, 38, 46},  {246, 132, 22}, {246, 212, 30}, {58, 178, 60},
     {40, 196, 214}, {44, 92, 222},  {150, 62, 200}, {62, 60, 72},
 };
-const int kFlatColors[kPieceKinds][3] = {
+const int kFlatColours[kPieceKinds][3] = {
     {236, 70, 84},  {250, 150, 60}, {250, 226, 84},  {96, 204, 92},
     {84, 214, 226}, {84, 128, 236}, {178, 102, 224}, {84, 80, 96},
 };
-const int kPixelColors[kPieceKinds][3] = {
+const int kPixelColours[kPieceKinds][3] = {
     {200, 24, 32}, {232, 112, 0}, {232, 200, 0},  {32, 160, 40},
     {0, 184, 200}, {24, 72, 208}, {136, 40, 184}, {56, 56, 64},
 };
@@ -25,7 +25,7 @@ enum class Emblem { Heart, Triangle, Star, Clover, Drop, Diamond, Moon, Skull };
 
 Rgb bodyOf(PieceStyle style, int kind) {
     int c[3];
-    pieceBodyColor(style, kind, c);
+    pieceBodyColour(style, kind, c);
     return rgb255(c[0], c[1], c[2]);
 }
 
@@ -449,10 +449,10 @@ void probePatch(cairo_t* cr, const Rgb& body, double s) {
 
 } // namespace
 
-void pieceBodyColor(PieceStyle style, int kind, int rgb[3]) {
-    const int(*table)[3] = style == PieceStyle::Glossy ? kGlossyColors
-                           : style == PieceStyle::Flat ? kFlatColors
-                                                       : kPixelColors;
+void pieceBodyColour(PieceStyle style, int kind, int rgb[3]) {
+    const int(*table)[3] = style == PieceStyle::Glossy ? kGlossyColours
+                           : style == PieceStyle::Flat ? kFlatColours
+                                                       : kPixelColours;
     for (int i = 0; i < 3; ++i) {
         rgb[i] = table[kind - 1][i];
     }

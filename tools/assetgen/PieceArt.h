@@ -17,7 +17,7 @@ constexpr int kPieceFaces = 11; // rows of a colour sheet
 constexpr int kProbeX = 16, kProbeY = 48, kProbeSize = 14;
 
 // Body colour of kind 1..8 in a style, as 0..255 components.
-void pieceBodyColor(PieceStyle style, int kind, int rgb[3]);
+void pieceBodyColour(PieceStyle style, int kind, int rgb[3]);
 
 void paintPieceSheet(Canvas& canvas, PieceStyle style);
 void paintPaletteSheet(Canvas& canvas);

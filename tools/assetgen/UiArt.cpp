@@ -18,7 +18,7 @@ void buttonEnd(Canvas& c, int state) {
     c.roundedRect(1, 1, c.width() * 2, h - 2, 10);
     silverFill(c, 1, h - 1, state);
     cairo_fill_preserve(c.cr());
-    c.setColor(state == 1 ? blueAccent() : kSilverDark);
+    c.setColour(state == 1 ? blueAccent() : kSilverDark);
     cairo_set_line_width(c.cr(), 1.5);
     cairo_stroke(c.cr());
 }
@@ -48,9 +48,9 @@ void dialogPiece(Canvas& c, const std::string& which) {
     cairo_save(cr);
     cairo_translate(cr, ox, oy);
     c.roundedRect(0.5, 0.5, fw - 1, fh - 1, 10);
-    c.setColor(centre);
+    c.setColour(centre);
     cairo_fill_preserve(cr);
-    c.setColor(kNavy);
+    c.setColour(kNavy);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
     // the blue title band behind the dialog's title
@@ -78,7 +78,7 @@ void checkBox(Canvas& c, bool round, bool checked) {
     }
     silverFill(c, 0, w, 0);
     cairo_fill_preserve(cr);
-    c.setColor(kNavy);
+    c.setColour(kNavy);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
     if (!checked) {
@@ -86,14 +86,14 @@ void checkBox(Canvas& c, bool round, bool checked) {
     }
     if (round) {
         cairo_arc(cr, w / 2, w / 2, w / 4, 0, 2 * kPi);
-        c.setColor(blueAccent());
+        c.setColour(blueAccent());
         cairo_fill(cr);
         return;
     }
     cairo_move_to(cr, w * 0.22, w * 0.52);
     cairo_line_to(cr, w * 0.43, w * 0.74);
     cairo_line_to(cr, w * 0.8, w * 0.24);
-    c.setColor(blueAccent());
+    c.setColour(blueAccent());
     cairo_set_line_width(cr, 3);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
@@ -112,7 +112,7 @@ void arrowShape(Canvas& c, bool highlighted) {
         c.verticalGradient(0, h, rgb255(250, 252, 255), rgb255(160, 180, 210));
     }
     cairo_fill_preserve(cr);
-    c.setColor(kNavy);
+    c.setColour(kNavy);
     cairo_set_line_width(cr, 2);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
@@ -124,7 +124,7 @@ void spinArrow(Canvas& c, bool up, bool hover) {
     c.roundedRect(1, 1, w - 2, h - 2, 3);
     silverFill(c, 0, h, hover ? 1 : 0);
     cairo_fill_preserve(cr);
-    c.setColor(hover ? blueAccent() : kSilverDark);
+    c.setColour(hover ? blueAccent() : kSilverDark);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
     if (up) {
@@ -137,7 +137,7 @@ void spinArrow(Canvas& c, bool up, bool hover) {
         cairo_line_to(cr, 4, 5);
     }
     cairo_close_path(cr);
-    c.setColor(hover ? blueAccent() : kNavy);
+    c.setColour(hover ? blueAccent() : kNavy);
     cairo_fill(cr);
 }
 
@@ -156,14 +156,14 @@ void buttonWhole(Canvas& c, const Recipe& art) {
     c.roundedRect(1, 1, w - 2, h - 2, 10);
     silverFill(c, 1, h - 1, state);
     cairo_fill_preserve(cr);
-    c.setColor(state == 1 ? blueAccent() : kSilverDark);
+    c.setColour(state == 1 ? blueAccent() : kSilverDark);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
     // a little bloop on the builder's button
     paintPiece(c, PieceStyle::Glossy, 6, state == 2 ? 4 : 0, 8, 3, 24.0 / 64);
     cairo_new_path(cr);
     c.textPath("Add", 13, w / 2 + 14, h / 2);
-    c.setColor(kInk);
+    c.setColour(kInk);
     cairo_fill(cr);
 }
 
@@ -187,9 +187,9 @@ void marker(Canvas& c, const Recipe&) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     cairo_arc(cr, w / 2, h / 2, w / 2 - 2, 0, 2 * kPi);
-    c.setColor(rgb255(90, 220, 90), 0.35);
+    c.setColour(rgb255(90, 220, 90), 0.35);
     cairo_fill_preserve(cr);
-    c.setColor(rgb255(40, 160, 40));
+    c.setColour(rgb255(40, 160, 40));
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
 }
@@ -209,7 +209,7 @@ void tab(Canvas& c, const Recipe& art) {
         c.verticalGradient(0, h, rgb255(70, 90, 130), rgb255(40, 55, 90));
     }
     cairo_fill_preserve(cr);
-    c.setColor(kNavy);
+    c.setColour(kNavy);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
 }
@@ -227,10 +227,10 @@ void scoreBox(Canvas& c, const Recipe& art) {
         cairo_line_to(cr, w, 1);
         cairo_arc_negative(cr, w, h, h - 1, 1.5 * kPi, kPi);
         cairo_close_path(cr);
-        c.setColor(fill, 0.8);
+        c.setColour(fill, 0.8);
         cairo_fill(cr);
         cairo_arc(cr, w, h, h - 1.5, kPi, 1.5 * kPi);
-        c.setColor(rgb255(150, 170, 210));
+        c.setColour(rgb255(150, 170, 210));
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
     } else {
@@ -249,7 +249,7 @@ void blueBackdrop(Canvas& c, const Recipe&) {
     c.verticalGradient(0, h, rgb255(40, 80, 160), rgb255(16, 34, 80));
     cairo_paint(cr);
     cairo_rectangle(cr, 0, 0, w, h);
-    c.setColor(rgb255(120, 160, 230));
+    c.setColour(rgb255(120, 160, 230));
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
 }
@@ -258,14 +258,14 @@ void appearWindow(Canvas& c, const Recipe&) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     cairo_rectangle(cr, 0, 0, w, h);
-    c.setColor(rgb255(20, 32, 64), 0.55);
+    c.setColour(rgb255(20, 32, 64), 0.55);
     cairo_fill(cr);
     cairo_rectangle(cr, 2, 2, w - 4, h - 4);
-    c.setColor(kSilverLight);
+    c.setColour(kSilverLight);
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
     cairo_rectangle(cr, 4.5, 4.5, w - 9, h - 9);
-    c.setColor(blueAccent());
+    c.setColour(blueAccent());
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
 }
@@ -297,9 +297,9 @@ void spinEdge(Canvas& c, const Recipe&) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     c.roundedRect(1, 1, w * 2, h - 2, 6);
-    c.setColor(rgb255(250, 251, 253));
+    c.setColour(rgb255(250, 251, 253));
     cairo_fill_preserve(cr);
-    c.setColor(kSilverDark);
+    c.setColour(kSilverDark);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
 }
@@ -353,7 +353,7 @@ void blackCorner(Canvas& c, const Recipe&) {
     cairo_line_to(cr, w, 0);
     cairo_arc_negative(cr, w, h, w, 1.5 * kPi, kPi);
     cairo_close_path(cr);
-    c.setColor(rgb255(14, 14, 18));
+    c.setColour(rgb255(14, 14, 18));
     cairo_fill(cr);
 }
 
@@ -373,12 +373,12 @@ void gear(Canvas& c, const Recipe& art) {
     cairo_new_sub_path(cr);
     cairo_arc(cr, 28, h / 2, 5, 0, 2 * kPi);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    c.setColor(hl ? blueAccent() : kNavy);
+    c.setColour(hl ? blueAccent() : kNavy);
     cairo_fill(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     c.textPath("Bloop", 17, 80, h / 2 - 10);
     c.textPath("Gear", 17, 80, h / 2 + 11);
-    c.setColor(hl ? blueAccent() : kInk);
+    c.setColour(hl ? blueAccent() : kInk);
     cairo_fill(cr);
 }
 
@@ -515,23 +515,23 @@ void caption(Canvas& c, int style, const std::string& text) {
         c.roundedRect(2, 2, w - 4, h - 4, 8);
         silverFill(c, 2, h - 2, 0);
         cairo_fill_preserve(cr);
-        c.setColor(blueAccent());
+        c.setColour(blueAccent());
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
     }
     cairo_new_path(cr);
     if (style == 2 || style == 3) {
         c.textPath(text, size * 0.9, cx, cy);
-        c.setColor(kInk);
+        c.setColour(kInk);
         cairo_fill(cr);
         return;
     }
     c.textPath(text, size, cx + 2, cy + 2);
-    c.setColor(kInk, 0.6);
+    c.setColour(kInk, 0.6);
     cairo_fill(cr);
     c.textPath(text, size, cx, cy);
     const Rgb outline = style == 1 ? rgb255(120, 60, 0) : kNavy;
-    c.setColor(outline);
+    c.setColour(outline);
     cairo_set_line_width(cr, 3.2);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke_preserve(cr);

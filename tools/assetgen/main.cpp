@@ -143,7 +143,7 @@ bool writeProbes(const std::string& path) {
     h << "// Made by assetgen: colours of flat areas of the generated art, for\n"
          "// screenshot tests. Piece probes sit at (16, 48) of every cell.\n"
          "#pragma once\n\n"
-         "struct ArtProbeColor {\n    unsigned char m_r, m_g, m_b;\n};\n\n"
+         "struct ArtProbeColour {\n    unsigned char m_r, m_g, m_b;\n};\n\n"
          "constexpr int kArtProbePieceX = "
       << kProbeX
       << ";\n"
@@ -157,10 +157,10 @@ bool writeProbes(const std::string& path) {
     h << "// Body colours of kinds 1..8 (index kind - 1) in bloops_default,\n"
          "// bloops_default2 and original_bloops.\n";
     for (int s = 0; s < 3; ++s) {
-        h << "constexpr ArtProbeColor " << names[s] << "[8] = {";
+        h << "constexpr ArtProbeColour " << names[s] << "[8] = {";
         for (int k = 1; k <= 8; ++k) {
             int c[3];
-            pieceBodyColor(styles[s], k, c);
+            pieceBodyColour(styles[s], k, c);
             h << (k > 1 ? ", " : "") << "{" << c[0] << ", " << c[1] << ", " << c[2] << "}";
         }
         h << "};\n";
@@ -177,8 +177,8 @@ bool writeProbes(const std::string& path) {
         }
         id.erase(std::remove(id.begin(), id.end(), '_'), id.end());
         h << "// " << p.m_member << " at (" << p.m_x << ", " << p.m_y << ")\n";
-        h << "constexpr ArtProbeColor kArtProbe" << id << " = {" << p.m_rgb[0] << ", " << p.m_rgb[1]
-          << ", " << p.m_rgb[2] << "};\n";
+        h << "constexpr ArtProbeColour kArtProbe" << id << " = {" << p.m_rgb[0] << ", "
+          << p.m_rgb[1] << ", " << p.m_rgb[2] << "};\n";
     }
     const std::string temp = path + ".part";
     std::ofstream out(temp);

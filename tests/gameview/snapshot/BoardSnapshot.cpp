@@ -104,7 +104,7 @@ void expectNot(const Frame& frame, float x, float y, const Rgb& unwanted, const 
     }
 }
 
-Rgb rgb(const ArtProbeColor& c) {
+Rgb rgb(const ArtProbeColour& c) {
     return Rgb{c.m_r, c.m_g, c.m_b};
 }
 

@@ -134,7 +134,7 @@ TEST_F(Shipped, SheetsCutIntoTheirRowsAndWrapOnPowersOfTwo) {
 TEST_F(Shipped, PieceCellsKeepGutterAndProbePatch) {
     struct Set {
         const char* m_path;
-        const ArtProbeColor* m_probes;
+        const ArtProbeColour* m_probes;
     };
     const Set sets[] = {{"Themes/default/Images/bloops_default.png", kArtProbeGlossy},
                         {"Themes/default/Images/bloops_default2.png", kArtProbeFlat},
@@ -145,7 +145,7 @@ TEST_F(Shipped, PieceCellsKeepGutterAndProbePatch) {
         ASSERT_TRUE(readStrictPng(kAssets + "/" + set.m_path, png, error)) << error;
         std::set<int> distinct;
         for (int kind = 0; kind < 8; ++kind) {
-            const ArtProbeColor& c = set.m_probes[kind];
+            const ArtProbeColour& c = set.m_probes[kind];
             distinct.insert(c.m_r << 16 | c.m_g << 8 | c.m_b);
         }
         EXPECT_EQ(distinct.size(), 8u) << set.m_path;
@@ -160,7 +160,7 @@ TEST_F(Shipped, PieceCellsKeepGutterAndProbePatch) {
                         const bool patch =
                             std::abs(x - kArtProbePieceX + 0.5) < kArtProbePieceSize / 2.0 &&
                             std::abs(y - kArtProbePieceY + 0.5) < kArtProbePieceSize / 2.0;
-                        const ArtProbeColor& c = set.m_probes[col];
+                        const ArtProbeColour& c = set.m_probes[col];
                         patchWrong += patch && (p[0] != c.m_r || p[1] != c.m_g || p[2] != c.m_b ||
                                                 p[3] != 255);
                     }

@@ -33,6 +33,10 @@ struct Rgb {
 class CanvasTest : public ::testing::Test {
 protected:
     void open(int width, int height) {
+        // A case may open a fresh window; the last one goes first, before its pixels move.
+        if (m_window != nullptr) {
+            pixman_image_unref(m_window);
+        }
         m_width = width;
         m_height = height;
         m_pixels.assign(static_cast<size_t>(width) * height, kBackground);
